@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QFile>
+#include <QString>
+#include <QStringEncoder>
+#include <QStringList>
+
+// Text files as the program's other tools read them: Windows-1252, CRLF line ends.
+// Failures raise VbError (53 file not found, 75 path or access).
+namespace AnsiText {
+
+QString readAll(const QString& path);
+QStringList readLines(const QString& path);   // CRLF, LF or CR; no empty line for a final line end
+void writeAll(const QString& path, const QString& text);
+void writeLines(const QString& path, const QStringList& lines);   // every line ends in CRLF
+
+} // namespace AnsiText
+
+// A streaming writer for large reports: lines are encoded and buffered as they come.
+class AnsiTextWriter final
+{
+public:
+    explicit AnsiTextWriter(const QString& path);   // truncates; raises 75 when it cannot
+    ~AnsiTextWriter();
+    AnsiTextWriter(const AnsiTextWriter&) = delete;
+    AnsiTextWriter& operator=(const AnsiTextWriter&) = delete;
+
+    void write(const QString& text);
+    void writeLine(const QString& text = QString());
+    void close();   // raises 61/75 when what was written did not reach the disk
+
+private:
+    QFile m_file;
+    QStringEncoder m_encoder;
+    QByteArray m_buffer;
+    void flushBuffer();
+};

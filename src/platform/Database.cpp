@@ -1,0 +1,192 @@
+#include "platform/Database.h"
+
+#include "platform/VbError.h"
+
+#include <QAtomicInt>
+#include <QFileInfo>
+#include <QSet>
+#include <QSqlError>
+#include <QSqlRecord>
+
+namespace {
+QAtomicInt s_connectionCounter;
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::openConnection(const QString& path)
+{
+    close();
+    m_name = QStringLiteral("tw-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+    db.setDatabaseName(path);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (!db.open()) {
+        const QString text = db.lastError().text();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+        m_name.clear();
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2").arg(path, text));
+    }
+    m_path = path;
+    // An existing file that is not a database fails here, not at first use.
+    QSqlQuery check(db);
+    if (!check.exec(QStringLiteral("PRAGMA schema_version"))) {
+        const QString text = check.lastError().text();
+        check = QSqlQuery();
+        close();
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Unrecognized database format '%1': %2").arg(path, text));
+    }
+    check = QSqlQuery();
+    // The folder may be shared between computers: no WAL (needs shared memory), and
+    // foreign keys are not part of this program's model.
+    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+void Database::open(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not find file '%1'.").arg(path));
+    openConnection(path);
+}
+
+void Database::create(const QString& path, const QList<SchemaStep>& steps)
+{
+    if (QFileInfo::exists(path))
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("'%1' already exists.").arg(path));
+    openConnection(path);
+    migrate(steps);
+}
+
+void Database::close()
+{
+    if (m_name.isEmpty())
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(m_name, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(m_name);
+    m_name.clear();
+    m_path.clear();
+    m_columns.clear();
+    m_yesNo.clear();
+}
+
+bool Database::isOpen() const
+{
+    return !m_name.isEmpty();
+}
+
+QSqlDatabase Database::handle() const
+{
+    if (m_name.isEmpty())
+        raiseVbError(VbError::ObjectNotSet);
+    return QSqlDatabase::database(m_name, false);
+}
+
+int Database::userVersion()
+{
+    return scalar(QStringLiteral("PRAGMA user_version")).toInt();
+}
+
+int Database::migrate(const QList<SchemaStep>& steps)
+{
+    int version = userVersion();
+    for (const SchemaStep& step : steps) {
+        if (step.version <= version)
+            continue;
+        WriteTransaction t(*this);
+        for (const QString& sql : step.statements)
+            exec(sql);
+        // PRAGMA takes no parameters; the number is ours, not a user's.
+        exec(QStringLiteral("PRAGMA user_version = %1").arg(step.version));
+        t.commit();
+        version = step.version;
+    }
+    m_columns.clear();
+    m_yesNo.clear();
+    return version;
+}
+
+void Database::fail(const QSqlQuery& q, const QString& sql)
+{
+    const QSqlError e = q.lastError();
+    const QString native = e.nativeErrorCode();
+    // SQLite's constraint family (19, 275, 531, 787, 1555, 2067, ...) all end in 19 modulo 256.
+    const bool constraint = !native.isEmpty() && (native.toInt() & 0xff) == 19;
+    raiseVbError(constraint ? VbError::ProviderConstraint : VbError::ProviderError,
+                 e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']');
+}
+
+QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q(handle());
+    q.setForwardOnly(true);
+    if (!q.prepare(sql))
+        fail(q, sql);
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    if (!q.exec())
+        fail(q, sql);
+    return q;
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    QSqlQuery q = exec(sql, params);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+QStringList Database::columns(const QString& table)
+{
+    auto it = m_columns.find(table.toLower());
+    if (it != m_columns.end())
+        return *it;
+    QStringList names;
+    QSet<QString> yesNo;
+    QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
+    while (q.next()) {
+        names << q.value(0).toString();
+        if (q.value(1).toString().compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0)
+            yesNo.insert(q.value(0).toString().toLower());
+    }
+    if (names.isEmpty())
+        raiseVbError(VbError::ProviderError, QStringLiteral("The table '%1' does not exist.").arg(table));
+    m_yesNo.insert(table.toLower(), yesNo);
+    return *m_columns.insert(table.toLower(), names);
+}
+
+const QSet<QString>& Database::yesNoColumns(const QString& table)
+{
+    columns(table);
+    return *m_yesNo.find(table.toLower());
+}
+
+Database::WriteTransaction::WriteTransaction(Database& db)
+    : m_db(db)
+{
+    // IMMEDIATE takes the write lock now, so a count taken inside is still true at the insert.
+    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+Database::WriteTransaction::~WriteTransaction()
+{
+    if (!m_open)
+        return;
+    try {
+        m_db.exec(QStringLiteral("ROLLBACK"));
+    } catch (const VbError&) {
+        // Nothing was committed; a failed rollback leaves SQLite to undo it on close.
+    }
+}
+
+void Database::WriteTransaction::commit()
+{
+    m_db.exec(QStringLiteral("COMMIT"));
+    m_open = false;
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+
+// One step of a database's schema: its statements run in one transaction, after which the
+// file's PRAGMA user_version is the step's version. Later versions migrate existing files.
+struct SchemaStep
+{
+    int version = 0;
+    QStringList statements;
+};
+
+// A connection to one database file of the installation folder, in place of the
+// provider the program was written against. Text columns compare without case (they are
+// declared COLLATE NOCASE) and Yes/No columns (declared YESNO) hold -1 or 0.
+// Every failure raises VbError with the platform's numbers.
+class Database final
+{
+public:
+    Database() = default;
+    ~Database();
+    Database(const Database&) = delete;
+    Database& operator=(const Database&) = delete;
+
+    // Opens an existing file; a missing or unreadable one raises error 91 (not opened).
+    void open(const QString& path);
+    // Makes a new file with the given schema; an existing file is an error (75).
+    void create(const QString& path, const QList<SchemaStep>& steps);
+    void close();
+    bool isOpen() const;
+    QString path() const { return m_path; }
+
+    // Brings an open file up to the newest step; returns the version now in force.
+    int migrate(const QList<SchemaStep>& steps);
+    int userVersion();
+
+    // Values always travel as bound parameters, never inside the statement text.
+    QSqlQuery exec(const QString& sql, const QVariantList& params = {});
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+
+    // Declared YESNO columns of a table, lower-cased.
+    const QSet<QString>& yesNoColumns(const QString& table);
+    QStringList columns(const QString& table);
+
+    QSqlDatabase handle() const;
+
+    // Writers that take "count + 1" numbers hold this while they count and insert, so that
+    // two programs sharing one folder never take the same number.
+    class WriteTransaction final
+    {
+    public:
+        explicit WriteTransaction(Database& db);
+        ~WriteTransaction();
+        WriteTransaction(const WriteTransaction&) = delete;
+        WriteTransaction& operator=(const WriteTransaction&) = delete;
+        void commit();
+
+    private:
+        Database& m_db;
+        bool m_open = true;
+    };
+
+private:
+    void openConnection(const QString& path);
+    [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
+
+    QString m_name;
+    QString m_path;
+    QHash<QString, QStringList> m_columns;
+    QHash<QString, QSet<QString>> m_yesNo;
+};
+
+// The platform's value of True in a Yes/No column.
+inline constexpr int YesValue = -1;

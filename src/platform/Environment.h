@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+
+// Where the program stands: its installation folder, its private temporary folder and the
+// clock it reads today and now from. Tests set each of them.
+namespace Environment {
+
+// The folder of the running program, unless a test has chosen another.
+QString installFolder();
+void setInstallFolder(const QString& path);
+QString installFile(const QString& name);   // installFolder() + "/" + name
+
+// A per-user private folder (mode 0700) inside the system's temporary folder, made on first use.
+// Fixed file names ("report.vlm", "Report.csv", ...) live in it.
+QString tempFolder();
+QString tempFile(const QString& name);
+void setTempFolder(const QString& path);
+
+} // namespace Environment
+
+namespace Clock {
+
+QDateTime now();
+QDate today();
+void setFixed(const QDateTime& when);   // an invalid value returns to the real clock
+void advance(qint64 seconds);           // moves a fixed clock on
+
+} // namespace Clock

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+// The per-user settings store: string values addressed by application, section and key.
+// Names are compared without regard to case, as the store this program grew up on did, so a
+// value saved under "velmora"/"downloadready"/"download" is read back under "VELMORA".
+namespace Settings {
+
+inline constexpr auto AppName = "VELMORA";
+
+QString read(const QString& app, const QString& section, const QString& key, const QString& defaultValue = QString());
+void save(const QString& app, const QString& section, const QString& key, const QString& value);
+bool contains(const QString& app, const QString& section, const QString& key);
+void remove(const QString& app, const QString& section, const QString& key);
+void removeSection(const QString& app, const QString& section);
+
+// Shorthands for the application name every part of the program uses.
+inline QString get(const QString& section, const QString& key, const QString& defaultValue = QString())
+{
+    return read(QString::fromLatin1(AppName), section, key, defaultValue);
+}
+inline void put(const QString& section, const QString& key, const QString& value)
+{
+    save(QString::fromLatin1(AppName), section, key, value);
+}
+
+// One INI file per user ($XDG_CONFIG_HOME/Tickwell/settings.ini); tests point it elsewhere.
+QString filePath();
+void setFilePath(const QString& path);
+
+} // namespace Settings

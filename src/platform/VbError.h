@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+
+// The run-time errors of the program, carried by the platform's own numbers so that
+// every handler can apply its table of "error N does this".
+class VbError : public std::exception
+{
+public:
+    enum Number : long {
+        ReturnWithoutGosub = 3,
+        TypeMismatch = 13,
+        FileNotFound = 53,
+        FileAlreadyOpen = 55,
+        DiskFull = 61,
+        PermissionDenied = 70,
+        PathFileAccess = 75,
+        PathNotFound = 76,
+        ObjectNotSet = 91,
+        PrinterError = 482,
+        ArgumentsWrongType = 3001,
+        NoCurrentRecord = 3021,
+        ProviderError = static_cast<long>(0x80004005),
+        ProviderConstraint = static_cast<long>(0x80040E3E),
+    };
+
+    VbError(long number, QString description);
+
+    long number() const noexcept { return m_number; }
+    const QString& description() const noexcept { return m_description; }
+    const char* what() const noexcept override { return m_what.constData(); }
+
+    // The platform's own wording for the numbers above, used where no description is given.
+    static QString standardText(long number);
+
+private:
+    long m_number;
+    QString m_description;
+    QByteArray m_what;
+};
+
+[[noreturn]] void raiseVbError(long number, const QString& description = QString());

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+
+// Every modal question the program asks goes through one seam: message boxes, input boxes,
+// the colour picker and the file and folder pickers. Windows never build these boxes
+// themselves, so tests can answer them from a script and read back every text a user saw.
+// The system print dialog is not here; printing owns it.
+
+// The button sets and icons of the platform's message box.
+enum class MsgButtons { OKOnly, OKCancel, AbortRetryIgnore, YesNoCancel, YesNo, RetryCancel };
+enum class MsgIcon { None, Critical, Question, Exclamation, Information };
+
+// The button that answered a message box, with the platform's numbers.
+enum class MsgAnswer { vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vbYes = 6, vbNo = 7 };
+
+class Dialogs
+{
+public:
+    virtual ~Dialogs() = default;
+
+    // The implementation every window uses; the real Qt one unless a test installed another.
+    static Dialogs& instance();
+    // Installs `dialogs` (nullptr goes back to the real one) and returns the one it replaces.
+    static Dialogs* setInstance(Dialogs* dialogs);
+
+    // An empty title shows the application's display name, as the platform's boxes do.
+    virtual MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OKOnly,
+                             MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
+
+    // The text typed, or an empty text on Cancel; `cancelled` (when given) tells the two apart.
+    virtual QString inputBox(const QString& prompt, const QString& title = QString(),
+                             const QString& defaultText = QString(), bool* cancelled = nullptr) = 0;
+
+    // Colours are the platform's numbers &H00BBGGRR; -1 when the user cancels.
+    virtual long pickColour(long initialColour, const QString& title = QString()) = 0;
+
+    // Filters are written the platform's way, "Text|*.gif|Other|*.txt;*.log"; Qt's own form
+    // ("Text (*.gif);;Other (*.txt)") is taken as well. The chosen path, or empty on Cancel.
+    virtual QString openFile(const QString& title, const QString& startFolder, const QString& filter) = 0;
+    virtual QString saveFile(const QString& title, const QString& startPath, const QString& filter) = 0;
+    virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
+
+    // Helpers shared by the implementations.
+    static QString effectiveTitle(const QString& title);
+    static QString qtFileFilter(const QString& filter);
+    static bool hasSeveralButtons(MsgButtons buttons) { return buttons != MsgButtons::OKOnly; }
+    static bool offers(MsgButtons buttons, MsgAnswer answer);
+    static QString buttonsName(MsgButtons buttons);
+    static QString iconName(MsgIcon icon);
+    static QString answerName(MsgAnswer answer);
+
+protected:
+    Dialogs() = default;
+    Dialogs(const Dialogs&) = delete;
+    Dialogs& operator=(const Dialogs&) = delete;
+};
+
+// The real boxes: QMessageBox, QInputDialog, QColorDialog and QFileDialog, owned by the
+// active window.
+class QtDialogs final : public Dialogs
+{
+public:
+    MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title) override;
+    QString inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                     bool* cancelled) override;
+    long pickColour(long initialColour, const QString& title) override;
+    QString openFile(const QString& title, const QString& startFolder, const QString& filter) override;
+    QString saveFile(const QString& title, const QString& startPath, const QString& filter) override;
+    QString pickFolder(const QString& title, const QString& startFolder) override;
+};

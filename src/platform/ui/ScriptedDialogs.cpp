@@ -1,0 +1,193 @@
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QtGlobal>
+
+namespace {
+
+const QString kCancel = QStringLiteral("<cancel>");
+
+} // namespace
+
+ScriptedDialogs::ScriptedDialogs()
+    : m_previous(Dialogs::setInstance(this))
+{
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (&Dialogs::instance() == this)
+        Dialogs::setInstance(m_previous);
+}
+
+ScriptedDialogs& ScriptedDialogs::answer(MsgAnswer button)
+{
+    Answer a;
+    a.kind = Kind::Message;
+    a.button = button;
+    m_script.append(a);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerInput(const QString& text)
+{
+    Answer a;
+    a.kind = Kind::Input;
+    a.text = text;
+    m_script.append(a);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::cancelInput()
+{
+    Answer a;
+    a.kind = Kind::Input;
+    a.cancel = true;
+    m_script.append(a);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerColour(long colour)
+{
+    Answer a;
+    a.kind = Kind::Colour;
+    a.colour = colour;
+    m_script.append(a);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::answerFile(const QString& path)
+{
+    // One kind of answer serves the three pickers; take() matches it to any of them.
+    Answer a;
+    a.kind = Kind::OpenFile;
+    a.text = path;
+    m_script.append(a);
+    return *this;
+}
+
+QStringList ScriptedDialogs::texts() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out << s.text;
+    return out;
+}
+
+void ScriptedDialogs::clear()
+{
+    m_script.clear();
+    m_shown.clear();
+    m_unexpected.clear();
+}
+
+QString ScriptedDialogs::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Message: return QStringLiteral("message box");
+    case Kind::Input: return QStringLiteral("input box");
+    case Kind::Colour: return QStringLiteral("colour picker");
+    case Kind::OpenFile: return QStringLiteral("open-file picker");
+    case Kind::SaveFile: return QStringLiteral("save-file picker");
+    case Kind::Folder: return QStringLiteral("folder picker");
+    }
+    return QString();
+}
+
+void ScriptedDialogs::fail(const QString& why, const Shown& box)
+{
+    QString what = kindName(box.kind);
+    if (box.kind == Kind::Message)
+        what += QStringLiteral(" (%1, %2 icon)").arg(buttonsName(box.buttons), iconName(box.icon));
+    const QString line = QStringLiteral("%1: %2 titled \"%3\": \"%4\"").arg(why, what, box.title, box.text);
+    m_unexpected << line;
+    qWarning("ScriptedDialogs: %s", qPrintable(line));
+}
+
+bool ScriptedDialogs::take(Kind kind, const Shown& box, Answer* out)
+{
+    if (m_script.isEmpty()) {
+        fail(QStringLiteral("unscripted question"), box);
+        return false;
+    }
+    const Answer& next = m_script.first();
+    const bool isPicker = kind == Kind::OpenFile || kind == Kind::SaveFile || kind == Kind::Folder;
+    const bool fits = isPicker ? next.kind == Kind::OpenFile : next.kind == kind;
+    if (!fits) {
+        const QString scripted = next.kind == Kind::OpenFile ? QStringLiteral("file picker") : kindName(next.kind);
+        fail(QStringLiteral("the next scripted answer is for the %1, but asked").arg(scripted), box);
+        return false;
+    }
+    if (kind == Kind::Message && !offers(box.buttons, next.button)) {
+        fail(QStringLiteral("the scripted %1 is not a button of").arg(answerName(next.button)), box);
+        m_script.removeFirst();
+        return false;
+    }
+    *out = m_script.takeFirst();
+    return true;
+}
+
+MsgAnswer ScriptedDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
+{
+    Shown box{Kind::Message, text, effectiveTitle(title), buttons, icon, QString(), QString()};
+    MsgAnswer result = MsgAnswer::vbOK;
+    if (hasSeveralButtons(buttons)) {
+        Answer a;
+    a.kind = Kind::Message;
+        result = take(Kind::Message, box, &a) ? a.button : MsgAnswer::vbCancel;
+    }
+    box.answer = answerName(result);
+    m_shown.append(box);
+    return result;
+}
+
+QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
+                                  bool* cancelled)
+{
+    Shown box{Kind::Input, prompt, effectiveTitle(title), MsgButtons::OKCancel, MsgIcon::None, defaultText, QString()};
+    Answer a;
+    a.kind = Kind::Input;
+    const bool ok = take(Kind::Input, box, &a) && !a.cancel;
+    box.answer = ok ? a.text : kCancel;
+    m_shown.append(box);
+    if (cancelled)
+        *cancelled = !ok;
+    return ok ? a.text : QString();
+}
+
+long ScriptedDialogs::pickColour(long initialColour, const QString& title)
+{
+    Shown box{Kind::Colour, QString(), title, MsgButtons::OKCancel, MsgIcon::None,
+              QString::number(initialColour), QString()};
+    Answer a;
+    a.kind = Kind::Colour;
+    const long result = take(Kind::Colour, box, &a) ? a.colour : -1;
+    box.answer = result < 0 ? kCancel : QString::number(result);
+    m_shown.append(box);
+    return result < 0 ? -1 : result;
+}
+
+QString ScriptedDialogs::pickFile(Kind kind, const QString& title, const QString& start, const QString& filter)
+{
+    Shown box{kind, filter, effectiveTitle(title), MsgButtons::OKCancel, MsgIcon::None, start, QString()};
+    Answer a;
+    a.kind = Kind::OpenFile;
+    const QString result = take(kind, box, &a) ? a.text : QString();
+    box.answer = result.isEmpty() ? kCancel : result;
+    m_shown.append(box);
+    return result;
+}
+
+QString ScriptedDialogs::openFile(const QString& title, const QString& startFolder, const QString& filter)
+{
+    return pickFile(Kind::OpenFile, title, startFolder, filter);
+}
+
+QString ScriptedDialogs::saveFile(const QString& title, const QString& startPath, const QString& filter)
+{
+    return pickFile(Kind::SaveFile, title, startPath, filter);
+}
+
+QString ScriptedDialogs::pickFolder(const QString& title, const QString& startFolder)
+{
+    return pickFile(Kind::Folder, title, startFolder, QString());
+}

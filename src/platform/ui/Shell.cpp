@@ -1,0 +1,84 @@
+#include "platform/ui/Shell.h"
+
+#include "platform/Environment.h"
+#include "platform/VbError.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+
+Shell::Hook& hook()
+{
+    static Shell::Hook h;
+    return h;
+}
+
+bool hasScheme(const QString& text)
+{
+    // "C:\..." is a drive, not a scheme: schemes of one letter do not count.
+    const QUrl url(text, QUrl::TolerantMode);
+    return url.isValid() && url.scheme().size() > 1;
+}
+
+} // namespace
+
+namespace Shell {
+
+QUrl urlFor(const QString& pathOrAddress)
+{
+    if (hasScheme(pathOrAddress))
+        return QUrl(pathOrAddress, QUrl::TolerantMode);
+    return QUrl::fromLocalFile(QFileInfo(pathOrAddress).absoluteFilePath());
+}
+
+bool open(const QString& pathOrAddress)
+{
+    if (pathOrAddress.trimmed().isEmpty())
+        return false;
+    if (hook())
+        return hook()(Request{Request::Kind::Open, pathOrAddress, {}, {}});
+    return QDesktopServices::openUrl(urlFor(pathOrAddress));
+}
+
+void start(const QString& programPath, const QStringList& arguments, const QString& workingFolder)
+{
+    const QFileInfo program(programPath);
+    if (!program.isFile())
+        raiseVbError(VbError::FileNotFound, QStringLiteral("File not found: %1").arg(programPath));
+    const QString folder = workingFolder.isEmpty() ? program.absolutePath() : workingFolder;
+    if (hook()) {
+        hook()(Request{Request::Kind::Start, program.absoluteFilePath(), arguments, folder});
+        return;
+    }
+    if (!QProcess::startDetached(program.absoluteFilePath(), arguments, folder))
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 could not be started.").arg(programPath));
+}
+
+void startInstalled(const QString& name, const QStringList& arguments)
+{
+    start(Environment::installFile(name), arguments);
+}
+
+void setHook(Hook h)
+{
+    hook() = std::move(h);
+}
+
+Recorder::Recorder()
+{
+    setHook([this](const Request& r) {
+        m_requests.append(r);
+        return m_result;
+    });
+}
+
+Recorder::~Recorder()
+{
+    setHook({});
+}
+
+} // namespace Shell

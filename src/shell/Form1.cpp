@@ -1,0 +1,960 @@
+#include "shell/Form1.h"
+
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/FileMirror.h"
+#include "shell/Form1Layout.h"
+#include "shell/Program.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QSet>
+#include <QStatusBar>
+#include <QTimer>
+
+namespace {
+
+const QString Section = QStringLiteral("Startupvalues");
+const QString NewCaption = QStringLiteral("&New Work Order");
+const QString CancelCaption = QStringLiteral("&Cancel");
+const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
+const QString ConfirmOff = QStringLiteral("Exit Confirmation is OFF");
+
+QPointer<Form1> s_instance;
+
+QColor platformColour(long bgr)
+{
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("Form1"));
+    s_instance = this;
+    buildForm1Layout(this);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(55);
+    connect(m_timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+    m_timer3 = new QTimer(this);
+    m_timer3->setObjectName(QStringLiteral("Timer3"));
+    m_timer3->setSingleShot(true);
+    m_timer3->setInterval(55);
+    connect(m_timer3, &QTimer::timeout, this, &Form1::Timer3_Timer);
+    m_timer4 = new QTimer(this);
+    m_timer4->setObjectName(QStringLiteral("Timer4"));
+    m_timer4->setInterval(1000);
+    connect(m_timer4, &QTimer::timeout, this, &Form1::Timer4_Timer);
+
+    if (QAction* a = action(QStringLiteral("mnuEnd")))
+        connect(a, &QAction::triggered, this, &Form1::mnuEnd_Click);
+    if (QAction* a = action(QStringLiteral("mnuExitConfirmation")))
+        connect(a, &QAction::triggered, this, &Form1::mnuExitConfirmation_Click);
+    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
+        connect(clear, &QAbstractButton::clicked, this, [this] {
+            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
+                unit->setEditText(QString());
+                unit->setFocus();
+            }
+        });
+    setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
+}
+
+Form1::~Form1()
+{
+    rsBrowse.reset();
+    conn.close();
+}
+
+Form1* Form1::instance()
+{
+    return s_instance.data();
+}
+
+bool Form1::moved() const
+{
+    return WindowRegistry::instance().moved();
+}
+
+void Form1::setMoved(bool moved)
+{
+    WindowRegistry::instance().setMoved(moved);
+}
+
+// ---- named children ---------------------------------------------------------------------------
+
+QObject* Form1::namedChild(const QString& name) const
+{
+    QObject* o = findChild<QObject*>(name);
+    if (!o) {
+        static QSet<QString> reported;
+        if (!reported.contains(name)) {
+            reported.insert(name);
+            qWarning("Form1 has no child named %s", qPrintable(name));
+        }
+    }
+    return o;
+}
+
+QAction* Form1::action(const QString& name) const
+{
+    return qobject_cast<QAction*>(namedChild(name));
+}
+
+QString Form1::caption(const QString& name) const
+{
+    QObject* o = namedChild(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text();
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
+    return QString();
+}
+
+void Form1::setCaption(const QString& name, const QString& text)
+{
+    QObject* o = namedChild(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setText(text);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->setTitle(text);
+    else if (auto* b = qobject_cast<QAbstractButton*>(o))
+        b->setText(text);
+    else if (auto* l = qobject_cast<QLabel*>(o))
+        l->setText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(o))
+        e->setText(text);
+    else if (auto* c = qobject_cast<QComboBox*>(o))
+        c->setEditText(text);
+}
+
+void Form1::setShown(const QString& name, bool visible)
+{
+    QObject* o = namedChild(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setVisible(visible);
+    else if (auto* m = qobject_cast<QMenu*>(o))
+        m->menuAction()->setVisible(visible);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setVisible(visible);
+}
+
+void Form1::setEnabledNamed(const QString& name, bool enabled)
+{
+    QObject* o = namedChild(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        a->setEnabled(enabled);
+    else if (auto* w = qobject_cast<QWidget*>(o))
+        w->setEnabled(enabled);
+}
+
+void Form1::setLocked(const QString& name, bool locked)
+{
+    QObject* o = namedChild(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o)) {
+        e->setReadOnly(locked);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+        p->setReadOnly(locked);
+    } else if (auto* c = qobject_cast<QComboBox*>(o)) {
+        if (c->lineEdit())
+            c->lineEdit()->setReadOnly(locked);
+        // A locked list keeps its text; picking from it is blocked by the event filter.
+        c->setProperty("twLocked", locked);
+        c->removeEventFilter(this);
+        if (locked)
+            c->installEventFilter(this);
+    }
+}
+
+bool Form1::isLocked(const QString& name) const
+{
+    QObject* o = namedChild(name);
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->isReadOnly();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+        return p->isReadOnly();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->property("twLocked").toBool();
+    return false;
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched->property("twLocked").toBool()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            // Tab still leaves the box; nothing else changes it.
+            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+        }
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void Form1::focusSink()
+{
+    if (auto* sink = control(QStringLiteral("txtSetFocusToMe")))
+        sink->setFocus();
+}
+
+// ---- load --------------------------------------------------------------------------------------
+
+void Form1::checkGroup(const QStringList& items, int index)
+{
+    // A number outside the group's list checks none of its items.
+    for (int i = 0; i < items.size(); ++i) {
+        if (QAction* a = action(items.at(i))) {
+            a->setCheckable(true);
+            a->setChecked(i == index);
+        }
+    }
+}
+
+void Form1::applyBackground(long colour)
+{
+    backgroundColor = colour;
+    const QColor c = platformColour(colour);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, c);
+    setPalette(pal);
+    setAutoFillBackground(true);
+    if (centralWidget()) {
+        centralWidget()->setPalette(pal);
+        centralWidget()->setAutoFillBackground(true);
+    }
+    for (const char* name : {"cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord", "cmdFindWorkOrder", "cmdFindUnitNumber", "Command1",
+                             "CkBilling", "CkFollowUp", "Command2", "ckPriority", "ckMoveIn"}) {
+        if (auto* w = control(QString::fromLatin1(name))) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Button, c);
+            p.setColor(QPalette::Window, c);
+            w->setPalette(p);
+        }
+    }
+}
+
+void Form1::applySettings(const MainSettings& s)
+{
+    strCompanyName = s.strCompanyName;
+    strCompanyAddress = s.strCompanyAddress;
+    strCompanyCity = s.strCompanyCity;
+    strCompanyState = s.strCompanyState;
+    strCompanyStateFull = s.strCompanyStateFull;
+    strCompanyCounty = s.strCompanyCounty;
+    strCompanyZip = s.strCompanyZip;
+    strCompanyPhone = s.strCompanyPhone;
+    strCompanyFax = s.strCompanyFax;
+    strBackupDrive = s.strBackupDrive;
+    bytReportSection = s.bytReportSection;
+    bytExitConfirmation = s.bytExitConfirmation;
+    strLoadUnitNumberLabel = s.strLoadUnitNumberLabel;
+    bytVistaOS = s.bytVistaOS;
+    setCaption(QStringLiteral("txtPropertyName"), strCompanyName);
+
+    setCaption(QStringLiteral("mnuChangeResidentCopy"), s.residentCopyCaption);
+    setCaption(QStringLiteral("LabelMainArray_16"), s.categoryAddress);
+    if (auto* cat = control(QStringLiteral("cmbCategory")))
+        cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
+
+    const bool multiple = s.isMultipleProperty();
+    if (multiple) {
+        setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
+        setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
+        setShown(QStringLiteral("mnuChangeToProperty"), true);
+    } else {
+        setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QString::fromLatin1(MainSettingsDefaults::SingleProperty));
+        setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Edit Company/Property Information"));
+        for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName"})
+            setShown(QString::fromLatin1(n), false);
+        statusBar()->hide();
+    }
+
+    if (s.navToolSetting == 0 || s.navToolSetting == 1) {
+        const bool shown = s.navToolSetting == 1;
+        setCaption(QStringLiteral("mnuShowTool"), shown ? QStringLiteral("Hide Navigational Tool") : QStringLiteral("Show Navigational Tool"));
+        for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
+            setShown(QString::fromLatin1(n), shown);
+    }
+
+    applyLabelTexts();
+
+    checkGroup({QStringLiteral("mnuAutoPunctuation"), QStringLiteral("mnuManualPunctuation")}, s.punctuation - 1);
+    checkGroup({QStringLiteral("mnuFormatUppercase"), QStringLiteral("mnuFormatSentenceCase"), QStringLiteral("MnuFormatNone")},
+               s.formatCase - 1);
+    setCaption(QStringLiteral("mnuExitConfirmation"), bytExitConfirmation == 2 ? ConfirmOff : ConfirmOn);
+    checkGroup({QStringLiteral("mnuBoxOn"), QStringLiteral("MnuBoxOff")}, s.boxPrint - 1);
+    checkGroup({QStringLiteral("mnuPrinterEntireReport"), QStringLiteral("mnuPrintTopSectionOnly"),
+                QStringLiteral("mnuPrintBottomSectionOnly"), QStringLiteral("mnContractorReport")},
+               bytReportSection - 1);
+    checkGroup({QStringLiteral("mnuFontsize10"), QStringLiteral("mnuFontsize12"), QStringLiteral("mnuFontsize14")},
+               s.woFontSize == 10 ? 0 : s.woFontSize == 12 ? 1 : s.woFontSize == 14 ? 2 : -1);
+    checkGroup({QStringLiteral("mnuDontIncludeFirstDay"), QStringLiteral("mnuIncludefirstDay")},
+               s.daysOpen == 0 ? 0 : s.daysOpen == 1 ? 1 : -1);
+
+    setCaption(QStringLiteral("mnuBillingSystem"), s.billingMenuText);
+    const bool billingShown = s.billingMenuText == QLatin1String("Hide Entered into Billing System");
+    setShown(QStringLiteral("CkBilling"), billingShown);
+    setShown(QStringLiteral("CkFollowUp"), billingShown);
+    setCaption(QStringLiteral("mnuPrinterDialogYesNo"), s.printWithoutDialogCaption);
+    setCaption(QStringLiteral("mnuIncludePhoneNumber"), s.phoneWithCompanyCaption);
+    setCaption(QStringLiteral("mnuAutoComplete"), s.autoComplete);
+    if (s.autoComplete == QLatin1String("Turn ON Auto Complete Feature"))
+        setShown(QStringLiteral("Command1"), false);
+    else if (s.autoComplete == QLatin1String("Turn OFF Auto Complete Feature"))
+        setShown(QStringLiteral("Command1"), true);
+
+    strBilling = s.strBilling;
+    strFollowUp = s.strFollowUp;
+    for (const auto& [name, text] : {std::pair{QStringLiteral("CkBilling"), strBilling}, std::pair{QStringLiteral("CkFollowUp"), strFollowUp}}) {
+        setCaption(name, text);
+        if (auto* w = control(name))
+            w->setToolTip(text);
+    }
+    if (s.inkSaver == QLatin1String("Turn Ink/Toner Saver OFF") || s.inkSaver == QLatin1String("Turn Ink/Toner Saver ON"))
+        setCaption(QStringLiteral("mnuInkSaver"), s.inkSaver);
+    if (s.autoPhoneNumber == QLatin1String("OFF"))
+        setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), QStringLiteral("Turn Auto format Phone Number - ON"));
+    else if (s.autoPhoneNumber == QLatin1String("ON"))
+        setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), QStringLiteral("Turn Auto format Phone Number - OFF"));
+    strDateFormat = s.strDateFormat;
+    if (strDateFormat == QLatin1String("DD/MM/YYYY")) {
+        setCaption(QStringLiteral("mnuChangeDateFormat"), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        setShown(QStringLiteral("mnu3day"), false);
+    } else if (strDateFormat == QLatin1String("MM/DD/YYYY")) {
+        setCaption(QStringLiteral("mnuChangeDateFormat"), QStringLiteral("Change Date Format To DD/MM/YYYY"));
+    }
+    strWorkOrderMessage = s.strWorkOrderMessage;
+
+    applyBackground(s.backgroundColor);
+    const bool alertOn = s.alertCheckStartUp == QLatin1String("On");
+    if (alertOn || s.alertCheckStartUp == QLatin1String("Off")) {
+        if (QAction* a = action(QStringLiteral("mnuAlertCheck"))) {
+            a->setCheckable(true);
+            a->setChecked(alertOn);
+            a->setText(alertOn ? QStringLiteral("Alert Check At Start Up - On") : QStringLiteral("Alert Check At Start Up - Off"));
+        }
+    }
+    blDupeCheck = s.blDupeCheck;
+    if (QAction* a = action(QStringLiteral("mnuDupeWorkOrderCheck"))) {
+        a->setCheckable(true);
+        a->setChecked(blDupeCheck);
+    }
+}
+
+void Form1::applyLabelTexts()
+{
+    const QString& U = strLoadUnitNumberLabel;
+    const QString& M = strMoveInLabel;
+    const QString& P = strPriorityWorkOrderLabel;
+    const QString& S = strSpecialInfoLabel;
+    const QString& B = strBackChargeLabel;
+    const std::initializer_list<std::pair<const char*, QString>> texts = {
+        {"Label1", U},
+        {"mnuScreenByUnitMain", "Screen By " + U},
+        {"mnuScreenByUnit", "Screen By " + U + " - ALL Dates"},
+        {"mnuScreenByUnitWithCompleted", "Screen By " + U + " - ALL Dates && Work Completed"},
+        {"mnuScreenByUNitAndDate", "Screen By " + U + " With Date Range"},
+        {"mnuScreenByUNitAndDateWithCompleted", "Screen By " + U + " With Date Range && Work Completed"},
+        {"mnuScreenOustandingAllDates", "Screen Outstanding Work Orders - ALL " + U + " - ALL Dates"},
+        {"mnuScreenOutstandingAllWithWorkCompleted", "Screen Outstanding Work Orders - ALL " + U + " - All Dates && Work Completed"},
+        {"mnuScreenOutstandingWithDateRange", "Screen Outstanding Work Orders - ALL " + U + " With Date Range"},
+        {"mnuScreenOutstandingWithDateRangeWithCompleted",
+         "Screen Outstanding Work Orders - ALL " + U + " With Date Range && Work Completed"},
+        {"mnuScreenOutstandingByUnitAllDates", "Screen Outstanding Work Orders - By " + U + " - All Dates"},
+        {"mnuScreenOutstandingByUnitAllDatesWithWork", "Screen Outstanding Work Orders - By " + U + " - All Dates && Work Completed"},
+        {"mnuScreenOutstandingTickwellByUnitAndDate", "Screen Outstanding Work Orders - By " + U + " With Date Range"},
+        {"mnuScreenOutstandingTickwellByUnitAndDateWithWork",
+         "Screen Outstanding Work Orders - By " + U + " With Date Range && Work Completed"},
+        {"mnuScreenPhoneNumber", "Screen " + U + " Phone &Number Search"},
+        {"mnuFindUnitNumber", "Find By " + U},
+        {"MnuMOveOutUnit", "Move Out " + U},
+        {"mnuChangeUnitNumberLabel", "Change " + U + " Label"},
+        {"mnuScreenByUnitWithCompletedandTotalManHours", "Screen By " + U + " - ALL Dates && Work Completed && Total Man Hours"},
+        {"mnuScreenByUNitAndDateWithCompletedandTotalManHours",
+         "Screen By " + U + " With Date Range && Work Completed && Total Man Hours"},
+        {"mnuScreenByUnitWithCompletedPartialSearch", "Screen By " + U + " - Partial Search - ALL Dates && Work Completed"},
+        {"mnuScreenByUNitAndDateWithCompletedPartialSearch",
+         "Screen By " + U + " - Partial Search - With Date Range && Work Completed"},
+        {"mnuPrintUnitNumberSize", "Change " + U + " Font Size"},
+        {"lblMoveInInspection", M},
+        {"MnuChangeMoveInInspectionLabel", "Change " + M + " Label"},
+        {"mnuScreenMoveInInspection", "Screen " + M + " Work Orders"},
+        {"mnuScreenAllMoveInInspectionWorkOrderAllDates", "Screen All " + M + " Work Orders - All Dates"},
+        {"mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "Screen All " + M + " Work Orders - All Dates && Work Completed"},
+        {"mnuScreenAllMoveInInspectionWorkOrderWithDates", "Screen All " + M + " Work Orders With Date Range"},
+        {"mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork", "Screen All " + M + " Work Orders With Date Range && Work Completed"},
+        {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "Screen All Outstanding " + M + " Work Orders - All Dates"},
+        {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork",
+         "Screen All Outstanding " + M + " Work Orders - All Dates && Work Completed"},
+        {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "Screen All Outstanding " + M + " Work Orders With Date Range"},
+        {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork",
+         "Screen All Outstanding " + M + " Work Orders With Date Range && Work Completed"},
+        {"mnuScreenOutstandingOmittingMoveInInspections", "Screen Outstanding Work Orders Omitting " + M + " - ALL"},
+        {"mnuScreenOutstandingOmittingMoveInInspectionsWithWork",
+         "Screen Outstanding Work Orders Omitting " + M + " - ALL &&  Work Completed"},
+        {"ckPriority", P},
+        {"mnuChangePriorityWorkOrderLabel", "Change " + P + " Label"},
+        {"mnuScreenPriorityTickwell", "Screen " + P},
+        {"mnuScreenALLPriorityTickwell", "Screen ALL " + P + " - ALL Dates"},
+        {"mnuScreenALLPriorityTickwellWithWork", "Screen ALL " + P + " - ALL Dates && Work Completed"},
+        {"mnuScreenALLPriorityTickwellWithDate", "Screen ALL " + P + " With Date Range"},
+        {"mnuScreenALLPriorityTickwellWithDateWithWork", "Screen ALL " + P + " With Date Range && Work Completed"},
+        {"mnuScreenAllOutstandingPriorityAllDates", "Screen ALL Outstanding " + P + " - ALL Dates"},
+        {"mnuScreenAllOutstandingPriorityAllDatesWithWork", "Screen ALL Outstanding " + P + " - ALL Dates && Work Completed"},
+        {"mnuScreenAllOutstandingPriorityWithDate", "Screen ALL Outstanding " + P + " With Date Range"},
+        {"mnuScreenAllOutstandingPriorityWithDateWithWork", "Screen ALL Outstanding " + P + " With Date Range && Work Completed"},
+        {"LabelMainArray_11", S},
+        {"mnuChangeSpecialInfoFieldLabel", "Change " + S + " Label"},
+        {"mnuScreenSpecialInfo", "Screen By " + S + " With Date Range && Work Completed && Total Man Hours"},
+        {"LabelMainArray_21", B},
+        {"mnuChangeBackChargeLabel", "Change " + B + " Label"},
+        {"mnuScreenBackCharge", "Screen By " + B + " With Date Range && Work Completed && Total Man Hours"},
+    };
+    for (const auto& [name, text] : texts)
+        setCaption(QString::fromLatin1(name), text);
+
+    const std::initializer_list<std::pair<const char*, QString>> tips = {
+        {"txtUnitNumber", U + ". Hit F12 to select & add common entries"},
+        {"cmdFindUnitNumber", "Click to Find By " + U},
+        {"lblMoveInInspection", "Click on this check box to make this work order searchable by " + M + ", and print out on the work order report"},
+        {"ckMoveIn", "Check this if you want this Work Order to be Searchable as a " + M + ", and print out on the work order report"},
+        {"ckPriority", "Check this if you want this Work Order to be searchable as a " + P + ", and print out on the work order report"},
+        {"LabelMainArray_11", S},
+        {"txtSpecialInfo", "Add any " + S + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
+        {"LabelMainArray_21", B},
+        {"cmbBackCharge", "Add any " + B + " information here. Click F12 to view and insert"},
+        {"Label1", U},
+    };
+    for (const auto& [name, tip] : tips) {
+        if (auto* w = control(QString::fromLatin1(name)))
+            w->setToolTip(tip);
+    }
+
+    const QString label = caption(QStringLiteral("Label1"));
+    setCaption(QStringLiteral("cmdFindUnitNumber"),
+               label == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number") : QStringLiteral("Find ") + label.left(15));
+}
+
+void Form1::openDatabase()
+{
+    rsBrowse.reset();
+    conn.open(Environment::installFile(QStringLiteral("work.mdb")));
+    rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
+}
+
+bool Form1::load()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    struct Restore {
+        ~Restore() { QApplication::restoreOverrideCursor(); }
+    } restoreCursor;
+    try {
+        setFixedHeight(9300 / 15);
+        blPersonManHoursOnly = false;
+        setWindowTitle(Program::title());
+
+        // A damaged number in the store falls back to its default rather than stopping here.
+        MainSettings s = readMainSettings();
+        strMoveInLabel = s.strMoveInLabel;
+        strPriorityWorkOrderLabel = s.strPriorityWorkOrderLabel;
+        strSpecialInfoLabel = s.strSpecialInfoLabel;
+        strBackChargeLabel = s.strBackChargeLabel;
+        applySettings(s);
+
+        setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + Clock::today().toString(strDateFormat == QLatin1String("DD/MM/YYYY") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy")));
+        const QString navCaption = Program::title() + QStringLiteral("  ") + Program::versionText() + QStringLiteral(" - ") + strCompanyName;
+        setCaption(QStringLiteral("txtData1Caption"), navCaption);
+        if (auto* nav = control(QStringLiteral("txtData1Caption")))
+            nav->setToolTip(navCaption);
+
+        for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
+            setShown(QString::fromLatin1(n), false);
+        Settings::put(QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("not"));
+        for (const char* n : {"txtIfAdmin", "Text1", "Text2", "Text3"})
+            setCaption(QString::fromLatin1(n), QString());
+        if (auto* p = control(QStringLiteral("cmdPrint")))
+            p->setToolTip(QStringLiteral("Click to Print Current Work Order"));
+        const int currency = s.currencyType;
+        checkGroup({QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
+                    QStringLiteral("Mnunone"), QStringLiteral("mnuSaudiArabia"), QStringLiteral("mnuSouthAfricaCurrency"),
+                    QStringLiteral("mnuSwedishKrona")},
+                   currency - 1);
+        fncResetTabStops();
+        blTurnOffUnitNumberCheck = false;
+
+        openDatabase();
+        if (auto* cat = control<QComboBox>(QStringLiteral("cmbCategory"))) {
+            cat->clear();
+            QSqlQuery q = conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+            while (q.next())
+                cat->addItem(q.value(0).toString());
+            cat->setEditText(QString());
+        }
+        if (rsBrowse->recordCount() > 0)
+            rsBrowse->moveLast();
+        fillfields();
+        fncGetEmailPropertiesAtStartup();
+
+        // The window is centred and shown only now, with its rights applied, so a restricted
+        // user never sees it unrestricted.
+        fncSetPermissions();
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+        show();
+        focusSink();
+    } catch (const VbError& e) {
+        QApplication::restoreOverrideCursor();
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        switch (e.number()) {
+        case VbError::ObjectNotSet:
+            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(1));
+            break;
+        case VbError::ProviderError:
+            Dialogs::instance().msgBox(Program::openByAnotherText(), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       QStringLiteral("Opened Database File"));
+            break;
+        default:
+            // The program must not run on without a window: say what stopped the load, then end.
+            Dialogs::instance().msgBox(QStringLiteral("A database error has occured from the main form load.") + QStringLiteral("\r\n\r\n")
+                                           + e.description(),
+                                       MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
+            break;
+        }
+        m_exiting = true;
+        m_exitDone = true;
+        rsBrowse.reset();
+        conn.close();
+        hide();
+        Program::end();
+        return false;
+    }
+    m_timer1->start();
+    m_timer3->start();
+    return true;
+}
+
+// ---- the entry screen --------------------------------------------------------------------------
+
+void Form1::setAddMode(bool on)
+{
+    m_addMode = on;
+    setCaption(QStringLiteral("cmdNewWorkOrder"), on ? CancelCaption : NewCaption);
+}
+
+void Form1::fillfields()
+{
+    if (!rsBrowse)
+        return;
+    try {
+        if (rsBrowse->recordCount() == 0)
+            return;
+        if (rsBrowse->bof()) {
+            rsBrowse->moveNext();
+            setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("First Record"));
+            return;
+        }
+        if (rsBrowse->eof()) {
+            rsBrowse->movePrevious();
+            setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Last Record"));
+            return;
+        }
+        auto flag = [this](const char* box, const char* column) {
+            if (auto* c = control<QCheckBox>(QString::fromLatin1(box)))
+                c->setChecked(rsBrowse->value(QString::fromLatin1(column)).toInt() == -1);
+        };
+        auto text = [this](const char* box, const char* column) {
+            const QString value = rsBrowse->text(QString::fromLatin1(column));
+            QObject* o = namedChild(QString::fromLatin1(box));
+            if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+                p->setPlainText(value);
+            else
+                setCaption(QString::fromLatin1(box), value);
+        };
+        flag("CkBilling", "Billing");
+        flag("CkFollowUp", "Follow_Up");
+        text("txtWorkOrderNumber", "OrderID");
+        text("txtUnitNumber", "UnitNumber");
+        text("txtCallInDate", "DateEntered");
+        text("txtWorkOrderToBeDone", "WorkOrder");
+        text("txtCompletedWork", "WorkDone");
+        text("txtCompletedDate", "DateCompleted");
+        text("txtTenantName", "TenantName");
+        text("txtTenantPhone", "TenantPhone");
+        text("txtTakenBy", "OrderTakenBy");
+        text("txtAssignedTo", "AssignedTo");
+        text("txtEmailMeHere", "EmailWhenDone");
+        text("txtTimeLabels_0", "Time_In");
+        text("txtTimeLabels_1", "Time_Out");
+        text("txtCostofmainRepair", "Future3");
+        text("txtTotalManHours", "Total_Man_Hours");
+
+        double hours = 0;
+        for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"}) {
+            // The leading number of the text, as the hours boxes store it.
+            static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
+            const auto m = leading.match(rsBrowse->text(QString::fromLatin1(c)));
+            if (m.hasMatch())
+                hours += m.captured(1).toDouble();
+        }
+        if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+            total->hide();
+            total->clear();
+            if (hours != 0) {
+                QString sum = QString::number(hours, 'f', 2);
+                if (sum.startsWith(QLatin1String("0.")))
+                    sum.remove(0, 1);
+                total->setText(QStringLiteral("Total Man Hours: ") + sum);
+                total->show();
+            }
+        }
+        text("txtSpecialInfo", "SpecialInfo");
+        text("cmbBackCharge", "Back_Charge");
+        text("txtHiddenPropertyName", "Property_Name");
+        text("txtAlert", "Future2");
+        text("cmbCategory", "Category");
+        flag("ckPriority", "Priority");
+        flag("ckMoveIn", "MoveIn");
+    } catch (const VbError& e) {
+        if (e.number() == VbError::ObjectNotSet) {
+            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(2));
+            exitProgram(ByProgram);
+        }
+        // No current row ends the copy where it stands.
+    }
+}
+
+void Form1::fncClearComboBox()
+{
+    const std::initializer_list<std::pair<const char*, const char*>> boxes = {{"txtSpecialInfo", "pcCheckMark"},
+                                                                               {"cmbBackCharge", "imgBackChargeCheck"},
+                                                                               {"txtTenantPhone", "imgPhoneCheck"},
+                                                                               {"txtTenantName", "imgTenantCheck"},
+                                                                               {"txtEmailMeHere", "imgEmailWhenDoneCheck"}};
+    for (const auto& [box, mark] : boxes) {
+        setShown(QString::fromLatin1(mark), false);
+        if (auto* c = control<QComboBox>(QString::fromLatin1(box))) {
+            const QString typed = c->currentText();
+            c->clear();
+            c->setEditText(typed);
+        }
+    }
+}
+
+void Form1::fncResetTabStops()
+{
+    QWidget* previous = nullptr;
+    for (const char* n : {"txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone", "txtTakenBy",
+                          "txtEmailMeHere", "txtAssignedTo", "txtTimeLabels_0", "txtTimeLabels_1", "txtCostofmainRepair",
+                          "txtTotalManHours", "txtWorkOrderToBeDone", "txtCompletedWork", "ckPriority", "ckMoveIn", "txtSpecialInfo",
+                          "cmbBackCharge", "cmbCategory", "cmbAlert", "cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord",
+                          "cmdFindWorkOrder", "cmdFindUnitNumber"}) {
+        QWidget* w = control(QString::fromLatin1(n));
+        if (!w)
+            continue;
+        if (previous)
+            setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void Form1::fncGetEmailPropertiesAtStartup()
+{
+    // The e-mail notices read their settings here once they exist; until then nothing is sent.
+}
+
+void Form1::refreshDaysOpen()
+{
+    // The days-open figure belongs to the call-in date's rules.
+}
+
+// ---- start-up timers ---------------------------------------------------------------------------
+
+void Form1::Timer1_Timer()
+{
+    m_timer1->stop();
+    try {
+        if (LogMeOut)
+            m_timer4->start();
+        refreshDaysOpen();
+    } catch (const VbError& e) {
+        if (e.number() == VbError::ObjectNotSet) {
+            Dialogs::instance().msgBox(QStringLiteral("database file missing."), MsgButtons::OKOnly, MsgIcon::None, Program::title());
+            exitProgram(WindowsShutdown);
+            return;
+        }
+        if (e.number() == VbError::PathFileAccess)
+            Dialogs::instance().msgBox(Program::readWriteText(Program::title(), e.description()), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       QStringLiteral("Read/Write Permissions Error"));
+    }
+    WindowRegistry::instance().unload(QStringLiteral("Form4"));
+}
+
+void Form1::Timer3_Timer()
+{
+    m_timer3->stop();
+    // Rights first: nothing that fails later may leave a restricted user unrestricted.
+    fncSetPermissions();
+    try {
+        if (strCompanyName == QLatin1String(MainSettingsDefaults::CompanyName))
+            Dialogs::instance().msgBox(
+                QStringLiteral("You have not setup your Property/Owner Information - Company/Owner Name Missing. To do so click "
+                               "Settings, Properties, then Change Company/Owner Information and follow the directions. Remember this "
+                               "software can be customized for any type of business. To make label or any other type of change go to "
+                               "menu option Settings, then Properties."),
+                MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Setup Your Company Information"));
+        // The alert checks and the tip of the day join here as they are built.
+        if (Settings::get(Section, QStringLiteral("tips"), QStringLiteral("on")) == QLatin1String("on"))
+            WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
+    } catch (const VbError& e) {
+        if (e.number() == VbError::PathFileAccess)
+            Dialogs::instance().msgBox(Program::readWriteText(Program::title(), e.description()), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       QStringLiteral("Read/Write Permissions Error"));
+    }
+}
+
+// ---- rights and idle log-out -------------------------------------------------------------------
+
+void Form1::fncSetPermissions()
+{
+    const QString user = caption(QStringLiteral("LabelMainArray_17"));
+    if (!user.isEmpty()) {
+        setCaption(QStringLiteral("lblCurrentUser"), QStringLiteral("Current User:    ") + user);
+        setShown(QStringLiteral("lblCurrentUser"), true);
+    } else {
+        setShown(QStringLiteral("lblCurrentUser"), false);
+    }
+    auto granted = [this](const char* box) { return caption(QString::fromLatin1(box)) == QLatin1String("yes"); };
+    if (granted("txtIfAdmin"))
+        return;
+    const bool print = granted("Text1");
+    const bool add = granted("Text2");
+    const bool edit = granted("Text3");
+    // Any logged-in user who is not an administrator starts from the print-only restrictions,
+    // whether or not the print right itself is set; add and edit then release them.
+    if (user.isEmpty() && !print && !add && !edit)
+        return;
+
+    static const char* const hiddenMenus[] = {"mnuBackup",      "mnuRestore", "mnuInventoryTallix", "mnuInventoryReduction",
+                                              "mnuNewWorkOrder", "mnuUpdateRecord", "MnuSettings",     "mnuPrintInvoice",
+                                              "upCallInDate",   "UpDown1"};
+    static const char* const disabled[] = {"cmdNewWorkOrder", "cmdUpdateRecord", "ckPriority", "lblMoveInInspection", "ckMoveIn"};
+    static const char* const locked[] = {"txtUnitNumber",   "txtCompletedDate", "txtTenantName",       "txtTenantPhone",
+                                         "txtAssignedTo",   "txtWorkOrderToBeDone", "txtCompletedWork", "txtSpecialInfo",
+                                         "cmbAlert",        "txtAlert",         "txtTakenBy",          "txtEmailMeHere",
+                                         "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0", "txtTimeLabels_1",
+                                         "cmbBackCharge"};
+    for (const char* n : hiddenMenus)
+        setShown(QString::fromLatin1(n), false);
+    for (const char* n : disabled)
+        setEnabledNamed(QString::fromLatin1(n), false);
+    for (const char* n : locked)
+        setLocked(QString::fromLatin1(n), true);
+    // Without the print right there is nothing to print with.
+    setEnabledNamed(QStringLiteral("cmdPrint"), print);
+
+    if (add) {
+        setShown(QStringLiteral("mnuNewWorkOrder"), true);
+        setShown(QStringLiteral("mnuUpdateRecord"), true);
+        setEnabledNamed(QStringLiteral("cmdNewWorkOrder"), true);
+    }
+    if (edit) {
+        for (const char* n : {"mnuBackup", "mnuRestore", "upCallInDate", "UpDown1", "mnuNewWorkOrder", "mnuUpdateRecord", "MnuSettings",
+                              "mnuPrintInvoice"})
+            setShown(QString::fromLatin1(n), true);
+        for (const char* n : {"cmdNewWorkOrder", "ckPriority", "lblMoveInInspection", "ckMoveIn", "cmdUpdateRecord"})
+            setEnabledNamed(QString::fromLatin1(n), true);
+        for (const char* n : locked) {
+            if (qstrcmp(n, "txtTakenBy") != 0)
+                setLocked(QString::fromLatin1(n), false);
+        }
+    }
+}
+
+void Form1::Timer4_Timer()
+{
+    if (moved()) {
+        intIdleSeconds = 0;
+        setMoved(false);
+        return;
+    }
+    if (intIdleSeconds >= 32767)
+        return;
+    ++intIdleSeconds;
+    if (intIdleSeconds != bytTimerSelection * 60)
+        return;
+    if (isAddMode())
+        return;
+    intIdleSeconds = 0;
+    setMoved(false);
+    const int minutes = bytTimerSelection;
+    // Log out first, then say so: the notice must not hold the program open while nobody is there.
+    exitProgram(WindowsShutdown);
+    Dialogs::instance().msgBox(QStringLiteral("Velmora Software has been idle for ") + QString::number(minutes)
+                                   + (minutes == 1 ? QStringLiteral(" minute, and you have been logged out. Please Log In again.")
+                                                   : QStringLiteral(" minutes, and you have been logged out. Please Log In again.")),
+                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
+}
+
+// ---- exit --------------------------------------------------------------------------------------
+
+void Form1::mnuEnd_Click()
+{
+    exitProgram(ByProgram);
+}
+
+void Form1::exitProgram(UnloadMode mode)
+{
+    if (m_exitDone)
+        return;
+    m_pendingMode = mode;
+    close();
+    m_pendingMode = CloseBox;
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (m_exitDone) {
+        event->accept();
+        return;
+    }
+    if (!queryUnload(static_cast<UnloadMode>(m_pendingMode))) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+bool Form1::queryUnload(UnloadMode mode)
+{
+    if (m_exitDone)
+        return true;
+    if (mode == CloseBox || mode == ByProgram) {
+        const QString confirmation = caption(QStringLiteral("mnuExitConfirmation"));
+        if (confirmation == ConfirmOn) {
+            const MsgAnswer a = Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to exit Velmora Software?"),
+                                                           MsgButtons::YesNo, MsgIcon::None,
+                                                           Program::title() + QStringLiteral(" SOFTWARE - EXIT?"));
+            if (a != MsgAnswer::vbYes) {
+                focusSink();
+                return false;
+            }
+        }
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        exitBlock(mode);
+        QApplication::restoreOverrideCursor();
+        return true;
+    }
+    if (mode == WindowsShutdown || mode == TaskManager) {
+        exitBlock(mode);
+        Program::end();
+        return true;
+    }
+    return true;
+}
+
+void Form1::exitBlock(UnloadMode mode)
+{
+    m_exiting = true;
+    m_timer4->stop();
+    WindowRegistry& windows = WindowRegistry::instance();
+    if (!windows.unloadAllBut(this) && (mode == WindowsShutdown || mode == TaskManager)) {
+        // Nobody is there to answer a window that wants to stay: on a log-out or shut-down it
+        // goes anyway, so nothing stays open behind the closed program.
+        for (const QString& name : windows.loadedNames()) {
+            QWidget* w = windows.find(name);
+            if (w && w != this) {
+                w->hide();
+                w->deleteLater();
+            }
+        }
+    }
+    rsBrowse.reset();
+    conn.close();
+    const QString folder = Environment::installFolder();
+    for (const QString& name : FileMirror::exitFiles())
+        FileMirror::mirror(folder, name);
+    // A new work order still being typed is dropped; nothing of it was written.
+    if (isAddMode())
+        setAddMode(false);
+    FileMirror::mirror(folder, QStringLiteral("work.mdb"));
+    m_exitDone = true;
+}
+
+void Form1::mnuExitConfirmation_Click()
+{
+    const QString c = caption(QStringLiteral("mnuExitConfirmation"));
+    if (c == ConfirmOn) {
+        bytExitConfirmation = 2;
+        Settings::put(Section, QStringLiteral("ExitConfirmation"), QStringLiteral("2"));
+        setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOff);
+        Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Exit application Confirmation."), MsgButtons::OKOnly,
+                                   MsgIcon::Information, QStringLiteral("Exit Confirmation - OFF"));
+    } else if (c == ConfirmOff) {
+        bytExitConfirmation = 1;
+        Settings::put(Section, QStringLiteral("ExitConfirmation"), QStringLiteral("1"));
+        setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOn);
+        Dialogs::instance().msgBox(QStringLiteral("You have turned ON the Exit application Confirmation."), MsgButtons::OKOnly,
+                                   MsgIcon::Information, QStringLiteral("Exit Confirmation - ON"));
+    }
+    focusSink();
+}
+
+// ---- background clicks -------------------------------------------------------------------------
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    focusSink();
+    QMainWindow::mousePressEvent(event);
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    auto* sink = control(QStringLiteral("txtSetFocusToMe"));
+    if (sink && sink->isEnabled())
+        sink->setFocus();
+    if (!isAddMode()) {
+        const bool show = caption(QStringLiteral("mnuShowTool")) == QLatin1String("Show Navigational Tool");
+        setCaption(QStringLiteral("mnuShowTool"), show ? QStringLiteral("Hide Navigational Tool") : QStringLiteral("Show Navigational Tool"));
+        for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
+            setShown(QString::fromLatin1(n), show);
+    }
+    QMainWindow::mouseDoubleClickEvent(event);
+}

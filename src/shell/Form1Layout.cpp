@@ -1,0 +1,942 @@
+#include "shell/Form1Layout.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <initializer_list>
+#include <iterator>
+#include <utility>
+
+namespace {
+
+// ---- menus ---------------------------------------------------------------------------------------
+
+enum class Kind { Menu, Item, Separator };
+
+enum Flag : unsigned {
+    Checkable = 1,
+    Checked = 2 | Checkable,
+    Hidden = 4,
+};
+
+struct MenuEntry {
+    Kind kind;
+    const char* name;     // objectName; none for a separator
+    const char* parent;   // the menu it sits in; none for the menu bar
+    const char* caption;  // UTF-8, "&&" shows one ampersand
+    const char* shortcut = nullptr;
+    unsigned flags = 0;
+    const char* group = nullptr;  // exclusive ticked group
+};
+
+constexpr Kind M = Kind::Menu;
+constexpr Kind I = Kind::Item;
+constexpr Kind S = Kind::Separator;
+
+// The menu tree in its order. Captions that name a renamable label are built from the default
+// labels; the window sets them again from the settings when it loads.
+const MenuEntry MenuTree[] = {
+    {M, "mnuFile", nullptr, "&File"},
+    {I, "mnuBackup", "mnuFile", "&Back Up Database"},
+    {I, "mnuRestore", "mnuFile", "Restore &Database"},
+    {S, nullptr, "mnuFile", nullptr},
+    {I, "mnuPrintWorkOrder", "mnuFile", "&Print Work Order", "Ctrl+P"},
+    {S, nullptr, "mnuFile", nullptr},
+    {I, "mnuEnd", "mnuFile", "E&xit", "F4"},
+
+    {M, "mnuEdit", nullptr, "E&dit"},
+    {I, "mnuNewWorkOrder", "mnuEdit", "&New Work Order", "Ctrl+N"},
+    {I, "mnuUpdateRecord", "mnuEdit", "Update &Record", "Ctrl+R"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuFindWorkOrder", "mnuEdit", "&Find Work Order Number", "Ctrl+F"},
+    {I, "mnuFindUnitNumber", "mnuEdit", "Find By Unit Number", "Ctrl+U"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuAddAdditionalWorker", "mnuEdit", "Add Additional Workers Time && Hours To Current Record", "Ctrl+W"},
+    {I, "mnuInsertPicture", "mnuEdit", "Insert Files Into Current Work Order Record", "Ctrl+G"},
+    {I, "mnuEmailCurrentWorkOrder", "mnuEdit", "Email Current Work Order"},
+    {I, "mnuRunAlertSearch", "mnuEdit", "Run Alert Record &Search"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuInputCategories", "mnuEdit", "Category/Address Properties"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuCreateInvoice", "mnuEdit", "Create Invoice From Current Work Order"},
+    {I, "mnuPrintInvoice", "mnuEdit", "Invoice && Price Quote Tallix", "Ctrl+I"},
+    {I, "mnuPurchaseOrder", "mnuEdit", "Purchase Order Tallix"},
+    {I, "mnuInventoryTallix", "mnuEdit", "Inventory Tallix"},
+    {I, "mnuInventoryReduction", "mnuEdit", "Inventory Adjustment", "Ctrl+F7"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuPreventativeMaintenance", "mnuEdit", "Personal Preventative Maintenance && Task Scheduler Alert"},
+    {I, "mnuPublicPreventativeMaintenance", "mnuEdit", "Public Preventative Maintenance && Task Scheduler Alert"},
+    {S, nullptr, "mnuEdit", nullptr},
+    {I, "mnuKB", "mnuEdit", "Knowledge Base"},
+
+    {M, "mnuReports", nullptr, "R&eports"},
+    {M, "mnuPrintToSreen", "mnuReports", "Print Reports"},
+
+    {M, "mnuScreenByUnitMain", "mnuPrintToSreen", "Screen By Unit Number"},
+    {I, "mnuScreenByUnit", "mnuScreenByUnitMain", "Screen By Unit Number - ALL Dates"},
+    {I, "mnuScreenByUnitWithCompleted", "mnuScreenByUnitMain", "Screen By Unit Number - ALL Dates && Work Completed"},
+    {I, "mnuScreenByUnitWithCompletedPartialSearch", "mnuScreenByUnitMain",
+     "Screen By Unit Number - Partial Search - ALL Dates && Work Completed"},
+    {I, "mnuScreenByUnitWithCompletedandTotalManHours", "mnuScreenByUnitMain",
+     "Screen By Unit Number - ALL Dates && Work Completed && Total Man Hours"},
+    {I, "mnuScreenByUNitAndDate", "mnuScreenByUnitMain", "Screen By Unit Number With Date Range"},
+    {I, "mnuScreenByUNitAndDateWithCompleted", "mnuScreenByUnitMain",
+     "Screen By Unit Number With Date Range && Work Completed"},
+    {I, "mnuScreenByUNitAndDateWithCompletedPartialSearch", "mnuScreenByUnitMain",
+     "Screen By Unit Number - Partial Search - With Date Range && Work Completed"},
+    {I, "mnuScreenByUNitAndDateWithCompletedandTotalManHours", "mnuScreenByUnitMain",
+     "Screen By Unit Number With Date Range && Work Completed && Total Man Hours"},
+
+    {M, "mnuScreenByNameMain", "mnuPrintToSreen", "Screen By Name"},
+    {I, "mnuScreenSearchTenantName", "mnuScreenByNameMain", "Screen By Name - All Dates"},
+    {I, "mnuScreenSearchTenantNameWithWork", "mnuScreenByNameMain", "Screen By Name - All Dates && Work Completed"},
+
+    {M, "mnuScreenByServicePersonMain", "mnuPrintToSreen", "Screen By Assigned To Person"},
+    {I, "mnuScreenByServicePerson", "mnuScreenByServicePersonMain", "Screen By Assigned To Person - ALL &Dates"},
+    {I, "mnuScreenByServicePersonWithCompleted", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person - ALL Dates  && Work Completed"},
+    {I, "mnuScreenByServicePersonWithCompletedandTotalManHours", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person - ALL Dates  && Work Completed && Total Man Hours"},
+    {I, "mnuScreenByServicePersonAndDate", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person With Date &Range"},
+    {I, "mnuScreenByServicePersonAndDateWithWork", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person With Date Range && Work Completed"},
+    {I, "mnuScreenByServicePersonAndDateWithWorkandTotalManHours", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person With Date Range && Work Completed && Total Man Hours"},
+    {I, "mnuScreenByServicePersonAndDateWithOutstanding", "mnuScreenByServicePersonMain",
+     "Screen By Assigned To Person With Date Range && Outstanding"},
+
+    {M, "mnuScreenOutstandingOrders", "mnuPrintToSreen", "Screen &Outstanding Work Orders"},
+    {I, "mnuScreenOustandingAllDates", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - ALL Unit Number - ALL Dates"},
+    {I, "mnuScreenOutstandingAllWithWorkCompleted", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - ALL Unit Number - All Dates && Work Completed", "Ctrl+O"},
+    {I, "mnuScreenOutstandingWithDateRange", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - ALL Unit Number With Date Range"},
+    {I, "mnuScreenOutstandingWithDateRangeWithCompleted", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - ALL Unit Number With Date Range && Work Completed"},
+    {I, "mnuScreenOutstandingByUnitAllDates", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Unit Number - All Dates"},
+    {I, "mnuScreenOutstandingByUnitAllDatesWithWork", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Unit Number - All Dates && Work Completed"},
+    {I, "mnuScreenOutstandingTickwellByUnitAndDate", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Unit Number With Date Range"},
+    {I, "mnuScreenOutstandingTickwellByUnitAndDateWithWork", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Unit Number With Date Range && Work Completed"},
+    {I, "mnuOutstandingByAssignedToAllDates", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Assigned To Person - All Dates"},
+    {I, "mnuOutstandingByAssignedToAllDatesWithWork", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Assigned To Person - All Dates  && Work Completed"},
+    {I, "mnuOutstandingByAssignedToWithDateRange", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Assigned To Person With Date Range"},
+    {I, "mnuOutstandingByAssignedToWithDateRangeWithWork", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders - By Assigned To Person With Date Range && Work Completed"},
+    {I, "mnuScreenOutstandingOmittingMoveInInspections", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders Omitting Move In Inspection - ALL"},
+    {I, "mnuScreenOutstandingOmittingMoveInInspectionsWithWork", "mnuScreenOutstandingOrders",
+     "Screen Outstanding Work Orders Omitting Move In Inspection - ALL &&  Work Completed"},
+
+    {M, "mnuScreenByTextString", "mnuPrintToSreen", "Screen By Search &Text String"},
+    {I, "mnuScreenSearchStringAllDates", "mnuScreenByTextString", "Screen By Search Text String - ALL &Dates"},
+    {I, "mnuScreenSearchStringAllDatesWithWork", "mnuScreenByTextString",
+     "Screen By Search Text String - ALL Dates && Work Completed"},
+    {I, "PrintByScreenStringDateRange", "mnuScreenByTextString", "Screen By Search Text String With Date &Range"},
+    {I, "PrintByScreenStringDateRangeWithWork", "mnuScreenByTextString",
+     "Screen By Search Text String With Date Range && Work Completed"},
+
+    {M, "mnuScreenPriorityTickwell", "mnuPrintToSreen", "Screen Priority Work Order"},
+    {I, "mnuScreenALLPriorityTickwell", "mnuScreenPriorityTickwell", "Screen ALL Priority Work Order - ALL Dates"},
+    {I, "mnuScreenALLPriorityTickwellWithWork", "mnuScreenPriorityTickwell",
+     "Screen ALL Priority Work Order - ALL Dates && Work Completed"},
+    {I, "mnuScreenALLPriorityTickwellWithDate", "mnuScreenPriorityTickwell",
+     "Screen ALL Priority Work Order With Date Range"},
+    {I, "mnuScreenALLPriorityTickwellWithDateWithWork", "mnuScreenPriorityTickwell",
+     "Screen ALL Priority Work Order With Date Range && Work Completed"},
+    {I, "mnuScreenAllOutstandingPriorityAllDates", "mnuScreenPriorityTickwell",
+     "Screen ALL Outstanding Priority Work Order - ALL Dates"},
+    {I, "mnuScreenAllOutstandingPriorityAllDatesWithWork", "mnuScreenPriorityTickwell",
+     "Screen ALL Outstanding Priority Work Order - ALL Dates && Work Completed"},
+    {I, "mnuScreenAllOutstandingPriorityWithDate", "mnuScreenPriorityTickwell",
+     "Screen ALL Outstanding Priority Work Order With Date Range"},
+    {I, "mnuScreenAllOutstandingPriorityWithDateWithWork", "mnuScreenPriorityTickwell",
+     "Screen ALL Outstanding Priority Work Order With Date Range && Work Completed"},
+
+    {M, "mnuScreenMoveInInspection", "mnuPrintToSreen", "Screen Move In Inspection Work Orders"},
+    {I, "mnuScreenAllMoveInInspectionWorkOrderAllDates", "mnuScreenMoveInInspection",
+     "Screen All Move In Inspection Work Orders - All Dates"},
+    {I, "mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "mnuScreenMoveInInspection",
+     "Screen All Move In Inspection Work Orders - All Dates && Work Completed"},
+    {I, "mnuScreenAllMoveInInspectionWorkOrderWithDates", "mnuScreenMoveInInspection",
+     "Screen All Move In Inspection Work Orders With Date Range"},
+    {I, "mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork", "mnuScreenMoveInInspection",
+     "Screen All Move In Inspection Work Orders With Date Range && Work Completed"},
+    {I, "mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "mnuScreenMoveInInspection",
+     "Screen All Outstanding Move In Inspection Work Orders - All Dates"},
+    {I, "mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork", "mnuScreenMoveInInspection",
+     "Screen All Outstanding Move In Inspection Work Orders - All Dates && Work Completed"},
+    {I, "mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "mnuScreenMoveInInspection",
+     "Screen All Outstanding Move In Inspection Work Orders With Date Range"},
+    {I, "mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork", "mnuScreenMoveInInspection",
+     "Screen All Outstanding Move In Inspection Work Orders With Date Range && Work Completed"},
+
+    {M, "MnuCompletedTickwell", "mnuPrintToSreen", "Screen Completed Work Orders"},
+    {I, "mnuScreenAllCompletedTickwell", "MnuCompletedTickwell", "Screen Completed Work Orders All Dates"},
+    {I, "mnuScreenAllCompletedTickwellWithWork", "MnuCompletedTickwell",
+     "Screen Completed Work Orders All Dates && Work Completed"},
+    {I, "mnuScreenCompletedTickwellWithDateRange", "MnuCompletedTickwell",
+     "Screen Completed Work Orders With Date Range"},
+    {I, "mnuScreenCompletedTickwellWithDateRangeWithWork", "MnuCompletedTickwell",
+     "Screen Completed Work Orders With Date Range && Work Completed && Assigned To Person"},
+
+    {M, "mnuScreenAllUnits", "mnuPrintToSreen", "Screen &ALL Work Orders"},
+    {I, "mnuScreenAllTickwellAll", "mnuScreenAllUnits", "Screen All Work Orders - ALL &Dates"},
+    {I, "mnuScreenAllTickwellAllWithCompleted", "mnuScreenAllUnits",
+     "Screen All Work Orders - ALL Dates && Work Completed"},
+    {I, "mnuScreenAllTickwellWithDate", "mnuScreenAllUnits", "Screen All Work Orders With Date &Range"},
+    {I, "mnuScreenAllWithDateAndCompletedWork", "mnuScreenAllUnits",
+     "Screen All Work Orders With Date Range && Work Completed"},
+    {I, "mnuScreenAllWithDateAndCompletedWorkandTotalManHours", "mnuScreenAllUnits",
+     "Screen All Work Orders With Date Range && Work Completed && Total Man Hours"},
+
+    {M, "mnuscreenbyworkordernumbermain", "mnuPrintToSreen", "Screen Work Orders By Work Order Number Range"},
+    {I, "mnuScreenTickwellByWorkOrderRange", "mnuscreenbyworkordernumbermain",
+     "Screen Work Orders By Work Order Number Range"},
+    {I, "mnuScreenTickwellByWorkOrderRangeandWorkCompleted", "mnuscreenbyworkordernumbermain",
+     "Screen Work Orders By Work Order Number Range && Work Completed"},
+    {I, "mnuScreenTickwellByWorkOrderRangeandWorkCompletedandTotalManHours", "mnuscreenbyworkordernumbermain",
+     "Screen Work Orders By Work Order Number Range && Work Completed && Total Man Hours"},
+
+    {I, "mnuScreenSpecialInfo", "mnuPrintToSreen",
+     "Screen By Special Info With Date Range && Work Completed && Total Man Hours"},
+    {I, "mnuScreenBackCharge", "mnuPrintToSreen",
+     "Screen By Back Charge With Date Range && Work Completed && Total Man Hours"},
+    {I, "mnuScreenByCategory", "mnuPrintToSreen", "Screen By Category"},
+    {I, "mnuScreenPhoneNumber", "mnuPrintToSreen", "Screen Unit Number Phone &Number Search"},
+
+    {M, "MnuSettings", nullptr, "&Settings"},
+    {M, "mnuProperties", "MnuSettings", "&Properties"},
+    {I, "mnuMultipleAndSingleProperty", "mnuProperties", "Switch To Multiple Property Support"},
+    {I, "mnuCompanyInfo", "mnuProperties", "Edit Company/Property Information"},
+    {I, "mnuChangeToProperty", "mnuProperties", "Change To Another Company \\ Property", "Ctrl+Z"},
+    {S, nullptr, "mnuProperties", nullptr},
+    {I, "mnuChangeUnitNumberLabel", "mnuProperties", "Change Unit Number Label"},
+    {I, "mnuChangePriorityWorkOrderLabel", "mnuProperties", "Change Priority Work Order Label"},
+    {I, "MnuChangeMoveInInspectionLabel", "mnuProperties", "Change Move In Inspection Label"},
+    {I, "mnuChangeSpecialInfoFieldLabel", "mnuProperties", "Change Special Info Label"},
+    {I, "mnuChangeBackChargeLabel", "mnuProperties", "Change Back Charge Label"},
+    {I, "mnuBillingSystem", "mnuProperties", "Show Entered into Billing System"},
+    {S, nullptr, "mnuProperties", nullptr},
+    {M, "mnuWorkOrderReportSettings", "mnuProperties", "Work Order Report Settings"},
+    {M, "mnuPrintUnitNumberSize", "mnuWorkOrderReportSettings", "Change Unit Number Font Size"},
+    {I, "mnuFontsize10", "mnuPrintUnitNumberSize", "Font Size 10", nullptr, Checked, "WOFontSize"},
+    {I, "mnuFontsize12", "mnuPrintUnitNumberSize", "Font Size 12", nullptr, Checkable, "WOFontSize"},
+    {I, "mnuFontsize14", "mnuPrintUnitNumberSize", "Font Size 14", nullptr, Checkable, "WOFontSize"},
+    {M, "mnuChooseWorkOrderSections", "mnuWorkOrderReportSettings", "Choose Work Order Sections To Print"},
+    {I, "mnuPrinterEntireReport", "mnuChooseWorkOrderSections", "Entire Report - Default", nullptr, Checked,
+     "ReportSection"},
+    {I, "mnuPrintTopSectionOnly", "mnuChooseWorkOrderSections", "Top Section Only", nullptr, Checkable,
+     "ReportSection"},
+    {I, "mnuPrintBottomSectionOnly", "mnuChooseWorkOrderSections", "Bottom Section Only", nullptr, Checkable,
+     "ReportSection"},
+    {I, "mnContractorReport", "mnuChooseWorkOrderSections", "Contractor Report", nullptr, Checkable,
+     "ReportSection"},
+    {I, "mnuInkSaver", "mnuWorkOrderReportSettings", "Turn Ink/Toner Saver ON"},
+    {M, "mnuPrintBoxAroundHeader", "mnuWorkOrderReportSettings", "Print Box Around Header"},
+    {I, "mnuBoxOn", "mnuPrintBoxAroundHeader", "On", nullptr, Checked, "BoxPrint"},
+    {I, "MnuBoxOff", "mnuPrintBoxAroundHeader", "Off", nullptr, Checkable, "BoxPrint"},
+    {I, "mnuChangeResidentCopy", "mnuWorkOrderReportSettings", "Change Customer Copy Label To Resident Copy"},
+    {I, "mnuIncludePhoneNumber", "mnuWorkOrderReportSettings", "Include Phone Number With Company Name"},
+    {I, "mnuPrinterDialogYesNo", "mnuProperties", "Print Work Order Without Printer Selection"},
+    {M, "mnuDescriptionFieldsSettings", "mnuProperties", "Work Order Description Fields Settings"},
+    {I, "mnuFormatUppercase", "mnuDescriptionFieldsSettings", "Uppercase", nullptr, Checked, "format$"},
+    {I, "mnuFormatSentenceCase", "mnuDescriptionFieldsSettings", "Sentence Case", nullptr, Checkable, "format$"},
+    {I, "MnuFormatNone", "mnuDescriptionFieldsSettings", "No Automatic Formatting", nullptr, Checkable, "format$"},
+    {S, nullptr, "mnuDescriptionFieldsSettings", nullptr},
+    {I, "mnuAutoPunctuation", "mnuDescriptionFieldsSettings", "Auto Punctuation", nullptr, Checked, "Punctuation"},
+    {I, "mnuManualPunctuation", "mnuDescriptionFieldsSettings", "Manual Punctuation", nullptr, Checkable,
+     "Punctuation"},
+    {M, "mnuDaysOpenSettings", "mnuProperties", "Days Open Settings"},
+    {I, "mnuIncludefirstDay", "mnuDaysOpenSettings", "Include First Day", nullptr, Checked, "DaysOpen"},
+    {I, "mnuDontIncludeFirstDay", "mnuDaysOpenSettings", "Don't Include First Day", nullptr, Checkable, "DaysOpen"},
+    {M, "mnuCostOfRepairSettings", "mnuProperties", "Cost Of Repair - Settings"},
+    {M, "mnuCurrencyType", "mnuCostOfRepairSettings", "Currency Type - Cost Of Repair Only"},
+    {I, "mnuUSCanadianDollar", "mnuCurrencyType", "U.S.A./Canada/Australia - $", nullptr, Checked, "CurrencyType"},
+    {I, "mnuBritishPound", "mnuCurrencyType", "British Pound - \u00a3", nullptr, Checkable, "CurrencyType"},
+    {I, "mnuEuro", "mnuCurrencyType", "Euro - \u20ac", nullptr, Checkable, "CurrencyType"},
+    {I, "Mnunone", "mnuCurrencyType", "None", nullptr, Checkable, "CurrencyType"},
+    {I, "mnuSaudiArabia", "mnuCurrencyType", "Saudi Arabia - SR", nullptr, Checkable, "CurrencyType"},
+    {I, "mnuSouthAfricaCurrency", "mnuCurrencyType", "South Africa - R", nullptr, Checkable, "CurrencyType"},
+    {I, "mnuSwedishKrona", "mnuCurrencyType", "Swedish Krona - kr", nullptr, Checkable, "CurrencyType"},
+    {I, "mnuAutoComplete", "mnuProperties", "Turn ON Auto Complete Feature"},
+    {I, "mnuAutoFormatPhoneNumber", "mnuProperties", "Turn Auto Format Phone Number - ON"},
+    {I, "mnuChangeDateFormat", "mnuProperties", "Change Date Format To DD/MM/YYYY"},
+    {S, nullptr, "mnuProperties", nullptr},
+    {I, "mnuEmailNotify", "mnuProperties", "Automatic Email Notification Setup"},
+    {I, "mnuChangeBackupDrive", "mnuProperties", "Change Back-Up / Restore Destination"},
+    {I, "mnuChangeColor", "mnuProperties", "Chan&ge Application Background Color"},
+    {S, nullptr, "MnuSettings", nullptr},
+    {I, "mnuShowTool", "MnuSettings", "Show Navigational Tool", "F5"},
+    {I, "mnuDupeWorkOrderCheck", "MnuSettings", "Duplicate &Work Order Check - Recommended", nullptr, Checked},
+    {I, "mnuAlertCheck", "MnuSettings", "Alert Check At Start Up - Off", nullptr, Checkable},
+    {I, "mnuExitConfirmation", "MnuSettings", "Exit Confirmation is ON"},
+    {S, nullptr, "MnuSettings", nullptr},
+    {I, "MnuMOveOutUnit", "MnuSettings", "Move Out Unit Number"},
+    {S, nullptr, "MnuSettings", nullptr},
+    {M, "mnuUtilities", "MnuSettings", "&Utilities"},
+    {I, "mnuContacts", "mnuUtilities", "Phone Book && Contacts Tallix", "F3"},
+    {I, "mnuSDS", "mnuUtilities", "Security Deposit Transmittal Tallix"},
+    {I, "mnuPurchaseOrderTallix2", "mnuUtilities", "Purchase Order Tallix"},
+    {I, "mnuInvTallix", "mnuUtilities", "Inventory Tallix"},
+    {I, "mnu3day", "mnuUtilities", "Three Day Notice - Quick Print", "F8"},
+    {I, "mnuEmailCoWorker", "MnuSettings", "Email Client"},
+    {S, nullptr, "MnuSettings", nullptr},
+    {I, "mnuUserSetup", "MnuSettings", "User && Password Prote&ction Setup", "F9"},
+    {I, "mnuStatistics", "MnuSettings", "S&tatistics", "Ctrl+S"},
+    {I, "mnuWebUpdate", "MnuSettings", "Web Update"},
+
+    {M, "mnuHelp", nullptr, "&Help"},
+    {I, "mnuTips", "mnuHelp", "Tip Of The Da&y"},
+    {S, nullptr, "mnuHelp", nullptr},
+    {I, "mnuWebWorkOrderSubmission", "mnuHelp", "Online Version - Web Based Work Orders"},
+    {I, "mnuTutorial", "mnuHelp", "Velmora Software &Tutorial"},
+    {I, "mnuWebSite", "mnuHelp", "Velmora Software &Web Site"},
+    {I, "mnuReportProblems", "mnuHelp", "Email The Velmora Software Team - Questions && Program Request"},
+    {I, "mnuTechSupport", "mnuHelp", "Open Velmora Tech Support Application"},
+    {I, "mnuVersionHistory", "mnuHelp", "Version History"},
+    {S, nullptr, "mnuHelp", nullptr},
+    {I, "mnuAbout", "mnuHelp", "&About Velmora Software"},
+
+    {I, "MnuMoveFirst", nullptr, "Move First"},
+    {I, "MnuMoveLast", nullptr, "Move Last"},
+
+    // Reached only through F7 in the two description boxes.
+    {M, "mnuSpellCheckWorkToBeDone", nullptr, "Spell &Check", nullptr, Hidden},
+    {I, "mnuSpellCheckWorkToBeDon", "mnuSpellCheckWorkToBeDone", "Spell Ch&eck"},
+    {M, "mnuSpellCheckWorkCompleted", nullptr, "Spe&ll Check", nullptr, Hidden},
+    {I, "mnuSpellCheckWorkDon", "mnuSpellCheckWorkCompleted", "Spell Chec&k"},
+};
+
+void buildMenus(QMainWindow* window)
+{
+    QMenuBar* bar = window->menuBar();
+    QHash<QString, QMenu*> menus;
+    QHash<QString, QActionGroup*> groups;
+
+    for (const MenuEntry& e : MenuTree) {
+        QMenu* parent = e.parent ? menus.value(QLatin1String(e.parent)) : nullptr;
+        Q_ASSERT(!e.parent || parent);
+        const QString name = QLatin1String(e.name);
+        const QString caption = QString::fromUtf8(e.caption);
+
+        QAction* action = nullptr;
+        switch (e.kind) {
+        case Kind::Separator:
+            parent->addSeparator();
+            continue;
+        case Kind::Menu: {
+            // A hidden top-level menu stays off the bar, where its access key would still be taken.
+            QMenu* menu = parent                 ? parent->addMenu(caption)
+                          : (e.flags & Hidden) ? new QMenu(caption, window)
+                                               : bar->addMenu(caption);
+            menu->setObjectName(name);
+            menus.insert(name, menu);
+            action = menu->menuAction();
+            break;
+        }
+        case Kind::Item:
+            action = parent ? parent->addAction(caption) : bar->addAction(caption);
+            break;
+        }
+
+        action->setObjectName(name);
+        if (e.shortcut)
+            action->setShortcut(QKeySequence(QLatin1String(e.shortcut), QKeySequence::PortableText));
+        if (e.flags & Checkable) {
+            action->setCheckable(true);
+            action->setChecked((e.flags & Checked) == Checked);
+        }
+        if (e.group) {
+            QActionGroup*& group = groups[QLatin1String(e.group)];
+            if (!group) {
+                group = new QActionGroup(window);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+            }
+            group->addAction(action);
+        }
+        if (e.flags & Hidden)
+            action->setVisible(false);
+    }
+}
+
+// ---- pictures ------------------------------------------------------------------------------------
+
+QPixmap drawn(int w, int h, void (*paint)(QPainter&))
+{
+    QPixmap pixmap(w, h);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    paint(p);
+    return pixmap;
+}
+
+QPixmap checkMarkPicture()
+{
+    return drawn(14, 14, [](QPainter& p) {
+        p.setPen(QPen(QColor(0, 150, 0), 2.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(2, 7.5), QPointF(5.5, 11), QPointF(12, 3)}));
+    });
+}
+
+// A small photograph: the order has an attachment folder.
+QPixmap picturesPicture()
+{
+    return drawn(18, 16, [](QPainter& p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(QColor(235, 245, 255));
+        p.drawRect(QRectF(1.5, 2.5, 15, 11));
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(230, 180, 0));
+        p.drawEllipse(QPointF(12, 6), 1.8, 1.8);
+        p.setBrush(QColor(40, 140, 60));
+        p.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(7, 6.5), QPointF(11, 13)}));
+    });
+}
+
+// Two figures: more workers are recorded for the order.
+QPixmap workersPicture()
+{
+    return drawn(20, 16, [](QPainter& p) {
+        p.setPen(Qt::NoPen);
+        const std::pair<qreal, QColor> figures[] = {{13, QColor(90, 90, 170)}, {7, QColor(40, 40, 120)}};
+        for (const auto& [x, colour] : figures) {
+            p.setBrush(colour);
+            p.drawEllipse(QPointF(x, 4.5), 3, 3);
+            p.drawRoundedRect(QRectF(x - 4.5, 8.5, 9, 7), 3, 3);
+        }
+    });
+}
+
+QPixmap mapPinPicture()
+{
+    return drawn(16, 16, [](QPainter& p) {
+        QPainterPath pin;
+        pin.moveTo(8, 15.5);
+        pin.cubicTo(3, 9, 2.5, 7.5, 2.5, 6);
+        pin.arcTo(QRectF(2.5, 0.5, 11, 11), 180, -180);
+        pin.cubicTo(13.5, 7.5, 13, 9, 8, 15.5);
+        p.setPen(QPen(QColor(120, 0, 0), 1));
+        p.setBrush(QColor(210, 30, 30));
+        p.drawPath(pin);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(8, 6), 2, 2);
+    });
+}
+
+// The disk picture of the back-up and restore menu items.
+QPixmap diskPicture()
+{
+    return drawn(16, 16, [](QPainter& p) {
+        p.setPen(QPen(QColor(20, 40, 90), 1));
+        p.setBrush(QColor(50, 90, 170));
+        p.drawRect(QRectF(1.5, 1.5, 13, 13));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(4.5, 1.5, 7, 5));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRect(QRectF(3.5, 9.5, 9, 5));
+    });
+}
+
+// ---- controls ------------------------------------------------------------------------------------
+
+template <class T>
+T* named(T* widget, const char* name, const char* tip = nullptr)
+{
+    widget->setObjectName(QLatin1String(name));
+    if (tip)
+        widget->setToolTip(QString::fromUtf8(tip));
+    return widget;
+}
+
+QLabel* label(QWidget* parent, const char* name, const char* text, QWidget* buddy = nullptr)
+{
+    auto* l = named(new QLabel(QString::fromUtf8(text), parent), name);
+    if (buddy)
+        l->setBuddy(buddy);
+    return l;
+}
+
+QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0, const char* tip = nullptr)
+{
+    auto* e = named(new QLineEdit(parent), name, tip);
+    if (maxLength > 0)
+        e->setMaxLength(maxLength);
+    return e;
+}
+
+QComboBox* comboBox(QWidget* parent, const char* name, bool sorted, const char* tip = nullptr)
+{
+    auto* c = named(new QComboBox(parent), name, tip);
+    c->setEditable(true);
+    c->setInsertPolicy(sorted ? QComboBox::InsertAlphabetically : QComboBox::NoInsert);
+    // The unit box's auto-complete is a preference of its own; no box completes by itself.
+    c->setCompleter(nullptr);
+    c->setMinimumContentsLength(12);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    return c;
+}
+
+QPlainTextEdit* description(QWidget* parent, const char* name, const char* tip)
+{
+    auto* t = named(new QPlainTextEdit(parent), name, tip);
+    t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    t->setTabChangesFocus(true);
+    return t;
+}
+
+// A picture that is hidden until the window shows it; its place is kept so that nothing moves.
+QLabel* picture(QWidget* parent, const char* name, const QPixmap& pixmap, const char* accessibleName)
+{
+    auto* l = named(new QLabel(parent), name);
+    l->setPixmap(pixmap);
+    l->setFixedSize(pixmap.size());
+    l->setAccessibleName(QString::fromUtf8(accessibleName));
+    QSizePolicy policy = l->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    l->setSizePolicy(policy);
+    l->hide();
+    return l;
+}
+
+void keepPlaceWhenHidden(QWidget* w)
+{
+    QSizePolicy policy = w->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    w->setSizePolicy(policy);
+}
+
+// An up-down control: a container named after it with the two arrow buttons <name>Up and
+// <name>Down, which never take the focus away from the box they step.
+QWidget* spinner(QWidget* parent, const char* name, Qt::Orientation orientation, const char* tip)
+{
+    auto* box = named(new QWidget(parent), name, tip);
+    QBoxLayout* layout = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
+                                                     : static_cast<QBoxLayout*>(new QHBoxLayout(box));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(orientation == Qt::Vertical ? 0 : 2);
+    const QSize buttonSize = orientation == Qt::Vertical ? QSize(16, 11) : QSize(22, 16);
+    for (bool up : {true, false}) {
+        auto* b = new QToolButton(box);
+        b->setObjectName(QString(QLatin1String(name) + (up ? QStringLiteral("Up") : QStringLiteral("Down"))));
+        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
+        b->setAutoRepeat(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(buttonSize);
+        b->setToolTip(QString::fromUtf8(tip));
+        b->setAccessibleName(up ? QStringLiteral("Up") : QStringLiteral("Down"));
+        layout->addWidget(b);
+    }
+    keepPlaceWhenHidden(box);
+    return box;
+}
+
+QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = false)
+{
+    auto* h = new QHBoxLayout;
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(4);
+    for (QWidget* w : widgets)
+        h->addWidget(w);
+    if (stretch)
+        h->addStretch(1);
+    return h;
+}
+
+QGridLayout* fieldGrid(QGroupBox* box)
+{
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(8, 4, 8, 6);
+    grid->setHorizontalSpacing(6);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(2, 1);
+    return grid;
+}
+
+// label | check mark or nothing | field
+void addField(QGridLayout* grid, int r, QLabel* caption, QLayout* field, QWidget* mark = nullptr)
+{
+    grid->addWidget(caption, r, 0);
+    if (mark)
+        grid->addWidget(mark, r, 1);
+    grid->addLayout(field, r, 2);
+}
+
+void addField(QGridLayout* grid, int r, QLabel* caption, QWidget* field, QWidget* mark = nullptr)
+{
+    addField(grid, r, caption, row({field}), mark);
+}
+
+const char* const TimeInTip = "Double click to see all entries. 24 hour time format is not allowed. Assumes Times are "
+                              "both in the same day. Type the Time In here. Format should be = 1:30 PM";
+const char* const TimeOutTip = "Double click to see all entries. 24 hour time format is not allowed. Assumes Times "
+                               "are both in the same day. Type the Time Out here. Format should be = 2:30 PM";
+const char* const SpinnerTip = "Click to Change Date or use the Up and Down Arrows on keyboard";
+
+} // namespace
+
+void buildForm1Layout(QMainWindow* window)
+{
+    buildMenus(window);
+
+    auto* status = named(new QStatusBar(window), "StatusBar1");
+    window->setStatusBar(status);
+    status->setSizeGripEnabled(false);
+    status->addWidget(named(new QLabel(status), "StatusBar1Panel1"), 1);
+
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(8, 6, 8, 4);
+    page->setSpacing(6);
+
+    // Who and where.
+    auto* lblCurrentUser = label(central, "lblCurrentUser", "Current User:");
+    auto* webProgress = named(new QLabel(central), "LabelMainArray_18", "Total bytes recieved from Web Update.");
+    webProgress->hide();
+    auto* txtPropertyName = textBox(central, "txtPropertyName");
+    txtPropertyName->setReadOnly(true);
+    txtPropertyName->setMinimumWidth(260);
+    auto* lblCurrentProperty = label(central, "lblCurrentProperty", "Current Property:", txtPropertyName);
+    auto* top = row({lblCurrentUser});
+    top->addStretch(1);
+    top->addWidget(webProgress);
+    top->addStretch(1);
+    top->addWidget(lblCurrentProperty);
+    top->addWidget(txtPropertyName);
+    page->addLayout(top);
+
+    // The record navigator.
+    auto* cmdMovePrevious = named(new QToolButton(central), "cmdMovePrevious");
+    cmdMovePrevious->setArrowType(Qt::LeftArrow);
+    cmdMovePrevious->setAccessibleName(QStringLiteral("Previous Work Order"));
+    auto* txtData1Caption = textBox(central, "txtData1Caption");
+    txtData1Caption->setReadOnly(true);
+    txtData1Caption->setAlignment(Qt::AlignCenter);
+    auto* cmdMoveNext = named(new QToolButton(central), "cmdMoveNext");
+    cmdMoveNext->setArrowType(Qt::RightArrow);
+    cmdMoveNext->setAccessibleName(QStringLiteral("Next Work Order"));
+    page->addLayout(row({cmdMovePrevious, txtData1Caption, cmdMoveNext}));
+
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    page->addLayout(fields);
+
+    // The order: number, unit, dates, alert.
+    auto* orderBox = new QGroupBox(QStringLiteral("Work Order"), central);
+    auto* order = fieldGrid(orderBox);
+    auto* txtWorkOrderNumber = textBox(orderBox, "txtWorkOrderNumber", 0, "Work Order Number");
+    txtWorkOrderNumber->setReadOnly(true);
+    auto* image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
+    addField(order, 0, label(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
+             row({txtWorkOrderNumber, image1}));
+    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber", true, "Unit Number. Hit F12 to select & add common entries");
+    auto* label1 = label(orderBox, "Label1", "Unit Number", txtUnitNumber);
+    label1->setToolTip(QStringLiteral("Unit Number"));
+    addField(order, 1, label1, txtUnitNumber);
+    auto* command1 = named(new QPushButton(QStringLiteral("Clear"), orderBox), "Command1",
+                           "Click here to clear the box above");
+    command1->setAutoDefault(false);
+    keepPlaceWhenHidden(command1);
+    command1->hide();
+    order->addLayout(row({command1}, true), 2, 2);
+    auto* txtCallInDate = textBox(orderBox, "txtCallInDate", 10,
+                                  "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
+                                  "Today's Date or Use Up & Down Arrows on keyboard");
+    addField(order, 3, label(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate),
+             row({txtCallInDate, spinner(orderBox, "upCallInDate", Qt::Vertical, SpinnerTip)}));
+    auto* txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
+                                     "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
+                                     "Enter Today's Date or Use Up & Down Arrows on keyboard");
+    addField(order, 4, label(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate),
+             row({txtCompletedDate, spinner(orderBox, "UpDown1", Qt::Vertical, SpinnerTip)}));
+    auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
+    daysOpen->setMinimumWidth(60);
+    addField(order, 5, label(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
+    auto* cmbAlert = comboBox(orderBox, "cmbAlert", false);
+    cmbAlert->addItems({QStringLiteral("Never"), QStringLiteral("24 Hours"), QStringLiteral("48 Hours"),
+                        QStringLiteral("72 Hours"), QStringLiteral("Today"), QStringLiteral("7 Days"),
+                        QStringLiteral("14 Days"), QStringLiteral("21 Days")});
+    cmbAlert->setEditText(QStringLiteral("Never"));
+    addField(order, 6, label(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
+    auto* txtAlert = textBox(orderBox, "txtAlert", 10);
+    addField(order, 7, label(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
+    order->setRowStretch(8, 1);
+    fields->addWidget(orderBox, 1);
+
+    // The customer and what is known of the unit.
+    auto* customerBox = new QGroupBox(QStringLiteral("Customer"), central);
+    auto* customer = fieldGrid(customerBox);
+    const QPixmap tick = checkMarkPicture();
+    auto* txtTenantName = comboBox(customerBox, "txtTenantName", true, "Type Customers Full Name");
+    addField(customer, 0, label(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
+             picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
+    auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone", true,
+                                    "Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
+    addField(customer, 1, label(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
+             picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
+    auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere", false,
+                                    "When this ticket is completed it will be sent to this email address");
+    addField(customer, 2, label(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
+             picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
+    auto* txtTakenBy = textBox(customerBox, "txtTakenBy", 23);
+    addField(customer, 3, label(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
+    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo", true,
+                                    "Add any Special Info entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to "
+                                    "view and insert");
+    auto* specialInfoLabel = label(customerBox, "LabelMainArray_11", "Special Info", txtSpecialInfo);
+    specialInfoLabel->setToolTip(QStringLiteral("Special Info"));
+    addField(customer, 4, specialInfoLabel, txtSpecialInfo,
+             picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
+    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge", true,
+                                   "Add any Back Charge information here. Click F12 to view and insert");
+    auto* backChargeLabel = label(customerBox, "LabelMainArray_21", "Back Charge", cmbBackCharge);
+    backChargeLabel->setToolTip(QStringLiteral("Back Charge"));
+    addField(customer, 5, backChargeLabel, cmbBackCharge,
+             picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
+    auto* cmbCategory = comboBox(customerBox, "cmbCategory", true, "Add any Category here");
+    auto* command2 = named(new QToolButton(customerBox), "Command2", "Click to view this address on a map");
+    command2->setIcon(QIcon(mapPinPicture()));
+    command2->setAccessibleName(QStringLiteral("Map"));
+    command2->setFocusPolicy(Qt::NoFocus);
+    keepPlaceWhenHidden(command2);
+    command2->hide();
+    addField(customer, 6, label(customerBox, "LabelMainArray_16", "Category", cmbCategory),
+             row({cmbCategory, command2}));
+    customer->setRowStretch(7, 1);
+    fields->addWidget(customerBox, 1);
+
+    // The first worker's time and cost.
+    auto* workBox = new QGroupBox(QStringLiteral("Worker"), central);
+    auto* work = fieldGrid(workBox);
+    auto* txtAssignedTo = textBox(workBox, "txtAssignedTo", 27);
+    addField(work, 0, label(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
+    auto* timeIn = textBox(workBox, "txtTimeLabels_0", 8, TimeInTip);
+    auto* image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
+    addField(work, 1, label(workBox, "LabelMainArray_19", "Time &In", timeIn), row({timeIn, image2}, true));
+    auto* timeOut = textBox(workBox, "txtTimeLabels_1", 8, TimeOutTip);
+    for (QLineEdit* time : {timeIn, timeOut})
+        time->setMaximumWidth(120);
+    addField(work, 2, label(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
+    auto* txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
+                                     "Man Hours for this one entry. Double click to see all entries.");
+    txtTotalManHours->setMaximumWidth(120);
+    addField(work, 3, label(workBox, "LabelMainArray_22", "M&an Hours", txtTotalManHours),
+             row({txtTotalManHours}, true));
+    auto* txtCostofmainRepair = textBox(workBox, "txtCostofmainRepair", 10,
+                                        "Double click to see all entries. Type the Cost of Repair. If changing remove "
+                                        "Currency sign to allow for auto format.");
+    txtCostofmainRepair->setMaximumWidth(120);
+    addField(work, 4, label(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
+             row({txtCostofmainRepair}, true));
+    auto* lblTotalManHours = named(new QLabel(QStringLiteral("Total Man Hours: "), workBox), "lblTotalManHours",
+                                   "Total Man Hours for all entries related to this work order. Double click to see all "
+                                   "entries.");
+    QFont bold = lblTotalManHours->font();
+    bold.setBold(true);
+    lblTotalManHours->setFont(bold);
+    keepPlaceWhenHidden(lblTotalManHours);
+    work->addWidget(lblTotalManHours, 5, 0, 1, 3);
+    work->setRowStretch(6, 1);
+    fields->addWidget(workBox, 1);
+
+    // The flags of the order.
+    auto* ckPriority = named(new QCheckBox(QStringLiteral("Priority Work Order"), central), "ckPriority",
+                             "Check this if you want this Work Order to be searchable as a Priority Work Order, and "
+                             "print out on the work order report");
+    auto* ckMoveIn = named(new QCheckBox(central), "ckMoveIn",
+                           "Check this if you want this Work Order to be Searchable as a Move In Inspection, and print "
+                           "out on the work order report");
+    auto* lblMoveInInspection = label(central, "lblMoveInInspection", "Move In Inspection", ckMoveIn);
+    lblMoveInInspection->setToolTip(QStringLiteral("Click on this check box to make this work order searchable by Move "
+                                                   "In Inspection, and print out on the work order report"));
+    auto* ckBilling = named(new QCheckBox(QStringLiteral("Entered into Billing System"), central), "CkBilling",
+                            "Entered into Billing System");
+    auto* ckFollowUp = named(new QCheckBox(QStringLiteral("Customer Follow Up"), central), "CkFollowUp",
+                             "Customer Follow Up");
+    for (QWidget* w : {static_cast<QWidget*>(ckBilling), static_cast<QWidget*>(ckFollowUp)}) {
+        keepPlaceWhenHidden(w);
+        w->hide();
+    }
+    auto* flags = row({ckPriority});
+    flags->addSpacing(24);
+    flags->addWidget(ckMoveIn);
+    flags->addWidget(lblMoveInInspection);
+    flags->addSpacing(24);
+    flags->addWidget(ckBilling);
+    flags->addSpacing(24);
+    flags->addWidget(ckFollowUp);
+    flags->addStretch(1);
+    page->addLayout(flags);
+
+    // The two descriptions take the room that is left.
+    auto* txtWorkOrderToBeDone = description(central, "txtWorkOrderToBeDone",
+                                             "Type the Description of Work To be Completed. To Spell check hit F7 when "
+                                             "this field has focus");
+    auto* txtCompletedWork = description(central, "txtCompletedWork",
+                                         "Type the Description of Work Completed. To Spell check hit F7 when this "
+                                         "field has focus");
+    auto* descriptions = new QGridLayout;
+    descriptions->setHorizontalSpacing(8);
+    descriptions->setVerticalSpacing(2);
+    descriptions->addWidget(
+        label(central, "LabelMainArray_9", "Description of Work To &be Completed", txtWorkOrderToBeDone), 0, 0);
+    descriptions->addWidget(label(central, "LabelMainArray_10", "Description of Wor&k Completed", txtCompletedWork),
+                            0, 1);
+    descriptions->addWidget(txtWorkOrderToBeDone, 1, 0);
+    descriptions->addWidget(txtCompletedWork, 1, 1);
+    descriptions->setRowStretch(1, 1);
+    page->addLayout(descriptions, 1);
+
+    // The commands, with the same-unit spinner under Find By Unit Number.
+    auto* buttons = new QHBoxLayout;
+    buttons->setSpacing(6);
+    auto button = [central](const char* name, const char* caption, const char* tip) {
+        auto* b = named(new QPushButton(QString::fromUtf8(caption), central), name, tip);
+        b->setAutoDefault(false);
+        b->setMinimumWidth(150);
+        return b;
+    };
+    auto* cmdNewWorkOrder = button("cmdNewWorkOrder", "&New Work Order", "Click to Add a New Work Order");
+    auto* cmdPrint = button("cmdPrint", "&Print Work Order", "Click to Print Current Work Order");
+    auto* cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
+    auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "&Find Work Order Number", "Click to Find By Work Order Number");
+    auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "Find By &Unit Number", "Click to Find By Unit Number");
+    auto* upDown2 = spinner(central, "UpDown2", Qt::Horizontal,
+                            "Click here to scroll through the records matching your criteria");
+    upDown2->hide();
+    auto* findUnit = new QVBoxLayout;
+    findUnit->setSpacing(1);
+    findUnit->addWidget(cmdFindUnitNumber);
+    findUnit->addWidget(upDown2, 0, Qt::AlignHCenter);
+    for (QPushButton* b : {cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder})
+        buttons->addWidget(b, 0, Qt::AlignTop);
+    buttons->addLayout(findUnit);
+    auto* emailStatus = named(new QLabel(central), "LabelMainArray_23");
+    emailStatus->setFont(bold);
+    keepPlaceWhenHidden(emailStatus);
+    emailStatus->hide();
+    buttons->addWidget(emailStatus, 1, Qt::AlignTop);
+
+    // The focus sink must be able to hold the focus, so it is visible, only too small to see.
+    auto* txtSetFocusToMe = textBox(central, "txtSetFocusToMe");
+    txtSetFocusToMe->setReadOnly(true);
+    txtSetFocusToMe->setFrame(false);
+    txtSetFocusToMe->setFocusPolicy(Qt::StrongFocus);
+    txtSetFocusToMe->setFixedSize(1, 1);
+    txtSetFocusToMe->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    buttons->addWidget(txtSetFocusToMe, 0, Qt::AlignBottom);
+    page->addLayout(buttons);
+
+    // The user's name and rights, kept out of sight.
+    auto* hidden = new QWidget(central);
+    hidden->setFixedHeight(0);
+    auto* hiddenRow = new QHBoxLayout(hidden);
+    auto* txtHiddenPropertyName = textBox(hidden, "txtHiddenPropertyName");
+    txtHiddenPropertyName->setReadOnly(true);
+    hiddenRow->addWidget(txtHiddenPropertyName);
+    hiddenRow->addWidget(named(new QLabel(hidden), "LabelMainArray_17"));
+    for (auto [name, text] : {std::pair{"txtIfAdmin", "if admin"}, std::pair{"Text1", "if print"},
+                              std::pair{"Text2", "if add"}, std::pair{"Text3", "if edit"}}) {
+        auto* box = textBox(hidden, name);
+        box->setText(QLatin1String(text));
+        hiddenRow->addWidget(box);
+    }
+    auto* picture1 = named(new QLabel(hidden), "Picture1_0");
+    picture1->setPixmap(diskPicture());
+    hiddenRow->addWidget(picture1);
+    page->addWidget(hidden);
+    hidden->hide();
+
+    // The entry order of the screen.
+    QWidget* order1[] = {txtUnitNumber, txtCallInDate, txtCompletedDate, txtTenantName, txtTenantPhone, txtTakenBy,
+                         txtEmailMeHere, txtAssignedTo, timeIn, timeOut, txtCostofmainRepair, txtTotalManHours,
+                         txtWorkOrderToBeDone, txtCompletedWork, ckPriority, ckMoveIn, txtSpecialInfo, cmbBackCharge,
+                         cmbCategory, cmbAlert, cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder,
+                         cmdFindUnitNumber};
+    for (size_t i = 1; i < std::size(order1); ++i)
+        QWidget::setTabOrder(order1[i - 1], order1[i]);
+
+    // 9300 twips high; wide enough for the three columns.
+    window->setFixedSize(980, 9300 / 15);
+}
+
+QStringList form1ControlNames()
+{
+    return {
+        QStringLiteral("StatusBar1"), QStringLiteral("StatusBar1Panel1"),
+        QStringLiteral("lblCurrentUser"), QStringLiteral("LabelMainArray_18"),
+        QStringLiteral("lblCurrentProperty"), QStringLiteral("txtPropertyName"),
+        QStringLiteral("cmdMovePrevious"), QStringLiteral("txtData1Caption"), QStringLiteral("cmdMoveNext"),
+        QStringLiteral("lblWorkOrderNumber"), QStringLiteral("txtWorkOrderNumber"), QStringLiteral("image1"),
+        QStringLiteral("Label1"), QStringLiteral("txtUnitNumber"), QStringLiteral("Command1"),
+        QStringLiteral("LabelMainArray_2"), QStringLiteral("txtCallInDate"),
+        QStringLiteral("upCallInDate"), QStringLiteral("upCallInDateUp"), QStringLiteral("upCallInDateDown"),
+        QStringLiteral("LabelMainArray_3"), QStringLiteral("txtCompletedDate"),
+        QStringLiteral("UpDown1"), QStringLiteral("UpDown1Up"), QStringLiteral("UpDown1Down"),
+        QStringLiteral("LabelMainArray_14"), QStringLiteral("LabelMainArray_15"),
+        QStringLiteral("LabelMainArray_12"), QStringLiteral("cmbAlert"),
+        QStringLiteral("LabelMainArray_13"), QStringLiteral("txtAlert"),
+        QStringLiteral("LabelMainArray_4"), QStringLiteral("txtTenantName"), QStringLiteral("imgTenantCheck"),
+        QStringLiteral("lblTenantPhone"), QStringLiteral("txtTenantPhone"), QStringLiteral("imgPhoneCheck"),
+        QStringLiteral("Label2"), QStringLiteral("txtEmailMeHere"), QStringLiteral("imgEmailWhenDoneCheck"),
+        QStringLiteral("lblTakenBy"), QStringLiteral("txtTakenBy"),
+        QStringLiteral("LabelMainArray_11"), QStringLiteral("txtSpecialInfo"), QStringLiteral("pcCheckMark"),
+        QStringLiteral("LabelMainArray_21"), QStringLiteral("cmbBackCharge"), QStringLiteral("imgBackChargeCheck"),
+        QStringLiteral("LabelMainArray_16"), QStringLiteral("cmbCategory"), QStringLiteral("Command2"),
+        QStringLiteral("lblAssignedTo"), QStringLiteral("txtAssignedTo"),
+        QStringLiteral("LabelMainArray_19"), QStringLiteral("txtTimeLabels_0"), QStringLiteral("Image2"),
+        QStringLiteral("LabelMainArray_20"), QStringLiteral("txtTimeLabels_1"),
+        QStringLiteral("LabelMainArray_22"), QStringLiteral("txtTotalManHours"),
+        QStringLiteral("LabelMainArray_8"), QStringLiteral("txtCostofmainRepair"),
+        QStringLiteral("lblTotalManHours"),
+        QStringLiteral("ckPriority"), QStringLiteral("ckMoveIn"), QStringLiteral("lblMoveInInspection"),
+        QStringLiteral("CkBilling"), QStringLiteral("CkFollowUp"),
+        QStringLiteral("LabelMainArray_9"), QStringLiteral("txtWorkOrderToBeDone"),
+        QStringLiteral("LabelMainArray_10"), QStringLiteral("txtCompletedWork"),
+        QStringLiteral("cmdNewWorkOrder"), QStringLiteral("cmdPrint"), QStringLiteral("cmdUpdateRecord"),
+        QStringLiteral("cmdFindWorkOrder"), QStringLiteral("cmdFindUnitNumber"),
+        QStringLiteral("UpDown2"), QStringLiteral("UpDown2Up"), QStringLiteral("UpDown2Down"),
+        QStringLiteral("LabelMainArray_23"), QStringLiteral("txtSetFocusToMe"),
+        QStringLiteral("txtHiddenPropertyName"), QStringLiteral("LabelMainArray_17"), QStringLiteral("txtIfAdmin"),
+        QStringLiteral("Text1"), QStringLiteral("Text2"), QStringLiteral("Text3"), QStringLiteral("Picture1_0"),
+    };
+}
+
+QStringList form1MenuNames()
+{
+    QStringList names;
+    for (const MenuEntry& e : MenuTree) {
+        if (e.kind != Kind::Separator)
+            names << QLatin1String(e.name);
+    }
+    return names;
+}

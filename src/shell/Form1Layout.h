@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QStringList>
+
+class QMainWindow;
+
+// Creates the main window's controls and menus as children of window, each under its own
+// objectName (control-array items as "name_index", e.g. "txtTimeLabels_0"), with its design
+// caption, tooltip, length limit and visibility. Nothing is connected: the window class finds
+// the children by name and wires them itself.
+//
+// Design states worth knowing:
+// - Submenus carry their name twice: on the QMenu and on its menuAction(), so either can be
+//   found; hiding a menu means hiding its menuAction().
+// - The ticked groups are exclusive QActionGroups; their items and the two ticked switches
+//   (mnuDupeWorkOrderCheck, mnuAlertCheck) are checkable, so Qt flips the tick before
+//   QAction::triggered is emitted.
+// - Editable combo boxes have no completer of their own (auto-complete is a preference).
+// - The state boxes of the rights and the user lie in a hidden container; txtSetFocusToMe is a
+//   visible 1x1 read-only box at the bottom right, so that it can hold the keyboard focus.
+// - The date spinners upCallInDate, UpDown1 and UpDown2 are small containers of two arrow
+//   buttons named <spinner>Up and <spinner>Down.
+void buildForm1Layout(QMainWindow* window);
+
+// Every objectName that buildForm1Layout gives a widget (menus excluded).
+QStringList form1ControlNames();
+
+// Every objectName that buildForm1Layout gives a menu or menu item.
+QStringList form1MenuNames();

@@ -1,0 +1,395 @@
+#include "shell/Form4.h"
+
+#include "platform/Environment.h"
+#include "platform/Recordset.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/MainSettings.h"
+#include "shell/Passwords.h"
+#include "shell/Program.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+
+const QString LogInCaption = QStringLiteral("Log In");
+const QString ChangeCaption = QStringLiteral("Change User Info");
+
+QColor platformColour(long bgr)
+{
+    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
+}
+
+} // namespace
+
+Form4::Form4(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(LogInCaption);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint);
+    setModal(false);
+
+    auto* grid = new QGridLayout(this);
+    auto* label1 = new QLabel(QStringLiteral("User Name"), this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    auto* label2 = new QLabel(QStringLiteral("User Password"), this);
+    label2->setObjectName(QStringLiteral("Label2"));
+    Text1 = new QLineEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setMaxLength(11);
+    Text1->setToolTip(QStringLiteral("Enter User Name here. Not case sensitive."));
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setMaxLength(11);
+    Text2->setEchoMode(QLineEdit::Password);
+    Text2->setToolTip(QStringLiteral("Enter User Password here. Not case sensitive."));
+    label1->setBuddy(Text1);
+    label2->setBuddy(Text2);
+    Command1 = new QPushButton(QStringLiteral("&Log In"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(QStringLiteral("Click to Log In"));
+    Command2 = new QPushButton(QStringLiteral("Exit"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setToolTip(QStringLiteral("Click To Exit Velmora Without Logging In"));
+    Command1->setAutoDefault(false);
+    Command2->setAutoDefault(false);
+    Check5 = new QCheckBox(QStringLiteral("Enable Log Out Timer"), this);
+    Check5->setObjectName(QStringLiteral("Check5"));
+    Check5->setToolTip(QStringLiteral("Click here to enable Log Out Timer then choose the amount below"));
+    cmbLogOutSelection = new QComboBox(this);
+    cmbLogOutSelection->setObjectName(QStringLiteral("cmbLogOutSelection"));
+    cmbLogOutSelection->setEditable(true);
+    cmbLogOutSelection->setInsertPolicy(QComboBox::NoInsert);
+    cmbLogOutSelection->setToolTip(QStringLiteral("Click here to choose the Log Out Timer time amount"));
+    auto* timerLabel = new QLabel(QStringLiteral("Log Out &Time"), this);
+    timerLabel->setBuddy(cmbLogOutSelection);
+
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(Text1, 0, 1);
+    grid->addWidget(label2, 1, 0);
+    grid->addWidget(Text2, 1, 1);
+    grid->addWidget(Command1, 2, 0);
+    grid->addWidget(Command2, 2, 1);
+    grid->addWidget(Check5, 3, 0, 1, 2);
+    grid->addWidget(timerLabel, 4, 0);
+    grid->addWidget(cmbLogOutSelection, 4, 1);
+
+    // The current row's values, kept out of sight; the password column is never among them.
+    auto* hidden = new QWidget(this);
+    hidden->setObjectName(QStringLiteral("hiddenState"));
+    hidden->hide();
+    Text3 = new QLineEdit(hidden);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text5 = new QLineEdit(hidden);
+    Text5->setObjectName(QStringLiteral("Text5"));
+    const char* rights[] = {"&Print", "&Add", "&Edit", "A&dministrator"};
+    QCheckBox** boxes[] = {&Check1, &Check2, &Check3, &Check4};
+    for (int i = 0; i < 4; ++i) {
+        *boxes[i] = new QCheckBox(QString::fromLatin1(rights[i]), hidden);
+        (*boxes[i])->setObjectName(QStringLiteral("Check%1").arg(i + 1));
+        (*boxes[i])->setEnabled(false);
+    }
+
+    // Letters are entered in upper case, as the stored names and passwords are.
+    for (QLineEdit* e : {Text1, Text2}) {
+        connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+            const QString upper = t.toUpper();
+            if (upper != t) {
+                const int pos = e->cursorPosition();
+                e->setText(upper);
+                e->setCursorPosition(pos);
+            }
+        });
+        connect(e, &QLineEdit::editingFinished, e, [e] { e->setText(e->text().toUpper()); });
+    }
+    connect(Text2, &QLineEdit::returnPressed, this, &Form4::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
+    connect(Check5, &QCheckBox::toggled, this, [](bool on) {
+        if (Form1* main = Form1::instance())
+            main->LogMeOut = on;
+    });
+
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(QStringLiteral("Timer1"));
+    m_timer1->setSingleShot(true);
+    m_timer1->setInterval(55);
+    connect(m_timer1, &QTimer::timeout, this, &Form4::Timer1_Timer);
+}
+
+Form4::~Form4()
+{
+    closeDatabase();
+}
+
+bool Form4::isLogInRole() const
+{
+    return windowTitle() == LogInCaption;
+}
+
+void Form4::setChangeUserInfoRole()
+{
+    setWindowTitle(ChangeCaption);
+    // The log-out timer controls are not part of this role.
+    Check5->hide();
+    cmbLogOutSelection->hide();
+    for (QLabel* label : findChildren<QLabel*>()) {
+        if (label->buddy() == cmbLogOutSelection)
+            label->hide();
+    }
+    adjustSize();
+}
+
+void Form4::closeDatabase()
+{
+    m_rs.reset();
+    m_users.close();
+}
+
+bool Form4::load()
+{
+    const long colour = settingNumber(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("varBackGroundColor"),
+                                                    QString::number(MainSettingsDefaults::BackgroundColor)),
+                                      int(MainSettingsDefaults::BackgroundColor));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, platformColour(colour));
+    pal.setColor(QPalette::Button, platformColour(colour));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    WindowRegistry::instance().unload(QStringLiteral("frmTip"));
+
+    int index = settingNumber(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QStringLiteral("0")), 0);
+    if (index < 0 || index > 29)
+        index = 0;
+    cmbLogOutSelection->clear();
+    for (int i = 1; i <= 30; ++i)
+        cmbLogOutSelection->addItem(i < 10 ? QStringLiteral("%1  Minute Log Out").arg(i) : QStringLiteral("%1 Minute Log Out").arg(i));
+    cmbLogOutSelection->setCurrentIndex(index);
+
+    try {
+        m_users.open(Environment::installFile(QStringLiteral("users.mdb")));
+        m_rs = std::make_unique<Recordset>(m_users, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
+        fillfields();
+    } catch (const VbError& e) {
+        closeDatabase();
+        if (e.number() == VbError::ObjectNotSet) {
+            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(5));
+        } else {
+            Dialogs::instance().msgBox(Program::openByAnotherText(), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       QStringLiteral("Opened Database File"));
+        }
+        Program::end();
+        return false;
+    }
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    m_timer1->start();
+    return true;
+}
+
+void Form4::fillfields()
+{
+    if (!m_rs || m_rs->eof())
+        return;
+    auto text = [this](QLineEdit* box, const char* column) {
+        const QVariant v = m_rs->value(QString::fromLatin1(column));
+        if (!v.isNull())
+            box->setText(v.toString().trimmed());
+    };
+    text(Text3, "UserId");
+    text(Text5, "UserNum");
+    auto right = [this](QCheckBox* box, const char* column) {
+        const QVariant v = m_rs->value(QString::fromLatin1(column));
+        if (!v.isNull())
+            box->setChecked(v.toInt() != 0);
+    };
+    right(Check1, "Print");
+    right(Check2, "Add");
+    right(Check3, "Edit");
+    right(Check4, "Administrator");
+}
+
+void Form4::Timer1_Timer()
+{
+    m_timer1->stop();
+    if (!isLogInRole())
+        return;
+    // With no user row at all nobody could ever log in: such a folder runs unprotected, as a
+    // fresh one does, until the user accounts window adds someone.
+    const bool noUsers = !m_rs || m_rs->recordCount() == 0;
+    if (Text5->text() == QLatin1String("off") || noUsers) {
+        Text1->clear();
+        Text2->clear();
+        openMainWindow(nullptr);
+        return;
+    }
+    show();
+    raise();
+    activateWindow();
+    Text1->setFocus();
+}
+
+Form4::Match Form4::findUser(const QString& name, const QString& password, bool adminOnly)
+{
+    Match m;
+    Recordset rs(m_users, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        if (rs.text(QStringLiteral("UserId")).trimmed() != name)
+            continue;
+        const QString stored = rs.text(QStringLiteral("UserPassword"));
+        if (!Passwords::matches(stored, password))
+            continue;
+        if (adminOnly && rs.value(QStringLiteral("Administrator")).toInt() != -1)
+            continue;
+        m.found = true;
+        m.userId = rs.text(QStringLiteral("UserId")).trimmed();
+        m.print = rs.value(QStringLiteral("Print")).toInt() == -1;
+        m.add = rs.value(QStringLiteral("Add")).toInt() == -1;
+        m.edit = rs.value(QStringLiteral("Edit")).toInt() == -1;
+        m.admin = rs.value(QStringLiteral("Administrator")).toInt() == -1;
+        // A row still holding its password in plain text is protected from now on.
+        if (!Passwords::isHashed(stored)) {
+            rs.setValue(QStringLiteral("UserPassword"), Passwords::hash(password));
+            rs.update();
+        }
+        return m;
+    }
+    return m;
+}
+
+void Form4::failed(const QString& text)
+{
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Log-In Failed"));
+    Text1->clear();
+    Text2->clear();
+    Text1->setFocus();
+}
+
+void Form4::Command1_Click()
+{
+    const QString name = Text1->text().trimmed().toUpper();
+    const QString password = Text2->text().trimmed().toUpper();
+    Text1->setText(name);
+    Text2->setText(password);
+    if (name.isEmpty() || password.isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("Both text boxes must be completed."), MsgButtons::OKOnly, MsgIcon::Critical,
+                                   Program::title());
+        Text1->clear();
+        Text2->clear();
+        Text1->setFocus();
+        return;
+    }
+    try {
+        if (!isLogInRole()) {
+            const Match m = findUser(name, password, true);
+            if (!m.found) {
+                failed(QStringLiteral("The User Name: (") + name
+                       + QStringLiteral(") does not exist, or you don't have Administrative rights. You must have administrative rights "
+                                        "in order to change user information. Please try again. If you still can't log In please "
+                                        "consult your administrator."));
+                return;
+            }
+            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m.userId, MsgButtons::OKOnly, MsgIcon::None,
+                                       QStringLiteral("Successfull Log-In"));
+            close();
+            WindowRegistry::instance().show(QStringLiteral("Form3"));   // the user accounts window, once it is built
+            return;
+        }
+        const Match m = findUser(name, password, false);
+        if (!m.found) {
+            failed(QStringLiteral("The User Name: (") + name
+                   + QStringLiteral(") does not exist. Please try again. If you still can't log In please consult your administrator."));
+            return;
+        }
+        if (Check5->isChecked()) {
+            // Text typed into the list that matches no entry keeps the last valid choice.
+            int index = cmbLogOutSelection->findText(cmbLogOutSelection->currentText(), Qt::MatchExactly);
+            if (index < 0)
+                index = qBound(0, cmbLogOutSelection->currentIndex(), 29);
+            const int minutes = index + 1;
+            Dialogs::instance().msgBox(
+                QStringLiteral("You have successfully Logged in as ") + m.userId + QStringLiteral(".\r\n\r\nYou have also enabled the Log Out timer for ")
+                    + QString::number(minutes)
+                    + (minutes == 1 ? QStringLiteral(" minute. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")
+                                    : QStringLiteral(" minutes. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")),
+                MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Successfull Log-In"));
+            Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QString::number(index));
+            m_timerMinutes = minutes;
+        } else {
+            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m.userId, MsgButtons::OKOnly, MsgIcon::None,
+                                       QStringLiteral("Successfull Log-In"));
+        }
+        openMainWindow(&m);
+    } catch (const VbError& e) {
+        if (e.number() == VbError::ObjectNotSet) {
+            Dialogs::instance().msgBox(
+                QStringLiteral("The Database file Users.mdb could not be found in the Velmora Software folder. Locate this database file "
+                               "and place it along with database file work.mdb into the Velmora Software folder. This Program will now "
+                               "Close."),
+                MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Velmora Software - Critical Error"));
+            closeDatabase();
+            Program::end();
+            close();
+        }
+        // Any other failure ends the click without a message.
+    }
+}
+
+void Form4::openMainWindow(const Match* user)
+{
+    Text1->clear();
+    Text2->clear();
+    auto* main = new Form1;
+    WindowRegistry::instance().add(main);
+    main->LogMeOut = Check5->isChecked() && user;
+    main->bytTimerSelection = m_timerMinutes;
+    hide();
+    // The load clears the rights boxes; the user's rights are written after it.
+    if (!main->load()) {
+        close();
+        return;
+    }
+    if (user) {
+        main->setCaption(QStringLiteral("LabelMainArray_17"), user->userId);
+        if (user->admin)
+            main->setCaption(QStringLiteral("txtIfAdmin"), QStringLiteral("yes"));
+        if (user->print)
+            main->setCaption(QStringLiteral("Text1"), QStringLiteral("yes"));
+        if (user->add)
+            main->setCaption(QStringLiteral("Text2"), QStringLiteral("yes"));
+        if (user->edit)
+            main->setCaption(QStringLiteral("Text3"), QStringLiteral("yes"));
+        main->fncSetPermissions();
+    }
+    close();
+}
+
+void Form4::Command2_Click()
+{
+    const bool loggingIn = isLogInRole();
+    close();
+    if (loggingIn && !Form1::instance())
+        Program::end();
+}
+
+void Form4::closeEvent(QCloseEvent* event)
+{
+    closeDatabase();
+    event->accept();
+}

@@ -1,0 +1,137 @@
+#include "shell/InstallFolder.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/VbError.h"
+#include "shell/Passwords.h"
+#include "shell/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+void copyReplacing(const QString& from, const QString& to)
+{
+    QFile::remove(to);
+    if (!QFile::copy(from, to))
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not copy %1 to %2.").arg(from, to));
+    QFile::setPermissions(to, QFile::permissions(from));
+}
+
+} // namespace
+
+namespace InstallFolder {
+
+QStringList defaultTips()
+{
+    return {
+        QStringLiteral("Press F11 in a date box to enter today's date; the Up and Down arrow keys step the date by one day."),
+        QStringLiteral("With the focus outside the entry fields, the Left and Right arrow keys step to the previous or next work order."),
+        QStringLiteral("Leave the unit number box and the program lists the outstanding work orders of that unit, so a call is not entered twice."),
+        QStringLiteral("Double-click a work order number in a report to open that work order on the main screen."),
+        QStringLiteral("Every screening report can be opened as a spreadsheet with the export button of the report window."),
+        QStringLiteral("Give each technician a log-in of their own and only the rights they need: print, add, edit or administrator."),
+        QStringLiteral("The idle log-out closes the program after the minutes you choose at log-in, so an unattended desk stays secure."),
+        QStringLiteral("Rename the field labels in the preferences to the words your office uses, such as Customer Number for Unit Number."),
+        QStringLiteral("Make a zip backup of the work database to another drive or folder regularly; it can be restored from the same menu."),
+        QStringLiteral("Managing several properties? Turn on multiple-property mode and each report lists only the property you choose."),
+    };
+}
+
+InstallFolderResult make(const InstallFolderOptions& o)
+{
+    InstallFolderResult result;
+    if (o.folder.isEmpty())
+        raiseVbError(VbError::PathNotFound, QStringLiteral("No installation folder was given."));
+    QDir dir(o.folder);
+    if (!dir.exists() && !QDir().mkpath(o.folder))
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create the folder %1.").arg(o.folder));
+    const QString mirror = dir.filePath(QString::fromLatin1(MirrorFolder));
+    for (const QString& sub : {mirror, dir.filePath(QStringLiteral("Pictures")), dir.filePath(QStringLiteral("Transmittal Reports"))}) {
+        if (!QFileInfo::exists(sub)) {
+            if (!QDir().mkpath(sub))
+                raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create the folder %1.").arg(sub));
+            result.created << QFileInfo(sub).fileName();
+        }
+    }
+
+    const QString users = dir.filePath(QStringLiteral("users.mdb"));
+    if (!QFileInfo::exists(users)) {
+        const QString name = o.adminName.trimmed().toUpper();
+        QString password = o.adminPassword.trimmed().toUpper();
+        if (name.isEmpty() || name.size() > 11)
+            raiseVbError(VbError::ArgumentsWrongType, QStringLiteral("The administrator's name must have 1 to 11 characters."));
+        if (password.size() > 11)
+            raiseVbError(VbError::ArgumentsWrongType, QStringLiteral("The administrator's password may have at most 11 characters."));
+        if (password.isEmpty()) {
+            password = Passwords::generate();
+            result.generatedPassword = password;
+        }
+        const QString partial = users + QStringLiteral(".new");
+        QFile::remove(partial);
+        {
+            Database db;
+            db.create(partial, usersSchemaSteps());
+            db.exec(QStringLiteral("INSERT INTO UsersId (UserId, UserPassword, UserNum, Print, \"Add\", Edit, Administrator) "
+                                   "VALUES (?, ?, ?, -1, -1, -1, -1)"),
+                    {name, Passwords::hash(password), o.protection ? QStringLiteral("on") : QStringLiteral("off")});
+        }
+        // Only a complete file takes the real name, so a failed run leaves nothing half-made.
+        if (!QFile::rename(partial, users))
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create %1.").arg(users));
+        result.created << QStringLiteral("users.mdb");
+        result.madeUsers = true;
+    }
+
+    const QString work = dir.filePath(QStringLiteral("work.mdb"));
+    if (!QFileInfo::exists(work)) {
+        const QString partial = work + QStringLiteral(".new");
+        QFile::remove(partial);
+        {
+            Database db;
+            db.create(partial, workSchemaSteps());
+        }
+        if (!QFile::rename(partial, work))
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create %1.").arg(work));
+        result.created << QStringLiteral("work.mdb");
+    }
+
+    const QString tips = dir.filePath(QStringLiteral("TIPOFDAY.vlm"));
+    if (!QFileInfo::exists(tips)) {
+        AnsiText::writeLines(tips, defaultTips());
+        result.created << QStringLiteral("TIPOFDAY.vlm");
+    }
+    for (const QString& list : PickListFiles) {
+        const QString path = dir.filePath(list);
+        if (!QFileInfo::exists(path)) {
+            AnsiText::writeAll(path, QString());
+            result.created << list;
+        }
+    }
+
+    if (!o.programDir.isEmpty()) {
+        for (const QString& program : Programs) {
+            if (!o.withMainProgram && program == Programs.first())
+                continue;
+            const QString from = QDir(o.programDir).filePath(program);
+            if (QFileInfo::exists(from)) {
+                copyReplacing(from, dir.filePath(program));
+                result.created << program;
+            }
+        }
+    }
+
+    // The mirror starts as a copy of what it guards.
+    for (const QString& name : QStringList{QStringLiteral("users.mdb"), QStringLiteral("work.mdb"), QStringLiteral("TIPOFDAY.vlm")}
+                                   + Programs) {
+        const QString from = dir.filePath(name);
+        const QString to = QDir(mirror).filePath(name);
+        if (QFileInfo::exists(from) && !QFileInfo::exists(to))
+            copyReplacing(from, to);
+    }
+    return result;
+}
+
+} // namespace InstallFolder

@@ -1,0 +1,72 @@
+#include "shell/Program.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+namespace {
+bool s_ended = false;
+}
+
+namespace Program {
+
+QString title()
+{
+    return QString::fromLatin1(Title);
+}
+
+QString versionText()
+{
+    return QStringLiteral("1.0.0");
+}
+
+void end(int code)
+{
+    s_ended = true;
+    if (QCoreApplication::instance())
+        QTimer::singleShot(0, QCoreApplication::instance(), [code] { QCoreApplication::exit(code); });
+}
+
+bool ended()
+{
+    return s_ended;
+}
+
+void resetForTest()
+{
+    s_ended = false;
+}
+
+QString foldersRightsText()
+{
+    return QStringLiteral("The Velmora Database files are not able to be opened. You need to make sure that this computer and Windows "
+                          "user account has full access to the installation folder. This folder could be located on this computer or "
+                          "on another computer on your network. This application will now close. Please resolve this issue before "
+                          "continuing.");
+}
+
+QString foldersRightsTitle(int code)
+{
+    return QStringLiteral("Installation Folder Rights Issue - Error Code %1").arg(code);
+}
+
+QString openByAnotherText()
+{
+    return QStringLiteral("The Velmora Database files were found, but they are currently open by another program such as Microsoft "
+                          "Access. This application will now close. Please close this other process and try again.");
+}
+
+QString supportFilesText()
+{
+    return QStringLiteral("Certain support files are either missing or are not registered on this PC. This is because you never ran "
+                          "the setup1.exe on this computer, or you need to reinstall it. Run the installation application and choose "
+                          "the correct type of setup. This application will now close.");
+}
+
+QString readWriteText(const QString& source, const QString& description)
+{
+    return source + QStringLiteral(", ") + description
+        + QStringLiteral(".\r\n\r\nThis error is usually because this computers user account doesn't have full read/write access on "
+                         "the computer that the database files are located in. This could be a networked pc on another computer.");
+}
+
+} // namespace Program

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+// The running program as a whole: its title, version, and the one way to end it.
+namespace Program {
+
+inline constexpr auto Title = "VELMORA";
+QString title();
+QString versionText();   // major.minor.revision
+
+// Ends the program: leaves the event loop when it runs, and tells the entry routine not to
+// start one when it does not yet.
+void end(int code = 0);
+bool ended();
+void resetForTest();
+
+// The texts several windows show when the installation folder cannot be used.
+QString foldersRightsText();
+QString foldersRightsTitle(int code);   // "Installation Folder Rights Issue - Error Code N"
+QString openByAnotherText();
+QString supportFilesText();
+QString readWriteText(const QString& source, const QString& description);
+
+} // namespace Program

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/AnsiText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <initializer_list>
+#include <type_traits>
+#include <utility>
+
+// The usual head of a report: company, break, title (and the lines right under it), break,
+// [a block of its own and a break,] the date line, break, separator.
+struct ReportHead
+{
+    ReportHead(QString company, QString title, QString dateFormat)
+        : company(std::move(company))
+        , title(std::move(title))
+        , dateFormat(std::move(dateFormat))
+    {
+    }
+
+    QString company;
+    QString title;
+    QString dateFormat;        // the main window's date format, e.g. "MM/DD/YYYY"
+    QStringList underTitle;    // e.g. the screening reports' "Date Range (...) To (...)"
+    QStringList beforeDate;    // e.g. the users list's protection line; a break follows it
+    QString dateLabel = QStringLiteral("Report Date: ");
+};
+
+// What a finished report leaves for the viewer and its printout.
+struct ReportOutput
+{
+    QString path;
+    qint64 records = 0;
+    int fontSize = 0;          // the last size set while writing; 0 when none was set
+};
+
+// The text file behind every list and screening report: "report.vlm" in the private temporary
+// folder (or "dupe.vlm" for the duplicate list), Windows-1252 with CRLF, rewritten by each report.
+// Lines go to disk as they are written, so a report of any length never sits in memory whole.
+//
+// Every failure raises VbError (75 when the file cannot be opened, 61 when it cannot be written),
+// so a caller that catches it never goes on to show the previous report under the new title.
+//
+// The printout's type size is kept as data (the writer never touches a printer): the company
+// line is meant for 12 points, everything from the title on for 9, and a report may change it per
+// record; the last size set is the one the printout uses.
+class ReportFile final
+{
+public:
+    static constexpr int SeparatorWidth = 79;
+    static constexpr int CompanyFontSize = 12;
+    static constexpr int TextFontSize = 9;
+
+    // A piece of a line: straight after what the line holds, or from a 1-based column. When the
+    // line already reaches past that column, the piece starts at that column of the next line.
+    struct Piece
+    {
+        template <typename T, typename = std::enable_if_t<std::is_constructible_v<QString, T>>>
+        Piece(T&& text)   // implicit, so that lines read like the pieces they are made of
+            : text(std::forward<T>(text))
+        {
+        }
+        template <typename T, typename = std::enable_if_t<std::is_constructible_v<QString, T>>>
+        Piece(int column, T&& text)
+            : column(column < 1 ? 1 : column)
+            , text(std::forward<T>(text))
+        {
+        }
+
+        int column = 0;   // 0: no tab
+        QString text;
+    };
+    template <typename T>
+    static Piece tab(int column, T&& text)
+    {
+        return Piece(column, std::forward<T>(text));
+    }
+
+    // Where a report's own total lines stand in the foot.
+    enum TotalsPlace { TotalsBeforeNoRecords, TotalsLast };
+
+    explicit ReportFile(const QString& fileName = QStringLiteral("report.vlm"));
+    ~ReportFile();
+    ReportFile(const ReportFile&) = delete;
+    ReportFile& operator=(const ReportFile&) = delete;
+
+    void writeHead(const ReportHead& head);
+    // Breaks after the last record (the screening engine writes one, the lists two), the count
+    // line, the report's own total lines, and "No Records Matching Query" when nothing was listed
+    // (the invoice lists put their total after that line).
+    void writeFoot(int breaks = 2, const QStringList& totals = {}, TotalsPlace place = TotalsBeforeNoRecords);
+
+    void writeCompany(const QString& company);   // the printout size becomes 12
+    void writeTitle(const QString& title);       // the printout size becomes 9
+    void writeDateLine(const QString& label, const QString& dateFormat);   // label + today
+    void writeCountLine();                       // "Total Number Of Records: (1,234)"
+    void writeNoRecordsLine();                   // "No Records Matching Query"
+
+    void writeLine(const QString& text = QString());
+    void writeLine(std::initializer_list<Piece> pieces);
+    void writeText(const QString& text);         // one line per piece of a multi-line text; "" writes none
+    void writeBreak();                           // two empty lines
+    void writeSeparator();
+
+    void endRecord();                            // the separator, and the record is counted
+    void countRecord();                          // counts a record of a list without separators
+    qint64 recordCount() const { return m_records; }
+
+    void setFontSize(int points);
+    int fontSize() const { return m_fontSize; }
+
+    const QString& path() const { return m_path; }
+    ReportOutput close();                        // raises when the text did not reach the disk
+
+    static QString separator();
+
+private:
+    void put(const Piece& piece);
+    void putText(const QString& text);
+    void endLine();
+    void checkOpen() const;
+
+    QString m_path;
+    AnsiTextWriter m_out;
+    int m_column = 1;   // the next free column of the line being written
+    qint64 m_records = 0;
+    int m_fontSize = 0;
+    bool m_closed = false;
+};

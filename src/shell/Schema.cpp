@@ -1,0 +1,243 @@
+#include "shell/Schema.h"
+
+namespace {
+
+// Identifiers are quoted throughout: some column names (`Add`) are SQL keywords.
+QString quoted(const QString& name)
+{
+    return QString(u'"' + name + u'"');
+}
+
+QString text(const QString& name)
+{
+    return QString(quoted(name) + QStringLiteral(" TEXT COLLATE NOCASE"));
+}
+
+QString integer(const QString& name)
+{
+    return QString(quoted(name) + QStringLiteral(" INTEGER"));
+}
+
+QString real(const QString& name)
+{
+    return QString(quoted(name) + QStringLiteral(" REAL"));
+}
+
+// Reports and queries test flags with "= -1" and "= 0"; a 1 or a NULL stored by mistake would drop
+// the row from both, so anything else is refused.
+QString yesNo(const QString& name)
+{
+    return QString(quoted(name) + QStringLiteral(" YESNO NOT NULL DEFAULT 0 CHECK (") + quoted(name) +
+                   QStringLiteral(" IN (0, -1))"));
+}
+
+// Date values are compared as text ("TaskDate <= today"), which only holds for plain ISO dates:
+// a time part or a local date form would make due rows disappear.
+QString date(const QString& name)
+{
+    return QString(quoted(name) + QStringLiteral(" DATE CHECK (") + quoted(name) + QStringLiteral(" IS NULL OR date(") +
+                   quoted(name) + QStringLiteral(") IS ") + quoted(name) + u')');
+}
+
+QString autoNumber(const QString& name)
+{
+    // AUTOINCREMENT: a deleted number is never handed out again while another window still holds it.
+    return QString(quoted(name) + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT"));
+}
+
+// stem + "1" ... stem + "n" (or from `first`), as the numbered column groups are spelled.
+QStringList numbered(const QString& stem, int last, int first = 1)
+{
+    QStringList names;
+    for (int i = first; i <= last; ++i)
+        names << QString(stem + QString::number(i));
+    return names;
+}
+
+QStringList texts(const QStringList& names)
+{
+    QStringList columns;
+    for (const QString& name : names)
+        columns << text(name);
+    return columns;
+}
+
+QString createTable(const QString& table, const QStringList& columns)
+{
+    return QString(QStringLiteral("CREATE TABLE ") + quoted(table) + QStringLiteral(" (\n    ") +
+                   columns.join(QStringLiteral(",\n    ")) + QStringLiteral("\n)"));
+}
+
+QString createIndex(const QString& index, const QString& table, const QStringList& columns,
+                    const QString& where = QString())
+{
+    QStringList keys;
+    for (const QString& column : columns)
+        keys << quoted(column);
+    QString statement = QStringLiteral("CREATE INDEX ") + quoted(index) + QStringLiteral(" ON ") + quoted(table) +
+                        QStringLiteral(" (") + keys.join(QStringLiteral(", ")) + u')';
+    if (!where.isEmpty())
+        statement += QStringLiteral(" WHERE ") + where;
+    return statement;
+}
+
+QString usersIdTable()
+{
+    return createTable(QStringLiteral("UsersId"),
+                       {
+                           text(QStringLiteral("UserId")),
+                           // A password hash is compared by its verifier only, and its letters matter.
+                           QString(quoted(QStringLiteral("UserPassword")) + QStringLiteral(" TEXT")),
+                           text(QStringLiteral("UserNum")),
+                           yesNo(QStringLiteral("Print")),
+                           yesNo(QStringLiteral("Add")),
+                           yesNo(QStringLiteral("Edit")),
+                           yesNo(QStringLiteral("Administrator")),
+                       });
+}
+
+QString tickwellTable()
+{
+    // OrderID is the program's own number (row count + 1, one more when that number is taken), so it is
+    // a plain unique column rather than a rowid alias: an insert that forgot the number must fail, not
+    // be numbered silently by the database.
+    QStringList columns{QStringLiteral("\"OrderID\" INTEGER NOT NULL UNIQUE")};
+    // Columns 2-24 in the order Update Record writes them.
+    columns << texts({QStringLiteral("UnitNumber"), QStringLiteral("DateEntered"), QStringLiteral("WorkOrder"),
+                      QStringLiteral("WorkDone"), QStringLiteral("DateCompleted"), QStringLiteral("TenantName"),
+                      QStringLiteral("TenantPhone"), QStringLiteral("OrderTakenBy"), QStringLiteral("AssignedTo"),
+                      QStringLiteral("EmailWhenDone"), QStringLiteral("Time_In"), QStringLiteral("Time_Out"),
+                      QStringLiteral("Future3"), QStringLiteral("Total_Man_Hours"), QStringLiteral("SpecialInfo"),
+                      QStringLiteral("Back_Charge"), QStringLiteral("Property_Name"), QStringLiteral("Future2")});
+    columns << yesNo(QStringLiteral("Priority")) << yesNo(QStringLiteral("MoveIn")) << yesNo(QStringLiteral("Billing"))
+            << yesNo(QStringLiteral("Follow_Up"));
+    columns << text(QStringLiteral("Category"));
+    // Workers 2 to 4.
+    columns << texts(numbered(QStringLiteral("AssignedTo"), 4, 2)) << texts(numbered(QStringLiteral("Time_In"), 4, 2))
+            << texts(numbered(QStringLiteral("Time_Out"), 4, 2))
+            << texts(numbered(QStringLiteral("Cost_Of_Repair"), 4, 2))
+            << texts(numbered(QStringLiteral("Total_Man_Hours"), 4, 2));
+    return createTable(QStringLiteral("Tickwell"), columns);
+}
+
+QString propertyNameTable()
+{
+    // The 33 columns in the order the companies editor writes them.
+    QStringList columns =
+        texts({QStringLiteral("Prop_Name"), QStringLiteral("Company_Address"), QStringLiteral("Company_City"),
+               QStringLiteral("State_Abb"), QStringLiteral("State_Full"), QStringLiteral("County"),
+               QStringLiteral("Zip_Code"), QStringLiteral("Phone_Number"), QStringLiteral("Fax_Number")});
+    columns << texts(numbered(QStringLiteral("SDT_"), 3));
+    columns << text(QStringLiteral("Work_Order_Message"));
+    columns << texts(numbered(QStringLiteral("Invoice_Message"), 4))
+            << texts(numbered(QStringLiteral("PO_Message"), 4));
+    columns << texts({QStringLiteral("UnitNumberLabelText"), QStringLiteral("PriorityWorkOrderText"),
+                      QStringLiteral("MoveInInspectionText"), QStringLiteral("SpecialInfoText"),
+                      QStringLiteral("BackChargeText"), QStringLiteral("Follow_Up"), QStringLiteral("Billing")});
+    columns << yesNo(QStringLiteral("EntireReport")) << yesNo(QStringLiteral("TopSectionOnly"))
+            << yesNo(QStringLiteral("BottomSectionOnly")) << yesNo(QStringLiteral("ContractorReport"))
+            << yesNo(QStringLiteral("CategoryAddressMode"));
+    return createTable(QStringLiteral("Property_Name"), columns);
+}
+
+QString invoicesTable()
+{
+    // The 67 columns in the order the invoice window writes them; amounts are formatted text.
+    QStringList columns =
+        texts({QStringLiteral("Customer_Name"), QStringLiteral("Address_1"), QStringLiteral("Address_2"),
+               QStringLiteral("City"), QStringLiteral("State"), QStringLiteral("Zip")});
+    for (const char* group : {"Product_", "Description_", "Quantity_", "Unit_Price_", "Extended_"})
+        columns << texts(numbered(QString::fromLatin1(group), 10));
+    // Invoice_Number is text: Find compares it as typed, the window sorts by its numeric value.
+    columns << texts({QStringLiteral("Discount"), QStringLiteral("Shipping"), QStringLiteral("Date_Invoice"),
+                      QStringLiteral("Phone_Number"), QStringLiteral("Email"), QStringLiteral("Details"),
+                      QStringLiteral("Invoice_Number"), QStringLiteral("Payment_Number")});
+    columns << yesNo(QStringLiteral("Paid")) << yesNo(QStringLiteral("PartialPayment"))
+            << yesNo(QStringLiteral("UnPaid"));
+    return createTable(QStringLiteral("Invoices"), columns);
+}
+
+QString purchaseOrderTable()
+{
+    // The 80 text columns in the order the purchase-order window reads and writes them.
+    QStringList columns =
+        texts({QStringLiteral("Vendor_Contact_Name"), QStringLiteral("Vendor_Company_Name"),
+               QStringLiteral("Vendor_Address"), QStringLiteral("Vendor_City"), QStringLiteral("Vendor_State"),
+               QStringLiteral("Vendor_Zip"), QStringLiteral("ShipTo_Zip"), QStringLiteral("ShipTo_State"),
+               QStringLiteral("ShipTo_City"), QStringLiteral("ShipTo_Address"), QStringLiteral("ShipTo_Company_Name"),
+               QStringLiteral("ShipTo_Contact_Name"), QStringLiteral("Purchase_Shipping_Method"),
+               QStringLiteral("Purchase_Shipping_Terms"), QStringLiteral("Purchase_Delivery_Date"),
+               QStringLiteral("Purchase_Number"), QStringLiteral("Date_Purchase"), QStringLiteral("Details")});
+    for (const char* group : {"Purchase_Product_", "Purchase_Description_", "Purchase_Job_", "Purchase_Quantity_",
+                              "Purchase_Unit_Price_", "Purchase_Extended_"})
+        columns << texts(numbered(QString::fromLatin1(group), 10));
+    columns << text(QStringLiteral("Purchase_Discount")) << text(QStringLiteral("Purchase_Shipping"));
+    return createTable(QStringLiteral("PurchaseOrder"), columns);
+}
+
+QString inventoryTable()
+{
+    return createTable(
+        QStringLiteral("Inventory"),
+        texts({QStringLiteral("Inventory_Type"), QStringLiteral("Serial_Number"), QStringLiteral("Brand"),
+               QStringLiteral("Model_Number"), QStringLiteral("Purchase_Date"), QStringLiteral("Purchase_Price"),
+               QStringLiteral("Purchase_Location"), QStringLiteral("Warranty_Info"), QStringLiteral("Details")}));
+}
+
+QString partsInventoryTable()
+{
+    // Numbers, so that SUM(Quantity * TotalValue) values the stock; TotalValue is the cost of one item.
+    return createTable(
+        QStringLiteral("PartsInventory"),
+        {text(QStringLiteral("PartName")), integer(QStringLiteral("Quantity")), real(QStringLiteral("TotalValue"))});
+}
+
+} // namespace
+
+QList<SchemaStep> usersSchemaSteps()
+{
+    return {{1, {usersIdTable()}}};
+}
+
+QList<SchemaStep> workSchemaSteps()
+{
+    const QString tickwell = QStringLiteral("Tickwell");
+    const QStringList version1{
+        tickwellTable(),
+        createTable(QStringLiteral("Categories"), {text(QStringLiteral("Category"))}),
+        createTable(QStringLiteral("Properties"),
+                    {text(QStringLiteral("SendEmail")), text(QStringLiteral("EmailedFrom"))}),
+        createTable(QStringLiteral("EmailNotify"),
+                    {text(QStringLiteral("EmailAddress")), text(QStringLiteral("FullName"))}),
+        propertyNameTable(),
+        createTable(QStringLiteral("PublicTask"), {text(QStringLiteral("TaskName")), date(QStringLiteral("TaskDate"))}),
+        invoicesTable(),
+        purchaseOrderTable(),
+        inventoryTable(),
+        partsInventoryTable(),
+        createTable(QStringLiteral("KnowledgeBase"), {autoNumber(QStringLiteral("ID")), text(QStringLiteral("Subject")),
+                                                      text(QStringLiteral("Category")), date(QStringLiteral("AddDate")),
+                                                      text(QStringLiteral("Knowledge"))}),
+        createTable(QStringLiteral("CategoryKB"), {autoNumber(QStringLiteral("ID")), text(QStringLiteral("Category"))}),
+
+        // The work-order table is the one that grows large. OrderID has the index of its UNIQUE
+        // constraint. The others follow the lookups and report filters (unit, property, worker,
+        // category) and end in OrderID, so their rows come out in the reports' order without a sort.
+        createIndex(QStringLiteral("Tickwell_UnitNumber"), tickwell,
+                    {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_Property_Name"), tickwell,
+                    {QStringLiteral("Property_Name"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_AssignedTo"), tickwell,
+                    {QStringLiteral("AssignedTo"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_Category"), tickwell,
+                    {QStringLiteral("Category"), QStringLiteral("OrderID")}),
+        // Outstanding orders: used by queries that carry this exact test.
+        createIndex(QStringLiteral("Tickwell_Outstanding"), tickwell, {QStringLiteral("OrderID")},
+                    QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')")),
+        createIndex(QStringLiteral("Invoices_Invoice_Number"), QStringLiteral("Invoices"),
+                    {QStringLiteral("Invoice_Number")}),
+        createIndex(QStringLiteral("PurchaseOrder_Purchase_Number"), QStringLiteral("PurchaseOrder"),
+                    {QStringLiteral("Purchase_Number")}),
+    };
+    return {{1, version1}};
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QList>
+
+// The tables of users.mdb and work.mdb as numbered steps. The database layer runs the steps whose
+// version is above the file's PRAGMA user_version, each in one transaction, and then sets
+// user_version to the step's version; later subsystems add their changes as further steps.
+//
+// Conventions every statement keeps:
+// - text columns are TEXT COLLATE NOCASE, so '=', LIKE, ORDER BY and the indexes ignore case;
+// - Yes/No columns are declared YESNO and hold -1 (true) or 0, never anything else;
+// - dates that are date values (not 10-character texts) are declared DATE and hold "yyyy-MM-dd";
+// - tables without a key column of their own use SQLite's rowid.
+// `Add` (a column of UsersId) is an SQL keyword: write it as "Add" or [Add] in statements.
+
+QList<SchemaStep> usersSchemaSteps(); // versions ascending, starting at 1
+QList<SchemaStep> workSchemaSteps();

@@ -1,0 +1,242 @@
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "platform/VbError.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QList<SchemaStep> Steps = {
+    {1,
+     {QStringLiteral("CREATE TABLE Items (Num INTEGER NOT NULL UNIQUE, Name TEXT COLLATE NOCASE, Done YESNO NOT NULL DEFAULT 0)")}},
+    {2, {QStringLiteral("ALTER TABLE Items ADD COLUMN Note TEXT COLLATE NOCASE")}},
+};
+
+// Takes "count + 1" numbers the way the program's writers do.
+int addNumbered(Database& db, const QString& name)
+{
+    Database::WriteTransaction t(db);
+    const int n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt() + 1;
+    db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, ?)"), {n, name});
+    t.commit();
+    return n;
+}
+
+int childMain(const QString& path, int count)
+{
+    try {
+        Database db;
+        db.open(path);
+        for (int i = 0; i < count; ++i)
+            addNumbered(db, QStringLiteral("child"));
+    } catch (const VbError& e) {
+        fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+class TestDatabase final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_serial = 0;
+
+    void fill(Database& db, int rows)
+    {
+        for (int i = 1; i <= rows; ++i)
+            db.exec(QStringLiteral("INSERT INTO Items (Num, Name, Done) VALUES (?, ?, ?)"), {i, QStringLiteral("Row %1").arg(i), i % 2});
+    }
+
+    template<typename F>
+    long errorOf(F&& f)
+    {
+        try {
+            f();
+        } catch (const VbError& e) {
+            return e.number();
+        }
+        return 0;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("db%1.mdb").arg(++m_serial));
+    }
+
+    void openNeverCreates()
+    {
+        Database db;
+        QCOMPARE(errorOf([&] { db.open(m_path); }), long(VbError::ObjectNotSet));
+        QVERIFY(!QFile::exists(m_path));
+        QFile junk(m_path);
+        QVERIFY(junk.open(QIODevice::WriteOnly));
+        junk.write(QByteArray(4096, 'x'));
+        junk.close();
+        QCOMPARE(errorOf([&] { db.open(m_path); }), long(VbError::ObjectNotSet));
+        QCOMPARE(errorOf([&] { db.exec(QStringLiteral("SELECT 1")); }), long(VbError::ObjectNotSet));
+    }
+
+    void schemaVersionMigratesExistingFile()
+    {
+        {
+            Database db;
+            db.create(m_path, Steps.mid(0, 1));
+            QCOMPARE(db.userVersion(), 1);
+            QCOMPARE(errorOf([&] { db.create(m_path, Steps); }), long(VbError::PathFileAccess));
+        }
+        Database db;
+        db.open(m_path);
+        QCOMPARE(db.migrate(Steps), 2);
+        QVERIFY(db.columns(QStringLiteral("items")).contains(QStringLiteral("Note")));
+        QCOMPARE(db.migrate(Steps), 2);
+    }
+
+    void yesNoReadsMinusOneAndTextIgnoresCase()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        db.exec(QStringLiteral("INSERT INTO Items (Num, Name, Done) VALUES (1, 'Apple', 1), (2, 'pear', 0), (3, 'x', 7)"));
+        Recordset rs(db, QStringLiteral("Items"), QStringLiteral("Name = ?"), {QStringLiteral("APPLE")});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.value(QStringLiteral("done")).toInt(), -1);
+        Recordset all(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
+        all.moveLast();
+        QCOMPARE(all.value(QStringLiteral("Done")).toInt(), -1);
+        all.setValue(QStringLiteral("Done"), true);
+        all.update();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Done FROM Items WHERE Num = 3")).toInt(), -1);
+    }
+
+    void boundParametersOnly()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        const QString hostile = QStringLiteral("x'); DROP TABLE Items; --");
+        addNumbered(db, hostile);
+        Recordset rs(db, QStringLiteral("Items"), QStringLiteral("Name LIKE ? ESCAPE '\\'"), {hostile});
+        QCOMPARE(rs.recordCount(), 1);
+        QCOMPARE(rs.text(QStringLiteral("Name")), hostile);
+    }
+
+    void moves_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("empty") << 0;
+        QTest::newRow("one row") << 1;
+        QTest::newRow("many rows") << 5;
+    }
+
+    void moves()
+    {
+        QFETCH(int, rows);
+        Database db;
+        db.create(m_path, Steps);
+        fill(db, rows);
+        Recordset rs(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
+        QCOMPARE(rs.recordCount(), rows);
+        if (rows == 0) {
+            QVERIFY(rs.bof() && rs.eof());
+            rs.moveFirst();
+            rs.moveLast();
+            QVERIFY(rs.bof() && rs.eof());
+            QCOMPARE(errorOf([&] { rs.value(QStringLiteral("Num")); }), long(VbError::NoCurrentRecord));
+            QCOMPARE(errorOf([&] { rs.moveNext(); }), long(VbError::NoCurrentRecord));
+            QCOMPARE(errorOf([&] { rs.movePrevious(); }), long(VbError::NoCurrentRecord));
+            return;
+        }
+        QVERIFY(!rs.bof() && !rs.eof());
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 1);
+        rs.moveLast();
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), rows);
+        rs.moveNext();
+        QVERIFY(rs.eof() && !rs.bof());
+        QCOMPARE(errorOf([&] { rs.value(QStringLiteral("Num")); }), long(VbError::NoCurrentRecord));
+        QCOMPARE(errorOf([&] { rs.moveNext(); }), long(VbError::NoCurrentRecord));
+        rs.movePrevious();
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), rows);
+        rs.moveFirst();
+        rs.movePrevious();
+        QVERIFY(rs.bof() && !rs.eof());
+        QCOMPARE(errorOf([&] { rs.movePrevious(); }), long(VbError::NoCurrentRecord));
+        QVERIFY(rs.find(QStringLiteral("Name"), QStringLiteral("row %1").arg(rows)));
+        QCOMPARE(rs.absolutePosition(), rows - 1);
+        QVERIFY(!rs.find(QStringLiteral("Num"), rows + 1));
+        QVERIFY(rs.eof());
+    }
+
+    void addNewUpdateRequery()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        fill(db, 2);
+        Recordset rs(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
+        rs.addNew();
+        QVERIFY(rs.value(QStringLiteral("Name")).isNull());
+        rs.setValue(QStringLiteral("Num"), 3);
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("third"));
+        rs.update();
+        QCOMPARE(rs.recordCount(), 3);
+        QCOMPARE(rs.text(QStringLiteral("Name")), QStringLiteral("third"));
+        QCOMPARE(rs.value(QStringLiteral("Done")).toInt(), 0);
+
+        rs.addNew();
+        rs.setValue(QStringLiteral("Num"), 1);   // refused: Num is unique
+        QCOMPARE(errorOf([&] { rs.update(); }), long(VbError::ProviderConstraint));
+        rs.cancelUpdate();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 3);
+
+        db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (0, 'zero')"));   // another program's row
+        QCOMPARE(rs.recordCount(), 3);
+        rs.requery();
+        QCOMPARE(rs.recordCount(), 4);
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 0);
+        rs.deleteCurrent();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 3);
+        QCOMPARE(errorOf([&] { rs.value(QStringLiteral("nosuchcolumn")); }), long(VbError::ProviderError));
+    }
+
+    void countPlusOneIsUniqueAcrossProcesses()
+    {
+        {
+            Database db;
+            db.create(m_path, Steps);
+        }
+        QList<QProcess*> children;
+        for (int i = 0; i < 3; ++i) {
+            auto* p = new QProcess(this);
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), m_path, QStringLiteral("40")});
+            children << p;
+        }
+        for (QProcess* p : children) {
+            QVERIFY(p->waitForFinished(120000));
+            QCOMPARE(p->exitCode(), 0);
+        }
+        Database db;
+        db.open(m_path);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt(), 120);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT Num) FROM Items")).toInt(), 120);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT MAX(Num) FROM Items")).toInt(), 120);
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+        QCoreApplication app(argc, argv);
+        return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+    }
+    QCoreApplication app(argc, argv);
+    TestDatabase t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "tst_database.moc"

@@ -1,0 +1,71 @@
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestSettings final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+private Q_SLOTS:
+    void init()
+    {
+        QFile::remove(m_dir.filePath(QStringLiteral("settings.ini")));
+        Settings::setFilePath(m_dir.filePath(QStringLiteral("settings.ini")));
+    }
+
+    void namesIgnoreCase_data()
+    {
+        QTest::addColumn<QString>("app");
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("upper") << "VELMORA" << "DOWNLOADREADY" << "DOWNLOAD";
+        QTest::newRow("mixed") << "Velmora" << "DownloadReady" << "Download";
+        QTest::newRow("same") << "velmora" << "downloadready" << "download";
+    }
+
+    void namesIgnoreCase()
+    {
+        QFETCH(QString, app);
+        QFETCH(QString, section);
+        QFETCH(QString, key);
+        Settings::save(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("yes"));
+        QCOMPARE(Settings::read(app, section, key, QStringLiteral("no")), QStringLiteral("yes"));
+    }
+
+    void absentGivesDefaultEmptyIsKept()
+    {
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName"), QStringLiteral("dflt")),
+                 QStringLiteral("dflt"));
+        QVERIFY(!Settings::contains(QStringLiteral("VELMORA"), QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName"), QString());
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName"), QStringLiteral("dflt")), QString());
+        Settings::remove(QStringLiteral("VELMORA"), QStringLiteral("startupvalues"), QStringLiteral("STRCOMPANYNAME"));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName"), QStringLiteral("dflt")),
+                 QStringLiteral("dflt"));
+    }
+
+    void valuesSurviveOddCharacters()
+    {
+        const QString odd = QStringLiteral("a/b\\c = \"d\"; £ €, [x]");
+        Settings::put(QStringLiteral("Contacts"), QStringLiteral("Name/1"), odd);
+        QCOMPARE(Settings::get(QStringLiteral("CONTACTS"), QStringLiteral("name/1")), odd);
+        Settings::removeSection(QStringLiteral("VELMORA"), QStringLiteral("contacts"));
+        QVERIFY(!Settings::contains(QStringLiteral("VELMORA"), QStringLiteral("Contacts"), QStringLiteral("Name/1")));
+    }
+
+    void oneFilePerUser()
+    {
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("k"), QStringLiteral("v"));
+        QVERIFY(QFile::exists(m_dir.filePath(QStringLiteral("settings.ini"))));
+        Settings::setFilePath(m_dir.filePath(QStringLiteral("other.ini")));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("k"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

@@ -1,0 +1,317 @@
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(MsgButtons)
+Q_DECLARE_METATYPE(MsgIcon)
+Q_DECLARE_METATYPE(MsgAnswer)
+
+namespace {
+
+// Runs `act` on the next modal dialog of type T once it is up, as a person would answer it.
+template <class T>
+void whenModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestDialogs final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void scriptedRecordsAndAnswersInOrder();
+    void scriptedPlainOkBoxTakesNoAnswer();
+    void scriptedUnscriptedQuestionFails_data();
+    void scriptedUnscriptedQuestionFails();
+    void scriptedInstallsItselfForItsLifetime();
+
+    void fileFilterInPlatformForm_data();
+    void fileFilterInPlatformForm();
+
+    void realMessageBox_data();
+    void realMessageBox();
+    void realInputBox_data();
+    void realInputBox();
+    void realColourPicker();
+    void realOpenFile();
+};
+
+void TestDialogs::initTestCase()
+{
+    QGuiApplication::setApplicationDisplayName(u"Velmora Software"_s);
+}
+
+void TestDialogs::scriptedRecordsAndAnswersInOrder()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgAnswer::vbNo)
+        .answerInput(u"101"_s)
+        .cancelInput()
+        .answerColour(16777152)
+        .answerFile(u"/tmp/logo.gif"_s)
+        .answerFile(QString());
+    Dialogs& d = Dialogs::instance();
+
+    QCOMPARE(d.msgBox(u"Are you sure you want to exit Velmora Software?"_s, MsgButtons::YesNo, MsgIcon::None,
+                      u"VELMORA SOFTWARE - EXIT?"_s),
+             MsgAnswer::vbNo);
+    bool cancelled = true;
+    QCOMPARE(d.inputBox(u"Input Work Order Number."_s, u"Find Work Order Number"_s, QString(), &cancelled), u"101"_s);
+    QVERIFY(!cancelled);
+    QCOMPARE(d.inputBox(u"Enter One Email Address"_s, QString(), u"x"_s, &cancelled), QString());
+    QVERIFY(cancelled);
+    QCOMPARE(d.pickColour(0xFFFFFF), 16777152L);
+    QCOMPARE(d.openFile(u"Logo"_s, u"/tmp"_s, u"Sports Teams Gif Type|*.gif"_s), u"/tmp/logo.gif"_s);
+    QCOMPARE(d.pickFolder(u"Backup"_s, u"/tmp"_s), QString());
+
+    QVERIFY2(dialogs.unexpected().isEmpty(), qPrintable(dialogs.unexpected().join(u'\n')));
+    QCOMPARE(dialogs.pending(), 0);
+    QCOMPARE(dialogs.shown().size(), 6);
+    const auto& exit = dialogs.shown().at(0);
+    QCOMPARE(exit.kind, ScriptedDialogs::Kind::Message);
+    QCOMPARE(exit.title, u"VELMORA SOFTWARE - EXIT?"_s);
+    QCOMPARE(exit.buttons, MsgButtons::YesNo);
+    QCOMPARE(exit.icon, MsgIcon::None);
+    QCOMPARE(exit.answer, u"vbNo"_s);
+    QCOMPARE(dialogs.shown().at(2).title, u"Velmora Software"_s);   // empty title: the application's
+    QCOMPARE(dialogs.shown().at(2).defaultText, u"x"_s);
+    QCOMPARE(dialogs.shown().at(2).answer, u"<cancel>"_s);
+    QCOMPARE(dialogs.shown().at(4).text, u"Sports Teams Gif Type|*.gif"_s);
+    QCOMPARE(dialogs.shown().at(5).kind, ScriptedDialogs::Kind::Folder);
+    QCOMPARE(dialogs.texts().first(), u"Are you sure you want to exit Velmora Software?"_s);
+}
+
+void TestDialogs::scriptedPlainOkBoxTakesNoAnswer()
+{
+    ScriptedDialogs dialogs;
+    dialogs.answer(MsgAnswer::vbYes);
+    // The information box must not eat the answer meant for the question after it.
+    QCOMPARE(Dialogs::instance().msgBox(u"Saved"_s, MsgButtons::OKOnly, MsgIcon::Information, u"Saved"_s),
+             MsgAnswer::vbOK);
+    QCOMPARE(Dialogs::instance().msgBox(u"Delete?"_s, MsgButtons::YesNo, MsgIcon::Question), MsgAnswer::vbYes);
+    QVERIFY(dialogs.unexpected().isEmpty());
+    QCOMPARE(dialogs.shown().at(0).icon, MsgIcon::Information);
+    QCOMPARE(dialogs.texts(), (QStringList{u"Saved"_s, u"Delete?"_s}));
+}
+
+void TestDialogs::scriptedUnscriptedQuestionFails_data()
+{
+    QTest::addColumn<int>("scripted");   // 0 nothing, 1 an input answer, 2 vbYes
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<int>("pendingAfter");
+    QTest::newRow("empty script") << 0 << u"unscripted question"_s << 0;
+    QTest::newRow("answer of another kind") << 1 << u"answer is for the input box"_s << 1;
+    QTest::newRow("answer not on the box") << 2 << u"vbYes is not a button"_s << 0;
+}
+
+void TestDialogs::scriptedUnscriptedQuestionFails()
+{
+    QFETCH(int, scripted);
+    QFETCH(QString, why);
+    QFETCH(int, pendingAfter);
+    ScriptedDialogs dialogs;
+    if (scripted == 1)
+        dialogs.answerInput(u"text"_s);
+    if (scripted == 2)
+        dialogs.answer(MsgAnswer::vbYes);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^ScriptedDialogs: .*Change Label"_s));
+    const MsgAnswer a = Dialogs::instance().msgBox(u"Change Label"_s, MsgButtons::OKCancel, MsgIcon::None, u"T"_s);
+    QCOMPARE(a, MsgAnswer::vbCancel);
+    QCOMPARE(dialogs.unexpected().size(), 1);
+    QVERIFY2(dialogs.unexpected().first().contains(why), qPrintable(dialogs.unexpected().first()));
+    QVERIFY(dialogs.unexpected().first().contains(u"OKCancel"_s));
+    QCOMPARE(dialogs.pending(), pendingAfter);
+    QCOMPARE(dialogs.shown().size(), 1);   // recorded all the same
+}
+
+void TestDialogs::scriptedInstallsItselfForItsLifetime()
+{
+    Dialogs* real = &Dialogs::instance();
+    QVERIFY(dynamic_cast<QtDialogs*>(real));
+    {
+        ScriptedDialogs dialogs;
+        QCOMPARE(&Dialogs::instance(), static_cast<Dialogs*>(&dialogs));
+    }
+    QCOMPARE(&Dialogs::instance(), real);
+}
+
+void TestDialogs::fileFilterInPlatformForm_data()
+{
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("qt");
+    QTest::newRow("one pair") << u"Sports Teams Gif Type|*.gif"_s << u"Sports Teams Gif Type (*.gif)"_s;
+    QTest::newRow("patterns named in the text")
+        << u"Security Deposit Files (*.txt) | *.txt"_s << u"Security Deposit Files (*.txt)"_s;
+    QTest::newRow("two pairs, two patterns")
+        << u"Pictures|*.gif;*.jpg|All Files|*.*"_s << u"Pictures (*.gif *.jpg);;All Files (*.*)"_s;
+    QTest::newRow("Qt form kept") << u"Text (*.txt);;All (*)"_s << u"Text (*.txt);;All (*)"_s;
+    QTest::newRow("none") << QString() << QString();
+}
+
+void TestDialogs::fileFilterInPlatformForm()
+{
+    QFETCH(QString, filter);
+    QFETCH(QString, qt);
+    QCOMPARE(Dialogs::qtFileFilter(filter), qt);
+}
+
+void TestDialogs::realMessageBox_data()
+{
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<MsgIcon>("icon");
+    QTest::addColumn<int>("press");   // a QMessageBox::StandardButton, or 0 for Escape
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<int>("shownButtons");
+    QTest::addColumn<int>("qtIcon");
+    QTest::newRow("YesNo, No") << MsgButtons::YesNo << MsgIcon::Question << int(QMessageBox::No)
+                               << MsgAnswer::vbNo << int(QMessageBox::Yes | QMessageBox::No)
+                               << int(QMessageBox::Question);
+    QTest::newRow("OKCancel, OK") << MsgButtons::OKCancel << MsgIcon::None << int(QMessageBox::Ok)
+                                  << MsgAnswer::vbOK << int(QMessageBox::Ok | QMessageBox::Cancel)
+                                  << int(QMessageBox::NoIcon);
+    QTest::newRow("RetryCancel, Escape") << MsgButtons::RetryCancel << MsgIcon::Critical << 0 << MsgAnswer::vbCancel
+                                         << int(QMessageBox::Retry | QMessageBox::Cancel)
+                                         << int(QMessageBox::Critical);
+    QTest::newRow("YesNoCancel, Cancel") << MsgButtons::YesNoCancel << MsgIcon::Exclamation
+                                         << int(QMessageBox::Cancel) << MsgAnswer::vbCancel
+                                         << int(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel)
+                                         << int(QMessageBox::Warning);
+    QTest::newRow("AbortRetryIgnore, Ignore")
+        << MsgButtons::AbortRetryIgnore << MsgIcon::Information << int(QMessageBox::Ignore) << MsgAnswer::vbIgnore
+        << int(QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore) << int(QMessageBox::Information);
+    QTest::newRow("OK only, Escape") << MsgButtons::OKOnly << MsgIcon::Information << 0 << MsgAnswer::vbOK
+                                     << int(QMessageBox::Ok) << int(QMessageBox::Information);
+}
+
+void TestDialogs::realMessageBox()
+{
+    QFETCH(MsgButtons, buttons);
+    QFETCH(MsgIcon, icon);
+    QFETCH(int, press);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(int, shownButtons);
+    QFETCH(int, qtIcon);
+
+    QString title, text;
+    Qt::TextFormat format = Qt::AutoText;
+    int seenButtons = 0;
+    int seenIcon = -1;
+    whenModal<QMessageBox>([&](QMessageBox* box) {
+        title = box->windowTitle();
+        text = box->text();
+        format = box->textFormat();
+        seenButtons = int(box->standardButtons());
+        seenIcon = int(box->icon());
+        if (press)
+            box->button(QMessageBox::StandardButton(press))->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    const QString message = u"Unit <b>101</b> is not found."_s;
+    QCOMPARE(QtDialogs().msgBox(message, buttons, icon, u"Not Found"_s), answer);
+    QCOMPARE(title, u"Not Found"_s);
+    QCOMPARE(text, message);
+    QCOMPARE(format, Qt::PlainText);
+    QCOMPARE(seenButtons, shownButtons);
+    QCOMPARE(seenIcon, qtIcon);
+}
+
+void TestDialogs::realInputBox_data()
+{
+    QTest::addColumn<bool>("accept");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("typed and OK") << true << u"A-101"_s;
+    QTest::newRow("Cancel") << false << QString();
+}
+
+void TestDialogs::realInputBox()
+{
+    QFETCH(bool, accept);
+    QFETCH(QString, result);
+    QString title, prompt, shownDefault;
+    whenModal<QInputDialog>([&](QInputDialog* dialog) {
+        title = dialog->windowTitle();
+        prompt = dialog->labelText();
+        auto* edit = dialog->findChild<QLineEdit*>();
+        shownDefault = edit->text();
+        edit->selectAll();
+        QTest::keyClicks(edit, u"A-101"_s);
+        if (accept)
+            dialog->accept();
+        else
+            dialog->reject();
+    });
+    bool cancelled = accept;
+    const QString text = QtDialogs().inputBox(u"Input Work Order Number."_s, QString(), u"7"_s, &cancelled);
+    QCOMPARE(text, result);
+    QCOMPARE(cancelled, !accept);
+    QCOMPARE(title, u"Velmora Software"_s);
+    QCOMPARE(prompt, u"Input Work Order Number."_s);
+    QCOMPARE(shownDefault, u"7"_s);
+}
+
+void TestDialogs::realColourPicker()
+{
+    QColor startedAt;
+    whenModal<QColorDialog>([&](QColorDialog* dialog) {
+        startedAt = dialog->currentColor();
+        dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
+        dialog->accept();
+    });
+    QCOMPARE(QtDialogs().pickColour(0xFFFFC0, QString()), 0x332211L);   // &H00BBGGRR
+    QCOMPARE(startedAt, QColor(0xC0, 0xFF, 0xFF));
+
+    whenModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    QCOMPARE(QtDialogs().pickColour(0, QString()), -1L);
+}
+
+void TestDialogs::realOpenFile()
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(u"logo.gif"_s));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    QString title, filter;
+    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+        title = dialog->windowTitle();
+        filter = dialog->nameFilters().join(u";;"_s);
+        dialog->selectFile(file.fileName());
+        static_cast<QDialog*>(dialog)->accept();   // QFileDialog's own accept() is protected
+    });
+    const QString chosen = QtDialogs().openFile(u"Insert Invoice Logo"_s, dir.path(), u"Sports Teams Gif Type|*.gif"_s);
+    QCOMPARE(chosen, file.fileName());
+    QCOMPARE(title, u"Insert Invoice Logo"_s);
+    QCOMPARE(filter, u"Sports Teams Gif Type (*.gif)"_s);
+}
+
+QTEST_MAIN(TestDialogs)
+#include "tst_dialogs.moc"

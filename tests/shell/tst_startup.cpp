@@ -1,0 +1,607 @@
+// Start-up, log-in, rights, idle log-out and exit, driven through the real windows.
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/FileMirror.h"
+#include "shell/Form4.h"
+#include "shell/Program.h"
+#include "shell/Startup.h"
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+
+#include <unistd.h>
+
+class TestStartup final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fx;
+
+    Fixture& fx(const FixtureOptions& o = FixtureOptions())
+    {
+        m_fx = std::make_unique<Fixture>(o);
+        return *m_fx;
+    }
+
+    static Form4* loginWindow() { return WindowRegistry::instance().find<Form4>(QStringLiteral("Form4")); }
+
+    // Starts the program and waits until the main window has finished its start-up timers.
+    Form1* startToMainWindow()
+    {
+        if (!Startup::Main())
+            return nullptr;
+        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+            return nullptr;
+        QTest::qWait(150);
+        return Form1::instance();
+    }
+
+    Form4* startToLogIn()
+    {
+        if (!Startup::Main())
+            return nullptr;
+        if (!QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 5000))
+            return nullptr;
+        return loginWindow();
+    }
+
+    void logIn(Form4* login, const QString& name, const QString& password)
+    {
+        QTest::keyClicks(login->Text1, name);
+        QTest::keyClicks(login->Text2, password);
+        QTest::mouseClick(login->Command1, Qt::LeftButton);
+    }
+
+    static QString text(const char* name) { return Form1::instance()->caption(QString::fromLatin1(name)); }
+    static bool visible(const char* name)
+    {
+        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
+        if (auto* a = qobject_cast<QAction*>(o))
+            return a->isVisible();
+        if (auto* m = qobject_cast<QMenu*>(o))
+            return m->menuAction()->isVisible();
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && !w->isHidden();
+    }
+    static bool enabled(const char* name)
+    {
+        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
+        if (auto* a = qobject_cast<QAction*>(o))
+            return a->isEnabled();
+        auto* w = qobject_cast<QWidget*>(o);
+        return w && w->isEnabled();
+    }
+    static bool checked(const char* name)
+    {
+        auto* a = Form1::instance()->findChild<QAction*>(QString::fromLatin1(name));
+        return a && a->isChecked();
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (const QString& name : WindowRegistry::instance().loadedNames())
+            delete WindowRegistry::instance().find(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Startup::releaseInstanceLock();
+        Program::resetForTest();
+        m_fx.reset();
+    }
+
+    void protectionOffOpensMainWindowWithoutLogIn()
+    {
+        Fixture& f = fx();
+        f.dialogs().clear();
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QVERIFY(!loginWindow());
+        QCOMPARE(text("LabelMainArray_17"), QString());
+        QVERIFY(!visible("lblCurrentUser"));
+        QVERIFY(visible("MnuSettings"));
+        QVERIFY(enabled("cmdNewWorkOrder"));
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        // The unconfigured company is reminded once.
+        QCOMPARE(f.dialogs().texts().count(), 1);
+        QVERIFY(f.dialogs().shown().first().title == QStringLiteral("Setup Your Company Information"));
+        QCOMPARE(Settings::get(QStringLiteral("downloadready"), QStringLiteral("download")), QStringLiteral("not"));
+    }
+
+    void emptySettingsGiveTheDefaults()
+    {
+        fx();
+        Settings::put(QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("ready"));
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QCOMPARE(main->strCompanyName, QStringLiteral("No Company Name Entered"));
+        QCOMPARE(text("txtPropertyName"), QStringLiteral("No Company Name Entered"));
+        QCOMPARE(text("Label1"), QStringLiteral("Unit Number"));
+        QCOMPARE(text("cmdFindUnitNumber"), QStringLiteral("Find By &Unit Number"));
+        QCOMPARE(text("mnuScreenByUnit"), QStringLiteral("Screen By Unit Number - ALL Dates"));
+        QCOMPARE(text("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Multiple Property Support"));
+        QVERIFY(!visible("txtPropertyName"));
+        QVERIFY(main->statusBar()->isHidden());
+        QCOMPARE(main->strDateFormat, QStringLiteral("MM/DD/YYYY"));
+        QCOMPARE(text("mnuChangeDateFormat"), QStringLiteral("Change Date Format To DD/MM/YYYY"));
+        QCOMPARE(text("mnuExitConfirmation"), QStringLiteral("Exit Confirmation is ON"));
+        QVERIFY(main->blDupeCheck);
+        QVERIFY(checked("mnuDupeWorkOrderCheck"));
+        QVERIFY(checked("mnuUSCanadianDollar"));
+        QVERIFY(checked("mnuPrinterEntireReport"));
+        QCOMPARE(main->backgroundColor, 0xFFFFC0L);
+        QCOMPARE(main->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
+        QCOMPARE(main->windowTitle(), QStringLiteral("No Company Name Entered  -  Date: 12/15/2026"));
+        QCOMPARE(Settings::get(QStringLiteral("DOWNLOADREADY"), QStringLiteral("Download")), QStringLiteral("not"));
+    }
+
+    void oddSettingsFollowTheirRules()
+    {
+        fx();
+        const QString s = QStringLiteral("Startupvalues");
+        Settings::put(s, QStringLiteral("UnitNumberLabel"), QString());
+        Settings::put(s, QStringLiteral("MultipleProperty"), QString());
+        Settings::put(s, QStringLiteral("ExitConfirmation"), QStringLiteral("3"));
+        Settings::put(s, QStringLiteral("ReportSection"), QStringLiteral("5"));
+        Settings::put(s, QStringLiteral("DateFormat"), QStringLiteral("YYYY-MM-DD"));
+        Settings::put(s, QStringLiteral("WOFontSize"), QStringLiteral("abc"));   // damaged: its default, not a stopped load
+        Settings::put(s, QStringLiteral("strCompanyName"), QStringLiteral("Harbour View"));
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QCOMPARE(text("Label1"), QString());
+        QCOMPARE(text("mnuScreenByUnit"), QStringLiteral("Screen By  - ALL Dates"));
+        QCOMPARE(text("cmdFindUnitNumber"), QStringLiteral("Find "));
+        QCOMPARE(text("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
+        QVERIFY(visible("txtPropertyName"));
+        QCOMPARE(text("mnuExitConfirmation"), QStringLiteral("Exit Confirmation is ON"));
+        QCOMPARE(main->bytExitConfirmation, 3);
+        QCOMPARE(main->bytReportSection, 5);
+        for (const char* n : {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly", "mnContractorReport"})
+            QVERIFY2(!checked(n), n);
+        QVERIFY(checked("mnuFontsize10"));
+        QCOMPARE(main->strDateFormat, QStringLiteral("YYYY-MM-DD"));
+        QCOMPARE(text("mnuChangeDateFormat"), QStringLiteral("Change Date Format To DD/MM/YYYY"));
+        QVERIFY(visible("mnu3day"));
+    }
+
+    void longUnitLabelIsCutOnTheFindButton()
+    {
+        fx();
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("UnitNumberLabel"), QStringLiteral("Customer Account Number"));
+        QVERIFY(startToMainWindow());
+        QCOMPARE(text("cmdFindUnitNumber"), QStringLiteral("Find Customer Accoun"));
+        QCOMPARE(text("MnuMOveOutUnit"), QStringLiteral("Move Out Customer Account Number"));
+    }
+
+    void missingFiles_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("inMirror");
+        QTest::addColumn<QString>("title");   // empty: copied back silently
+        QTest::addColumn<bool>("goesOn");
+        QTest::newRow("work.mdb from the mirror") << "work.mdb" << true << QString() << true;
+        QTest::newRow("users.mdb gone") << "users.mdb" << false << "users.mdb is missing - A Required File Is Missing" << false;
+        QTest::newRow("work.mdb gone") << "work.mdb" << false << "work.mdb is missing - A Required File Is Missing" << false;
+        QTest::newRow("updater gone") << "Updater.exe" << false << "Updater.exe is missing - Needed for Web Updates" << true;
+        QTest::newRow("tips gone") << "TIPOFDAY.vlm" << false << "TIPOFDAY.vlm is missing - Needed for Tip Of The Day Window" << true;
+    }
+
+    void missingFiles()
+    {
+        QFETCH(QString, file);
+        QFETCH(bool, inMirror);
+        QFETCH(QString, title);
+        QFETCH(bool, goesOn);
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        QFile::remove(f.file(file));
+        if (!inMirror)
+            QFile::remove(f.file(QStringLiteral("File BackUp/") + file));
+        const bool started = Startup::Main();
+        QCOMPARE(started, goesOn);
+        QCOMPARE(Program::ended(), !goesOn);
+        QCOMPARE(QFile::exists(f.file(file)), inMirror);
+        if (title.isEmpty()) {
+            QVERIFY(f.dialogs().shown().isEmpty());
+        } else {
+            QCOMPARE(f.dialogs().shown().size(), 1);
+            QCOMPARE(f.dialogs().shown().first().title, title);
+            QCOMPARE(f.dialogs().shown().first().icon, MsgIcon::Critical);
+        }
+        if (goesOn)
+            QVERIFY(QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 3000));
+        else
+            QVERIFY(!loginWindow());
+    }
+
+    void secondCopyIsRefused()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        o.withPrograms = true;
+        Fixture& f = fx(o);
+        QVERIFY(QFile::exists(f.file(QStringLiteral("Tickwell.exe"))));
+        // The first copy: the real program, waiting at its log-in window.
+        const QString tmpBase = f.scratch(QStringLiteral("tmp"));
+        QDir().mkpath(tmpBase);
+        QProcess first;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("TMPDIR"), tmpBase);
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), f.scratch(QStringLiteral("config")));
+        first.setProcessEnvironment(env);
+        first.start(f.file(QStringLiteral("Tickwell.exe")), {});
+        QVERIFY(first.waitForStarted());
+        const QString lockFolder = tmpBase + QStringLiteral("/tickwell-%1").arg(::getuid());
+        QVERIFY(QTest::qWaitFor([&] { return !QDir(lockFolder).entryList(QDir::Files).isEmpty(); }, 10000));
+        Environment::setTempFolder(lockFolder);
+
+        QVERIFY(!Startup::Main());
+        QCOMPARE(f.dialogs().texts(),
+                 QStringList{QStringLiteral("VELMORA is Already running! If not already running wait a moment after closing.")});
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Ending....."));
+        QVERIFY(!loginWindow());
+        first.terminate();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    void logInIgnoresCaseAndBlanks_data()
+    {
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("wording");
+        QTest::newRow("1 minute") << 0 << " minute. Velmora will log you out";
+        QTest::newRow("30 minutes") << 29 << " minutes. Velmora will log you out";
+    }
+
+    void logInIgnoresCaseAndBlanks()
+    {
+        QFETCH(int, entry);
+        QFETCH(QString, wording);
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        f.addUser(QStringLiteral("MARIA"), QStringLiteral("PW42"), true, true, true, false);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        QCOMPARE(login->cmbLogOutSelection->count(), 30);
+        QCOMPARE(login->cmbLogOutSelection->itemText(0), QStringLiteral("1  Minute Log Out"));
+        QCOMPARE(login->cmbLogOutSelection->itemText(29), QStringLiteral("30 Minute Log Out"));
+        login->Check5->setChecked(true);
+        login->cmbLogOutSelection->setCurrentIndex(entry);
+        logIn(login, QStringLiteral(" maria"), QStringLiteral("pw42 "));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
+        QCOMPARE(box.title, QStringLiteral("Successfull Log-In"));
+        QVERIFY2(box.text.startsWith(QStringLiteral("You have successfully Logged in as MARIA.\r\n\r\nYou have also enabled the Log Out timer for ")
+                                     + QString::number(entry + 1) + wording),
+                 qPrintable(box.text));
+        Form1* main = Form1::instance();
+        QVERIFY(main->LogMeOut);
+        QCOMPARE(main->bytTimerSelection, entry + 1);
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer")), QString::number(entry));
+        QCOMPARE(text("LabelMainArray_17"), QStringLiteral("MARIA"));
+        QCOMPARE(text("lblCurrentUser"), QStringLiteral("Current User:    MARIA"));
+        QVERIFY(QTest::qWaitFor([] { return !loginWindow(); }, 3000));
+        QTRY_VERIFY(main->idleTimer()->isActive());
+    }
+
+    void logInWithoutTimerKeepsTheSavedChoice()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QStringLiteral("7"));
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        QCOMPARE(login->cmbLogOutSelection->currentIndex(), 7);
+        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() != nullptr; }, 5000));
+        QCOMPARE(f.dialogs().shown().first().text, QStringLiteral("You have successfully Logged in as ADMIN"));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer")), QStringLiteral("7"));
+        QVERIFY(!Form1::instance()->LogMeOut);
+    }
+
+    void wrongCredentialsFail_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("wrong password") << "admin" << "nope";
+        QTest::newRow("another user's password") << "maria" << "secret";
+        QTest::newRow("unknown user") << "nobody" << "secret";
+    }
+
+    void wrongCredentialsFail()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, password);
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        f.addUser(QStringLiteral("MARIA"), QStringLiteral("PW42"), true, false, false, false);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        logIn(login, name, password);
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
+        QCOMPARE(box.title, QStringLiteral("Log-In Failed"));
+        QCOMPARE(box.text, QStringLiteral("The User Name: (") + name.toUpper()
+                               + QStringLiteral(") does not exist. Please try again. If you still can't log In please consult your administrator."));
+        QVERIFY(!box.text.contains(password.toUpper()));
+        QVERIFY(login->isVisible());
+        QCOMPARE(login->Text1->text(), QString());
+        QCOMPARE(login->Text2->text(), QString());
+        QVERIFY(!Form1::instance());
+    }
+
+    void emptyBoxesAreRefused()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        logIn(login, QStringLiteral("   "), QStringLiteral("x"));
+        QCOMPARE(f.dialogs().texts(), QStringList{QStringLiteral("Both text boxes must be completed.")});
+    }
+
+    void plainTextPasswordIsRehashedOnLogIn()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        f.addUser(QStringLiteral("OLDROW"), QStringLiteral("LEGACY"), true, false, false, false, true);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        logIn(login, QStringLiteral("oldrow"), QStringLiteral("legacy"));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() != nullptr; }, 5000));
+        Database db;
+        db.open(f.file(QStringLiteral("users.mdb")));
+        const QString stored = db.scalar(QStringLiteral("SELECT UserPassword FROM UsersId WHERE UserId = 'OLDROW'")).toString();
+        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+    }
+
+    void changeUserInfoAdmitsOnlyAdministrators()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        f.addUser(QStringLiteral("EDITOR"), QStringLiteral("PW"), true, true, true, false);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        logIn(login, QStringLiteral("editor"), QStringLiteral("pw"));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && !loginWindow(); }, 5000));
+        QTest::qWait(150);   // the start-up timers are done
+        f.dialogs().clear();
+
+        auto* again = new Form4;
+        WindowRegistry::instance().add(again, WindowRegistry::Activity::Silent);
+        again->setChangeUserInfoRole();
+        QVERIFY(again->load());
+        again->show();
+        QTest::qWait(100);
+        QVERIFY(again->isVisible());   // the timer does nothing in this role
+        logIn(again, QStringLiteral("editor"), QStringLiteral("pw"));
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QVERIFY(f.dialogs().shown().first().text.startsWith(
+            QStringLiteral("The User Name: (EDITOR) does not exist, or you don't have Administrative rights.")));
+        QCOMPARE(text("LabelMainArray_17"), QStringLiteral("EDITOR"));
+        QCOMPARE(text("Text3"), QStringLiteral("yes"));
+        QCOMPARE(text("txtIfAdmin"), QString());
+        QTest::mouseClick(again->Command2, Qt::LeftButton);   // Exit leaves the program running
+        QVERIFY(!Program::ended());
+        QVERIFY(Form1::instance()->isVisible());
+    }
+
+    void rights_data()
+    {
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("admin");
+        QTest::newRow("no rights") << false << false << false << false;
+        QTest::newRow("print") << true << false << false << false;
+        QTest::newRow("print and add") << true << true << false << false;
+        QTest::newRow("editor") << true << true << true << false;
+        QTest::newRow("administrator") << true << true << true << true;
+    }
+
+    void rights()
+    {
+        QFETCH(bool, print);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, admin);
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        f.addUser(QStringLiteral("WORKER"), QStringLiteral("PW"), print, add, edit, admin);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        logIn(login, QStringLiteral("worker"), QStringLiteral("pw"));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
+        QTest::qWait(150);
+        Form1* main = Form1::instance();
+
+        const bool restricted = !admin;
+        // Hidden for everyone but editors and administrators.
+        for (const char* n : {"mnuBackup", "mnuRestore", "MnuSettings", "mnuPrintInvoice", "upCallInDate", "UpDown1"})
+            QVERIFY2(visible(n) == (!restricted || edit), n);
+        // Hidden for everyone but administrators.
+        for (const char* n : {"mnuInventoryTallix", "mnuInventoryReduction"})
+            QVERIFY2(visible(n) == !restricted, n);
+        QCOMPARE(visible("mnuNewWorkOrder"), !restricted || add || edit);
+        QCOMPARE(enabled("cmdNewWorkOrder"), !restricted || add || edit);
+        QCOMPARE(enabled("cmdUpdateRecord"), !restricted || edit);
+        QCOMPARE(enabled("ckPriority"), !restricted || edit);
+        QCOMPARE(main->isLocked(QStringLiteral("txtUnitNumber")), restricted && !edit);
+        QCOMPARE(main->isLocked(QStringLiteral("txtWorkOrderToBeDone")), restricted && !edit);
+        QCOMPARE(main->isLocked(QStringLiteral("txtTakenBy")), restricted);
+        QVERIFY(!main->isLocked(QStringLiteral("txtCallInDate")));
+        QCOMPARE(enabled("cmdPrint"), !restricted || print);
+        QCOMPARE(text("lblCurrentUser"), QStringLiteral("Current User:    WORKER"));
+    }
+
+    void idleLogOutEndsTheProgram()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        login->Check5->setChecked(true);
+        login->cmbLogOutSelection->setCurrentIndex(0);
+        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
+        QTest::qWait(150);
+        Form1* main = Form1::instance();
+        main->idleTimer()->stop();   // the test gives the ticks itself
+        f.dialogs().clear();
+        for (int i = 0; i < 59; ++i)
+            main->Timer4_Timer();
+        main->setMoved(true);
+        main->Timer4_Timer();   // activity starts the count again
+        QCOMPARE(main->intIdleSeconds, 0);
+        for (int i = 0; i < 59; ++i)
+            main->Timer4_Timer();
+        QVERIFY(!Program::ended());
+        main->setAddMode(true);   // a new order being typed holds the log-out off
+        main->Timer4_Timer();
+        QVERIFY(!Program::ended());
+        QCOMPARE(main->intIdleSeconds, 60);
+        main->setAddMode(false);
+        main->setMoved(true);
+        main->Timer4_Timer();
+        for (int i = 0; i < 60; ++i)
+            main->Timer4_Timer();
+        QVERIFY(Program::ended());
+        QCOMPARE(f.dialogs().texts(),
+                 QStringList{QStringLiteral("Velmora Software has been idle for 1 minute, and you have been logged out. Please Log In again.")});
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Timed Out"));
+        QVERIFY(!main->conn.isOpen());
+    }
+
+    void exitAsksWhenConfirmationIsOn()
+    {
+        Fixture& f = fx();
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        f.dialogs().clear();
+        f.dialogs().answer(MsgAnswer::vbNo);
+        main->mnuEnd_Click();
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().shown().first().text, QStringLiteral("Are you sure you want to exit Velmora Software?"));
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("VELMORA SOFTWARE - EXIT?"));
+        QVERIFY(main->isVisible());
+        QVERIFY(main->conn.isOpen());
+
+        QPointer<Form1> guard(main);
+        f.dialogs().answer(MsgAnswer::vbYes);
+        main->mnuEnd_Click();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+    }
+
+    void exitWithoutConfirmation()
+    {
+        Fixture& f = fx();
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        f.dialogs().clear();
+        main->mnuExitConfirmation_Click();
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("ExitConfirmation")), QStringLiteral("2"));
+        QCOMPARE(text("mnuExitConfirmation"), QStringLiteral("Exit Confirmation is OFF"));
+        f.dialogs().clear();
+        QPointer<Form1> guard(main);
+        main->close();   // the close box
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QVERIFY(f.dialogs().shown().isEmpty());
+    }
+
+    void exitKeepsTheMirrorInStep()
+    {
+        Fixture& f = fx();
+        const QString mirror = f.file(QStringLiteral("File BackUp/"));
+        QFile::remove(f.file(QStringLiteral("SpecialInfo.txt")));
+        {
+            QFile copy(mirror + QStringLiteral("SpecialInfo.txt"));
+            QVERIFY(copy.open(QIODevice::WriteOnly));
+            copy.write("\"DOG\"\r\n");
+        }
+        {
+            QFile live(f.file(QStringLiteral("TakenBy.txt")));
+            QVERIFY(live.open(QIODevice::WriteOnly));
+            live.write("\"ANN\"\r\n");
+        }
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        main->conn.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES ('Plumbing')"));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("ExitConfirmation"), QStringLiteral("2"));
+        main->exitProgram(Form1::WindowsShutdown);
+        QVERIFY(Program::ended());
+        QVERIFY(QFile::exists(f.file(QStringLiteral("SpecialInfo.txt"))));
+        QFile taken(mirror + QStringLiteral("TakenBy.txt"));
+        QVERIFY(taken.open(QIODevice::ReadOnly));
+        QCOMPARE(taken.readAll(), QByteArray("\"ANN\"\r\n"));
+        Database copy;
+        copy.open(mirror + QStringLiteral("work.mdb"));
+        QCOMPARE(copy.scalar(QStringLiteral("SELECT COUNT(*) FROM Categories")).toInt(), 1);
+        QCOMPARE(copy.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+    }
+
+    void damagedDatabaseNeverReplacesTheMirror()
+    {
+        Fixture& f = fx();
+        const QString mirror = f.file(QStringLiteral("File BackUp/work.mdb"));
+        const QByteArray good = [&] {
+            QFile m(mirror);
+            m.open(QIODevice::ReadOnly);
+            return m.readAll();
+        }();
+        {
+            QFile live(f.file(QStringLiteral("work.mdb")));
+            QVERIFY(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            live.write(QByteArray(8192, '\x5a'));
+        }
+        FileMirror::mirror(f.folder(), QStringLiteral("work.mdb"));
+        QFile m(mirror);
+        QVERIFY(m.open(QIODevice::ReadOnly));
+        QCOMPARE(m.readAll(), good);
+    }
+
+    void databaseRestoredFromTheMirror()
+    {
+        Fixture& f = fx();
+        {
+            Database db;
+            db.open(f.file(QStringLiteral("work.mdb")));
+            db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES ('Heating')"));
+        }
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        QFile::remove(f.file(QStringLiteral("work.mdb")));
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QCOMPARE(main->conn.scalar(QStringLiteral("SELECT Category FROM Categories")).toString(), QStringLiteral("Heating"));
+        auto* cat = main->control<QComboBox>(QStringLiteral("cmbCategory"));
+        QVERIFY(cat);
+        QCOMPARE(cat->count(), 1);
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

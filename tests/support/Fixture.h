@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class ScriptedDialogs;
+
+struct FixtureOptions
+{
+    bool protection = false;
+    QString adminName = QStringLiteral("ADMIN");
+    QString adminPassword = QStringLiteral("SECRET");
+    bool withPrograms = false;   // copy Tickwell.exe too (the helpers are always there)
+};
+
+// Every test's world: a fresh installation folder made by the same code as the maker, a fresh
+// settings file, a private temporary folder, scripted dialogs and a clock fixed at
+// 15 December 2026, 09:00. Everything is put back when the fixture goes.
+class Fixture final
+{
+public:
+    explicit Fixture(const FixtureOptions& options = FixtureOptions());
+    ~Fixture();
+    Fixture(const Fixture&) = delete;
+    Fixture& operator=(const Fixture&) = delete;
+
+    QString folder() const;
+    QString file(const QString& name) const;   // a path inside the installation folder
+    QString tempFolder() const;
+    QString settingsFile() const;
+    QString scratch(const QString& name) const;   // a path outside the installation folder
+    ScriptedDialogs& dialogs();
+
+    // Adds a row to UsersId; the password is stored hashed unless plainText.
+    void addUser(const QString& name, const QString& password, bool print, bool add, bool edit, bool admin,
+                 bool plainText = false);
+    void setProtection(bool on);
+
+    // The folder where the built programs are (Tickwell.exe, tools).
+    static QString programDir();
+
+private:
+    QTemporaryDir m_root;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+};
