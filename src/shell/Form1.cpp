@@ -3,10 +3,12 @@
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/FileMirror.h"
 #include "shell/Form1Layout.h"
+#include "shell/Form1Wiring.h"
 #include "shell/Program.h"
 
 #include <QAbstractButton>
@@ -77,6 +79,9 @@ Form1::Form1(QWidget* parent)
             }
         });
     setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
+    wireRecord();
+    wireDates();
+    wireForm1(*this);
 }
 
 Form1::~Form1()
@@ -573,11 +578,13 @@ void Form1::setAddMode(bool on)
 {
     m_addMode = on;
     setCaption(QStringLiteral("cmdNewWorkOrder"), on ? CancelCaption : NewCaption);
+    if (auto* b = control(QStringLiteral("cmdNewWorkOrder")))
+        b->setToolTip(on ? QStringLiteral("Click here to cancel the new Work Order") : QStringLiteral("Click to Add a New Work Order"));
 }
 
 void Form1::fillfields()
 {
-    if (!rsBrowse)
+    if (!rsBrowse || isAddMode())
         return;
     try {
         if (rsBrowse->recordCount() == 0)
@@ -596,17 +603,34 @@ void Form1::fillfields()
                                        QStringLiteral("Last Record"));
             return;
         }
-        auto flag = [this](const char* box, const char* column) {
-            if (auto* c = control<QCheckBox>(QString::fromLatin1(box)))
-                c->setChecked(rsBrowse->value(QString::fromLatin1(column)).toInt() == -1);
+        // A field that cannot be read is skipped; no current row or no database ends the copy.
+        auto guarded = [](auto&& copy) {
+            try {
+                copy();
+            } catch (const VbError& e) {
+                if (e.number() == VbError::NoCurrentRecord || e.number() == VbError::ObjectNotSet)
+                    throw;
+            }
         };
-        auto text = [this](const char* box, const char* column) {
-            const QString value = rsBrowse->text(QString::fromLatin1(column));
-            QObject* o = namedChild(QString::fromLatin1(box));
-            if (auto* p = qobject_cast<QPlainTextEdit*>(o))
-                p->setPlainText(value);
-            else
-                setCaption(QString::fromLatin1(box), value);
+        auto flag = [this, &guarded](const char* box, const char* column) {
+            guarded([&] {
+                if (auto* c = control<QCheckBox>(QString::fromLatin1(box)))
+                    c->setChecked(Vb::isTrue(rsBrowse->value(QString::fromLatin1(column))));
+            });
+        };
+        auto text = [this, &guarded](const char* box, const char* column) {
+            guarded([&] {
+                const QString value = rsBrowse->text(QString::fromLatin1(column));
+                QObject* o = namedChild(QString::fromLatin1(box));
+                if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+                    // Stored with CRLF line ends, shown with the editor's own.
+                    QString lines = value;
+                    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+                    p->setPlainText(lines);
+                } else {
+                    setCaption(QString::fromLatin1(box), value);
+                }
+            });
         };
         flag("CkBilling", "Billing");
         flag("CkFollowUp", "Follow_Up");
@@ -626,22 +650,14 @@ void Form1::fillfields()
         text("txtCostofmainRepair", "Future3");
         text("txtTotalManHours", "Total_Man_Hours");
 
-        double hours = 0;
-        for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"}) {
-            // The leading number of the text, as the hours boxes store it.
-            static const QRegularExpression leading(QStringLiteral("^\\s*([-+]?(\\d+\\.?\\d*|\\.\\d+))"));
-            const auto m = leading.match(rsBrowse->text(QString::fromLatin1(c)));
-            if (m.hasMatch())
-                hours += m.captured(1).toDouble();
-        }
         if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
             total->hide();
             total->clear();
+            double hours = 0;
+            for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"})
+                guarded([&] { hours += Vb::val(rsBrowse->text(QString::fromLatin1(c))); });
             if (hours != 0) {
-                QString sum = QString::number(hours, 'f', 2);
-                if (sum.startsWith(QLatin1String("0.")))
-                    sum.remove(0, 1);
-                total->setText(QStringLiteral("Total Man Hours: ") + sum);
+                total->setText(QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")));
                 total->show();
             }
         }
@@ -700,9 +716,16 @@ void Form1::fncGetEmailPropertiesAtStartup()
     // The e-mail notices read their settings here once they exist; until then nothing is sent.
 }
 
+void Form1::fncSendEmailNotices(Notice notice, int orderId)
+{
+    // The notices are posted here once they are built; until then a save sends nothing.
+    (void)notice;
+    (void)orderId;
+}
+
 void Form1::refreshDaysOpen()
 {
-    // The days-open figure belongs to the call-in date's rules.
+    txtCallInDate_LostFocus();
 }
 
 // ---- start-up timers ---------------------------------------------------------------------------
@@ -806,6 +829,23 @@ void Form1::fncSetPermissions()
                 setLocked(QString::fromLatin1(n), false);
         }
     }
+}
+
+bool Form1::userHas(Right right) const
+{
+    auto granted = [this](const char* box) { return caption(QString::fromLatin1(box)) == QLatin1String("yes"); };
+    if (granted("txtIfAdmin"))
+        return true;
+    const bool anyRight = granted("Text1") || granted("Text2") || granted("Text3");
+    if (caption(QStringLiteral("LabelMainArray_17")).isEmpty() && !anyRight)
+        return true;
+    switch (right) {
+    case Right::Print: return granted("Text1");
+    case Right::Add: return granted("Text2") || granted("Text3");
+    case Right::Edit: return granted("Text3");
+    case Right::Administrator: return false;
+    }
+    return false;
 }
 
 void Form1::Timer4_Timer()

@@ -3,8 +3,10 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/MainSettings.h"
+#include "work_orders/DateText.h"
 
 #include <QMainWindow>
+#include <QVariantHash>
 
 #include <memory>
 
@@ -66,12 +68,49 @@ public:
 
     // Runs the load; false when it ended the program (its message has been shown).
     bool load();
+    // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
+    // stray move can never overwrite a new order being entered.
     void fillfields();
     void fncClearComboBox();
     void fncResetTabStops();
     void fncSetPermissions();
     void fncGetEmailPropertiesAtStartup();
+    // Runs the call-in rule, which recomputes the Days Open figure of the order shown.
     void refreshDaysOpen();
+
+    // ---- the work-order record --------------------------------------------------------------
+    // New Work Order, and Cancel while a new order is being entered (button and menu).
+    void cmdNewWorkOrder_Click();
+    // Update Record: stores the order shown (a new row in add mode). True when it was saved or
+    // there was nothing to save; false when the save was refused (its message has been shown;
+    // a new order stays on the screen in add mode).
+    bool cmdUpdateRecord_Click();
+    // The e-mail notices a save starts: one new-order notice per recipient, or the completion
+    // notice to the order's "Email When Completed" address. Sends nothing until the notices
+    // are built.
+    enum class Notice { NewOrder, Completed };
+    void fncSendEmailNotices(Notice notice, int orderId);
+    // Update Record is offered while the work description holds text and the user may save.
+    void txtWorkOrderToBeDone_Change();
+
+    // ---- dates, Days Open and the alert date ------------------------------------------------
+    void txtCallInDate_LostFocus();     // the call-in rule
+    void txtCompletedDate_LostFocus();  // the completed-date rule, then the call-in rule
+    void upCallInDate_UpClick();
+    void upCallInDate_DownClick();
+    void UpDown1_UpClick();
+    void UpDown1_DownClick();
+    void cmbAlert_Click();              // an entry chosen from the alert list
+    void cmbAlert_LostFocus();
+    void txtAlert_Change();
+    void txtAlert_LostFocus();
+    // The start-up alert-check toggle: checked "On", unchecked "Off", stored at once.
+    void mnuAlertCheck_Click();
+
+    // What the logged-in user may do, from the rights boxes: everything when nobody logged in
+    // (protection off) or for an administrator.
+    enum class Right { Print, Add, Edit, Administrator };
+    bool userHas(Right right) const;
 
     // Add mode: a new work order is being entered. The New button's caption says so.
     bool isAddMode() const { return m_addMode; }
@@ -123,6 +162,20 @@ private:
     void exitBlock(UnloadMode mode);
     void showRightsError(const QString& code);
 
+    // The record's commands and the date boxes, connected once by the constructor.
+    void wireRecord();
+    void wireDates();
+    void reopenBrowse();
+    QVariantHash recordValues() const;
+    bool checkDatesBeforeSave();
+    void stepDate(bool callIn, int days);
+    void completedDateRule(bool thenCallInRule);
+    void txtCallInDate_GotFocus();
+    void txtCompletedDate_GotFocus();
+    bool dateBoxKey(bool callIn, int key);
+    bool spinnerShown(const char* name) const;
+    DateText::Pattern datePattern() const;
+
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_timer4 = nullptr;
@@ -130,4 +183,6 @@ private:
     bool m_exiting = false;
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;
+    // While a date rule runs, the focus moves it makes run no further leave rules.
+    int m_dateRuleDepth = 0;
 };

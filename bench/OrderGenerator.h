@@ -1,0 +1,27 @@
+#pragma once
+
+#include "work_orders/DateText.h"
+
+#include <QDate>
+#include <QString>
+
+// Writes work orders of a believable office into an installation folder: several properties
+// with their units, tenants, workers and categories, call-in dates spread over the years up to
+// the last day, most orders completed a few days after they came in, the rest outstanding.
+struct OrderGeneratorOptions
+{
+    QString folder;                  // laid out by the installation-folder maker when needed
+    int count = 100;
+    DateText::Pattern pattern = DateText::Pattern::MonthFirst;
+    int years = 6;                   // how far back the first call-in date lies
+    QDate lastDay;                   // the newest call-in date; empty: today
+    quint32 seed = 20261215;
+};
+
+namespace OrderGenerator {
+
+// Raises VbError with a clear description when the folder cannot be made or its work.mdb
+// already holds work orders (they are never mixed with generated ones).
+void generate(const OrderGeneratorOptions& options);
+
+} // namespace OrderGenerator

@@ -1,0 +1,45 @@
+// tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED]
+// Lays out an installation folder (when needed) and fills its work.mdb with COUNT work orders.
+#include "OrderGenerator.h"
+
+#include "platform/VbError.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTextStream>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    QTextStream err(stderr);
+    QTextStream out(stdout);
+    bool ok = args.size() >= 2;
+    OrderGeneratorOptions o;
+    if (ok) {
+        o.folder = args.at(0);
+        o.count = args.at(1).toInt(&ok);
+    }
+    if (ok && args.size() >= 3) {
+        ok = args.at(2) == QLatin1String("MM/DD/YYYY") || args.at(2) == QLatin1String("DD/MM/YYYY");
+        o.pattern = DateText::patternOf(args.at(2));
+    }
+    if (ok && args.size() >= 4)
+        o.years = args.at(3).toInt(&ok);
+    if (ok && args.size() >= 5)
+        o.seed = args.at(4).toUInt(&ok);
+    if (!ok || o.count < 0 || o.years < 1) {
+        err << "usage: tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED]\n";
+        return 2;
+    }
+    try {
+        QElapsedTimer t;
+        t.start();
+        OrderGenerator::generate(o);
+        out << "wrote " << o.count << " work orders into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
+    } catch (const VbError& e) {
+        err << "tickwell-genorders: " << e.description() << "\n";
+        return 1;
+    }
+    return 0;
+}

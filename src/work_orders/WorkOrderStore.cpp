@@ -1,0 +1,110 @@
+#include "work_orders/WorkOrderStore.h"
+
+#include "platform/Database.h"
+#include "platform/VbError.h"
+
+#include <QSqlQuery>
+
+namespace WorkOrderStore {
+
+namespace {
+
+QString quoted(const QString& column)
+{
+    return u'"' + column + u'"';
+}
+
+// The columns of `values` that the screen writes, in the screen's order.
+QStringList writtenColumns(const QVariantHash& values)
+{
+    QStringList names;
+    for (const QString& c : recordColumns()) {
+        if (c != QLatin1String("OrderID") && values.contains(c))
+            names << c;
+    }
+    return names;
+}
+
+bool numberTaken(Database& db, int orderId)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE OrderID = ?"), {orderId}).toInt() > 0;
+}
+
+} // namespace
+
+const QStringList& recordColumns()
+{
+    static const QStringList columns = {
+        QStringLiteral("OrderID"),       QStringLiteral("UnitNumber"),   QStringLiteral("DateEntered"),
+        QStringLiteral("WorkOrder"),     QStringLiteral("WorkDone"),     QStringLiteral("DateCompleted"),
+        QStringLiteral("TenantName"),    QStringLiteral("TenantPhone"),  QStringLiteral("OrderTakenBy"),
+        QStringLiteral("AssignedTo"),    QStringLiteral("EmailWhenDone"), QStringLiteral("Time_In"),
+        QStringLiteral("Time_Out"),      QStringLiteral("Future3"),      QStringLiteral("Total_Man_Hours"),
+        QStringLiteral("SpecialInfo"),   QStringLiteral("Back_Charge"),  QStringLiteral("Property_Name"),
+        QStringLiteral("Future2"),       QStringLiteral("Priority"),     QStringLiteral("MoveIn"),
+        QStringLiteral("Billing"),       QStringLiteral("Follow_Up"),    QStringLiteral("Category"),
+    };
+    return columns;
+}
+
+int countOrders(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+}
+
+Insertion insertNew(Database& db, const QVariantHash& values, int attempts)
+{
+    const QStringList names = writtenColumns(values);
+    QStringList columns{quoted(QStringLiteral("OrderID"))};
+    QStringList marks{QStringLiteral("?")};
+    for (const QString& n : names) {
+        columns << quoted(n);
+        marks << QStringLiteral("?");
+    }
+    const QString sql = QStringLiteral("INSERT INTO Tickwell (") + columns.join(u',') + QStringLiteral(") VALUES (")
+        + marks.join(u',') + u')';
+
+    // The count and the insert share one write lock: nobody can store a row between them.
+    Database::WriteTransaction transaction(db);
+    Insertion result;
+    result.firstTried = countOrders(db) + 1;
+    for (int i = 0; i < attempts; ++i) {
+        const int number = result.firstTried + i;
+        result.lastTried = number;
+        QVariantList params{number};
+        for (const QString& n : names)
+            params << values.value(n);
+        try {
+            db.exec(sql, params);
+        } catch (const VbError& e) {
+            // Only a number that is really taken moves the order on; any other refusal (a
+            // value the file will not take, a locked or read-only file) fails the save.
+            if (e.number() == VbError::ProviderConstraint && numberTaken(db, number))
+                continue;
+            throw;
+        }
+        transaction.commit();
+        result.orderId = number;
+        return result;
+    }
+    return result;
+}
+
+void rewrite(Database& db, int orderId, const QVariantHash& values)
+{
+    const QStringList names = writtenColumns(values);
+    if (names.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (const QString& n : names) {
+        sets << quoted(n) + QStringLiteral(" = ?");
+        params << values.value(n);
+    }
+    params << orderId;
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE Tickwell SET ") + sets.join(u',') + QStringLiteral(" WHERE OrderID = ?"), params);
+    if (q.numRowsAffected() == 0)
+        raiseVbError(VbError::NoCurrentRecord);
+}
+
+} // namespace WorkOrderStore
