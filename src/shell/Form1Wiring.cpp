@@ -3,13 +3,13 @@
 #include "shell/Form1.h"
 
 // (report viewer include)
+#include "reports/PrintWorkOrder.h"
+
 // (screening menus include)
-// (work-order printing include)
 
 void wireForm1(Form1& main)
 {
     // (report viewer)
-    // (screening menus)
-    // (work-order printing)
+    PrintWorkOrder::wire(main);
     (void)main;
 }

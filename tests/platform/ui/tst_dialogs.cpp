@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -23,20 +24,20 @@ Q_DECLARE_METATYPE(MsgAnswer)
 
 namespace {
 
-// Runs `act` on the next modal dialog of type T once it is up, as a person would answer it.
+// Runs `act` on the modal dialog of type T once it is up, as a person would answer it, and
+// again while it stays up (a file dialog may still be reading its folder at the first try).
+// Answering stops when the returned timer goes.
 template <class T>
-void whenModal(std::function<void(T*)> act)
+std::unique_ptr<QTimer> whenModal(std::function<void(T*)> act)
 {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
+    auto timer = std::make_unique<QTimer>();
+    timer->setInterval(20);
+    QObject::connect(timer.get(), &QTimer::timeout, [act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget()))
             act(dialog);
-        }
     });
     timer->start();
+    return timer;
 }
 
 } // namespace
@@ -225,7 +226,7 @@ void TestDialogs::realMessageBox()
     Qt::TextFormat format = Qt::AutoText;
     int seenButtons = 0;
     int seenIcon = -1;
-    whenModal<QMessageBox>([&](QMessageBox* box) {
+    const auto answering = whenModal<QMessageBox>([&](QMessageBox* box) {
         title = box->windowTitle();
         text = box->text();
         format = box->textFormat();
@@ -258,7 +259,7 @@ void TestDialogs::realInputBox()
     QFETCH(bool, accept);
     QFETCH(QString, result);
     QString title, prompt, shownDefault;
-    whenModal<QInputDialog>([&](QInputDialog* dialog) {
+    const auto answering = whenModal<QInputDialog>([&](QInputDialog* dialog) {
         title = dialog->windowTitle();
         prompt = dialog->labelText();
         auto* edit = dialog->findChild<QLineEdit*>();
@@ -282,7 +283,7 @@ void TestDialogs::realInputBox()
 void TestDialogs::realColourPicker()
 {
     QColor startedAt;
-    whenModal<QColorDialog>([&](QColorDialog* dialog) {
+    auto answering = whenModal<QColorDialog>([&](QColorDialog* dialog) {
         startedAt = dialog->currentColor();
         dialog->setCurrentColor(QColor(0x11, 0x22, 0x33));
         dialog->accept();
@@ -290,7 +291,7 @@ void TestDialogs::realColourPicker()
     QCOMPARE(QtDialogs().pickColour(0xFFFFC0, QString()), 0x332211L);   // &H00BBGGRR
     QCOMPARE(startedAt, QColor(0xC0, 0xFF, 0xFF));
 
-    whenModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
+    answering = whenModal<QColorDialog>([](QColorDialog* dialog) { dialog->reject(); });
     QCOMPARE(QtDialogs().pickColour(0, QString()), -1L);
 }
 
@@ -301,10 +302,13 @@ void TestDialogs::realOpenFile()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     QString title, filter;
-    whenModal<QFileDialog>([&](QFileDialog* dialog) {
+    const auto answering = whenModal<QFileDialog>([&](QFileDialog* dialog) {
         title = dialog->windowTitle();
         filter = dialog->nameFilters().join(u";;"_s);
-        dialog->selectFile(file.fileName());
+        // Typed, as a person would: selectFile() leaves the box alone while it has the focus.
+        auto* name = dialog->findChild<QLineEdit*>(u"fileNameEdit"_s);
+        QVERIFY(name);
+        name->setText(file.fileName());
         static_cast<QDialog*>(dialog)->accept();   // QFileDialog's own accept() is protected
     });
     const QString chosen = QtDialogs().openFile(u"Insert Invoice Logo"_s, dir.path(), u"Sports Teams Gif Type|*.gif"_s);

@@ -1,0 +1,355 @@
+#include "reports/PrintWorkOrder.h"
+
+#include "platform/Environment.h"
+#include "platform/Recordset.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/WindowRegistry.h"
+#include "reports/Form12.h"
+#include "reports/PageForm.h"
+#include "reports/ThreeDayNotice.h"
+#include "shell/Form1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+namespace PrintWorkOrder {
+
+using WorkOrderPrint::Section;
+
+namespace {
+
+const QString Startup = QStringLiteral("Startupvalues");
+
+class WaitCursor
+{
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+// A label's caption as it reads on screen, without its access-key marks.
+QString shownCaption(const QString& caption)
+{
+    QString out;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == u'&') {
+            if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
+                out += u'&';
+                ++i;
+            }
+            continue;
+        }
+        out += caption.at(i);
+    }
+    return out;
+}
+
+QString textOf(const Form1& main, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (const auto* edit = main.control<QPlainTextEdit>(n))
+        return edit->toPlainText();
+    return main.caption(n);
+}
+
+bool ticked(const Form1& main, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (const QAction* a = main.action(n))
+        return a->isChecked();
+    if (const auto* b = main.control<QAbstractButton>(n))
+        return b->isChecked();
+    return false;
+}
+
+Section checkedSection(const Form1& main)
+{
+    if (ticked(main, "mnContractorReport"))
+        return Section::Contractor;
+    if (ticked(main, "mnuPrintTopSectionOnly"))
+        return Section::TopOnly;
+    if (ticked(main, "mnuPrintBottomSectionOnly"))
+        return Section::BottomOnly;
+    return Section::Entire;
+}
+
+QString lineBreaks(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+// Saves the order shown before it is printed, when that is both needed and allowed: a new
+// order is stored first; a stored order is saved only when the screen holds changes and the
+// user may edit, so that printing alone never moves an order to the current property or mails
+// its completion notice again. False when the save was refused: nothing is printed then.
+bool saveBeforePrinting(Form1& main)
+{
+    if (main.isAddMode())
+        return main.cmdUpdateRecord_Click();
+    if (screenMatchesStoredOrder(main))
+        return true;
+    if (!main.userHas(Form1::Right::Edit))
+        return main.rsBrowse && !main.rsBrowse->bof() && !main.rsBrowse->eof();
+    return main.cmdUpdateRecord_Click();
+}
+
+void showPrinterError()
+{
+    Dialogs::instance().msgBox(Form12::printerErrorText(), MsgButtons::OKOnly, MsgIcon::Critical,
+                               QStringLiteral("Printer Error"));
+}
+
+} // namespace
+
+WorkOrderPrint::Order orderShown(const Form1& main)
+{
+    WorkOrderPrint::Order o;
+    o.number = textOf(main, "txtWorkOrderNumber");
+    o.unit = textOf(main, "txtUnitNumber");
+    o.callIn = textOf(main, "txtCallInDate");
+    o.completed = textOf(main, "txtCompletedDate");
+    o.tenantName = textOf(main, "txtTenantName");
+    o.phone = textOf(main, "txtTenantPhone");
+    o.assignedTo = textOf(main, "txtAssignedTo");
+    o.takenBy = textOf(main, "txtTakenBy");
+    o.workToBeDone = textOf(main, "txtWorkOrderToBeDone");
+    o.workCompleted = textOf(main, "txtCompletedWork");
+    o.specialInfoCaption = shownCaption(textOf(main, "LabelMainArray_11"));
+    o.specialInfo = textOf(main, "txtSpecialInfo");
+    o.backChargeCaption = shownCaption(textOf(main, "LabelMainArray_21"));
+    o.backCharge = textOf(main, "cmbBackCharge");
+    o.costCaption = shownCaption(textOf(main, "LabelMainArray_8"));
+    o.cost = textOf(main, "txtCostofmainRepair");
+    o.totalManHours = textOf(main, "txtTotalManHours");
+    o.timeIn = textOf(main, "txtTimeLabels_0");
+    o.timeOut = textOf(main, "txtTimeLabels_1");
+    o.alertList = textOf(main, "cmbAlert");
+    o.alertDate = textOf(main, "txtAlert");
+    o.daysOpen = textOf(main, "LabelMainArray_15");
+    o.priority = ticked(main, "ckPriority");
+    o.moveIn = ticked(main, "ckMoveIn");
+    o.moveInCaption = shownCaption(textOf(main, "lblMoveInInspection"));
+    o.category = textOf(main, "cmbCategory");
+    return o;
+}
+
+WorkOrderPrint::Preferences preferences(const Form1& main)
+{
+    WorkOrderPrint::Preferences p;
+    p.section = checkedSection(main);
+    p.inkSaver = main.caption(QStringLiteral("mnuInkSaver")) == QLatin1String(InkSaverOnCaption);
+    p.boxOff = ticked(main, "MnuBoxOff");
+    p.unitFontSize = ticked(main, "mnuFontsize10") ? 10 : ticked(main, "mnuFontsize12") ? 12
+                   : ticked(main, "mnuFontsize14")                                      ? 14
+                                                                                        : 0;
+    p.phoneWithCompanyName = main.caption(QStringLiteral("mnuIncludePhoneNumber"))
+                          == QLatin1String("Don't Include Phone Number With Company Name");
+    const QString copy = main.caption(QStringLiteral("mnuChangeResidentCopy"));
+    p.copyLabel = copy == QLatin1String("Change Resident Copy Label To Customer Copy")   ? WorkOrderPrint::CopyLabel::Resident
+                : copy == QLatin1String("Change Customer Copy Label To Resident Copy") ? WorkOrderPrint::CopyLabel::Customer
+                                                                                       : WorkOrderPrint::CopyLabel::Neither;
+    p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
+    p.unitLabel = main.strLoadUnitNumberLabel;
+    p.priorityLabel = main.strPriorityWorkOrderLabel;
+    p.companyName = Settings::get(Startup, QStringLiteral("strCompanyName"), QStringLiteral("No Company Name Entered"));
+    p.companyAddress = main.strCompanyAddress;
+    p.companyCity = main.strCompanyCity;
+    p.companyState = main.strCompanyState;
+    p.companyPhone = main.strCompanyPhone;
+    p.workOrderMessage = Settings::get(Startup, QStringLiteral("strWorkOrderMessage"),
+                                       QStringLiteral("Resident Message Not Setup."));
+    p.dateFormat = main.strDateFormat;
+    p.contractorDateFormat = Settings::get(Startup, QStringLiteral("DateFormat"), QStringLiteral("MM/DD/YYYY"));
+    p.poweredBy = WorkOrderPrint::poweredByLine(WorkOrderPrint::makerWebAddress(), WorkOrderPrint::makerEmailAddress());
+    return p;
+}
+
+WorkOrderPrint::Page pageFor(const Form1& main)
+{
+    return WorkOrderPrint::choosePage(checkedSection(main), main.strLoadUnitNumberLabel);
+}
+
+void printPage(const Form1& main, int copies)
+{
+    const WorkOrderPrint::Order order = orderShown(main);
+    const PageForm form = WorkOrderPrint::buildPage(pageFor(main), order, preferences(main), Clock::now());
+    auto printer = Printing::makePrinter(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()});
+    QPainter painter;
+    if (!painter.begin(printer.get()))
+        raiseVbError(VbError::PrinterError, QStringLiteral("The printer could not start the job."));
+    const bool drawn = renderPageForms(painter, {form});
+    const bool ended = painter.end();
+    if (!drawn || !ended || printer->printerState() == QPrinter::Error)
+        raiseVbError(VbError::PrinterError, QStringLiteral("The print job failed."));
+}
+
+bool screenMatchesStoredOrder(const Form1& main)
+{
+    if (main.isAddMode() || !main.rsBrowse || main.rsBrowse->bof() || main.rsBrowse->eof())
+        return false;
+    const Recordset& row = *main.rsBrowse;
+    try {
+        if (row.text(QStringLiteral("OrderID")) != textOf(main, "txtWorkOrderNumber"))
+            return false;
+        static const std::pair<const char*, const char*> texts[] = {
+            {"UnitNumber", "txtUnitNumber"},       {"DateEntered", "txtCallInDate"},
+            {"WorkOrder", "txtWorkOrderToBeDone"}, {"WorkDone", "txtCompletedWork"},
+            {"DateCompleted", "txtCompletedDate"}, {"TenantName", "txtTenantName"},
+            {"TenantPhone", "txtTenantPhone"},     {"OrderTakenBy", "txtTakenBy"},
+            {"AssignedTo", "txtAssignedTo"},       {"EmailWhenDone", "txtEmailMeHere"},
+            {"Time_In", "txtTimeLabels_0"},        {"Time_Out", "txtTimeLabels_1"},
+            {"Future3", "txtCostofmainRepair"},    {"Total_Man_Hours", "txtTotalManHours"},
+            {"SpecialInfo", "txtSpecialInfo"},     {"Back_Charge", "cmbBackCharge"},
+            {"Future2", "txtAlert"},               {"Category", "cmbCategory"},
+        };
+        for (const auto& [column, control] : texts) {
+            if (lineBreaks(row.text(QString::fromLatin1(column))) != lineBreaks(textOf(main, control)))
+                return false;
+        }
+        static const std::pair<const char*, const char*> flags[] = {
+            {"Priority", "ckPriority"}, {"MoveIn", "ckMoveIn"}, {"Billing", "CkBilling"}, {"Follow_Up", "CkFollowUp"}};
+        for (const auto& [column, control] : flags) {
+            if (Vb::isTrue(row.value(QString::fromLatin1(column))) != ticked(main, control))
+                return false;
+        }
+    } catch (const VbError&) {
+        return false;
+    }
+    return true;
+}
+
+void mnuPrintWorkOrder_Click(Form1& main)
+{
+    try {
+        if (saveBeforePrinting(main)) {
+            const QString mode = main.caption(QStringLiteral("mnuPrinterDialogYesNo"));
+            if (mode == QLatin1String(DialogFirst)) {
+                WindowRegistry::instance().showModal(QStringLiteral("Form12"));
+            } else if (mode == QLatin1String(PrintAtOnce)) {
+                WaitCursor wait;
+                // One copy: what an earlier dialog chose does not carry over to this job.
+                printPage(main, 1);
+            }
+        }
+    } catch (const VbError& e) {
+        if (e.number() == VbError::PrinterError)
+            showPrinterError();
+    } catch (const std::exception&) {
+    }
+    main.focusSink();
+}
+
+void cmdPrint_Click(Form1& main)
+{
+    main.focusSink();
+    mnuPrintWorkOrder_Click(main);
+    if (!main.caption(QStringLiteral("LabelMainArray_17")).isEmpty()
+        && main.caption(QStringLiteral("Text3")) != QLatin1String("yes")) {
+        main.setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
+        main.setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+    }
+}
+
+void sectionMenu_Click(Form1& main, Section section)
+{
+    if (section == Section::Contractor) {
+        Dialogs::instance().msgBox(
+            QStringLiteral("This setting will not print a customer section allowing more text to appear on the printed "
+                           "page. The first half will be Work Requested, and the botton half will be the Work "
+                           "Completed."),
+            MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Contractor Report"));
+    }
+    static const char* const menus[] = {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly",
+                                        "mnContractorReport"};
+    const int number = int(section);
+    main.bytReportSection = number;
+    for (int i = 0; i < 4; ++i) {
+        if (QAction* a = main.action(QString::fromLatin1(menus[i]))) {
+            a->setCheckable(true);
+            a->setChecked(i + 1 == number);
+        }
+    }
+    Settings::put(Startup, QStringLiteral("ReportSection"), QString::number(number));
+}
+
+void mnuPrinterDialogYesNo_Click(Form1& main)
+{
+    const QString now = main.caption(QStringLiteral("mnuPrinterDialogYesNo"));
+    const QString next = now == QLatin1String(DialogFirst) ? QString::fromLatin1(PrintAtOnce)
+                                                           : QString::fromLatin1(DialogFirst);
+    main.setCaption(QStringLiteral("mnuPrinterDialogYesNo"), next);
+    Settings::put(Startup, QStringLiteral("strPrintWorkOrderWithoutDialog"), next);
+}
+
+void mnuInkSaver_Click(Form1& main)
+{
+    const QString now = main.caption(QStringLiteral("mnuInkSaver"));
+    QString next;
+    if (now == QLatin1String(InkSaverOffCaption)) {
+        next = QString::fromLatin1(InkSaverOnCaption);
+        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+        Dialogs::instance().msgBox(
+            QStringLiteral("You have enabled the Ink/Toner Saver Function.\r\n\r\nThis will print all Work Orders in "
+                           "regular print with no Bold. You can further reduce Ink/Toner usage by turning off the Print "
+                           "Box Around Header under the Properties menu option."),
+            MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Ink/Toner Saver - ON"));
+    } else if (now == QLatin1String(InkSaverOnCaption)) {
+        next = QString::fromLatin1(InkSaverOffCaption);
+        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+        Dialogs::instance().msgBox(QStringLiteral("You have Disabled the Ink/Toner Saver Function.\r\n\r\nThis will "
+                                                  "print all Work Orders with Some text in Bold."),
+                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Ink/Toner Saver - OFF"));
+    }
+    if (!next.isEmpty())
+        Settings::put(Startup, QStringLiteral("InkSaver"), next);
+    main.focusSink();
+}
+
+void wire(Form1& main)
+{
+    QPointer<Form1> window(&main);
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form12"), [window]() -> QWidget* {
+        if (!window)
+            return nullptr;
+        return new Form12(Form12::workOrderDesign(
+            [window](Form12& dialog) {
+                if (window) {
+                    WaitCursor wait;
+                    printPage(*window, dialog.strNum);
+                }
+            },
+            [window] {
+                if (window)
+                    window->focusSink();
+            }));
+    });
+
+    auto onAction = [&main](const char* name, auto handler) {
+        if (QAction* a = main.action(QString::fromLatin1(name)))
+            QObject::connect(a, &QAction::triggered, &main, handler);
+    };
+    onAction("mnuPrintWorkOrder", [&main] { mnuPrintWorkOrder_Click(main); });
+    onAction("mnuPrinterEntireReport", [&main] { sectionMenu_Click(main, Section::Entire); });
+    onAction("mnuPrintTopSectionOnly", [&main] { sectionMenu_Click(main, Section::TopOnly); });
+    onAction("mnuPrintBottomSectionOnly", [&main] { sectionMenu_Click(main, Section::BottomOnly); });
+    onAction("mnContractorReport", [&main] { sectionMenu_Click(main, Section::Contractor); });
+    onAction("mnuPrinterDialogYesNo", [&main] { mnuPrinterDialogYesNo_Click(main); });
+    onAction("mnuInkSaver", [&main] { mnuInkSaver_Click(main); });
+    onAction("mnu3day", [&main] { ThreeDayNotice::mnu3day_Click(main); });
+    if (auto* button = main.control<QAbstractButton>(QStringLiteral("cmdPrint")))
+        QObject::connect(button, &QAbstractButton::clicked, &main, [&main] { cmdPrint_Click(main); });
+}
+
+} // namespace PrintWorkOrder
