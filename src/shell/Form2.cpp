@@ -1,0 +1,93 @@
+#include "shell/Form2.h"
+
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+
+#include <QLineEdit>
+
+namespace {
+
+const QString ListName = QStringLiteral("Form2");
+
+Form2::DupScreenOpener& opener()
+{
+    static Form2::DupScreenOpener o;
+    return o;
+}
+
+} // namespace
+
+Form2::Form2(QWidget* parent)
+    : ReportWindow(Design{QStringLiteral("dupe.vlm"), QStringLiteral("rcDupeList"),
+                          QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode. This Action "
+                                         "will Cancel the New Work Order"),
+                          QStringLiteral("Print Report"), QStringLiteral("Command2"), false, false},
+                   parent)
+{
+    setObjectName(ListName);
+}
+
+Form2* Form2::showDupeList(const QString& caption, int fontSize)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    windows.unload(ListName);
+    auto* list = windows.load<Form2>();
+    if (!list)
+        return nullptr;
+    QFont courier(QStringLiteral("Courier New"), list->textBox()->font().pointSize());
+    courier.setStyleHint(QFont::Monospace);
+    courier.setFixedPitch(true);
+    list->textBox()->setFont(courier);
+    list->setPrintFontSize(fontSize);
+    list->setWindowTitle(caption);
+    windows.show(ListName);
+    list->focusSearch();
+    return list;
+}
+
+void Form2::setFindWorkOrderFromDupScreen(DupScreenOpener o)
+{
+    opener() = std::move(o);
+}
+
+void Form2::onWordDoubleClicked(int position)
+{
+    Form1* main = Form1::instance();
+    if (!main || !main->isAddMode())
+        return;
+    const QString n = numberAt(position);   // as written, leading zeros and all
+    if (n.isEmpty())
+        return;
+    const qint64 value = n.toLongLong();
+    if (value < 1 || value > workOrderCount())
+        return;
+    if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n
+                                       + QStringLiteral(", and Cancel this new work order?"),
+                                   MsgButtons::YesNo, MsgIcon::None, QStringLiteral("View Record # ") + n + u'?')
+        != MsgAnswer::vbYes)
+        return;
+    main->fncClearComboBox();
+    main->setCaption(QStringLiteral("txtSetFocusToMe"), n);
+    if (opener())
+        opener()();
+}
+
+void Form2::onKeyTyped(QKeyEvent*, bool* handled)
+{
+    *handled = true;
+    Dialogs::instance().msgBox(QStringLiteral("You can't type in this area. You can only double click the Work Order # to go to that record."),
+                               MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Input Error"));
+}
+
+void Form2::onClose()
+{
+    focusSearch();
+    close();
+}
+
+void Form2::onNotFound()
+{
+    Dialogs::instance().msgBox(QStringLiteral("Text Not Found."));
+    txtSearch->clear();
+}

@@ -1,0 +1,445 @@
+#include "shell/ReportWindow.h"
+
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
+#include "shell/Form1.h"
+#include "shell/ReportFile.h"
+#include "shell/ShowPrinter.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+// Enough to fill the window at once, small enough that each later piece keeps the window alive.
+constexpr qsizetype LoadPiece = 512 * 1024;
+
+const QString FindTip = QStringLiteral("Enter Search Text In Text Box And Click Find. Click again to Find the Next match.");
+
+// CRLF, CR and LF all end a line; the final line end closes the last line.
+void normaliseLineEnds(QString& text)
+{
+    QChar* d = text.data();
+    const qsizetype n = text.size();
+    qsizetype out = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (d[i] == u'\r') {
+            if (i + 1 < n && d[i + 1] == u'\n')
+                continue;
+            d[out++] = u'\n';
+        } else {
+            d[out++] = d[i];
+        }
+    }
+    text.truncate(out);
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+}
+
+} // namespace
+
+// ---- the text box --------------------------------------------------------------------------
+
+ReportTextBox::ReportTextBox(QWidget* parent)
+    : QPlainTextEdit(parent)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QPlainTextEdit::NoWrap);   // reports are laid out in columns
+    setTabChangesFocus(true);
+    document()->setUndoRedoEnabled(false);
+}
+
+bool ReportTextBox::isTypedKey(const QKeyEvent* event)
+{
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Backspace:
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Delete:
+        return false;
+    default:
+        break;
+    }
+    const QString text = event->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+void ReportTextBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QPlainTextEdit::mouseDoubleClickEvent(event);   // selects the word
+    Q_EMIT wordDoubleClicked(textCursor().selectionStart());
+}
+
+void ReportTextBox::keyPressEvent(QKeyEvent* event)
+{
+    if (isTypedKey(event)) {
+        bool handled = false;
+        Q_EMIT keyTyped(event, &handled);
+        if (handled) {
+            event->accept();
+            return;
+        }
+    }
+    QPlainTextEdit::keyPressEvent(event);
+}
+
+// ---- the window ----------------------------------------------------------------------------
+
+ReportWindow::ReportWindow(const Design& design, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                          | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    Command1 = new QPushButton(QStringLiteral("&Print"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setToolTip(design.printTip);
+
+    closeButton = new QPushButton(QStringLiteral("&Close"), this);
+    closeButton->setObjectName(design.closeName);
+    closeButton->setToolTip(QStringLiteral("Close This Report Window"));
+
+    if (design.exportButton) {
+        exportButton = new QPushButton(this);
+        exportButton->setObjectName(QStringLiteral("Command2"));
+        exportButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        exportButton->setToolTip(QStringLiteral("Click here to open this report in Excel format"));
+        exportButton->setAccessibleName(QStringLiteral("Open this report in Excel format"));
+        exportButton->hide();
+    }
+
+    Label1 = new QLabel(QStringLiteral("Double click the Work Order Number to view record in Edit Mode."), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setToolTip(QStringLiteral("TIP: Double click the Work Order Number to view record in Edit Mode."));
+    QFont bold = Label1->font();
+    bold.setBold(true);
+    Label1->setFont(bold);
+    Label1->setWordWrap(true);
+
+    cmdFindText = new QPushButton(QStringLiteral("&Find"), this);
+    cmdFindText->setObjectName(QStringLiteral("cmdFindText"));
+    cmdFindText->setToolTip(FindTip);
+
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setToolTip(QStringLiteral("Enter Search Text In Text Box And Click Find"));
+    txtSearch->setAccessibleName(QStringLiteral("Search Text"));
+
+    m_text = new ReportTextBox(this);
+    m_text->setObjectName(design.textName);
+    m_text->setToolTip(design.textTip);
+    m_text->setAccessibleName(QStringLiteral("Report"));
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Command1);
+    top->addWidget(closeButton);
+    if (exportButton)
+        top->addWidget(exportButton);
+    top->addWidget(Label1, 1);
+    top->addWidget(cmdFindText);
+    top->addWidget(txtSearch);
+    auto* all = new QVBoxLayout(this);
+    all->addLayout(top);
+    all->addWidget(m_text, 1);
+    setFixedSize(800, 600);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
+        QString upper = text;
+        for (QChar& c : upper)
+            if (c >= u'a' && c <= u'z')
+                c = QChar(c.unicode() - 'a' + 'A');
+        if (upper != text) {
+            const int at = txtSearch->cursorPosition();
+            txtSearch->setText(upper);
+            txtSearch->setCursorPosition(at);
+        }
+    });
+    connect(txtSearch, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (text.isEmpty())
+            cmdFindText->setText(QStringLiteral("&Find"));
+    });
+    if (design.enterFinds) {
+        connect(txtSearch, &QLineEdit::returnPressed, this, [this] {
+            if (!txtSearch->text().isEmpty())
+                cmdFindText->click();
+        });
+    }
+    connect(cmdFindText, &QPushButton::clicked, this, [this] {
+        cmdFindText->setToolTip(QStringLiteral("Click Again to find the next match"));
+        cmdFindText->setText(QStringLiteral("&Next"));
+        FindNextInReport(m_text, txtSearch->text());
+    });
+    connect(Command1, &QPushButton::clicked, this, [this] {
+        ShowPrinter(this, 0);
+        focusSearch();
+    });
+    connect(closeButton, &QPushButton::clicked, this, [this] { onClose(); });
+    connect(m_text, &ReportTextBox::wordDoubleClicked, this, [this](int position) { onWordDoubleClicked(position); });
+    connect(m_text, &ReportTextBox::keyTyped, this, [this](QKeyEvent* event, bool* handled) { onKeyTyped(event, handled); });
+
+    m_loader = new QTimer(this);
+    m_loader->setInterval(0);
+    connect(m_loader, &QTimer::timeout, this, &ReportWindow::loadNextPiece);
+
+    // The load: every step goes on whatever the one before it met.
+    applyBackground();
+    loadFile(Environment::tempFile(design.fileName));
+    Command1->setToolTip(QStringLiteral("Click to Print Report to Printer (") + Printing::currentPrinter() + u')');
+    countWorkOrders();
+}
+
+ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::applyBackground()
+{
+    const Form1* main = Form1::instance();
+    if (!main)
+        return;
+    const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, closeButton, exportButton, cmdFindText}) {
+        if (!w)
+            continue;
+        QPalette pal = w->palette();
+        pal.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
+        w->setPalette(pal);
+        w->setAutoFillBackground(w == this);
+    }
+}
+
+void ReportWindow::loadFile(const QString& path)
+{
+    QString text;
+    try {
+        text = AnsiText::readAll(path);
+    } catch (const VbError&) {
+        return;   // no report: an empty window
+    }
+    normaliseLineEnds(text);
+    m_pending = std::move(text);
+    m_pendingAt = 0;
+    loadNextPiece();
+}
+
+void ReportWindow::loadNextPiece()
+{
+    const qsizetype size = m_pending.size();
+    if (m_pendingAt >= size) {
+        m_loader->stop();
+        return;
+    }
+    qsizetype end = qMin(size, m_pendingAt + LoadPiece);
+    if (end < size) {
+        // Whole lines only, so that no line is split between two pieces' blocks.
+        const qsizetype lineEnd = m_pending.indexOf(u'\n', end - 1);
+        end = lineEnd < 0 ? size : lineEnd + 1;
+    }
+    QTextCursor at(m_text->document());
+    at.movePosition(QTextCursor::End);
+    at.insertText(m_pending.sliced(m_pendingAt, end - m_pendingAt));
+    m_pendingAt = end;
+    if (m_pendingAt >= size) {
+        m_loader->stop();
+        m_pending = QString();
+        m_pendingAt = 0;
+        QTextCursor first(m_text->document());
+        if (!m_text->textCursor().hasSelection())
+            m_text->setTextCursor(first);
+    } else if (!m_loader->isActive()) {
+        m_loader->start();
+    }
+}
+
+bool ReportWindow::isLoading() const
+{
+    return m_pendingAt < m_pending.size();
+}
+
+void ReportWindow::finishLoading()
+{
+    if (!isLoading())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    while (isLoading())
+        loadNextPiece();
+    QApplication::restoreOverrideCursor();
+}
+
+void ReportWindow::countWorkOrders()
+{
+    // Only whole numbers up to this count are offered as work orders.
+    try {
+        Form1* main = Form1::instance();
+        if (main && main->conn.isOpen()) {
+            m_workOrders = main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+            return;
+        }
+        Database work;
+        work.open(Environment::installFile(QStringLiteral("work.mdb")));
+        m_workOrders = work.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+    } catch (const VbError&) {
+        // No count: no number is taken for a work order.
+    }
+}
+
+int ReportWindow::printFontSize() const
+{
+    return m_printFontSize > 0 ? m_printFontSize : ReportFile::TextFontSize;
+}
+
+void ReportWindow::focusSearch()
+{
+    if (txtSearch)
+        txtSearch->setFocus();
+}
+
+void ReportWindow::resetFindButton()
+{
+    cmdFindText->setToolTip(FindTip);
+    cmdFindText->setText(QStringLiteral("&Find"));
+}
+
+void ReportWindow::FindNextInReport(QPlainTextEdit* box, const QString& text)
+{
+    if (text.isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("The Search Text Box is Empty."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("Error - Empty Field"));
+        resetFindButton();
+        focusSearch();
+        return;
+    }
+    if (text != m_lastSearch) {
+        m_foundBefore = false;
+        cmdFindText->setText(QStringLiteral("&Next"));
+    }
+    m_lastSearch = text;
+    finishLoading();
+
+    const int from = m_foundBefore ? m_lastMatch + 1 : 0;
+    m_foundBefore = true;
+    const QTextCursor match = box->document()->find(text, from);
+    if (!match.isNull()) {
+        m_lastMatch = match.selectionStart();
+        box->setFocus();
+        box->setTextCursor(match);
+        box->ensureCursorVisible();
+        return;
+    }
+    m_foundBefore = false;
+    onNotFound();
+    resetFindButton();
+    focusSearch();
+}
+
+void ReportWindow::onNotFound()
+{
+    Dialogs::instance().msgBox(QStringLiteral("Text Not Found."), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Not Found"));
+}
+
+void ReportWindow::ShowPrinter(QWidget* frmOwner, qint32 PrintFlags)
+{
+    Q_UNUSED(PrintFlags);
+    finishLoading();
+    ::ShowPrinter(frmOwner ? frmOwner : this, m_text->document()->toPlainText(), printFontSize());
+    focusSearch();
+}
+
+QString ReportWindow::numberAt(int position) const
+{
+    const QTextBlock line = m_text->document()->findBlock(position);
+    if (!line.isValid())
+        return QString();
+    const QString text = line.text();
+    qsizetype start = qBound(qsizetype(0), qsizetype(position - line.position()), text.size());
+    // From the blank before the word; a number at the start of a line starts there.
+    while (start > 0 && text.at(start - 1) != u' ')
+        --start;
+    const QString token = text.mid(start, 6).trimmed();
+    if (token.isEmpty())
+        return QString();
+    for (const QChar c : token)
+        if (c < u'0' || c > u'9')
+            return QString();   // "1.50" hours, "$45.00" costs and phone numbers are no work orders
+    return token;
+}
+
+// ---- captions ------------------------------------------------------------------------------
+
+namespace ReportCaptions {
+
+namespace {
+
+struct Row
+{
+    const char* caption;
+    const char* window;
+    const char* control;
+    bool invoices;
+};
+
+const Row Rows[] = {
+    {"Complete list of ALL Invoices", "Form13", "Text70", true},
+    {"Complete list of All Paid Invoices", "Form13", "Text70", true},
+    {"Complete list of ALL Unpaid Invoices", "Form13", "Text70", true},
+    {"Complete list of ALL Partial Payment Invoices", "Form13", "Text70", true},
+    {"Complete list of All Inventory Items", "Form27", "Text9", false},
+    {"Complete list of All Inventory Parts", "Form31", "Text3", false},
+    {"ALL Companies \\ Properties", "Form22", "Text18", false},
+    {"ALL Companies \\ Properties - Add & Edit Window", "Form21", "Text4", false},
+    {"Complete list of All Velmora Users & Permissions", "Form3", "Text4", false},
+    {"Complete list of ALL Purchase Orders", "Form24", "Text89", false},
+    {"Complete list of All Categories", "Form32", "Text3", false},
+};
+
+const Row* rowOf(const QString& caption)
+{
+    for (const Row& r : Rows)
+        if (caption == QLatin1String(r.caption))
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+std::optional<FocusTarget> focusOnClose(const QString& caption)
+{
+    if (const Row* r = rowOf(caption))
+        return FocusTarget{QString::fromLatin1(r->window), QString::fromLatin1(r->control)};
+    return std::nullopt;
+}
+
+bool isBarred(const QString& caption)
+{
+    return rowOf(caption) != nullptr;
+}
+
+bool isInvoiceList(const QString& caption)
+{
+    const Row* r = rowOf(caption);
+    return r && r->invoices;
+}
+
+} // namespace ReportCaptions

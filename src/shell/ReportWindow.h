@@ -1,0 +1,135 @@
+#pragma once
+
+#include <QPlainTextEdit>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTimer;
+
+// The text box of the report windows: read-only plain text (a report of 100,000 work orders is
+// tens of megabytes), with the double-click and the typed keys handed to its window.
+class ReportTextBox final : public QPlainTextEdit
+{
+    Q_OBJECT
+
+public:
+    explicit ReportTextBox(QWidget* parent = nullptr);
+
+    // A key that types a character (not a move, not a shortcut with Ctrl or Alt).
+    static bool isTypedKey(const QKeyEvent* event);
+
+Q_SIGNALS:
+    // The double-clicked word starts at `position` (a character offset in the document).
+    void wordDoubleClicked(int position);
+    // A typed key; a receiver that sets `*handled` keeps it from the box.
+    void keyTyped(QKeyEvent* event, bool* handled);
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+};
+
+// What the report viewer and the duplicate list share: the text loaded from their file in the
+// private temporary folder, the search box with FindNextInReport, the work-order number under a
+// double-click, the count of work orders taken at load, and printing through ShowPrinter.
+class ReportWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ~ReportWindow() override;
+
+    // Case-insensitive search of `box` for `text`, on from the last match; "Text Not Found."
+    // after the last one, and the next search starts again at the top.
+    void FindNextInReport(QPlainTextEdit* box, const QString& text);
+
+    // Prints the text through the print dialog (`PrintFlags` is not used).
+    void ShowPrinter(QWidget* frmOwner, qint32 PrintFlags = 0);
+
+    QPlainTextEdit* textBox() const { return m_text; }
+    QLineEdit* searchBox() const { return txtSearch; }
+    int workOrderCount() const { return m_workOrders; }
+
+    // The printout's type size: the last one the report's writer set.
+    void setPrintFontSize(int points) { m_printFontSize = points; }
+    int printFontSize() const;
+
+    // Large files are read in pieces so that the window stays alive; these finish the reading.
+    bool isLoading() const;
+    void finishLoading();
+
+    // The number that a double-click at `position` names: the up to 6 characters from the
+    // blank before the word, as text (trimmed), when they make a whole number; empty otherwise.
+    QString numberAt(int position) const;
+
+protected:
+    struct Design
+    {
+        QString fileName;        // in the private temporary folder
+        QString textName;        // objectName of the text box
+        QString textTip;
+        QString printTip;        // the print button's design tooltip
+        QString closeName;
+        bool exportButton = false;
+        bool enterFinds = false;   // Enter in the search box acts as Find
+    };
+    ReportWindow(const Design& design, QWidget* parent);
+
+    virtual void onWordDoubleClicked(int position) = 0;
+    virtual void onKeyTyped(QKeyEvent* event, bool* handled) = 0;
+    virtual void onClose() = 0;
+    virtual void onNotFound();
+
+    void resetFindButton();
+    void focusSearch();
+
+    QPushButton* Command1 = nullptr;   // "&Print"
+    QPushButton* closeButton = nullptr;
+    QPushButton* exportButton = nullptr;   // the viewer's Command2
+    QLabel* Label1 = nullptr;
+    QPushButton* cmdFindText = nullptr;
+    QLineEdit* txtSearch = nullptr;
+    ReportTextBox* m_text = nullptr;
+
+private:
+    void loadFile(const QString& path);
+    void loadNextPiece();
+    void countWorkOrders();
+    void applyBackground();
+
+    QString m_pending;          // text still to go into the box
+    qsizetype m_pendingAt = 0;
+    QTimer* m_loader = nullptr;
+
+    int m_workOrders = 0;
+    int m_printFontSize = 0;
+
+    // The find state.
+    int m_lastMatch = 0;
+    bool m_foundBefore = false;
+    QString m_lastSearch;
+};
+
+// The close-and-focus rules that report captions carry.
+namespace ReportCaptions {
+
+struct FocusTarget
+{
+    QString window;
+    QString control;
+};
+
+// The window box that takes the focus when the list with this caption closes; nothing for a
+// caption of a work-order list (the main window's focus sink then takes it when enabled).
+std::optional<FocusTarget> focusOnClose(const QString& caption);
+// The eleven lists whose numbers are not work orders.
+bool isBarred(const QString& caption);
+// The four invoice lists, where the text box takes no notice of typing.
+bool isInvoiceList(const QString& caption);
+
+} // namespace ReportCaptions

@@ -1,0 +1,155 @@
+#include "shell/ShowPrinter.h"
+
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Program.h"
+#include "shell/ReportFile.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
+
+namespace {
+
+PrintDialogHook& dialogHook()
+{
+    static PrintDialogHook hook;
+    return hook;
+}
+
+void seedPrinter(QPrinter& printer, const PrintDialogChoice& seed)
+{
+    if (!seed.printer.isEmpty())
+        printer.setPrinterName(seed.printer);
+    const Printing::PrinterSettings& s = seed.settings;
+    if (s.pageSize.isValid())
+        printer.setPageSize(s.pageSize);
+    printer.setPageOrientation(s.orientation);
+    printer.setDuplex(s.duplex);
+    printer.setColorMode(s.colorMode);
+    printer.setPaperSource(s.paperSource);
+    printer.setCopyCount(qMax(1, s.copies));
+}
+
+std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogChoice& seed)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    seedPrinter(printer, seed);
+    QPrintDialog dialog(&printer, owner);
+    // The report prints whole, on a printer: nothing else to offer.
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    PrintDialogChoice choice;
+    choice.printer = printer.printerName();
+    choice.settings = Printing::settingsOf(printer);
+    return choice;
+}
+
+// A page of the report is one sheet with its footer, so the type shrinks until the longest page
+// fits (a landscape sheet holds fewer lines than the 65 a portrait one takes).
+QFont fittingFont(QFont font, const QPrinter& printer, qsizetype lines)
+{
+    constexpr qreal Smallest = 4.0;
+    while (font.pointSizeF() > Smallest) {
+        const QFontMetricsF metrics(font, const_cast<QPrinter*>(&printer));
+        if (metrics.lineSpacing() * qreal(lines) <= qreal(printer.height()))
+            break;
+        font.setPointSizeF(qMax(Smallest, font.pointSizeF() - 0.5));
+    }
+    return font;
+}
+
+QString firstLine(const QString& text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end) != u'\n' && text.at(end) != u'\r')
+        ++end;
+    QString line = text.left(end);
+    line.replace(QChar(u'\0'), QChar(u' '));
+    return line;
+}
+
+} // namespace
+
+void setPrintDialogHook(PrintDialogHook hook)
+{
+    dialogHook() = std::move(hook);
+}
+
+std::unique_ptr<QPrinter> askForPrinter(QWidget* owner, const QString& docName)
+{
+    if (Printing::printerNames().isEmpty())
+        raiseVbError(VbError::PrinterError, QStringLiteral("There is no printer."));
+
+    PrintDialogChoice seed;
+    seed.printer = Printing::currentPrinter();
+    if (const auto held = Printing::currentSettings())
+        seed.settings = *held;
+    const std::optional<PrintDialogChoice> choice = dialogHook() ? dialogHook()(owner, seed) : systemDialog(owner, seed);
+    if (!choice)
+        return nullptr;   // Cancel: nothing printed, nothing of the dialog kept
+
+    if (choice->outputFile.isEmpty() && !Printing::printerNames().contains(choice->printer))
+        raiseVbError(VbError::PrinterError, QStringLiteral("The printer \"%1\" is not available.").arg(choice->printer));
+    if (!choice->printer.isEmpty() && choice->printer != Printing::currentPrinter())
+        Printing::setCurrentPrinter(choice->printer);
+    Printing::PrinterSettings settings = choice->settings;
+    settings.copies = qMax(1, settings.copies);
+    Printing::setCurrentSettings(settings);
+
+    Printing::PrintJob job;
+    job.docName = !docName.isEmpty() ? docName : !choice->docName.isEmpty() ? choice->docName : Program::title();
+    job.copies = settings.copies;
+    job.outputFile = choice->outputFile;
+    return Printing::makePrinter(job);
+}
+
+void reportPrintFailure(const VbError& error)
+{
+    if (error.number() == VbError::PrinterError) {
+        Dialogs::instance().msgBox(QStringLiteral("There was a printer error. You either have no default printer, your printer "
+                                                  "drivers are not correct, or you cancelled this print job."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
+        return;
+    }
+    // The user has to know that nothing (or not all of it) was printed.
+    QString text = QStringLiteral("The report was not printed.");
+    const QString why = error.description().isEmpty() ? VbError::standardText(error.number()) : error.description();
+    if (!why.isEmpty())
+        text += QStringLiteral("\r\n\r\n") + why;
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
+}
+
+bool ShowPrinter(QWidget* frmOwner, const QString& reportText, int fontSize)
+{
+    try {
+        std::unique_ptr<QPrinter> printer = askForPrinter(frmOwner);
+        if (!printer)
+            return false;
+        // Column-aligned text needs a fixed-width face.
+        QFont font(QStringLiteral("Courier New"), fontSize > 0 ? fontSize : ReportFile::TextFontSize);
+        font.setStyleHint(QFont::Monospace);
+        font.setFixedPitch(true);
+        const QList<Printing::ReportPage> pages = Printing::paginateReport(Printing::reportBodyLines(reportText));
+        qsizetype longest = 0;
+        for (const Printing::ReportPage& page : pages)
+            longest = qMax(longest, page.lines.size());
+        font = fittingFont(font, *printer, longest + 2);   // the heading and the footer
+        // The heading is the company the report was written for, which is not the current one
+        // once the user has switched to another property.
+        Printing::printTextPages(*printer, pages, font, firstLine(reportText));
+        return true;
+    } catch (const VbError& e) {
+        reportPrintFailure(e);
+    } catch (const std::exception& e) {
+        reportPrintFailure(VbError(0, QString::fromLocal8Bit(e.what())));
+    }
+    return false;
+}

@@ -1,0 +1,206 @@
+#include "shell/frmScreenForm.h"
+
+#include "platform/Environment.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Program.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString ViewerName = QStringLiteral("frmScreenForm");
+const QString TextTip = QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode");
+
+// A new order on the main window is typed work that opening another order would throw away.
+bool refusedWhileAdding(Form1& main, const QString& number)
+{
+    if (!main.isAddMode())
+        return false;
+    Dialogs::instance().msgBox(QStringLiteral("A new work order is being entered. Save it or cancel it before you view Work Order record # ")
+                                   + number + u'.',
+                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("View Record # ") + number + u'?');
+    return true;
+}
+
+} // namespace
+
+frmScreenForm::frmScreenForm(QWidget* parent)
+    : ReportWindow(Design{QStringLiteral("report.vlm"), QStringLiteral("rcPrintToScreen"), TextTip, QString(),
+                          QStringLiteral("cmdCloseScreenPrint"), true, true},
+                   parent)
+{
+    setObjectName(ViewerName);
+    connect(exportButton, &QPushButton::clicked, this, [this] {
+        const QString csv = Environment::tempFile(QStringLiteral("Report.csv"));
+        if (!Shell::open(csv))
+            Dialogs::instance().msgBox(QStringLiteral("The file ") + csv + QStringLiteral(" could not be opened."), MsgButtons::OKOnly,
+                                       MsgIcon::Exclamation, Program::title());
+        focusSearch();
+    });
+}
+
+void frmScreenForm::unloadViewer()
+{
+    WindowRegistry::instance().unload(ViewerName);
+}
+
+frmScreenForm* frmScreenForm::showReport(const QString& caption, const ReportView& view)
+{
+    unloadViewer();
+    WindowRegistry& windows = WindowRegistry::instance();
+    auto* viewer = windows.load<frmScreenForm>();
+    if (!viewer)
+        return nullptr;
+    viewer->applyView(view);
+    viewer->setWindowTitle(caption);
+    windows.show(ViewerName);
+    viewer->focusSearch();
+    return viewer;
+}
+
+void frmScreenForm::applyView(const ReportView& view)
+{
+    m_view = view;
+    QFont courier(QStringLiteral("Courier New"), m_text->font().pointSize());
+    courier.setStyleHint(QFont::Monospace);
+    courier.setFixedPitch(true);
+    m_text->setFont(courier);
+    Label1->setVisible(view.hint);
+    m_text->setToolTip(view.hint ? TextTip : QString());
+    exportButton->setVisible(view.exportButton);
+    setPrintFontSize(view.fontSize);
+}
+
+bool frmScreenForm::opensWorkOrders() const
+{
+    return m_view.workOrders && !ReportCaptions::isBarred(windowTitle());
+}
+
+void frmScreenForm::onWordDoubleClicked(int position)
+{
+    if (!opensWorkOrders())
+        return;
+    const QString token = numberAt(position);
+    if (token.isEmpty())
+        return;
+    const qint64 value = token.toLongLong();
+    if (value < 1 || value > workOrderCount())
+        return;
+    Form1* main = Form1::instance();
+    if (!main)
+        return;
+    const QString n = QString::number(value);   // leading zeros go
+    if (refusedWhileAdding(*main, n))
+        return;
+    if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n, MsgButtons::YesNo, MsgIcon::None,
+                                   QStringLiteral("View Record # ") + n + u'?')
+        != MsgAnswer::vbYes)
+        return;
+    main->fncClearComboBox();
+    main->setCaption(QStringLiteral("txtSetFocusToMe"), n);
+    fncFindWorkOrderFromReportScreens();
+}
+
+void frmScreenForm::onKeyTyped(QKeyEvent* event, bool* handled)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && !txtSearch->text().isEmpty() && cmdFindText->text() == QLatin1String("&Next")) {
+        *handled = true;
+        cmdFindText->click();
+        return;
+    }
+    if (ReportCaptions::isInvoiceList(windowTitle()))
+        return;   // no notice; the text is read-only all the same
+    *handled = true;
+    const QString notice = Label1->isHidden()
+                               ? QStringLiteral("You can't type in this area.")
+                               : QStringLiteral("You can't type in this area. You can only double click the Work Order # to go to that record.");
+    Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Input Error"));
+}
+
+void frmScreenForm::onClose()
+{
+    close();
+}
+
+void frmScreenForm::closeEvent(QCloseEvent* event)
+{
+    routeFocus();
+    event->accept();
+}
+
+void frmScreenForm::routeFocus()
+{
+    std::optional<ReportCaptions::FocusTarget> target = ReportCaptions::focusOnClose(windowTitle());
+    if (!target && !m_view.focusWindow.isEmpty())
+        target = ReportCaptions::FocusTarget{m_view.focusWindow, m_view.focusControl};
+    if (target) {
+        // A window that is not open is not opened for this.
+        QWidget* window = WindowRegistry::instance().find(target->window);
+        if (!window || !window->isVisible())
+            return;
+        if (auto* box = window->findChild<QWidget*>(target->control)) {
+            window->activateWindow();
+            box->setFocus();
+        }
+        return;
+    }
+    Form1* main = Form1::instance();
+    if (!main)
+        return;
+    QWidget* sink = main->findChild<QWidget*>(QStringLiteral("txtSetFocusToMe"));
+    if (sink && sink->isEnabled()) {
+        main->activateWindow();
+        sink->setFocus();
+    }
+}
+
+void fncFindWorkOrderFromReportScreens()
+{
+    Form1* main = Form1::instance();
+    if (!main)
+        return;
+    const QString number = main->caption(QStringLiteral("txtSetFocusToMe")).trimmed();
+    if (refusedWhileAdding(*main, number))
+        return;
+    try {
+        frmScreenForm::unloadViewer();
+        main->setShown(QStringLiteral("UpDown2"), false);
+        bool whole = false;
+        const qint64 id = number.toLongLong(&whole);
+        if (!whole)
+            raiseVbError(VbError::ArgumentsWrongType, QStringLiteral("Invalid work order number: %1").arg(number));
+        Recordset* rs = main->rsBrowse.get();
+        if (!rs)
+            return;
+        QVariant shown;
+        if (!rs->bof() && !rs->eof())
+            shown = rs->value(QStringLiteral("OrderID"));
+        rs->moveFirst();
+        if (rs->find(QStringLiteral("OrderID"), id))
+            main->fillfields();
+        else if (shown.isValid())
+            rs->find(QStringLiteral("OrderID"), shown);   // the order shown stays the current one
+        main->activateWindow();
+        if (QWidget* completed = main->findChild<QWidget*>(QStringLiteral("txtCompletedDate")))
+            completed->setFocus();
+    } catch (const VbError& e) {
+        if (e.number() != VbError::ArgumentsWrongType)
+            return;
+        Dialogs::instance().msgBox(QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. "
+                                                  "Please try again."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, Program::title() + QStringLiteral(" - Invalid Work Order ID Number"));
+        main->focusSink();
+        if (QWidget* find = main->findChild<QWidget*>(QStringLiteral("cmdFindWorkOrder")))
+            find->setToolTip(QStringLiteral("Click to Find a Work Order"));
+        QApplication::restoreOverrideCursor();
+    }
+}

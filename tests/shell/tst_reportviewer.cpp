@@ -1,0 +1,701 @@
+// The report viewer and the duplicate list, driven through their widgets with the main window
+// running, and report text printed through the print routine.
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/AnsiText.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Form2.h"
+#include "shell/Program.h"
+#include "shell/ReportFile.h"
+#include "shell/ShowPrinter.h"
+#include "shell/Startup.h"
+#include "shell/frmScreenForm.h"
+#include "support/Fixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTextBlock>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Company = u"HARBOR VIEW MANAGEMENT"_s;
+const QString Screening = u"Complete list of ALL Outstanding Work Orders (3)"_s;
+
+QString runTool(const QString& tool, const QStringList& args)
+{
+    QProcess p;
+    p.start(tool, args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& file)
+{
+    const auto m = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption).match(runTool(u"pdfinfo"_s, {file}));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+QSizeF pdfPageSize(const QString& file)
+{
+    const auto m = QRegularExpression(u"^Page size:\\s+([\\d.]+) x ([\\d.]+)"_s, QRegularExpression::MultilineOption)
+                       .match(runTool(u"pdfinfo"_s, {file}));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
+
+QString pdfText(const QString& file, int page = 0)
+{
+    QStringList args{u"-layout"_s};
+    if (page > 0)
+        args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
+    return runTool(u"pdftotext"_s, args << file << u"-"_s);
+}
+
+// A report in the frame every writer uses: one block per order number (as written, so "0012"
+// stays), each with a description of `descriptionLines` lines.
+void writeReport(const QString& fileName, const QString& title, const QStringList& orders, int descriptionLines = 1)
+{
+    ReportFile file(fileName);
+    file.writeHead({Company, title, u"MM/DD/YYYY"_s});
+    for (const QString& id : orders) {
+        file.writeLine({u"Work Order # "_s + id, ReportFile::tab(30, u"Date Entered = 12/01/2026"_s)});
+        file.writeLine(u"Unit Number (101)   Total Man Hours: 1.50"_s);
+        for (int i = 0; i < descriptionLines; ++i)
+            file.writeLine(u"LEAKING FAUCET IN THE KITCHEN, LINE %1"_s.arg(i + 1));
+        file.endRecord();
+    }
+    file.writeFoot();
+    file.close();
+}
+
+// The position of `word` behind `before` in the box's text.
+int positionOf(const QPlainTextEdit* box, const QString& before, const QString& word)
+{
+    const QString text = box->document()->toPlainText();
+    const qsizetype at = text.indexOf(before + word);
+    return at < 0 ? -1 : int(at + before.size());
+}
+
+void doubleClick(QPlainTextEdit* box, int position)
+{
+    QTextCursor c(box->document());
+    c.setPosition(position);
+    box->setTextCursor(c);
+    box->ensureCursorVisible();
+    const QRect caret = box->cursorRect(c);
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(caret.left() + 3, caret.center().y()));
+}
+
+ReportView view(bool workOrders, bool hint, bool exportButton = false)
+{
+    ReportView v;
+    v.workOrders = workOrders;
+    v.hint = hint;
+    v.exportButton = exportButton;
+    return v;
+}
+
+// A window of another subsystem, standing in with the box that a list hands the focus back to.
+QWidget* standIn(const QString& window, const QString& box)
+{
+    auto* w = new QWidget;
+    w->setObjectName(window);
+    auto* edit = new QLineEdit(w);
+    edit->setObjectName(box);
+    new QLineEdit(w);   // somewhere else for the focus to be
+    WindowRegistry::instance().add(w);
+    w->show();
+    return w;
+}
+
+} // namespace
+
+class TestReportViewer final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fx;
+
+    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
+
+    // The main window over `orders` work orders numbered 1 to `orders`.
+    Form1* start(int orders = 40)
+    {
+        m_fx = std::make_unique<Fixture>();
+        {
+            Database work;
+            work.open(m_fx->file(u"work.mdb"_s));
+            for (int i = 1; i <= orders; ++i)
+                work.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (?, ?, ?, ?)"_s,
+                          {i, u"U-%1"_s.arg(i), u"ORDER %1"_s.arg(i), u"12/01/2026"_s});
+        }
+        if (!Startup::Main())
+            return nullptr;
+        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+            return nullptr;
+        QTest::qWait(150);
+        dialogs().clear();
+        return Form1::instance();
+    }
+
+    static frmScreenForm* viewer() { return WindowRegistry::instance().find<frmScreenForm>(u"frmScreenForm"_s); }
+    static Form2* dupeList() { return WindowRegistry::instance().find<Form2>(u"Form2"_s); }
+    static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+
+    void noSurprises()
+    {
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        QCOMPARE(dialogs().pending(), 0);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        Printing::Test::reset();
+        Printing::Test::simulatePrinters({u"PDF"_s, u"Office Laser"_s}, u"PDF"_s);
+    }
+
+    void cleanup()
+    {
+        for (const QString& name : WindowRegistry::instance().loadedNames())
+            delete WindowRegistry::instance().find(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Startup::releaseInstanceLock();
+        Program::resetForTest();
+        setPrintDialogHook({});
+        Form2::setFindWorkOrderFromDupScreen({});
+        Printing::Test::reset();
+        m_fx.reset();
+    }
+
+    void showsTheReport()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s, u"123"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        QVERIFY(v && v->isVisible());
+        QCOMPARE(v->windowTitle(), Screening);
+        const QStringList lines = v->textBox()->document()->toPlainText().split(u'\n');
+        QCOMPARE(lines.first(), Company);
+        QCOMPARE(lines.at(3), u"Complete list of ALL Outstanding Work Orders"_s);
+        QCOMPARE(lines.last(), u"Total Number Of Records: (3)"_s);
+        QVERIFY(v->textBox()->isReadOnly());
+        QCOMPARE(QFontInfo(v->textBox()->font()).family(), QFontInfo(QFont(u"Courier New"_s)).family());
+        QVERIFY(!v->findChild<QLabel*>(u"Label1"_s)->isHidden());
+        QVERIFY(button(v, "Command2")->isHidden());
+        QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
+        QCOMPARE(v->workOrderCount(), 40);
+
+        // A list of something else: no hint, no tooltip; a missing file: an empty window.
+        QFile::remove(Environment::tempFile(u"report.vlm"_s));
+        v = frmScreenForm::showReport(u"Complete list of All Categories"_s, view(false, false));
+        QVERIFY(v->findChild<QLabel*>(u"Label1"_s)->isHidden());
+        QCOMPARE(v->textBox()->toolTip(), QString());
+        QCOMPARE(v->textBox()->document()->toPlainText(), QString());
+        QCOMPARE(WindowRegistry::instance().loadedNames().count(u"frmScreenForm"_s), 1);
+        noSurprises();
+    }
+
+    void aLargeReportLoadsWhole()
+    {
+        QVERIFY(start(0));
+        QStringList orders;
+        for (int i = 1; i <= 4000; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Big"_s, orders, 3);
+        frmScreenForm* v = frmScreenForm::showReport(u"Big (4,000)"_s);
+        QVERIFY(v->isLoading());   // the rest comes in while the window is up
+        QTRY_VERIFY_WITH_TIMEOUT(!v->isLoading(), 20000);
+        QString expected = AnsiText::readAll(Environment::tempFile(u"report.vlm"_s));
+        expected.replace(u"\r\n"_s, u"\n"_s);
+        expected.chop(1);
+        QCOMPARE(v->textBox()->document()->toPlainText(), expected);
+        QCOMPARE(v->textBox()->document()->findBlockByNumber(0).text(), Company);
+
+        // A search started while it loads still sees the end.
+        writeReport(u"report.vlm"_s, u"Big"_s, orders, 3);
+        v = frmScreenForm::showReport(u"Big (4,000)"_s);
+        QVERIFY(v->isLoading());
+        v->findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"RECORDS: (4,000)"_s);
+        button(v, "cmdFindText")->click();
+        QCOMPARE(v->textBox()->textCursor().selectedText(), u"Records: (4,000)"_s);
+        noSurprises();
+    }
+
+    void findNextAndRestart()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s, u"123"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
+        QPushButton* find = button(v, "cmdFindText");
+        QPlainTextEdit* box = v->textBox();
+        const QString text = box->document()->toPlainText();
+        const auto matchAt = [&] { return box->textCursor().selectionStart(); };
+
+        QTest::keyClicks(search, u"faucet"_s);
+        QCOMPARE(search->text(), u"FAUCET"_s);   // typed upper case
+        QTest::keyClick(search, Qt::Key_Return);   // Enter finds
+        QCOMPARE(find->text(), u"&Next"_s);
+        QCOMPARE(find->toolTip(), u"Click Again to find the next match"_s);
+        const int first = text.indexOf(u"FAUCET"_s);
+        QCOMPARE(matchAt(), first);
+        QCOMPARE(box->textCursor().selectedText(), u"FAUCET"_s);
+        find->click();
+        QCOMPARE(matchAt(), text.indexOf(u"FAUCET"_s, first + 1));
+        QTest::keyClick(box, Qt::Key_Return);   // Enter in the text goes on with Next
+        QCOMPARE(matchAt(), text.lastIndexOf(u"FAUCET"_s));
+        QVERIFY(dialogs().texts().isEmpty());
+
+        find->click();   // past the last one
+        QCOMPARE(dialogs().texts(), QStringList{u"Text Not Found."_s});
+        QCOMPARE(dialogs().shown().last().title, u"Not Found"_s);
+        QCOMPARE(dialogs().shown().last().icon, MsgIcon::Information);
+        QCOMPARE(find->text(), u"&Find"_s);
+        QCOMPARE(search->text(), u"FAUCET"_s);
+        find->click();   // and again from the top
+        QCOMPARE(matchAt(), first);
+
+        search->setText(u"UNIT NUMBER"_s);   // another text starts at the top
+        find->click();
+        QCOMPARE(matchAt(), text.indexOf(u"Unit Number"_s));
+        search->clear();
+        QCOMPARE(find->text(), u"&Find"_s);
+        find->click();
+        QCOMPARE(dialogs().texts().last(), u"The Search Text Box is Empty."_s);
+        QCOMPARE(dialogs().shown().last().title, u"Error - Empty Field"_s);
+        QCOMPARE(box->document()->toPlainText(), text);
+        noSurprises();
+
+        // The duplicate list: Enter in its search box does nothing, and no match empties the box.
+        writeReport(u"dupe.vlm"_s, u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {u"7"_s});
+        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        auto* dupeSearch = d->findChild<QLineEdit*>(u"txtSearch"_s);
+        QTest::keyClicks(dupeSearch, u"nothing like it"_s);
+        QTest::keyClick(dupeSearch, Qt::Key_Return);
+        QCOMPARE(dialogs().texts().size(), 2);
+        button(d, "cmdFindText")->click();
+        QCOMPARE(dialogs().texts().last(), u"Text Not Found."_s);
+        QCOMPARE(dialogs().shown().last().icon, MsgIcon::None);
+        QCOMPARE(dialogs().shown().last().title, Dialogs::effectiveTitle(QString()));
+        QCOMPARE(dupeSearch->text(), QString());
+        noSurprises();
+    }
+
+    void doubleClickOpensAWorkOrder_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("workOrders");
+        QTest::addColumn<bool>("hint");
+        QTest::addColumn<QString>("written");   // the number as the report writes it
+        QTest::addColumn<QString>("clicked");   // the word double-clicked, behind "Work Order # "
+        QTest::addColumn<QString>("asked");     // the number in the question; empty: nothing happens
+
+        QTest::newRow("number 12 of 40") << Screening << true << true << "12" << "12" << "12";
+        QTest::newRow("leading zeros go") << Screening << true << true << "0012" << "0012" << "12";
+        QTest::newRow("the last one") << Screening << true << true << "40" << "40" << "40";
+        QTest::newRow("past the count") << Screening << true << true << "41" << "41" << "";
+        QTest::newRow("phone list without its hint") << "Complete Phone List" << true << false << "12" << "12" << "12";
+        QTest::newRow("not a number") << Screening << true << true << "12" << "Order" << "";
+        QTest::newRow("all invoices") << "Complete list of ALL Invoices" << true << true << "12" << "12" << "";
+        QTest::newRow("purchase orders") << "Complete list of ALL Purchase Orders" << true << false << "12" << "12" << "";
+        QTest::newRow("categories") << "Complete list of All Categories" << true << false << "12" << "12" << "";
+        QTest::newRow("a counted caption of no work orders")
+            << "Complete list of All Category Types (3)" << false << false << "12" << "12" << "";
+    }
+
+    void doubleClickOpensAWorkOrder()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, workOrders);
+        QFETCH(bool, hint);
+        QFETCH(QString, written);
+        QFETCH(QString, clicked);
+        QFETCH(QString, asked);
+        Form1* main = start();
+        QVERIFY(main);
+        const QString shownBefore = main->caption(u"txtWorkOrderNumber"_s);
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"3"_s, written});
+        frmScreenForm* v = frmScreenForm::showReport(caption, view(workOrders, hint));
+        const int at = positionOf(v->textBox(), u"Work Order # "_s, clicked == u"Order"_s ? written : clicked)
+                       - (clicked == u"Order"_s ? 8 : 0);
+        QVERIFY(at > 0);
+        if (!asked.isEmpty())
+            dialogs().answer(MsgAnswer::vbYes);
+        doubleClick(v->textBox(), at);
+
+        if (asked.isEmpty()) {
+            QVERIFY(dialogs().shown().isEmpty());
+            QVERIFY(viewer());
+            QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shownBefore);
+            noSurprises();
+            return;
+        }
+        QCOMPARE(dialogs().texts(), QStringList{u"Would you like to view Work Order record # "_s + asked});
+        QCOMPARE(dialogs().shown().first().title, u"View Record # "_s + asked + u'?');
+        QCOMPARE(dialogs().shown().first().buttons, MsgButtons::YesNo);
+        QTRY_VERIFY(!viewer());
+        QCOMPARE(main->caption(u"txtSetFocusToMe"_s), asked);
+        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), asked);
+        QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), asked.toInt());
+        QCOMPARE(main->focusWidget(), main->findChild<QWidget*>(u"txtCompletedDate"_s));
+        noSurprises();
+    }
+
+    void doubleClickLeavesTheOrderShown()
+    {
+        Form1* main = start();
+        QVERIFY(main);
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"12"_s});
+        const QString shown = main->caption(u"txtWorkOrderNumber"_s);
+        QCOMPARE(shown, u"40"_s);
+
+        // No: nothing changes.
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        dialogs().answer(MsgAnswer::vbNo);
+        doubleClick(v->textBox(), positionOf(v->textBox(), u"# "_s, u"12"_s));
+        QCOMPARE(dialogs().texts().size(), 1);
+        QVERIFY(viewer());
+        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shown);
+
+        // A new order being typed is not thrown away for another one.
+        main->setAddMode(true);
+        main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->setPlainText(u"NEW LEAK"_s);
+        doubleClick(v->textBox(), positionOf(v->textBox(), u"# "_s, u"12"_s));
+        QCOMPARE(dialogs().texts().last(),
+                 u"A new work order is being entered. Save it or cancel it before you view Work Order record # 12."_s);
+        QVERIFY(viewer());
+        QVERIFY(main->isAddMode());
+        QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
+        main->setCaption(u"txtSetFocusToMe"_s, u"12"_s);
+        fncFindWorkOrderFromReportScreens();   // nor by any other caller
+        QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
+        QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
+        main->setAddMode(false);
+
+        // A number not in the table: the order shown stays current.
+        main->setCaption(u"txtSetFocusToMe"_s, u"77"_s);
+        fncFindWorkOrderFromReportScreens();
+        QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
+        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shown);
+        QVERIFY(!viewer());
+        noSurprises();
+    }
+
+    void dupeListOpensOnlyInAddMode()
+    {
+        Form1* main = start();
+        QVERIFY(main);
+        int opened = 0;
+        QString carried;
+        Form2::setFindWorkOrderFromDupScreen([&] {
+            ++opened;
+            carried = main->caption(u"txtSetFocusToMe"_s);
+        });
+        const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
+        writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
+        Form2* d = Form2::showDupeList(caption);
+        QPlainTextEdit* box = d->findChild<QPlainTextEdit*>(u"rcDupeList"_s);
+        QVERIFY(box);
+
+        doubleClick(box, positionOf(box, u"# "_s, u"0012"_s));   // not adding: nothing
+        QVERIFY(dialogs().shown().isEmpty());
+
+        main->setAddMode(true);
+        doubleClick(box, positionOf(box, u"# "_s, u"41"_s));   // past the count: nothing
+        QVERIFY(dialogs().shown().isEmpty());
+        dialogs().answer(MsgAnswer::vbYes);
+        doubleClick(box, positionOf(box, u"# "_s, u"0012"_s));
+        QCOMPARE(dialogs().texts(), QStringList{u"Would you like to view Work Order record # 0012, and Cancel this new work order?"_s});
+        QCOMPARE(dialogs().shown().first().title, u"View Record # 0012?"_s);
+        QCOMPARE(opened, 1);
+        QCOMPARE(carried, u"0012"_s);
+
+        QTest::keyClicks(box, u"x"_s);   // typing: the notice with the error icon
+        QCOMPARE(dialogs().texts().last(),
+                 u"You can't type in this area. You can only double click the Work Order # to go to that record."_s);
+        QCOMPARE(dialogs().shown().last().icon, MsgIcon::Critical);
+        main->setAddMode(false);
+        noSurprises();
+    }
+
+    void typingNotices_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("hint");
+        QTest::addColumn<QString>("notice");   // empty: none
+        QTest::newRow("work orders")
+            << Screening << true << "You can't type in this area. You can only double click the Work Order # to go to that record.";
+        QTest::newRow("categories") << "Complete list of All Categories" << false << "You can't type in this area.";
+        QTest::newRow("invoices") << "Complete list of ALL Unpaid Invoices" << false << "";
+    }
+
+    void typingNotices()
+    {
+        QFETCH(QString, caption);
+        QFETCH(bool, hint);
+        QFETCH(QString, notice);
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
+        frmScreenForm* v = frmScreenForm::showReport(caption, view(true, hint));
+        const QString before = v->textBox()->document()->toPlainText();
+        QTest::keyClicks(v->textBox(), u"a"_s);
+        QTest::keyClick(v->textBox(), Qt::Key_Backspace);
+        QTest::keyClick(v->textBox(), Qt::Key_Down);   // moving about is no typing
+        QTest::keyClick(v->textBox(), Qt::Key_C, Qt::ControlModifier);
+        const QStringList notices = notice.isEmpty() ? QStringList() : QStringList{notice, notice};
+        QCOMPARE(dialogs().texts(), notices);
+        for (const auto& box : dialogs().shown())
+            QCOMPARE(box.title, u"Input Error"_s);
+        QCOMPARE(v->textBox()->document()->toPlainText(), before);
+        noSurprises();
+    }
+
+    void focusGoesBackByCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("window");   // a stand-in window with the box; empty: none
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("sinkEnabled");
+        QTest::addColumn<QString>("focused");   // "window", "sink" or "" (nowhere new)
+        QTest::addColumn<bool>("named");        // the caller names the box itself
+        QTest::newRow("purchase orders") << "Complete list of ALL Purchase Orders" << "Form24" << "Text89" << true << "window" << false;
+        QTest::newRow("paid invoices") << "Complete list of All Paid Invoices" << "Form13" << "Text70" << true << "window" << false;
+        QTest::newRow("its window closed") << "Complete list of All Inventory Parts" << "" << "" << true << "" << false;
+        QTest::newRow("screening report") << Screening << "" << "" << true << "sink" << false;
+        QTest::newRow("screening, sink disabled") << Screening << "" << "" << false << "" << false;
+        QTest::newRow("a list named by its caller")
+            << "Complete list of All Category Types (3)" << "Form40" << "Text1" << true << "window" << true;
+    }
+
+    void focusGoesBackByCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, window);
+        QFETCH(QString, box);
+        QFETCH(bool, sinkEnabled);
+        QFETCH(QString, focused);
+        QFETCH(bool, named);
+        Form1* main = start();
+        QVERIFY(main);
+        QWidget* sink = main->findChild<QWidget*>(u"txtSetFocusToMe"_s);
+        QWidget* elsewhere = main->findChild<QWidget*>(u"txtUnitNumber"_s);
+        elsewhere->setFocus();
+        sink->setEnabled(sinkEnabled);
+        QWidget* other = window.isEmpty() ? nullptr : standIn(window, box);
+        if (other)
+            other->findChildren<QLineEdit*>().last()->setFocus();
+
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
+        ReportView how = view(!named, !named);
+        if (named) {
+            how.focusWindow = window;
+            how.focusControl = box;
+        }
+        frmScreenForm* v = frmScreenForm::showReport(caption, how);
+        QTest::mouseClick(button(v, "cmdCloseScreenPrint"), Qt::LeftButton);
+        QTRY_VERIFY(!viewer());
+
+        if (focused == u"window")
+            QCOMPARE(other->focusWidget(), other->findChild<QWidget*>(box));
+        else
+            QVERIFY(!other || other->focusWidget() != other->findChild<QWidget*>(box));
+        QCOMPARE(main->focusWidget(), focused == u"sink" ? sink : elsewhere);
+        // No window is opened to take the focus.
+        QCOMPARE(WindowRegistry::instance().isLoaded(u"Form31"_s), false);
+        sink->setEnabled(true);
+        noSurprises();
+    }
+
+    void exportOpensReportCsv()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
+        Shell::Recorder shell;
+        frmScreenForm* v = frmScreenForm::showReport(Screening, view(true, true, true));
+        QPushButton* excel = button(v, "Command2");
+        QVERIFY(!excel->isHidden());
+        QCOMPARE(excel->toolTip(), u"Click here to open this report in Excel format"_s);
+        QTest::mouseClick(excel, Qt::LeftButton);
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests().first().kind, Shell::Request::Kind::Open);
+        QCOMPARE(shell.requests().first().target, Environment::tempFile(u"Report.csv"_s));
+
+        shell.setResult(false);   // the desktop cannot open it: the user is told
+        QTest::mouseClick(excel, Qt::LeftButton);
+        QCOMPARE(dialogs().texts().size(), 1);
+        QVERIFY(dialogs().texts().first().contains(u"Report.csv"_s));
+        noSurprises();
+    }
+
+    void printsThroughTheDialog()
+    {
+        QVERIFY(start());
+        QTemporaryDir jobs;
+        Printing::Test::captureJobsIn(jobs.path());
+        QStringList orders;
+        for (int i = 1; i <= 30; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (30)"_s);
+        const QString shownText = v->textBox()->document()->toPlainText();
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(shownText)).size());
+        QCOMPARE(pages, 3);
+
+        // Seeded with the current printer; the user picks the other one, 2 copies, landscape.
+        QList<PrintDialogChoice> seeds;
+        setPrintDialogHook([&](QWidget* owner, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            seeds << seed;
+            if (owner != v)
+                return std::nullopt;
+            PrintDialogChoice c = seed;
+            c.printer = u"Office Laser"_s;
+            c.settings.copies = 2;
+            c.settings.orientation = QPageLayout::Landscape;
+            return c;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QCOMPARE(seeds.size(), 1);
+        QCOMPARE(seeds.first().printer, u"PDF"_s);
+        auto captured = Printing::Test::capturedJobs();
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(captured.first().printerName, u"Office Laser"_s);
+        QCOMPARE(captured.first().copies, 2);
+        QCOMPARE(captured.first().docName, Program::title());
+        const QString file = captured.first().file;
+        QCOMPARE(pdfPages(file), pages);
+        const QSizeF size = pdfPageSize(file);
+        QVERIFY2(size.width() > size.height(), "the landscape chosen applies to this job");
+        QVERIFY(pdfText(file, 1).trimmed().startsWith(Company));
+        QVERIFY(pdfText(file, 1).trimmed().endsWith(u"PAGE 1"_s));
+        QVERIFY(pdfText(file, 2).trimmed().endsWith(u"PAGE 2"_s));
+        QVERIFY(pdfText(file, 3).trimmed().endsWith(u"PAGE 3 OF PAGE 3"_s));
+        QVERIFY(pdfText(file, 3).contains(u"Total Number Of Records: (30)"_s));
+        QCOMPARE(Printing::currentPrinter(), u"Office Laser"_s);   // for the rest of the run
+        QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
+
+        // The next dialog starts from those choices; Cancel prints nothing and changes nothing.
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            seeds << seed;
+            return std::nullopt;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QCOMPARE(seeds.last().printer, u"Office Laser"_s);
+        QCOMPARE(seeds.last().settings.copies, 2);
+        QCOMPARE(seeds.last().settings.orientation, QPageLayout::Landscape);
+        QCOMPARE(Printing::Test::capturedJobs().size(), 1);
+        QCOMPARE(Printing::currentSettings()->copies, 2);
+
+        // The same report again: the same pages; the text shown is untouched.
+        setPrintDialogHook([](QWidget*, const PrintDialogChoice& seed) { return std::optional<PrintDialogChoice>(seed); });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        captured = Printing::Test::capturedJobs();
+        QCOMPARE(captured.size(), 2);
+        QCOMPARE(pdfText(captured.last().file), pdfText(file));
+        QCOMPARE(v->textBox()->document()->toPlainText(), shownText);
+        QCOMPARE(v->focusWidget(), v->findChild<QWidget*>(u"txtSearch"_s));
+
+        // The duplicate list prints through the same routine.
+        writeReport(u"dupe.vlm"_s, u"Dupes"_s, {u"5"_s});
+        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
+        captured = Printing::Test::capturedJobs();
+        QCOMPARE(captured.size(), 3);
+        QVERIFY(pdfText(captured.last().file).trimmed().endsWith(u"PAGE 1 OF PAGE 1"_s));
+        QVERIFY(dialogs().shown().isEmpty());
+        noSurprises();
+    }
+
+    void printFailuresAreReported_data()
+    {
+        QTest::addColumn<bool>("noPrinter");
+        QTest::newRow("no printer at all") << true;
+        QTest::newRow("the job cannot be written") << false;
+    }
+
+    void printFailuresAreReported()
+    {
+        QFETCH(bool, noPrinter);
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        int asked = 0;
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            ++asked;
+            PrintDialogChoice c = seed;
+            c.outputFile = u"/nonexistent-folder/for/the/job.pdf"_s;
+            return c;
+        });
+        if (noPrinter)
+            Printing::Test::pretendNoPrinter();
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QCOMPARE(asked, noPrinter ? 0 : 1);
+        const QStringList printerError{u"There was a printer error. You either have no default printer, your printer drivers are not "
+                                       u"correct, or you cancelled this print job."_s};
+        QCOMPARE(dialogs().texts(), printerError);
+        QCOMPARE(dialogs().shown().first().title, u"Printer Error"_s);
+        QCOMPARE(dialogs().shown().first().icon, MsgIcon::Critical);
+        noSurprises();
+    }
+
+    void printsOnTheCupsPdfQueue()
+    {
+        QProcess lpstat;
+        lpstat.start(u"lpstat"_s, {u"-p"_s, u"PDF"_s});
+        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
+            QSKIP("no CUPS queue named PDF");
+        Printing::Test::reset();   // the system's own printers
+        QVERIFY(start());
+        QStringList orders;
+        for (int i = 1; i <= 20; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (20)"_s);
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size());
+        QCOMPARE(pages, 2);
+
+        const QString job = u"TickwellReportViewer%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            PrintDialogChoice c = seed;
+            c.printer = u"PDF"_s;
+            c.settings.copies = 3;
+            c.docName = job;
+            return c;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
+
+        // cups-pdf writes the job into the owner's ~/PDF/, named after the job, copies and all.
+        const QDir out(QDir::home().filePath(u"PDF"_s));
+        QString found;
+        QElapsedTimer waited;
+        waited.start();
+        while (found.isEmpty() && waited.elapsed() < 30000) {
+            const QStringList hits = out.entryList({job + u"*.pdf"_s}, QDir::Files);
+            if (!hits.isEmpty() && pdfPages(out.filePath(hits.first())) > 0)
+                found = out.filePath(hits.first());
+            else
+                QTest::qWait(200);
+        }
+        QVERIFY2(!found.isEmpty(), "the job did not arrive in ~/PDF");
+        QCOMPARE(pdfPages(found), pages * 3);
+        QFile::remove(found);
+    }
+};
+
+QTEST_MAIN(TestReportViewer)
+#include "tst_reportviewer.moc"
