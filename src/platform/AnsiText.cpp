@@ -57,9 +57,14 @@ void writeLines(const QString& path, const QStringList& lines)
 
 } // namespace AnsiText
 
+namespace {
+constexpr std::size_t BufferSize = 1 << 16;
+}
+
 AnsiTextWriter::AnsiTextWriter(const QString& path)
     : m_file(path)
     , m_encoder(Codec)
+    , m_buffer(BufferSize)
 {
     if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         failOpen(m_file, false);
@@ -76,29 +81,51 @@ AnsiTextWriter::~AnsiTextWriter()
     }
 }
 
+void AnsiTextWriter::append(QStringView text)
+{
+    // Reports are mostly plain ASCII: copy it straight, and encode only what is not.
+    const std::size_t worst = std::size_t(m_encoder.requiredSpace(text.size()));
+    if (m_used + worst > m_buffer.size())
+        flushBuffer();
+    if (worst > m_buffer.size())
+        m_buffer.resize(worst);
+    char* out = m_buffer.data() + m_used;
+    const QChar* p = text.data();
+    const QChar* end = p + text.size();
+    while (p != end) {
+        while (p != end && p->unicode() < 0x80)
+            *out++ = char((p++)->unicode());
+        if (p == end)
+            break;
+        const QChar* other = p;
+        while (p != end && p->unicode() >= 0x80)
+            ++p;
+        out = m_encoder.appendToBuffer(out, QStringView(other, p));
+    }
+    m_used = std::size_t(out - m_buffer.data());
+}
+
 void AnsiTextWriter::write(const QString& text)
 {
-    m_buffer += m_encoder.encode(text);
-    if (m_buffer.size() > (1 << 16))
-        flushBuffer();
+    append(text);
 }
 
 void AnsiTextWriter::writeLine(const QString& text)
 {
-    write(text);
-    m_buffer += "\r\n";
+    append(text);
+    append(u"\r\n");
 }
 
 void AnsiTextWriter::flushBuffer()
 {
-    if (m_buffer.isEmpty())
+    if (m_used == 0)
         return;
-    if (m_file.write(m_buffer) != m_buffer.size()) {
+    if (m_file.write(m_buffer.data(), qint64(m_used)) != qint64(m_used)) {
         const QString why = m_file.errorString();
         m_file.close();
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_file.fileName(), why));
     }
-    m_buffer.clear();
+    m_used = 0;
 }
 
 void AnsiTextWriter::close()

@@ -5,6 +5,8 @@
 #include <QStringEncoder>
 #include <QStringList>
 
+#include <vector>
+
 // Text files as the program's other tools read them: Windows-1252, CRLF line ends.
 // Failures raise VbError (53 file not found, 75 path or access).
 namespace AnsiText {
@@ -32,6 +34,8 @@ public:
 private:
     QFile m_file;
     QStringEncoder m_encoder;
-    QByteArray m_buffer;
+    std::vector<char> m_buffer;   // keeps its capacity between flushes
+    std::size_t m_used = 0;
     void flushBuffer();
+    void append(QStringView text);
 };

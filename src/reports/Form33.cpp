@@ -1,0 +1,204 @@
+#include "reports/Form33.h"
+
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "reports/ScreeningMenus.h"
+#include "shell/Form1.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+struct Hourglass
+{
+    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Hourglass() { QApplication::restoreOverrideCursor(); }
+    Hourglass(const Hourglass&) = delete;
+    Hourglass& operator=(const Hourglass&) = delete;
+};
+
+template <class W>
+W* named(W* widget, const char* name, const char* tip = nullptr)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    if (tip)
+        widget->setToolTip(QString::fromLatin1(tip));
+    return widget;
+}
+
+} // namespace
+
+Form33::Form33(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setObjectName(QStringLiteral("Form33"));
+    setWindowTitle(QStringLiteral("Select A Category"));
+    setFixedSize(Vb::twipsToPixels(4455), Vb::twipsToPixels(2100));
+    setMouseTracking(true);
+
+    Label1 = named(new QLabel(QStringLiteral("Choose The Category You Want Then Click OK"), this), "Label1");
+    Label1->setAlignment(Qt::AlignCenter);
+    Text1 = named(new QLineEdit(this), "Text1", "Category");
+    Text1->setReadOnly(true);
+    Text1->setAlignment(Qt::AlignCenter);
+    Text1->setAccessibleName(QStringLiteral("Category"));
+    Text1->installEventFilter(this);
+    Label1->setBuddy(Text1);
+    cmdBack = named(new QToolButton(this), "cmdBack", "Click here to move to the previous record");
+    cmdBack->setArrowType(Qt::LeftArrow);
+    cmdBack->setAccessibleName(QStringLiteral("Previous Category"));
+    cmdNext = named(new QToolButton(this), "cmdNext", "Click here to move to the next record");
+    cmdNext->setArrowType(Qt::RightArrow);
+    cmdNext->setAccessibleName(QStringLiteral("Next Category"));
+    Command1 = named(new QPushButton(QStringLiteral("OK"), this), "Command1", "After selecting a Category click OK");
+    Command1->setDefault(true);
+    Command2 = named(new QPushButton(QStringLiteral("Cancel"), this), "Command2", "Click to cancel");
+    Check1 = named(new QCheckBox(QStringLiteral("With Date Range"), this), "Check1", "Check here to include a date range");
+    Check2 = named(new QCheckBox(QStringLiteral("Outstanding"), this), "Check2",
+                   "Check this box to only include incomplete work orders");
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    auto* stepper = new QHBoxLayout;
+    stepper->addWidget(cmdBack);
+    stepper->addWidget(Text1, 1);
+    stepper->addWidget(cmdNext);
+    layout->addLayout(stepper);
+    auto* checks = new QHBoxLayout;
+    checks->addWidget(Check1);
+    checks->addWidget(Check2);
+    layout->addLayout(checks);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    layout->addLayout(buttons);
+
+    // Below the visible area, where it can hold the focus unseen.
+    Text2 = named(new QLineEdit(this), "Text2");
+    Text2->setReadOnly(true);
+    Text2->setAccessibleName(QStringLiteral("Category picker"));
+    Text2->setGeometry(0, height() + 20, 1, 1);
+
+    connect(cmdNext, &QToolButton::clicked, this, &Form33::cmdNext_Click);
+    connect(cmdBack, &QToolButton::clicked, this, &Form33::cmdBack_Click);
+    connect(Command1, &QPushButton::clicked, this, &Form33::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form33::Command2_Click);
+
+    const Hourglass hourglass;
+    Form1* main = Form1::instance();
+    if (main) {
+        const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
+        for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Check1, Check2}) {
+            QPalette p = w->palette();
+            p.setColor(QPalette::Window, colour);
+            p.setColor(QPalette::Button, colour);
+            w->setPalette(p);
+            w->setAutoFillBackground(true);
+        }
+        try {
+            QSqlQuery q = main->conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+            while (q.next())
+                m_categories << (q.value(0).isNull() ? QString() : q.value(0).toString());
+        } catch (const VbError&) {
+            // The box stays empty; OK then closes the picker without a report.
+            m_categories.clear();
+        }
+    }
+    m_position = 0;
+    fillfields();
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void Form33::fillfields()
+{
+    if (m_categories.isEmpty())
+        return;
+    if (bof()) {
+        m_position = 0;
+        cmdBack->setEnabled(false);
+        Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("First Record"));
+        return;
+    }
+    if (eof()) {
+        m_position = m_categories.size() - 1;
+        cmdNext->setEnabled(false);
+        Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("Last Record"));
+        return;
+    }
+    Text1->setText(m_categories.at(m_position));
+}
+
+void Form33::cmdNext_Click()
+{
+    cmdBack->setEnabled(true);
+    if (!eof()) {
+        ++m_position;
+        fillfields();
+    }
+    Text2->setFocus();
+}
+
+void Form33::cmdBack_Click()
+{
+    cmdNext->setEnabled(true);
+    if (!bof()) {
+        --m_position;
+        fillfields();
+    }
+    Text2->setFocus();
+}
+
+void Form33::Command2_Click()
+{
+    close();
+    if (Form1* main = Form1::instance())
+        main->focusSink();
+}
+
+void Form33::Command1_Click()
+{
+    Form1* main = Form1::instance();
+    ScreeningMenus* menus = main ? ScreeningMenus::of(*main) : nullptr;
+    if (!menus || Text1->text().isEmpty()) {
+        Command2_Click();
+        return;
+    }
+    main->strUnitNumber = Text1->text();
+    QString start, end;
+    if (Check1->isChecked() && !menus->askDateRange(ScreeningMenus::DatePrompt::D, start, end)) {
+        Text2->setFocus();
+        return;
+    }
+    const bool dates = Check1->isChecked();
+    const bool outstanding = Check2->isChecked();
+    const ScreenReport kind = dates ? (outstanding ? ScreenReport::CategoryWithDatesOutstanding : ScreenReport::CategoryWithDates)
+                                    : (outstanding ? ScreenReport::CategoryOutstanding : ScreenReport::Category);
+    const QString title = SelectionTable::title(kind, menus->values());
+    menus->fncSuperReport(title, false, QString(), false, start, end, kind);
+    close();
+}
+
+bool Form33::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Text1 && event->type() == QEvent::FocusIn) {
+        Text2->setFocus();
+        return false;
+    }
+    return QWidget::eventFilter(watched, event);
+}

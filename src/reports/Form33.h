@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QStringList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+// "Select A Category": steps through the work-order categories and runs the category report of
+// the one shown, optionally within a date range and for outstanding orders only. Not modal; it
+// reads the categories when it loads, so each opening starts at the first one.
+class Form33 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form33(QWidget* parent = nullptr);
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;   // the category shown
+    QLineEdit* Text2 = nullptr;   // the window's focus sink, out of sight
+    QToolButton* cmdBack = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QPushButton* Command1 = nullptr;   // OK
+    QPushButton* Command2 = nullptr;   // Cancel
+    QCheckBox* Check1 = nullptr;       // With Date Range
+    QCheckBox* Check2 = nullptr;       // Outstanding
+
+    void fillfields();
+    void cmdNext_Click();
+    void cmdBack_Click();
+    void Command1_Click();
+    void Command2_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool bof() const { return m_categories.isEmpty() || m_position < 0; }
+    bool eof() const { return m_categories.isEmpty() || m_position >= m_categories.size(); }
+
+    QStringList m_categories;
+    qsizetype m_position = 0;
+};

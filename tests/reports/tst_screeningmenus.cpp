@@ -1,0 +1,672 @@
+// The screening menus, the category picker and the unit phone list, driven through the real main
+// window: prompts answered by the scripted dialogs, the report checked in the viewer.
+#include "platform/AnsiText.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "reports/Form33.h"
+#include "reports/ScreeningMenus.h"
+#include "shell/Form1.h"
+#include "shell/Program.h"
+#include "shell/Startup.h"
+#include "shell/frmScreenForm.h"
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+struct Order
+{
+    int id;
+    const char* unit;
+    const char* entered;
+    const char* completed;
+    const char* worker1;
+    const char* hours1;
+    const char* worker2;
+    const char* hours2;
+    const char* phone;
+    bool priority;
+    bool moveIn;
+    const char* category;
+    const char* property;
+};
+
+// Month-first call-in dates in 2012.
+const Order Orders[] = {
+    {1, "B-12", "03/05/2012", nullptr, "SMITH", "2.00", "JOHN SMITH", "1.00", "(555) 555-0101", true, false, "PLUMBING", "OAKS"},
+    {2, "B-12", "03/15/2012", "03/16/2012", "JONES", "1.50", "", "", "", false, true, "HVAC", "OAKS"},
+    {3, "B-12", "04/02/2012", nullptr, "SMITH", "0.50", "", "", "555-0199", false, false, "PLUMBING", "PINES"},
+    {4, "C-7", "03/20/2012", "03/28/2012", "LEE", "3", "", "", "555-0100", true, true, "PLUMBING", "OAKS"},
+    {5, "C-7", "05/01/2012", nullptr, "KIM", "1", "", "", "", false, false, "Electric", "OAKS"},
+};
+
+QVariant text(const char* value)
+{
+    return value ? QVariant(QString::fromUtf8(value)) : QVariant();
+}
+
+const QString SettingsSection = QStringLiteral("Startupvalues");
+
+} // namespace
+
+class TestScreeningMenus final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fx;
+
+    Fixture& fx()
+    {
+        m_fx = std::make_unique<Fixture>();
+        Database db;
+        db.open(m_fx->file(QStringLiteral("work.mdb")));
+        for (const Order& o : Orders) {
+            db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, AssignedTo, "
+                                   "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
+                                   "Property_Name, WorkOrder, WorkDone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                    {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.worker1), text(o.hours1), text(o.worker2),
+                     text(o.hours2), text(o.phone), o.priority ? YesValue : 0, o.moveIn ? YesValue : 0, text(o.category),
+                     text(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id)});
+        }
+        for (const char* c : {"PLUMBING", "Electric", "HVAC"})
+            db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {QString::fromLatin1(c)});
+        return *m_fx;
+    }
+
+    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
+
+    Form1* start()
+    {
+        if (!Startup::Main())
+            return nullptr;
+        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+            return nullptr;
+        QTest::qWait(150);   // the start-up timers
+        dialogs().clear();
+        return Form1::instance();
+    }
+
+    static ScreeningMenus& menus() { return *ScreeningMenus::of(*Form1::instance()); }
+
+    static void trigger(const char* item)
+    {
+        QAction* a = Form1::instance()->action(QString::fromLatin1(item));
+        QVERIFY2(a, item);
+        a->trigger();
+    }
+
+    static frmScreenForm* viewer()
+    {
+        auto* v = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
+        if (v)
+            v->finishLoading();
+        return v;
+    }
+
+    static QStringList reportLines()
+    {
+        return AnsiText::readLines(Environment::tempFile(QStringLiteral("report.vlm")));
+    }
+
+    static bool focusInSink()
+    {
+        Form1* main = Form1::instance();
+        return main->focusWidget() == main->control(QStringLiteral("txtSetFocusToMe"));
+    }
+
+    static bool listedNone(const QString& caption) { return caption.endsWith(QLatin1String(" (0)")); }
+
+    static QStringList linesStarting(const QStringList& lines, const QString& start)
+    {
+        QStringList found;
+        for (const QString& line : lines) {
+            if (line.startsWith(start))
+                found << line;
+        }
+        return found;
+    }
+
+    void checkNothingUnexpected()
+    {
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        QCOMPARE(dialogs().pending(), 0);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        for (const QString& name : WindowRegistry::instance().loadedNames())
+            delete WindowRegistry::instance().find(name);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        Startup::releaseInstanceLock();
+        Program::resetForTest();
+        Printing::Test::reset();
+        m_fx.reset();
+    }
+
+    // The typed unit is trimmed and upper-cased, makes the title, and the viewer shows the report with
+    // its Excel button; no printer is needed to see it.
+    void unitReport()
+    {
+        fx();
+        Printing::Test::pretendNoPrinter();
+        QVERIFY(start());
+        dialogs().answerInput(QStringLiteral("  b-12 "));
+        trigger("mnuScreenByUnit");
+        checkNothingUnexpected();
+        QCOMPARE(dialogs().shown().first().text, QStringLiteral("Please input the Unit Number you want to screen."));
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Enter Unit Number"));
+        QCOMPARE(Form1::instance()->strUnitNumber, QStringLiteral("B-12"));
+        frmScreenForm* v = viewer();
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("(B-12) in Unit Number - All Dates (3)"));
+        QVERIFY(v->isVisible());
+        QVERIFY(v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v));
+        QVERIFY(v->textBox()->toPlainText().contains(QLatin1String("Work Order # 3 ")));
+        QCOMPARE(v->textBox()->font().family(), QStringLiteral("Courier New"));
+        QVERIFY(QFile::exists(Environment::tempFile(QStringLiteral("Report.csv"))));
+    }
+
+    // Every item asks its prompts in order and sends its own title (default labels), with the
+    // work-completed text and the man-hour totals as its row says.
+    void everyItem()
+    {
+        struct Row
+        {
+            const char* item;
+            const char* asks;   // the prompts in order, see below
+            const char* title;
+            bool w;
+            bool h;
+        };
+        const Row rows[] = {
+            {"mnuScreenByUnit", "U", "(B-12) in Unit Number - All Dates", false, false},
+            {"mnuScreenByUnitWithCompleted", "U", "(B-12) in Unit Number - All Dates With Work Completed", true, false},
+            {"mnuScreenByUnitWithCompletedPartialSearch", "P", "(B-12) - All Dates Partial Search With Work Completed", true, false},
+            {"mnuScreenByUnitWithCompletedandTotalManHours", "U",
+             "(B-12) in Unit Number - All Dates & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenByUNitAndDate", "UD", "(B-12) in Unit Number - With Date Range", false, false},
+            {"mnuScreenByUNitAndDateWithCompleted", "UD", "(B-12) in Unit Number - With Date Range & Work Completed", true, false},
+            {"mnuScreenByUNitAndDateWithCompletedPartialSearch", "PD",
+             "(B-12) in Unit Number - Partial Search With Date Range & Work Completed", true, false},
+            {"mnuScreenByUNitAndDateWithCompletedandTotalManHours", "UD",
+             "(B-12) in Unit Number - With Date Range & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenSearchTenantName", "N", "(SMITH'S SHOP) in Name - All Dates", false, false},
+            {"mnuScreenSearchTenantNameWithWork", "N", "(SMITH'S SHOP) in Name - All Dates & Work Completed", true, false},
+            {"mnuScreenByServicePerson", "A", "(SMITH) in Assigned To - All Dates", false, false},
+            {"mnuScreenByServicePersonWithCompleted", "A", "(SMITH) in Assigned To - All Dates & Work Completed", true, false},
+            {"mnuScreenByServicePersonWithCompletedandTotalManHours", "A",
+             "(SMITH) in Assigned To - All Dates & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenByServicePersonAndDate", "AD", "(SMITH) in Assigned To - With Dates", false, false},
+            {"mnuScreenByServicePersonAndDateWithWork", "AD", "(SMITH) in Assigned To - With Dates & Work Completed", true, false},
+            {"mnuScreenByServicePersonAndDateWithWorkandTotalManHours", "AD",
+             "(SMITH) in Assigned To - With Dates & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenByServicePersonAndDateWithOutstanding", "AD", "(SMITH) in Assigned To - With Dates & Outstanding", false,
+             false},
+            {"mnuScreenOustandingAllDates", "", "All Outstanding Work Orders - All Unit Number All Dates", false, false},
+            {"mnuScreenOutstandingAllWithWorkCompleted", "",
+             "All Outstanding Work Orders - All Unit Number All Dates & Work Completed", true, false},
+            {"mnuScreenOutstandingWithDateRange", "D", "All Outstanding Work Orders - All Unit Number With Dates", false, false},
+            {"mnuScreenOutstandingWithDateRangeWithCompleted", "D",
+             "All Outstanding Work Orders - All Unit Number With Dates & Work Completed", true, false},
+            {"mnuScreenOutstandingByUnitAllDates", "U", "All Outstanding Work Orders - By Unit Number All Dates", false, false},
+            {"mnuScreenOutstandingByUnitAllDatesWithWork", "U",
+             "All Outstanding Work Orders - By Unit Number All Dates & Work Completed", true, false},
+            {"mnuScreenOutstandingTickwellByUnitAndDate", "UD", "All Outstanding Work Orders - By Unit Number With Dates", false,
+             false},
+            {"mnuScreenOutstandingTickwellByUnitAndDateWithWork", "UD",
+             "All Outstanding Work Orders - By Unit Number With Dates & Work Completed", true, false},
+            {"mnuOutstandingByAssignedToAllDates", "O", "All Outstanding Work Orders - By Assigned To Person All Dates", false,
+             false},
+            {"mnuOutstandingByAssignedToAllDatesWithWork", "O",
+             "All Outstanding Work Orders - By Assigned To Person All Dates & Work Completed", true, false},
+            {"mnuOutstandingByAssignedToWithDateRange", "OD", "All Outstanding Work Orders - By Assigned To Person With Dates",
+             false, false},
+            {"mnuOutstandingByAssignedToWithDateRangeWithWork", "OD",
+             "All Outstanding Work Orders - By Assigned To Person With Dates & Work Completed", true, false},
+            {"mnuScreenOutstandingOmittingMoveInInspections", "",
+             "All Outstanding Work Orders - Omitting Move In Inspection All Dates", false, false},
+            {"mnuScreenOutstandingOmittingMoveInInspectionsWithWork", "",
+             "All Outstanding Work Orders - Omitting Move In Inspection All Dates & Work Completed", true, false},
+            {"mnuScreenSearchStringAllDates", "T", "Search For (LEAK) - All Dates", false, false},
+            {"mnuScreenSearchStringAllDatesWithWork", "T", "Search For (LEAK) - All Dates & Work Completed", true, false},
+            {"PrintByScreenStringDateRange", "TD", "Search For (LEAK) - With Dates", false, false},
+            {"PrintByScreenStringDateRangeWithWork", "T4", "Search For (LEAK) - With Dates & Work Complete", true, false},
+            {"mnuScreenALLPriorityTickwell", "", "All Priority Work Order - All Dates", false, false},
+            {"mnuScreenALLPriorityTickwellWithWork", "", "All Priority Work Order - All Dates & Work Completed", true, false},
+            {"mnuScreenALLPriorityTickwellWithDate", "D", "All Priority Work Order - With Dates", false, false},
+            {"mnuScreenALLPriorityTickwellWithDateWithWork", "D", "All Priority Work Order - With Dates & Work Completed", true,
+             false},
+            {"mnuScreenAllOutstandingPriorityAllDates", "", "All Priority Work Order - All Dates & Outstanding", false, false},
+            {"mnuScreenAllOutstandingPriorityAllDatesWithWork", "",
+             "All Priority Work Order - All Dates & Outstanding & Work Completed", true, false},
+            {"mnuScreenAllOutstandingPriorityWithDate", "D", "All Priority Work Order - With Dates & Outstanding", false, false},
+            {"mnuScreenAllOutstandingPriorityWithDateWithWork", "D",
+             "All Priority Work Order - With Dates & Outstanding & Work Completed", true, false},
+            {"mnuScreenAllMoveInInspectionWorkOrderAllDates", "", "All Move In Inspection - All Dates", false, false},
+            {"mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "", "All Move In Inspection - All Dates & Work Completed",
+             true, false},
+            {"mnuScreenAllMoveInInspectionWorkOrderWithDates", "D", "All Move In Inspection - With Dates", false, false},
+            {"mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork", "D", "All Move In Inspection - With Dates & Work Completed",
+             true, false},
+            {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "", "All Move In Inspection - All Dates & Outstanding",
+             false, false},
+            {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork", "",
+             "All Move In Inspection - All Dates & Outstanding & Work Completed", true, false},
+            {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "D", "All Move In Inspection - With Dates & Outstanding",
+             false, false},
+            {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork", "D",
+             "All Move In Inspection - With Dates & Outstanding & Work Completed", true, false},
+            {"mnuScreenAllCompletedTickwell", "", "All Completed Work Orders - All Dates", false, false},
+            {"mnuScreenAllCompletedTickwellWithWork", "", "All Completed Work Orders - All Dates & Work Completed", true, false},
+            {"mnuScreenCompletedTickwellWithDateRange", "3", "All Completed Work Orders - With Dates", false, false},
+            {"mnuScreenCompletedTickwellWithDateRangeWithWork", "A3",
+             "(SMITH) All Completed Work Orders - With Dates & Work Completed", true, false},
+            {"mnuScreenAllTickwellAll", "", "All Work Orders - All Dates", false, false},
+            {"mnuScreenAllTickwellAllWithCompleted", "", "All Work Orders - All Dates & Work Completed", true, false},
+            {"mnuScreenAllTickwellWithDate", "D", "All Work Orders - With Date", false, false},
+            {"mnuScreenAllWithDateAndCompletedWork", "2", "All Work Orders - With Date & Work Completed", true, false},
+            {"mnuScreenAllWithDateAndCompletedWorkandTotalManHours", "2",
+             "All Work Orders - With Date & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenTickwellByWorkOrderRange", "R", "All Work Orders - With Work Order Range", false, false},
+            {"mnuScreenTickwellByWorkOrderRangeandWorkCompleted", "R", "All Work Orders - With Work Order Range & Work Completed",
+             true, false},
+            {"mnuScreenTickwellByWorkOrderRangeandWorkCompletedandTotalManHours", "R",
+             "All Work Orders - With Work Order Range & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenSpecialInfo", "SD", "(KEYS) in Special Info - With Date & Work Completed & Total Man Hours", true, true},
+            {"mnuScreenBackCharge", "B5", "(TENANT) in Back Charge - With Date & Work Completed & Total Man Hours", true, true},
+        };
+        QCOMPARE(std::size(rows), std::size_t(65));
+
+        fx();
+        QVERIFY(start());
+        const QString start = QStringLiteral("Please input the Start Date you want to screen");
+        const QString end = QStringLiteral("Please input the End Date you want to screen");
+        const QString hint = QStringLiteral("\r\n\r\nFormat = MM/DD/YYYY");
+        for (const Row& row : rows) {
+            dialogs().clear();
+            QStringList titles, dateTexts;
+            for (const char* a = row.asks; *a; ++a) {
+                switch (*a) {
+                case 'U': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Unit Number"); break;
+                case 'P': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Partial Unit Number"); break;
+                case 'N': dialogs().answerInput(QStringLiteral("smith's shop")); titles << QStringLiteral("Enter Name"); break;
+                case 'A': dialogs().answerInput(QStringLiteral(" smith")); titles << QStringLiteral("Enter Assigned To Person Name"); break;
+                case 'O': dialogs().answerInput(QStringLiteral("smith")); titles << QStringLiteral("Enter Assigned To Person"); break;
+                case 'T': dialogs().answerInput(QStringLiteral("leak")); titles << QStringLiteral("Enter Search Text String"); break;
+                case 'S': dialogs().answerInput(QStringLiteral("keys")); titles << QStringLiteral("Enter Special Info"); break;
+                case 'B': dialogs().answerInput(QStringLiteral("tenant")); titles << QStringLiteral("Enter Back Charge Information"); break;
+                case 'R':
+                    dialogs().answerInput(QStringLiteral("1")).answerInput(QStringLiteral("5"));
+                    titles << QStringLiteral("Enter First Work Order Number") << QStringLiteral("Enter Last Work Order Number");
+                    break;
+                default:   // a date variant: D, 2, 3, 4, 5
+                    dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("03/31/2012"));
+                    titles << QStringLiteral("Enter Start Date") << QStringLiteral("Enter End Date");
+                    switch (*a) {
+                    case '2': dateTexts << start + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####.")
+                                        << end + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####."); break;
+                    case '3': dateTexts << QStringLiteral("This report Screens only the work orders with a completed date "
+                                                          "within your desired range. ") + start + u'.' + hint
+                                        << end + u'.' + hint; break;
+                    case '4': dateTexts << start + u'.' + hint << end + hint; break;
+                    case '5': dateTexts << start + hint << end + hint; break;
+                    default: dateTexts << start + u'.' + hint << end + u'.' + hint; break;
+                    }
+                }
+            }
+            trigger(row.item);
+            QVERIFY2(dialogs().unexpected().isEmpty(), row.item);
+            QVERIFY2(dialogs().pending() == 0, row.item);
+            QStringList shownTitles, shownDates;
+            for (const ScriptedDialogs::Shown& box : dialogs().shown()) {
+                shownTitles << box.title;
+                if (box.title.startsWith(QLatin1String("Enter ")) && box.title.endsWith(QLatin1String(" Date")))
+                    shownDates << box.text;
+            }
+            QCOMPARE(shownTitles, titles);
+            QCOMPARE(shownDates, dateTexts);
+
+            frmScreenForm* v = viewer();
+            QVERIFY2(v, row.item);
+            const QString caption = v->windowTitle();
+            QCOMPARE(caption.left(caption.lastIndexOf(QLatin1String(" ("))), QString::fromUtf8(row.title));
+            const QStringList lines = reportLines();
+            if (!listedNone(caption))
+                QCOMPARE(lines.contains(QStringLiteral("Work Completed:")), row.w);
+            QCOMPARE(!linesStarting(lines, QStringLiteral("Total Man Hours = ")).isEmpty(), row.h);
+            QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+        }
+    }
+
+    // A date typed as digits alone is laid into "0#/##/###0"; anything else stays as typed.
+    void dateMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("eight digits") << "12252012" << "12/25/2012";
+        QTest::newRow("seven digits") << "1052012" << "01/05/2012";
+        QTest::newRow("nine digits widen the first group") << "123456789" << "123/45/6789";
+        QTest::newRow("letters") << "ABC" << "ABC";
+        QTest::newRow("a date") << "1/5/2012" << "1/5/2012";
+    }
+
+    void dateMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, rewritten);
+        QCOMPARE(ScreeningMenus::dateMask(typed), rewritten);
+    }
+
+    // Cancel or an empty answer ends the item silently with the focus on the main window's sink.
+    void cancelledPrompts_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QStringList>("answers");   // "<cancel>" presses Cancel
+        QTest::addColumn<bool>("unitCleared");
+        const QString cancel = QStringLiteral("<cancel>");
+        QTest::newRow("unit") << "mnuScreenByUnit" << QStringList{cancel} << true;
+        QTest::newRow("empty person") << "mnuScreenByServicePerson" << QStringList{"   "} << false;
+        QTest::newRow("end date") << "mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork"
+                                  << QStringList{"03/01/2012", cancel} << false;
+        QTest::newRow("last number") << "mnuScreenTickwellByWorkOrderRange" << QStringList{"1", cancel} << false;
+        QTest::newRow("phone list") << "mnuScreenPhoneNumber" << QStringList{cancel} << true;
+    }
+
+    void cancelledPrompts()
+    {
+        QFETCH(QString, item);
+        QFETCH(QStringList, answers);
+        QFETCH(bool, unitCleared);
+        fx();
+        QVERIFY(start());
+        Form1::instance()->strUnitNumber = QStringLiteral("OLD");
+        for (const QString& a : answers) {
+            if (a == QLatin1String("<cancel>"))
+                dialogs().cancelInput();
+            else
+                dialogs().answerInput(a);
+        }
+        trigger(item.toLatin1().constData());
+        checkNothingUnexpected();
+        QVERIFY(!viewer());
+        QVERIFY(focusInSink());
+        QVERIFY(!QFile::exists(Environment::tempFile(QStringLiteral("report.vlm"))));
+        QCOMPARE(Form1::instance()->strUnitNumber, unitCleared ? QString() : QStringLiteral("OLD"));
+    }
+
+    // The date prompts: the typed text reaches the title and the range as typed or as its mask
+    // rewrite, unreadable dates are asked again without a word, a start after the end asks both again.
+    void dateRange()
+    {
+        fx();
+        QVERIFY(start());
+        dialogs()
+            .answerInput(QStringLiteral("b-12"))
+            .answerInput(QStringLiteral("ABC"))
+            .answerInput(QStringLiteral("03102012"))
+            .answerInput(QStringLiteral("3/1/2012"))
+            .answerInput(QStringLiteral("03/01/2012"))
+            .answerInput(QStringLiteral("13/45/2012"))
+            .answerInput(QStringLiteral("3/31/2012"));
+        trigger("mnuScreenByUNitAndDate");
+        checkNothingUnexpected();
+        const QStringList texts = dialogs().texts();
+        const QString start = QStringLiteral("Please input the Start Date you want to screen.\r\n\r\nFormat = MM/DD/YYYY");
+        const QString end = QStringLiteral("Please input the End Date you want to screen.\r\n\r\nFormat = MM/DD/YYYY");
+        QCOMPARE(texts, (QStringList{QStringLiteral("Please input the Unit Number you want to screen."), start, start, end,
+                                     QStringLiteral("The Start Date is Greater than the End Date. Please try again."), start,
+                                     end, end}));
+        QCOMPARE(dialogs().shown().at(1).title, QStringLiteral("Enter Start Date"));
+        QCOMPARE(dialogs().shown().at(3).title, QStringLiteral("Enter End Date"));
+        QCOMPARE(dialogs().shown().at(4).title, QStringLiteral("Error"));
+        QCOMPARE(dialogs().shown().at(4).icon, MsgIcon::Information);
+        frmScreenForm* v = viewer();
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("(B-12) in Unit Number - With Date Range (2)"));
+        QCOMPARE(reportLines().at(4), QStringLiteral("Date Range (03/01/2012) To (3/31/2012)"));
+    }
+
+    // Day-first pattern: 25/12/2012 is a date; the eight digits typed together are laid into the mask.
+    void dayFirstDates()
+    {
+        fx();
+        Settings::put(SettingsSection, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
+        QVERIFY(start());
+        QCOMPARE(Form1::instance()->caption(QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        dialogs()
+            .answerInput(QStringLiteral("05/06/2012"))
+            .answerInput(QStringLiteral("01/06/2012"))
+            .answerInput(QStringLiteral("01032012"))
+            .answerInput(QStringLiteral("25/12/2012"));
+        trigger("mnuScreenAllTickwellWithDate");
+        checkNothingUnexpected();
+        QCOMPARE(dialogs().texts().at(2), QStringLiteral("The Start Date is Greater than the End Date. Please try again."));
+        QCOMPARE(reportLines().at(4), QStringLiteral("Date Range (01/03/2012) To (25/12/2012)"));
+        QVERIFY(viewer());
+    }
+
+    // The completed-date report asks for its person again after a start past the end, and lists by
+    // the completed date its prompt speaks of.
+    void completedByPerson()
+    {
+        fx();
+        QVERIFY(start());
+        dialogs()
+            .answerInput(QStringLiteral("jones"))
+            .answerInput(QStringLiteral("03/10/2012"))
+            .answerInput(QStringLiteral("03/01/2012"))
+            .answerInput(QStringLiteral("lee"))
+            .answerInput(QStringLiteral("03/25/2012"))
+            .answerInput(QStringLiteral("03/31/2012"));
+        trigger("mnuScreenCompletedTickwellWithDateRangeWithWork");
+        checkNothingUnexpected();
+        const QList<ScriptedDialogs::Shown>& shown = dialogs().shown();
+        QCOMPARE(shown.at(0).title, QStringLiteral("Enter Assigned To Person Name"));
+        QVERIFY(shown.at(1).text.startsWith(
+            QLatin1String("This report Screens only the work orders with a completed date within your desired range. ")));
+        QCOMPARE(shown.at(4).title, QStringLiteral("Enter Assigned To Person Name"));
+        // Order 4 was called in on 03/20, before the range, and completed on 03/28, within it.
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("(LEE) All Completed Work Orders - With Dates & Work Completed (1)"));
+        QVERIFY(reportLines().contains(QStringLiteral("Work Completed:")));
+    }
+
+    void orderRange()
+    {
+        fx();
+        Settings::put(SettingsSection, QStringLiteral("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
+        QVERIFY(start());
+        dialogs()
+            .answerInput(QStringLiteral("ABC"))
+            .answerInput(QStringLiteral("10"))
+            .answerInput(QStringLiteral("3000000000"))
+            .answerInput(QStringLiteral("5"))
+            .answerInput(QStringLiteral("2"))
+            .answerInput(QStringLiteral("4"));
+        trigger("mnuScreenTickwellByWorkOrderRangeandWorkCompletedandTotalManHours");
+        checkNothingUnexpected();
+        const QString first = QStringLiteral("Please input the first Work Order Number in the range you want.\r\n\r\n"
+                                             "Note: If you are in Multi-Property mode you may not get any results.");
+        const QString last = QStringLiteral("Please input the Last Work Order Number in the range you want.");
+        QCOMPARE(dialogs().texts(),
+                 (QStringList{first, first, last, last,
+                              QStringLiteral("The first number is Greater than the last number. Please try again."), first,
+                              last}));
+        // Multiple-property mode keeps to the current property: order 3 is of PINES.
+        Form1* main = Form1::instance();
+        QCOMPARE(main->caption(QStringLiteral("txtPropertyName")), main->strCompanyName);
+        QCOMPARE(viewer()->windowTitle(),
+                 QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (0)"));
+        main->setCaption(QStringLiteral("txtPropertyName"), QStringLiteral("OAKS"));
+        dialogs().answerInput(QStringLiteral("2")).answerInput(QStringLiteral("4.4"));
+        trigger("mnuScreenTickwellByWorkOrderRangeandWorkCompletedandTotalManHours");
+        QCOMPARE(viewer()->windowTitle(),
+                 QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (2)"));
+        QVERIFY(reportLines().contains(QStringLiteral("Total Man Hours = 4.50")));
+    }
+
+    // The two person-with-man-hours items count only the person's own slots, for that report only.
+    void personManHours()
+    {
+        fx();
+        QVERIFY(start());
+        dialogs().answerInput(QStringLiteral("smith"));
+        trigger("mnuScreenByServicePersonWithCompletedandTotalManHours");
+        checkNothingUnexpected();
+        QCOMPARE(viewer()->windowTitle(),
+                 QStringLiteral("(SMITH) in Assigned To - All Dates & Work Completed & Total Man Hours (2)"));
+        QVERIFY(reportLines().contains(QStringLiteral("Total Man Hours = 2.50")));
+        QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+
+        dialogs().answerInput(QStringLiteral("b-12"));
+        trigger("mnuScreenByUnitWithCompletedandTotalManHours");
+        QVERIFY(reportLines().contains(QStringLiteral("Total Man Hours = 5.00")));
+    }
+
+    // Labels renamed to the same text make two titles equal; each menu still lists its own orders.
+    void equalLabelsKeepTheirReports()
+    {
+        fx();
+        Settings::put(SettingsSection, QStringLiteral("strPriorityWorkOrderLabel"), QStringLiteral("URGENT"));
+        Settings::put(SettingsSection, QStringLiteral("MoveInInspectionLabel"), QStringLiteral("URGENT"));
+        QVERIFY(start());
+        trigger("mnuScreenAllMoveInInspectionWorkOrderAllDates");
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("All URGENT - All Dates (2)"));
+        QVERIFY(reportLines().contains(QStringLiteral("Work Order # 2         Date Entered = 03/15/2012    Date Completed = 03/16/2012")));
+        trigger("mnuScreenALLPriorityTickwell");
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("All URGENT - All Dates (2)"));
+        QVERIFY(reportLines().contains(QStringLiteral("Work Order # 1         Date Entered = 03/05/2012    Date Completed = ")));
+        checkNothingUnexpected();
+    }
+
+    // A report file that cannot be written: the message, and neither the new nor the previous report.
+    void unwritableReport()
+    {
+        fx();
+        QVERIFY(start());
+        trigger("mnuScreenAllTickwellAll");
+        QVERIFY(viewer());
+        const QString path = Environment::tempFile(QStringLiteral("report.vlm"));
+        QVERIFY(QFile::remove(path));
+        QVERIFY(QDir().mkpath(path));
+        trigger("mnuScreenOustandingAllDates");
+        QVERIFY(!viewer());
+        QCOMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Error"));
+        QCOMPARE(dialogs().shown().first().icon, MsgIcon::Critical);
+        QVERIFY2(dialogs().texts().first().startsWith(QLatin1String("A (")) &&
+                     dialogs().texts().first().endsWith(QLatin1String(
+                         ") error has occured in the main report function. Report this exact message to the Velmora Software "
+                         "Support Email.")),
+                 qPrintable(dialogs().texts().first()));
+        QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+        QDir(path).removeRecursively();
+    }
+
+    // A Report.csv that cannot be rewritten: the report shows, without the button to the old export.
+    void unwritableCsv()
+    {
+        fx();
+        QVERIFY(start());
+        const QString path = Environment::tempFile(QStringLiteral("Report.csv"));
+        QVERIFY(QDir().mkpath(path));
+        trigger("mnuScreenAllTickwellAll");
+        QCOMPARE(dialogs().shown().size(), 1);
+        QVERIFY(dialogs().texts().first().contains(QLatin1String("Report.csv")));
+        frmScreenForm* v = viewer();
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("All Work Orders - All Dates (5)"));
+        QVERIFY(!v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v));
+        QDir(path).removeRecursively();
+    }
+
+    void categoryPicker()
+    {
+        fx();
+        QVERIFY(start());
+        trigger("mnuScreenByCategory");
+        auto* picker = WindowRegistry::instance().find<Form33>(QStringLiteral("Form33"));
+        QVERIFY(picker);
+        QVERIFY(picker->isVisible());
+        QCOMPARE(picker->windowTitle(), QStringLiteral("Select A Category"));
+        QCOMPARE(picker->Text1->text(), QStringLiteral("Electric"));   // ORDER BY ignores case
+        trigger("mnuScreenByCategory");
+        QCOMPARE(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")), picker);
+
+        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
+        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
+        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
+        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("You are at the last record.")});
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Last Record"));
+        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
+        QVERIFY(!picker->cmdNext->isEnabled());
+        QTest::mouseClick(picker->cmdBack, Qt::LeftButton);
+        QVERIFY(picker->cmdNext->isEnabled());
+        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
+        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
+
+        // A cancelled start date keeps the picker open.
+        picker->Check1->setChecked(true);
+        picker->Check2->setChecked(true);
+        dialogs().clear();
+        dialogs().cancelInput();
+        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        QVERIFY(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")));
+        QVERIFY(!viewer());
+
+        dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("04/30/2012"));
+        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        checkNothingUnexpected();
+        QCOMPARE(Form1::instance()->strUnitNumber, QStringLiteral("PLUMBING"));
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("(PLUMBING) in Category - With Date - With Outstanding (2)"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")));
+
+        // A fresh picker starts at the first category; the mixed-case one is sent as stored.
+        trigger("mnuScreenByCategory");
+        picker = WindowRegistry::instance().find<Form33>(QStringLiteral("Form33"));
+        QCOMPARE(picker->Text1->text(), QStringLiteral("Electric"));
+        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        QCOMPARE(viewer()->windowTitle(), QStringLiteral("(Electric) in Category (1)"));
+    }
+
+    void phoneList()
+    {
+        fx();
+        QVERIFY(start());
+        dialogs().answerInput(QStringLiteral(" b-12"));
+        trigger("mnuScreenPhoneNumber");
+        checkNothingUnexpected();
+        QCOMPARE(dialogs().shown().first().text, QStringLiteral("Please input the Unit Number you want to screen Phone Numbers."));
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Enter Unit Number"));
+        frmScreenForm* v = viewer();
+        QVERIFY(v);
+        QCOMPARE(v->windowTitle(), QStringLiteral("Complete Phone List"));
+        QVERIFY(!v->findChild<QLabel*>(QStringLiteral("Label1"))->isVisibleTo(v));
+        QVERIFY(v->textBox()->toolTip().isEmpty());
+        const QStringList lines = reportLines();
+        QCOMPARE(lines.at(3), QStringLiteral("Complete list of All Phone Numbers For Unit Number (B-12)"));
+        // "(2)" in columns 1-3, the phone from column 10, the date from 33, the number from 63.
+        QVERIFY(lines.contains(QString(QStringLiteral("(2)") + QString(6, u' ') + QStringLiteral("555-0199") + QString(15, u' ') +
+                                       QStringLiteral("Call-In Date: 04/02/2012") + QString(6, u' ') +
+                                       QStringLiteral("Work Order # 3"))));
+        QCOMPARE(lines.last(), QStringLiteral("Total Number Of Records: (2)"));
+    }
+};
+
+QTEST_MAIN(TestScreeningMenus)
+#include "tst_screeningmenus.moc"
