@@ -28,7 +28,9 @@
 
 namespace {
 
-// Enough to fill the window at once, small enough that each later piece keeps the window alive.
+// The first piece only has to fill the window, so the report shows at once; each later piece is
+// small enough to keep the window alive while the rest streams in.
+constexpr qsizetype FirstPiece = 32 * 1024;
 constexpr qsizetype LoadPiece = 512 * 1024;
 
 const QString FindTip = QStringLiteral("Enter Search Text In Text Box And Click Find. Click again to Find the Next match.");
@@ -251,7 +253,7 @@ void ReportWindow::loadNextPiece()
         m_loader->stop();
         return;
     }
-    qsizetype end = qMin(size, m_pendingAt + LoadPiece);
+    qsizetype end = qMin(size, m_pendingAt + (m_pendingAt == 0 ? FirstPiece : LoadPiece));
     if (end < size) {
         // Whole lines only, so that no line is split between two pieces' blocks.
         const qsizetype lineEnd = m_pending.indexOf(u'\n', end - 1);
