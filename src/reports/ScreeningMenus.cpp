@@ -148,18 +148,6 @@ QString typed(const QString& prompt, const QString& title)
     return Dialogs::instance().inputBox(prompt, title).trimmed().toUpper();
 }
 
-// A work-order number as the range reports take it: the nearest whole number within 32 bits.
-std::optional<qint32> orderNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text, &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    const double whole = std::nearbyint(value);
-    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(whole);
-}
 
 struct Cursor
 {
@@ -419,14 +407,14 @@ void ScreeningMenus::runItem(const QString& objectName)
                     strFirstOrderNumber = typed(firstPrompt, QStringLiteral("Enter First Work Order Number"));
                     if (strFirstOrderNumber.isEmpty())
                         return false;
-                    first = orderNumber(strFirstOrderNumber);
+                    first = SelectionTable::orderNumber(strFirstOrderNumber);
                 } while (!first);
                 do {
                     strLastOrderNumber = typed(QStringLiteral("Please input the Last Work Order Number in the range you want."),
                                                QStringLiteral("Enter Last Work Order Number"));
                     if (strLastOrderNumber.isEmpty())
                         return false;
-                    last = orderNumber(strLastOrderNumber);
+                    last = SelectionTable::orderNumber(strLastOrderNumber);
                 } while (!last);
                 if (*last >= *first)
                     return true;

@@ -203,18 +203,6 @@ private:
     QVariantList m_params;
 };
 
-// A typed order number: the nearest whole number (halves to even), within 32 bits.
-std::optional<qint32> orderNumber(const QString& text)
-{
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value))
-        return std::nullopt;
-    const double whole = std::nearbyint(value);
-    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
-        return std::nullopt;
-    return static_cast<qint32>(whole);
-}
 
 SelectionStatement invalid(ScreenReport report, const QString& problem)
 {
@@ -228,6 +216,19 @@ SelectionStatement invalid(ScreenReport report, const QString& problem)
 } // namespace
 
 namespace SelectionTable {
+
+// A typed order number: the nearest whole number (halves to even), within 32 bits.
+std::optional<qint32> orderNumber(const QString& text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    const double whole = std::nearbyint(value);
+    if (whole < std::numeric_limits<qint32>::min() || whole > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(whole);
+}
 
 QList<ScreenReport> allReports()
 {

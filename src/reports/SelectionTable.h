@@ -140,6 +140,9 @@ struct SelectionStatement
 
 namespace SelectionTable {
 
+// A typed order number: the nearest whole number (halves to even) within 32 bits, or nothing.
+std::optional<qint32> orderNumber(const QString& text);
+
 QList<ScreenReport> allReports(); // rows 1 to 69 in order
 ScreenReportInfo info(ScreenReport report);
 

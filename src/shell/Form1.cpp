@@ -10,6 +10,7 @@
 #include "shell/Form1Layout.h"
 #include "shell/Form1Wiring.h"
 #include "shell/Program.h"
+#include "work_orders/DateText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,11 +36,6 @@ const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
 const QString ConfirmOff = QStringLiteral("Exit Confirmation is OFF");
 
 QPointer<Form1> s_instance;
-
-QColor platformColour(long bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
 
 } // namespace
 
@@ -252,7 +248,7 @@ void Form1::checkGroup(const QStringList& items, int index)
 void Form1::applyBackground(long colour)
 {
     backgroundColor = colour;
-    const QColor c = platformColour(colour);
+    const QColor c = Vb::colorFromNumber(quint32(colour));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
     setPalette(pal);
@@ -500,7 +496,7 @@ bool Form1::load()
         strBackChargeLabel = s.strBackChargeLabel;
         applySettings(s);
 
-        setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + Clock::today().toString(strDateFormat == QLatin1String("DD/MM/YYYY") ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("MM/dd/yyyy")));
+        setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(DateText::patternOf(strDateFormat)));
         const QString navCaption = Program::title() + QStringLiteral("  ") + Program::versionText() + QStringLiteral(" - ") + strCompanyName;
         setCaption(QStringLiteral("txtData1Caption"), navCaption);
         if (auto* nav = control(QStringLiteral("txtData1Caption")))

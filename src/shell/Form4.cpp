@@ -4,6 +4,7 @@
 #include "platform/Recordset.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
@@ -28,11 +29,6 @@ namespace {
 
 const QString LogInCaption = QStringLiteral("Log In");
 const QString ChangeCaption = QStringLiteral("Change User Info");
-
-QColor platformColour(long bgr)
-{
-    return QColor(int(bgr & 0xff), int((bgr >> 8) & 0xff), int((bgr >> 16) & 0xff));
-}
 
 } // namespace
 
@@ -168,8 +164,8 @@ bool Form4::load()
                                                     QString::number(MainSettingsDefaults::BackgroundColor)),
                                       int(MainSettingsDefaults::BackgroundColor));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, platformColour(colour));
-    pal.setColor(QPalette::Button, platformColour(colour));
+    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(colour)));
+    pal.setColor(QPalette::Button, Vb::colorFromNumber(quint32(colour)));
     setPalette(pal);
     setAutoFillBackground(true);
     WindowRegistry::instance().unload(QStringLiteral("frmTip"));

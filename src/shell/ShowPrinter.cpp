@@ -23,14 +23,7 @@ void seedPrinter(QPrinter& printer, const PrintDialogChoice& seed)
 {
     if (!seed.printer.isEmpty())
         printer.setPrinterName(seed.printer);
-    const Printing::PrinterSettings& s = seed.settings;
-    if (s.pageSize.isValid())
-        printer.setPageSize(s.pageSize);
-    printer.setPageOrientation(s.orientation);
-    printer.setDuplex(s.duplex);
-    printer.setColorMode(s.colorMode);
-    printer.setPaperSource(s.paperSource);
-    printer.setCopyCount(qMax(1, s.copies));
+    Printing::applySettings(printer, seed.settings);
 }
 
 std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogChoice& seed)

@@ -51,6 +51,11 @@ QString captureFileName(const QString& docName, qsizetype number)
     return QStringLiteral("%1-%2.pdf").arg(number, 3, 10, QLatin1Char('0')).arg(base);
 }
 
+
+} // namespace
+
+namespace Printing {
+
 void applySettings(QPrinter& printer, const PrinterSettings& s)
 {
     if (s.pageSize.isValid())
@@ -63,10 +68,6 @@ void applySettings(QPrinter& printer, const PrinterSettings& s)
         printer.setResolution(s.resolution);
     printer.setCopyCount(qMax(1, s.copies));
 }
-
-} // namespace
-
-namespace Printing {
 
 QStringList printerNames()
 {

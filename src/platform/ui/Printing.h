@@ -43,6 +43,7 @@ bool hasPrinter();                             // the current printer is one of 
 std::optional<PrinterSettings> currentSettings();   // none until a dialog made its choices
 void setCurrentSettings(const std::optional<PrinterSettings>& settings);
 PrinterSettings settingsOf(const QPrinter& printer);   // read back what a dialog chose
+void applySettings(QPrinter& printer, const PrinterSettings& settings);
 
 // A printer ready for one job on the current printer, with its settings, document name and
 // copies, or writing `job.outputFile` as PDF. Raises VbError 482 when there is no printer.
