@@ -45,6 +45,7 @@ Form1::Form1(QWidget* parent)
     setObjectName(QStringLiteral("Form1"));
     s_instance = this;
     buildForm1Layout(this);
+    const QHash<QAction*, int> designReceivers = menuReceivers(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
 
@@ -78,6 +79,7 @@ Form1::Form1(QWidget* parent)
     wireRecord();
     wireDates();
     wireForm1(*this);
+    greyOutUnwired(designReceivers);
 }
 
 Form1::~Form1()
@@ -171,7 +173,7 @@ void Form1::setEnabledNamed(const QString& name, bool enabled)
 {
     QObject* o = namedChild(name);
     if (auto* a = qobject_cast<QAction*>(o))
-        a->setEnabled(enabled);
+        a->setEnabled(enabled && !a->property("twUnavailable").toBool());
     else if (auto* w = qobject_cast<QWidget*>(o))
         w->setEnabled(enabled);
 }

@@ -160,7 +160,6 @@ private:
     void checkGroup(const QStringList& items, int index);
     void openDatabase();
     void exitBlock(UnloadMode mode);
-    void showRightsError(const QString& code);
 
     // The record's commands and the date boxes, connected once by the constructor.
     void wireRecord();

@@ -1,7 +1,17 @@
 #pragma once
 
-class Form1;
+#include <QHash>
 
-// Connects the main window's commands that other parts of the program own (reports, printing,
-// the report viewer) to their handlers. Called once, at the end of the main window's construction.
+class Form1;
+class QAction;
+
+// Connects the main window's commands that other parts of the program own (reports, printing)
+// to their handlers. Called once, at the end of the main window's construction.
 void wireForm1(Form1& main);
+
+// How many receivers each menu command has: taken right after the layout is built, then given
+// to greyOutUnwired() once every part has connected its commands.
+QHash<QAction*, int> menuReceivers(const Form1& main);
+// A command whose part of the program is not built yet is shown greyed out rather than doing
+// nothing when chosen.
+void greyOutUnwired(const QHash<QAction*, int>& before);
