@@ -1,76 +1,23 @@
 #include "reports/PageForm.h"
+#include "support/PdfTools.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Word {
-    QString text;
-    QRectF box;   // points from the page's top-left
-};
-
-QString runTool(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return QStringLiteral("<%1 failed: %2>").arg(program, QString::fromUtf8(p.readAllStandardError()));
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-QString pageText(const QString& pdf, int page)
-{
-    const QString n = QString::number(page);
-    return runTool(QStringLiteral("pdftotext"), {"-layout", "-f", n, "-l", n, pdf, "-"});
-}
-
-int pageCount(const QString& pdf)
-{
-    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
-                       .match(runTool(QStringLiteral("pdfinfo"), {pdf}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QList<Word> pageWords(const QString& pdf, int page = 1)
-{
-    const QString n = QString::number(page);
-    const QString html = runTool(QStringLiteral("pdftotext"), {"-bbox", "-f", n, "-l", n, pdf, "-"});
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    QList<Word> words;
-    for (const auto& m : re.globalMatch(html)) {
-        QString text = m.captured(5);
-        text.replace(QLatin1String("&lt;"), QLatin1String("<"))
-            .replace(QLatin1String("&gt;"), QLatin1String(">"))
-            .replace(QLatin1String("&quot;"), QLatin1String("\""))
-            .replace(QLatin1String("&amp;"), QLatin1String("&"));
-        words.append({text, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                                   QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
-    }
-    return words;
-}
-
-std::optional<Word> findWord(const QList<Word>& words, const QString& text)
-{
-    for (const Word& w : words) {
-        if (w.text == text)
-            return w;
-    }
-    return std::nullopt;
-}
+using PdfTools::Word;
 
 // Embedded faces without their subset prefix ("LiberationSerif-Bold").
 QStringList embeddedFonts(const QString& pdf)
 {
     QStringList names;
-    const QStringList lines = runTool(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    const QStringList lines = PdfTools::run(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
     for (const QString& line : lines.mid(2)) {
         const QStringList cols = line.simplified().split(QLatin1Char(' '));
         if (cols.size() < 5)
@@ -142,12 +89,12 @@ private Q_SLOTS:
         }
         const QString file = pdf(QStringLiteral("pages"));
         QVERIFY(writePdf(file, forms));
-        QCOMPARE(pageCount(file), 3);
-        QVERIFY(pageText(file, 1).contains(QLatin1String("PAGE-ONE")));
-        QVERIFY(!pageText(file, 1).contains(QLatin1String("PAGE-TWO")));
-        QVERIFY(pageText(file, 2).contains(QLatin1String("PAGE-TWO")));
-        QVERIFY(pageText(file, 3).contains(QLatin1String("PAGE-THREE")));
-        QVERIFY(pageText(file, 3).contains(QLatin1String("Parts & Labour")));
+        QCOMPARE(PdfTools::pages(file), 3);
+        QVERIFY(PdfTools::layoutText(file, 1).contains(QLatin1String("PAGE-ONE")));
+        QVERIFY(!PdfTools::layoutText(file, 1).contains(QLatin1String("PAGE-TWO")));
+        QVERIFY(PdfTools::layoutText(file, 2).contains(QLatin1String("PAGE-TWO")));
+        QVERIFY(PdfTools::layoutText(file, 3).contains(QLatin1String("PAGE-THREE")));
+        QVERIFY(PdfTools::layoutText(file, 3).contains(QLatin1String("Parts & Labour")));
     }
 
     // Twips reach the same place on paper whatever the device's resolution.
@@ -174,11 +121,11 @@ private Q_SLOTS:
         const QString file = pdf(QStringLiteral("place%1").arg(dpi));
         QVERIFY(writePdf(file, {form}, dpi));
 
-        const QList<Word> words = pageWords(file);
-        const auto left = findWord(words, QStringLiteral("LEFTMARK"));
-        const auto mid = findWord(words, QStringLiteral("MIDMARK"));
-        const auto right = findWord(words, QStringLiteral("RIGHTMARK"));
-        const auto grows = findWord(words, QStringLiteral("GROWS"));
+        const QList<Word> words = PdfTools::words(file);
+        const auto left = PdfTools::word(words, QStringLiteral("LEFTMARK"));
+        const auto mid = PdfTools::word(words, QStringLiteral("MIDMARK"));
+        const auto right = PdfTools::word(words, QStringLiteral("RIGHTMARK"));
+        const auto grows = PdfTools::word(words, QStringLiteral("GROWS"));
         QVERIFY(left && mid && right && grows);
         QVERIFY2(qAbs(left->box.left() - 72) < 1.5, qPrintable(QString::number(left->box.left())));
         QVERIFY2(qAbs(left->box.top() - 72) < 3, qPrintable(QString::number(left->box.top())));
@@ -212,7 +159,7 @@ private Q_SLOTS:
         const QString file = pdf(QStringLiteral("wrap"));
         QVERIFY(writePdf(file, {form}));
 
-        const QList<Word> words = pageWords(file);
+        const QList<Word> words = PdfTools::words(file);
         QList<qreal> tops;
         int printed = 0;
         for (const Word& w : words) {
@@ -237,9 +184,9 @@ private Q_SLOTS:
         }
         QCOMPARE(zs, 80);
 
-        const auto one = findWord(words, QStringLiteral("ONE"));
-        const auto four = findWord(words, QStringLiteral("FOUR"));
-        QVERIFY(one && four && findWord(words, QStringLiteral("TWO")) && findWord(words, QStringLiteral("THREE")));
+        const auto one = PdfTools::word(words, QStringLiteral("ONE"));
+        const auto four = PdfTools::word(words, QStringLiteral("FOUR"));
+        QVERIFY(one && four && PdfTools::word(words, QStringLiteral("TWO")) && PdfTools::word(words, QStringLiteral("THREE")));
         QVERIFY(qAbs(four->box.left() - one->box.left()) < 1.5);
         QVERIFY(four->box.top() - one->box.top() > 3 * 8);
     }
@@ -275,7 +222,7 @@ private Q_SLOTS:
 
         const QString file = pdf(QStringLiteral("hidden"));
         QVERIFY(writePdf(file, {form}));
-        const QString text = pageText(file, 1);
+        const QString text = PdfTools::layoutText(file, 1);
         QVERIFY(text.contains(QLatin1String("SHOWNTEXT")));
         QVERIFY(!text.contains(QLatin1String("HIDDENTEXT")));
         QVERIFY(!text.contains(QLatin1String("NEVERTEXT")));
@@ -335,8 +282,8 @@ private Q_SLOTS:
         form.add(PageBox{.name = "Big", .rect = {0, 0, 6000, 6000}, .borderWidth = 0, .fillColour = Qt::black});
         const QString file = pdf(QStringLiteral("clip"));
         QVERIFY(writePdf(file, {form}));
-        QVERIFY(pageText(file, 1).contains(QLatin1String("INSIDE")));
-        QVERIFY(!pageText(file, 1).contains(QLatin1String("BELOWPAGE")));
+        QVERIFY(PdfTools::layoutText(file, 1).contains(QLatin1String("INSIDE")));
+        QVERIFY(!PdfTools::layoutText(file, 1).contains(QLatin1String("BELOWPAGE")));
         const QImage img = drawOnImage(form, QSize(400, 400));
         QCOMPARE(img.pixelColor(190, 190), QColor(Qt::black));
         QCOMPARE(img.pixelColor(195, 100), QColor(Qt::white));
@@ -359,7 +306,7 @@ private Q_SLOTS:
 
         const QString file = pdf(QStringLiteral("moved"));
         QVERIFY(writePdf(file, {form}));
-        const auto word = findWord(pageWords(file), QStringLiteral("(CUSTOMER"));
+        const auto word = PdfTools::word(file, QStringLiteral("(CUSTOMER"));
         QVERIFY(word);
         QVERIFY2(word->box.top() > 18 - 1 && word->box.top() < 18 + 4, qPrintable(QString::number(word->box.top())));
     }
@@ -397,7 +344,7 @@ private Q_SLOTS:
         QVERIFY(writePdf(file, {form}));
         QCOMPARE(embeddedFonts(file), (QStringList{"LiberationMono", "LiberationSans", "LiberationSans-Italic",
                                                    "LiberationSerif-Bold"}));
-        const auto underlined = findWord(pageWords(file), QStringLiteral("underlined"));
+        const auto underlined = PdfTools::word(file, QStringLiteral("underlined"));
         QVERIFY(underlined);
     }
 
@@ -442,12 +389,12 @@ private Q_SLOTS:
         QVERIFY(painter.begin(&printer));
         QVERIFY(renderPageForms(painter, {first, second}));
         QVERIFY(painter.end());
-        QCOMPARE(pageCount(file), 2);
+        QCOMPARE(PdfTools::pages(file), 2);
         // The page's corner is the corner of the printable area.
-        const auto word = findWord(pageWords(file), QStringLiteral("PRINTERPAGE"));
+        const auto word = PdfTools::word(file, QStringLiteral("PRINTERPAGE"));
         QVERIFY(word);
         QVERIFY2(qAbs(word->box.left() - (18 + 12)) < 1.5, qPrintable(QString::number(word->box.left())));
-        QVERIFY(pageText(file, 2).contains(QLatin1String("SECONDPAGE")));
+        QVERIFY(PdfTools::layoutText(file, 2).contains(QLatin1String("SECONDPAGE")));
     }
 
     void reportsWhatCannotBePrinted()

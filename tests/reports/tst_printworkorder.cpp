@@ -9,11 +9,11 @@
 #include "reports/Form12.h"
 #include "reports/PrintWorkOrder.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/PdfTools.h"
+#include "support/WindowTest.h"
 
-#include "PdfTools.h"
+#include "MapleCourt.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,16 +28,6 @@
 namespace {
 
 const QString Section = QStringLiteral("Startupvalues");
-
-void putCompany()
-{
-    const std::pair<const char*, const char*> company[] = {
-        {"strCompanyName", "MAPLE COURT"}, {"strCompanyAddress", "1 MAIN ST"}, {"strCompanyCity", "SPRINGFIELD"},
-        {"strCompanyState", "IL"},         {"strCompanyZip", "62701"},         {"strCompanyPhone", "555-0199"},
-    };
-    for (const auto& [key, value] : company)
-        Settings::put(Section, QString::fromLatin1(key), QString::fromLatin1(value));
-}
 
 } // namespace
 
@@ -55,7 +45,7 @@ private:
     Form1* start(bool capture = true)
     {
         m_fx = std::make_unique<Fixture>();
-        putCompany();
+        putMapleCourt();
         Database db;
         db.open(m_fx->file(QStringLiteral("work.mdb")));
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, TenantName, "
@@ -72,13 +62,9 @@ private:
             Printing::Test::simulatePrinters({QStringLiteral("Zeta"), QStringLiteral("PDF")}, QStringLiteral("PDF"));
             Printing::Test::captureJobsIn(m_captured);
         }
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
-            return nullptr;
-        QTest::qWait(150);
+        Form1* main = WindowTest::startToMainWindow();
         dialogs().clear();
-        return Form1::instance();
+        return main;
     }
 
     static void trigger(const char* item)
@@ -132,11 +118,7 @@ private Q_SLOTS:
     void cleanup()
     {
         const QStringList unexpected = m_fx ? dialogs().unexpected() : QStringList();
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        WindowTest::closeProgram();
         Printing::Test::reset();
         m_fx.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));

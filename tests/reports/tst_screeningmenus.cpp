@@ -10,10 +10,9 @@
 #include "reports/Form33.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
 #include "shell/frmScreenForm.h"
 #include "support/Fixture.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,13 +89,9 @@ private:
 
     Form1* start()
     {
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
-            return nullptr;
-        QTest::qWait(150);   // the start-up timers
+        Form1* main = WindowTest::startToMainWindow();
         dialogs().clear();
-        return Form1::instance();
+        return main;
     }
 
     static ScreeningMenus& menus() { return *ScreeningMenus::of(*Form1::instance()); }
@@ -148,11 +143,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        WindowTest::closeProgram();
         Printing::Test::reset();
         m_fx.reset();
     }

@@ -5,6 +5,8 @@
 #include "shell/Schema.h"
 #include "work_orders/DateText.h"
 
+#include "ScreeningOrders.h"
+
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,62 +18,6 @@ using Ids = QList<int>;
 
 namespace {
 
-struct Order
-{
-    int id;
-    const char* unit;
-    const char* entered; // nullptr = NULL
-    const char* completed;
-    const char* name;
-    const char* worker1;
-    const char* worker2;
-    const char* worker3;
-    const char* worker4;
-    const char* workOrder;
-    const char* phone;
-    const char* backCharge;
-    const char* specialInfo;
-    bool priority;
-    bool moveIn;
-    const char* category;
-    const char* property;
-};
-
-// Month-first dates; the March 2024 range takes 1, 2, 3, 8, 11, 12, 13 by call-in date and 1, 5, 8, 12
-// by completed date. 9 has no call-in date and 10 one not in the 10-character form.
-const Order Orders[] = {
-    {1, "12B", "03/01/2024", "03/05/2024", "O'NEIL", "SMITH", "", "", "", "LEAKY FAUCET", "555-0101", "", "", true, false, "PLUMBING", "OAKS"},
-    {2, "12b", "03/15/2024", nullptr, "DOE", "JONES", "", "SMITHSON", "", "PAINT WALL", "", "", "", false, true, "plumbing", "PINES"},
-    {3, "112B", "03/31/2024", "", "O'NEILL", "SMITHSON", "", "", "", "BROKEN WINDOW", "", "tenant", "", true, true, "ELECTRIC", "OAKS"},
-    {4, "O'NEIL 1", "04/01/2024", "04/02/2024", "BROWN", "BROWN", "", "", "", "50% OFF SIGN", "", "", "", false, true, "", "OAKS"},
-    {5, "5_A", "02/29/2024", "03/10/2024", "", "JONES", "", "", "SMITH", "NOISE", "", "", "GATE CODE", false, false, "PLUMBING", "OAKS"},
-    {6, "50A", "12/31/2023", nullptr, "", "", "", "", "", "HEATER", "", "TENANT", "KEYS", true, false, "HVAC", "OAKS"},
-    {7, "12B", "04/15/2024", nullptr, "", "smith", "", "", "", "DOOR STICKS", "", "", "", false, false, "", "PINES"},
-    {8, "A1", "03/10/2024", "03/20/2024", "", "KIM", "SMITH", "", "", "CLOG", "LEAK-LINE", "", "", false, true, "", "OAKS"},
-    {9, "A2", "", nullptr, "", nullptr, nullptr, nullptr, nullptr, "FENCE", "", "", "LEAK", false, false, "", "OAKS"},
-    {10, "A3", "3/5/2024", nullptr, "", "SMITH", "", "", "", "ROOF", "", "", "", false, false, "", "OAKS"},
-    {11, "12B%", "03/20/2024", "04/03/2024", "", "LEE", "LEAKMAN", "", "", "LIGHT", "", "", "", false, false, "", "OAKS"},
-    {12, "A4", "03/05/2024", "03/06/2024", "JANE", "KIM", "", "", "", "GUTTER", "", "", "KEYS", false, true, "PLUMBING", "OAKS"},
-    {13, "A5", "03/12/2024", nullptr, "", "SMITH", "", "", "", "SINK", "", "", "", false, false, "", "OAKS"},
-};
-
-QVariant text(const char* value)
-{
-    return value ? QVariant(QString::fromUtf8(value)) : QVariant();
-}
-
-void insert(Database& db, const Order& o)
-{
-    db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, TenantName, "
-                           "AssignedTo, AssignedTo2, AssignedTo3, AssignedTo4, WorkOrder, WorkDone, OrderTakenBy, "
-                           "TenantPhone, Back_Charge, SpecialInfo, Priority, MoveIn, Category, Property_Name) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-            {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.name), text(o.worker1), text(o.worker2),
-             text(o.worker3), text(o.worker4), text(o.workOrder), QStringLiteral("DONE"), QStringLiteral("ANN"),
-             text(o.phone), text(o.backCharge), text(o.specialInfo), o.priority ? YesValue : 0,
-             o.moveIn ? YesValue : 0, text(o.category), text(o.property)});
-}
-
 Ids run(Database& db, const SelectionStatement& s)
 {
     Ids ids;
@@ -79,62 +25,6 @@ Ids run(Database& db, const SelectionStatement& s)
     while (q.next())
         ids << q.value(QStringLiteral("OrderID")).toInt();
     return ids;
-}
-
-Ids allOrders()
-{
-    Ids ids;
-    for (const Order& o : Orders)
-        ids << o.id;
-    return ids;
-}
-
-// What the main window holds when a menu calls: the values of earlier reports stay, the prompts of
-// this menu have just been answered.
-ScreeningValues held()
-{
-    ScreeningValues v;
-    v.unitNumber = QStringLiteral("12B");
-    v.assignedTo = QStringLiteral("SMITH");
-    v.text = QStringLiteral("LEAK");
-    v.specialInfo = QStringLiteral("KEYS");
-    v.backCharge = QStringLiteral("TENANT");
-    v.firstOrderNumber = QStringLiteral("3");
-    v.lastOrderNumber = QStringLiteral("5");
-    return v;
-}
-
-enum Asks : unsigned {
-    None = 0,
-    Unit = 1,         // prompt U or UP, and the unit reaches the engine as ReportUnitNumber
-    UnitNotPassed = 2, // prompt UP, the engine gets an empty unit argument
-    PersonAsUnit = 4, // prompt AO
-    Name = 8,
-    Search = 16,
-    Dates = 32,
-    CategoryPicked = 64,
-};
-
-ScreeningValues valuesFor(unsigned asks)
-{
-    ScreeningValues v = held();
-    if (asks & (Unit | UnitNotPassed))
-        v.unitNumber = QStringLiteral("12B");
-    if (asks & Unit)
-        v.reportUnitNumber = v.unitNumber;
-    if (asks & PersonAsUnit)
-        v.unitNumber = QStringLiteral("SMITH");
-    if (asks & CategoryPicked)
-        v.unitNumber = QStringLiteral("PLUMBING");
-    if (asks & Name)
-        v.text = QStringLiteral("O'NEIL");
-    if (asks & Search)
-        v.text = QStringLiteral("LEAK");
-    if (asks & Dates) {
-        v.startDate = QStringLiteral("03/01/2024");
-        v.endDate = QStringLiteral("03/31/2024");
-    }
-    return v;
 }
 
 } // namespace
@@ -169,8 +59,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         m_db.create(m_dir.filePath(QStringLiteral("work.mdb")), workSchemaSteps());
-        for (const Order& o : Orders)
-            insert(m_db, o);
+        insertOrders(m_db);
     }
 
     void everyMenuTitle_data()

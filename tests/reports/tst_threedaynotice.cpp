@@ -4,15 +4,14 @@
 #include "platform/Settings.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "platform/ui/WindowRegistry.h"
 #include "reports/Form12.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
-#include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/PdfTools.h"
+#include "support/WindowTest.h"
 
-#include "PdfTools.h"
+#include "MapleCourt.h"
 
 #include <QAction>
 #include <QTest>
@@ -26,15 +25,13 @@ const QString Confirm = QStringLiteral("Velmora Software assumes that your curre
 const QString BadPosting = QStringLiteral("You entered an incorrect Posting day please try again.");
 const QString BadEnding = QStringLiteral("You entered an incorrect Ending day please try again.");
 
+// The notice also names the fax, the county and the state in full.
 void putCompany()
 {
-    const std::pair<const char*, const char*> company[] = {
-        {"strCompanyName", "MAPLE COURT"}, {"strCompanyAddress", "1 MAIN ST"},  {"strCompanyCity", "SPRINGFIELD"},
-        {"strCompanyState", "IL"},         {"strCompanyZip", "62701"},          {"strCompanyPhone", "555-0199"},
-        {"strCompanyFax", "555-0198"},     {"strCompanyCounty", "SANGAMON"},    {"strCompanyStateFull", "ILLINOIS"},
-    };
-    for (const auto& [key, value] : company)
-        Settings::put(Section, QString::fromLatin1(key), QString::fromLatin1(value));
+    putMapleCourt();
+    Settings::put(Section, QStringLiteral("strCompanyFax"), QStringLiteral("555-0198"));
+    Settings::put(Section, QStringLiteral("strCompanyCounty"), QStringLiteral("SANGAMON"));
+    Settings::put(Section, QStringLiteral("strCompanyStateFull"), QStringLiteral("ILLINOIS"));
 }
 
 } // namespace
@@ -57,14 +54,10 @@ private:
             Printing::Test::simulatePrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
             Printing::Test::captureJobsIn(m_fx->scratch(QStringLiteral("jobs")));
         }
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
-            return nullptr;
-        QTest::qWait(150);
+        Form1* main = WindowTest::startToMainWindow();
         Clock::setFixed(QDateTime(today, QTime(10, 0)));
         dialogs().clear();
-        return Form1::instance();
+        return main;
     }
 
     // The boxes up to the posting day, answered as a user would.
@@ -100,11 +93,7 @@ private Q_SLOTS:
     {
         const QStringList unexpected = m_fx ? dialogs().unexpected() : QStringList();
         const qsizetype pending = m_fx ? dialogs().pending() : 0;
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        WindowTest::closeProgram();
         Printing::Test::reset();
         m_fx.reset();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
@@ -367,9 +356,7 @@ private Q_SLOTS:
         m_fx = std::make_unique<Fixture>();
         putCompany();
         Settings::put(Section, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
-        QVERIFY(Startup::Main());
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
-        QTest::qWait(150);
+        QVERIFY(WindowTest::startToMainWindow());
         dialogs().clear();
         QVERIFY(!Form1::instance()->action(QStringLiteral("mnu3day"))->isVisible());
         run();

@@ -2,7 +2,7 @@
 // ink saver and the unit number's size, read back from the PDF it prints as.
 #include "reports/WorkOrderPrint.h"
 
-#include "PdfTools.h"
+#include "support/PdfTools.h"
 
 #include <QPageLayout>
 #include <QPdfWriter>

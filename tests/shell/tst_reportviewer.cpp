@@ -12,18 +12,15 @@
 #include "shell/Program.h"
 #include "shell/ReportFile.h"
 #include "shell/ShowPrinter.h"
-#include "shell/Startup.h"
 #include "shell/frmScreenForm.h"
 #include "support/Fixture.h"
+#include "support/PdfTools.h"
+#include "support/WindowTest.h"
 
-#include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 
@@ -33,36 +30,6 @@ namespace {
 
 const QString Company = u"HARBOR VIEW MANAGEMENT"_s;
 const QString Screening = u"Complete list of ALL Outstanding Work Orders (3)"_s;
-
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& file)
-{
-    const auto m = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption).match(runTool(u"pdfinfo"_s, {file}));
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QSizeF pdfPageSize(const QString& file)
-{
-    const auto m = QRegularExpression(u"^Page size:\\s+([\\d.]+) x ([\\d.]+)"_s, QRegularExpression::MultilineOption)
-                       .match(runTool(u"pdfinfo"_s, {file}));
-    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
-}
-
-QString pdfText(const QString& file, int page = 0)
-{
-    QStringList args{u"-layout"_s};
-    if (page > 0)
-        args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
-    return runTool(u"pdftotext"_s, args << file << u"-"_s);
-}
 
 // A report in the frame every writer uses: one block per order number (as written, so "0012"
 // stays), each with a description of `descriptionLines` lines.
@@ -143,13 +110,9 @@ private:
                 work.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (?, ?, ?, ?)"_s,
                           {i, u"U-%1"_s.arg(i), u"ORDER %1"_s.arg(i), u"12/01/2026"_s});
         }
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
-            return nullptr;
-        QTest::qWait(150);
+        Form1* main = WindowTest::startToMainWindow();
         dialogs().clear();
-        return Form1::instance();
+        return main;
     }
 
     static frmScreenForm* viewer() { return WindowRegistry::instance().find<frmScreenForm>(u"frmScreenForm"_s); }
@@ -171,11 +134,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        WindowTest::closeProgram();
         setPrintDialogHook({});
         Form2::setFindWorkOrderFromDupScreen({});
         Printing::Test::reset();
@@ -577,14 +536,14 @@ private Q_SLOTS:
         QCOMPARE(captured.first().copies, 2);
         QCOMPARE(captured.first().docName, Program::title());
         const QString file = captured.first().file;
-        QCOMPARE(pdfPages(file), pages);
-        const QSizeF size = pdfPageSize(file);
+        QCOMPARE(PdfTools::pages(file), pages);
+        const QSizeF size = PdfTools::pageSize(file);
         QVERIFY2(size.width() > size.height(), "the landscape chosen applies to this job");
-        QVERIFY(pdfText(file, 1).trimmed().startsWith(Company));
-        QVERIFY(pdfText(file, 1).trimmed().endsWith(u"PAGE 1"_s));
-        QVERIFY(pdfText(file, 2).trimmed().endsWith(u"PAGE 2"_s));
-        QVERIFY(pdfText(file, 3).trimmed().endsWith(u"PAGE 3 OF PAGE 3"_s));
-        QVERIFY(pdfText(file, 3).contains(u"Total Number Of Records: (30)"_s));
+        QVERIFY(PdfTools::layoutText(file, 1).trimmed().startsWith(Company));
+        QVERIFY(PdfTools::layoutText(file, 1).trimmed().endsWith(u"PAGE 1"_s));
+        QVERIFY(PdfTools::layoutText(file, 2).trimmed().endsWith(u"PAGE 2"_s));
+        QVERIFY(PdfTools::layoutText(file, 3).trimmed().endsWith(u"PAGE 3 OF PAGE 3"_s));
+        QVERIFY(PdfTools::layoutText(file, 3).contains(u"Total Number Of Records: (30)"_s));
         QCOMPARE(Printing::currentPrinter(), u"Office Laser"_s);   // for the rest of the run
         QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
 
@@ -605,7 +564,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 2);
-        QCOMPARE(pdfText(captured.last().file), pdfText(file));
+        QCOMPARE(PdfTools::layoutText(captured.last().file), PdfTools::layoutText(file));
         QCOMPARE(v->textBox()->document()->toPlainText(), shownText);
         QCOMPARE(v->focusWidget(), v->findChild<QWidget*>(u"txtSearch"_s));
 
@@ -615,7 +574,7 @@ private Q_SLOTS:
         QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 3);
-        QVERIFY(pdfText(captured.last().file).trimmed().endsWith(u"PAGE 1 OF PAGE 1"_s));
+        QVERIFY(PdfTools::layoutText(captured.last().file).trimmed().endsWith(u"PAGE 1 OF PAGE 1"_s));
         QVERIFY(dialogs().shown().isEmpty());
         noSurprises();
     }
@@ -654,9 +613,7 @@ private Q_SLOTS:
 
     void printsOnTheCupsPdfQueue()
     {
-        QProcess lpstat;
-        lpstat.start(u"lpstat"_s, {u"-p"_s, u"PDF"_s});
-        if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
+        if (!PdfTools::hasCupsPdfQueue())
             QSKIP("no CUPS queue named PDF");
         Printing::Test::reset();   // the system's own printers
         QVERIFY(start());
@@ -676,23 +633,14 @@ private Q_SLOTS:
             c.docName = job;
             return c;
         });
+        const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
         QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
         QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
 
         // cups-pdf writes the job into the owner's ~/PDF/, named after the job, copies and all.
-        const QDir out(QDir::home().filePath(u"PDF"_s));
-        QString found;
-        QElapsedTimer waited;
-        waited.start();
-        while (found.isEmpty() && waited.elapsed() < 30000) {
-            const QStringList hits = out.entryList({job + u"*.pdf"_s}, QDir::Files);
-            if (!hits.isEmpty() && pdfPages(out.filePath(hits.first())) > 0)
-                found = out.filePath(hits.first());
-            else
-                QTest::qWait(200);
-        }
+        const QString found = PdfTools::cupsJobFile(job + u"*.pdf"_s, since);
         QVERIFY2(!found.isEmpty(), "the job did not arrive in ~/PDF");
-        QCOMPARE(pdfPages(found), pages * 3);
+        QCOMPARE(PdfTools::pages(found), pages * 3);
         QFile::remove(found);
     }
 };

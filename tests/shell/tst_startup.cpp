@@ -10,6 +10,7 @@
 #include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -25,6 +26,8 @@
 
 #include <unistd.h>
 
+using namespace WindowTest;
+
 class TestStartup final : public QObject
 {
     Q_OBJECT
@@ -36,35 +39,6 @@ private:
     {
         m_fx = std::make_unique<Fixture>(o);
         return *m_fx;
-    }
-
-    static Form4* loginWindow() { return WindowRegistry::instance().find<Form4>(QStringLiteral("Form4")); }
-
-    // Starts the program and waits until the main window has finished its start-up timers.
-    Form1* startToMainWindow()
-    {
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
-            return nullptr;
-        QTest::qWait(150);
-        return Form1::instance();
-    }
-
-    Form4* startToLogIn()
-    {
-        if (!Startup::Main())
-            return nullptr;
-        if (!QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 5000))
-            return nullptr;
-        return loginWindow();
-    }
-
-    void logIn(Form4* login, const QString& name, const QString& password)
-    {
-        QTest::keyClicks(login->Text1, name);
-        QTest::keyClicks(login->Text2, password);
-        QTest::mouseClick(login->Command1, Qt::LeftButton);
     }
 
     static QString text(const char* name) { return Form1::instance()->caption(QString::fromLatin1(name)); }
@@ -95,11 +69,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        closeProgram();
         m_fx.reset();
     }
 
@@ -146,6 +116,20 @@ private Q_SLOTS:
         QCOMPARE(main->palette().color(QPalette::Window), QColor(0xC0, 0xFF, 0xFF));
         QCOMPARE(main->windowTitle(), QStringLiteral("No Company Name Entered  -  Date: 12/15/2026"));
         QCOMPARE(Settings::get(QStringLiteral("DOWNLOADREADY"), QStringLiteral("Download")), QStringLiteral("not"));
+    }
+
+    void commandsNotBuiltYetAreGreyedOut()
+    {
+        fx();
+        QVERIFY(startToMainWindow());
+        for (const char* n : {"mnuEnd", "mnuExitConfirmation", "mnuNewWorkOrder", "mnuScreenByUnit", "mnuPrinterEntireReport"})
+            QVERIFY2(enabled(n), n);
+        for (const char* n : {"mnuBackup", "mnuEuro"})
+            QVERIFY2(!enabled(n), n);
+        Form1::instance()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
+        Form1::instance()->cmdNewWorkOrder_Click();
+        QVERIFY(!enabled("mnuBackup"));
+        QVERIFY(enabled("mnuNewWorkOrder"));
     }
 
     void oddSettingsFollowTheirRules()
@@ -432,9 +416,8 @@ private Q_SLOTS:
         Form4* login = startToLogIn();
         QVERIFY(login);
         logIn(login, QStringLiteral("worker"), QStringLiteral("pw"));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
-        QTest::qWait(150);
-        Form1* main = Form1::instance();
+        Form1* main = waitForMainWindow();
+        QVERIFY(main);
 
         const bool restricted = !admin;
         // Hidden for everyone but editors and administrators.
@@ -465,9 +448,8 @@ private Q_SLOTS:
         login->Check5->setChecked(true);
         login->cmbLogOutSelection->setCurrentIndex(0);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
-        QTest::qWait(150);
-        Form1* main = Form1::instance();
+        Form1* main = waitForMainWindow();
+        QVERIFY(main);
         main->idleTimer()->stop();   // the test gives the ticks itself
         f.dialogs().clear();
         for (int i = 0; i < 59; ++i)

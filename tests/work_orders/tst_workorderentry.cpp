@@ -7,9 +7,9 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
-#include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/WindowTest.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,10 +135,9 @@ private:
 
     Form1* mainWindowReady()
     {
-        if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+        Form1* main = WindowTest::waitForMainWindow();
+        if (!main)
             return nullptr;
-        QTest::qWait(150);
-        Form1* main = Form1::instance();
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main))
             return nullptr;
@@ -148,17 +147,10 @@ private:
 
     Form1* startAs(const QString& user, const QString& password)
     {
-        if (!Startup::Main())
+        Form4* login = WindowTest::startToLogIn();
+        if (!login)
             return nullptr;
-        Form4* login = nullptr;
-        if (!QTest::qWaitFor([&] {
-                login = WindowRegistry::instance().find<Form4>(QStringLiteral("Form4"));
-                return login && login->isVisible();
-            }, 5000))
-            return nullptr;
-        QTest::keyClicks(login->Text1, user);
-        QTest::keyClicks(login->Text2, password);
-        QTest::mouseClick(login->Command1, Qt::LeftButton);
+        WindowTest::logIn(login, user, password);
         return mainWindowReady();
     }
 
@@ -227,11 +219,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Startup::releaseInstanceLock();
-        Program::resetForTest();
+        WindowTest::closeProgram();
         m_fx.reset();
     }
 

@@ -1,40 +1,13 @@
 #include "platform/VbError.h"
 #include "platform/ui/Printing.h"
+#include "support/PdfTools.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString runTool(const QString& tool, const QStringList& args)
-{
-    QProcess p;
-    p.start(tool, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return QString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-int pdfPages(const QString& file)
-{
-    const QString info = runTool(u"pdfinfo"_s, {file});
-    const auto m = QRegularExpression(u"^Pages:\\s+(\\d+)"_s, QRegularExpression::MultilineOption).match(info);
-    return m.hasMatch() ? m.captured(1).toInt() : -1;
-}
-
-QString pdfText(const QString& file, int page = 0)
-{
-    QStringList args{u"-layout"_s};
-    if (page > 0)
-        args << u"-f"_s << QString::number(page) << u"-l"_s << QString::number(page);
-    return runTool(u"pdftotext"_s, args << file << u"-"_s);
-}
 
 // `count` lines where every `recordLength`-th line is a separator.
 QStringList shortRecords(int count, int recordLength)
@@ -153,18 +126,18 @@ void TestPrinting::printsPagesToPdf()
         auto printer = Printing::makePrinter({u"Unit # 101"_s, 0, file});
         Printing::printTextPages(*printer, pages, QFont(u"Courier New"_s, 9), u"ACME PROPERTIES"_s);
     }
-    QCOMPARE(pdfPages(file), 4);
-    const QString first = pdfText(file, 1);
+    QCOMPARE(PdfTools::pages(file), 4);
+    const QString first = PdfTools::layoutText(file, 1);
     QVERIFY2(first.trimmed().startsWith(u"ACME PROPERTIES"_s), qPrintable(first.left(200)));
     QVERIFY(first.contains(u"LINE 1 WORK ORDER TEXT"_s));
     QVERIFY(first.trimmed().endsWith(u"PAGE 1"_s));
-    QVERIFY(!pdfText(file, 2).contains(u"ACME PROPERTIES"_s));   // the heading prints once
-    QVERIFY(pdfText(file, 2).trimmed().endsWith(u"PAGE 2"_s));
-    const QString last = pdfText(file, 4);
+    QVERIFY(!PdfTools::layoutText(file, 2).contains(u"ACME PROPERTIES"_s));   // the heading prints once
+    QVERIFY(PdfTools::layoutText(file, 2).trimmed().endsWith(u"PAGE 2"_s));
+    const QString last = PdfTools::layoutText(file, 4);
     QVERIFY(last.contains(u"LINE 200 WORK ORDER TEXT"_s));
     QVERIFY(last.trimmed().endsWith(u"PAGE 4 OF PAGE 4"_s));
-    QVERIFY(runTool(u"pdfinfo"_s, {file}).contains(u"Unit # 101"_s));         // the job's name
-    QVERIFY(runTool(u"pdffonts"_s, {file}).contains(u"LiberationMono"_s));    // "Courier New"
+    QVERIFY(PdfTools::run(u"pdfinfo"_s, {file}).contains(u"Unit # 101"_s));         // the job's name
+    QVERIFY(PdfTools::run(u"pdffonts"_s, {file}).contains(u"LiberationMono"_s));    // "Courier New"
 }
 
 void TestPrinting::aPageTooLongForThePaperRunsOn()
@@ -174,8 +147,8 @@ void TestPrinting::aPageTooLongForThePaperRunsOn()
     auto printer = Printing::makePrinter({u"big"_s, 0, file});
     Printing::printTextPages(*printer, Printing::paginateReport(textLines(65)), QFont(u"Courier New"_s, 24));
     printer.reset();
-    QVERIFY(pdfPages(file) > 1);
-    const QString text = pdfText(file);
+    QVERIFY(PdfTools::pages(file) > 1);
+    const QString text = PdfTools::layoutText(file);
     QVERIFY(text.contains(u"TEXT 65"_s));
     QVERIFY(text.trimmed().endsWith(u"PAGE 1 OF PAGE 1"_s));
 }
@@ -221,8 +194,8 @@ void TestPrinting::currentPrinterAndItsSettingsHoldForLaterJobs()
     QCOMPARE(jobs.at(0).printerName, u"Office"_s);
     QCOMPARE(jobs.at(0).copies, 3);
     QCOMPARE(jobs.at(1).copies, 2);   // the printer's own copies when the job names none
-    QCOMPARE(pdfPages(jobs.at(1).file), 1);
-    QVERIFY(pdfText(jobs.at(1).file).contains(u"TEXT 3"_s));
+    QCOMPARE(PdfTools::pages(jobs.at(1).file), 1);
+    QVERIFY(PdfTools::layoutText(jobs.at(1).file).contains(u"TEXT 3"_s));
 
     Printing::setCurrentPrinter(QString());
     QCOMPARE(Printing::currentPrinter(), u"PDF"_s);
@@ -230,32 +203,21 @@ void TestPrinting::currentPrinterAndItsSettingsHoldForLaterJobs()
 
 void TestPrinting::printsOnTheCupsPdfQueue()
 {
-    QProcess lpstat;
-    lpstat.start(u"lpstat"_s, {u"-p"_s, u"PDF"_s});
-    if (!lpstat.waitForFinished(5000) || lpstat.exitStatus() != QProcess::NormalExit || lpstat.exitCode() != 0)
+    if (!PdfTools::hasCupsPdfQueue())
         QSKIP("no CUPS queue named PDF");
     Printing::setCurrentPrinter(u"PDF"_s);
     QVERIFY(Printing::hasPrinter());
 
     const QString job = u"TickwellPagingCheck%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
+    const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
     {
         auto printer = Printing::makePrinter({job, 1, QString()});
         Printing::printTextPages(*printer, Printing::paginateReport(textLines(100)), QFont(u"Courier New"_s, 9));
     }
     // cups-pdf writes the job into the owner's ~/PDF/, named after the job.
-    const QDir out(QDir::home().filePath(u"PDF"_s));
-    QString found;
-    QElapsedTimer waited;
-    waited.start();
-    while (found.isEmpty() && waited.elapsed() < 30000) {
-        const QStringList hits = out.entryList({job + u"*.pdf"_s}, QDir::Files);
-        if (!hits.isEmpty() && pdfPages(out.filePath(hits.first())) > 0)
-            found = out.filePath(hits.first());
-        else
-            QTest::qWait(200);
-    }
+    const QString found = PdfTools::cupsJobFile(job + u"*.pdf"_s, since);
     QVERIFY2(!found.isEmpty(), "the job did not arrive in ~/PDF");
-    QCOMPARE(pdfPages(found), 2);
+    QCOMPARE(PdfTools::pages(found), 2);
     QFile::remove(found);
 }
 

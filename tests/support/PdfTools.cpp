@@ -1,21 +1,14 @@
-#pragma once
+#include "support/PdfTools.h"
 
-// Reading printed pages back: text, words with their places, page count (poppler-utils).
 #include <QDir>
 #include <QElapsedTimer>
-#include <QList>
 #include <QProcess>
-#include <QRectF>
 #include <QRegularExpression>
-#include <QString>
-#include <QStringList>
 #include <QTest>
-
-#include <optional>
 
 namespace PdfTools {
 
-inline QString run(const QString& program, const QStringList& args)
+QString run(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
@@ -24,29 +17,43 @@ inline QString run(const QString& program, const QStringList& args)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// The page's text, runs of blanks squeezed to one, so tests compare words, not the layout.
-inline QString text(const QString& pdf, int page = 1)
+QString layoutText(const QString& pdf, int page)
 {
-    const QString n = QString::number(page);
-    QString t = run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf,
-                                                  QStringLiteral("-")});
+    QStringList args{QStringLiteral("-layout")};
+    if (page > 0)
+        args << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    return run(QStringLiteral("pdftotext"), args << pdf << QStringLiteral("-"));
+}
+
+QString text(const QString& pdf, int page)
+{
+    QString t = layoutText(pdf, page);
     t.replace(QRegularExpression(QStringLiteral("[ \\t]+")), QStringLiteral(" "));
     return t;
 }
 
-inline int pages(const QString& pdf)
+namespace {
+
+QRegularExpressionMatch pdfinfoLine(const QString& pdf, const QString& pattern)
 {
-    const auto m = QRegularExpression(QStringLiteral("^Pages:\\s+(\\d+)$"), QRegularExpression::MultilineOption)
-                       .match(run(QStringLiteral("pdfinfo"), {pdf}));
+    return QRegularExpression(pattern, QRegularExpression::MultilineOption).match(run(QStringLiteral("pdfinfo"), {pdf}));
+}
+
+} // namespace
+
+int pages(const QString& pdf)
+{
+    const auto m = pdfinfoLine(pdf, QStringLiteral("^Pages:\\s+(\\d+)$"));
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-struct Word {
-    QString text;
-    QRectF box;   // points from the page's top-left corner
-};
+QSizeF pageSize(const QString& pdf)
+{
+    const auto m = pdfinfoLine(pdf, QStringLiteral("^Page size:\\s+([\\d.]+) x ([\\d.]+)"));
+    return m.hasMatch() ? QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QSizeF();
+}
 
-inline QList<Word> words(const QString& pdf, int page = 1)
+QList<Word> words(const QString& pdf, int page)
 {
     const QString n = QString::number(page);
     const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), QStringLiteral("-f"), n, QStringLiteral("-l"), n,
@@ -56,32 +63,39 @@ inline QList<Word> words(const QString& pdf, int page = 1)
     QList<Word> found;
     for (const auto& m : re.globalMatch(html)) {
         QString t = m.captured(5);
-        t.replace(QLatin1String("&amp;"), QLatin1String("&")).replace(QLatin1String("&quot;"), QLatin1String("\""));
+        // "&amp;" last, so that an escaped "&lt;" stays as typed.
+        t.replace(QLatin1String("&lt;"), QLatin1String("<"))
+            .replace(QLatin1String("&gt;"), QLatin1String(">"))
+            .replace(QLatin1String("&quot;"), QLatin1String("\""))
+            .replace(QLatin1String("&amp;"), QLatin1String("&"));
         found.append({t, QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
                                 QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()))});
     }
     return found;
 }
 
-inline std::optional<Word> word(const QString& pdf, const QString& text, int page = 1)
+std::optional<Word> word(const QList<Word>& words, const QString& text)
 {
-    for (const Word& w : words(pdf, page))
+    for (const Word& w : words) {
         if (w.text == text)
             return w;
+    }
     return std::nullopt;
 }
 
-// The CUPS queue named PDF, when this machine has one.
-inline bool hasCupsPdfQueue()
+std::optional<Word> word(const QString& pdf, const QString& text, int page)
+{
+    return word(words(pdf, page), text);
+}
+
+bool hasCupsPdfQueue()
 {
     QProcess lpstat;
     lpstat.start(QStringLiteral("lpstat"), {QStringLiteral("-p"), QStringLiteral("PDF")});
     return lpstat.waitForFinished(5000) && lpstat.exitStatus() == QProcess::NormalExit && lpstat.exitCode() == 0;
 }
 
-// Waits for the job that cups-pdf writes into ~/PDF/ under the job's name (blanks and marks
-// become "_"), newer than `since`; an empty text when none came.
-inline QString cupsJobFile(const QString& jobPattern, const QDateTime& since, int waitMs = 30000)
+QString cupsJobFile(const QString& jobPattern, const QDateTime& since, int waitMs)
 {
     const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
     QElapsedTimer waited;

@@ -1,0 +1,61 @@
+#include "support/WindowTest.h"
+
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Form4.h"
+#include "shell/Program.h"
+#include "shell/Startup.h"
+
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace WindowTest {
+
+Form1* startToMainWindow()
+{
+    if (!Startup::Main())
+        return nullptr;
+    return waitForMainWindow();
+}
+
+Form1* waitForMainWindow()
+{
+    if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+        return nullptr;
+    QTest::qWait(150);   // the start-up timers
+    return Form1::instance();
+}
+
+Form4* loginWindow()
+{
+    return WindowRegistry::instance().find<Form4>(QStringLiteral("Form4"));
+}
+
+Form4* startToLogIn()
+{
+    if (!Startup::Main())
+        return nullptr;
+    if (!QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 5000))
+        return nullptr;
+    return loginWindow();
+}
+
+void logIn(Form4* login, const QString& name, const QString& password)
+{
+    QTest::keyClicks(login->Text1, name);
+    QTest::keyClicks(login->Text2, password);
+    QTest::mouseClick(login->Command1, Qt::LeftButton);
+}
+
+void closeProgram()
+{
+    for (const QString& name : WindowRegistry::instance().loadedNames())
+        delete WindowRegistry::instance().find(name);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Startup::releaseInstanceLock();
+    Program::resetForTest();
+}
+
+} // namespace WindowTest
