@@ -193,6 +193,7 @@ bool Form4::load()
         Program::end();
         return false;
     }
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     m_timer1->start();
