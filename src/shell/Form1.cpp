@@ -931,9 +931,10 @@ bool Form1::queryUnload(UnloadMode mode)
 void Form1::exitBlock(UnloadMode mode)
 {
     m_exiting = true;
+    m_forcedExit = mode == WindowsShutdown || mode == TaskManager;
     m_timer4->stop();
     WindowRegistry& windows = WindowRegistry::instance();
-    if (!windows.unloadAllBut(this) && (mode == WindowsShutdown || mode == TaskManager)) {
+    if (!windows.unloadAllBut(this) && m_forcedExit) {
         // Nobody is there to answer a window that wants to stay: on a log-out or shut-down it
         // goes anyway, so nothing stays open behind the closed program.
         for (const QString& name : windows.loadedNames()) {

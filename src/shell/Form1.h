@@ -127,6 +127,9 @@ public:
     // Closes the window as the given way out does.
     void exitProgram(UnloadMode mode);
     bool isExiting() const { return m_exiting; }
+    // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal):
+    // a window's close handler then saves or discards by its own rule and asks nothing.
+    bool isForcedExit() const { return m_forcedExit; }
 
     void mnuEnd_Click();
     void mnuExitConfirmation_Click();
@@ -180,6 +183,7 @@ private:
     QTimer* m_timer4 = nullptr;
     bool m_addMode = false;
     bool m_exiting = false;
+    bool m_forcedExit = false;
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;
     // While a date rule runs, the focus moves it makes run no further leave rules.

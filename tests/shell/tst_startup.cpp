@@ -26,6 +26,40 @@
 
 #include <unistd.h>
 
+namespace {
+
+// A window holding unsaved work: it asks before it closes, and stays when told No.
+class AskingWindow final : public QWidget
+{
+public:
+    AskingWindow() { setObjectName(QStringLiteral("AskingWindow")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (Form1::instance() && Form1::instance()->isForcedExit()) {
+            event->accept();
+            return;
+        }
+        if (Dialogs::instance().msgBox(QStringLiteral("Close without saving?"), MsgButtons::YesNo) == MsgAnswer::vbYes)
+            event->accept();
+        else
+            event->ignore();
+    }
+};
+
+// A window that will not close at all.
+class StubbornWindow final : public QWidget
+{
+public:
+    StubbornWindow() { setObjectName(QStringLiteral("StubbornWindow")); }
+
+protected:
+    void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+} // namespace
+
 using namespace WindowTest;
 
 class TestStartup final : public QObject
@@ -436,6 +470,38 @@ private Q_SLOTS:
         QVERIFY(!main->isLocked(QStringLiteral("txtCallInDate")));
         QCOMPARE(enabled("cmdPrint"), !restricted || print);
         QCOMPARE(text("lblCurrentUser"), QStringLiteral("Current User:    WORKER"));
+    }
+
+    void idleLogOutAsksNothingAndLeavesNoWindowOpen()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        login->Check5->setChecked(true);
+        login->cmbLogOutSelection->setCurrentIndex(0);
+        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        Form1* main = waitForMainWindow();
+        QVERIFY(main);
+        main->idleTimer()->stop();
+        QPointer<QWidget> asking = new AskingWindow;
+        QPointer<QWidget> stubborn = new StubbornWindow;
+        WindowRegistry::instance().add(asking);
+        WindowRegistry::instance().add(stubborn);
+        asking->show();
+        stubborn->show();
+        f.dialogs().clear();
+        for (int i = 0; i < 60; ++i)
+            main->Timer4_Timer();
+        QVERIFY(Program::ended());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!asking);
+        QVERIFY(!stubborn);
+        // Only the notice, after everything was closed; no window asked anything.
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Timed Out"));
+        QVERIFY(f.dialogs().unexpected().isEmpty());
     }
 
     void idleLogOutEndsTheProgram()
