@@ -75,6 +75,18 @@ private:
         return *m_fx;
     }
 
+    // Logs the administrator in with the idle log-out set to one minute; the main window or null.
+    Form1* logInWithOneMinuteTimer()
+    {
+        Form4* login = startToLogIn();
+        if (!login)
+            return nullptr;
+        login->Check5->setChecked(true);
+        login->cmbLogOutSelection->setCurrentIndex(0);
+        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        return waitForMainWindow();
+    }
+
     static QString text(const char* name) { return Form1::instance()->caption(QString::fromLatin1(name)); }
     static bool visible(const char* name)
     {
@@ -477,12 +489,7 @@ private Q_SLOTS:
         FixtureOptions o;
         o.protection = true;
         Fixture& f = fx(o);
-        Form4* login = startToLogIn();
-        QVERIFY(login);
-        login->Check5->setChecked(true);
-        login->cmbLogOutSelection->setCurrentIndex(0);
-        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
-        Form1* main = waitForMainWindow();
+        Form1* main = logInWithOneMinuteTimer();
         QVERIFY(main);
         main->idleTimer()->stop();
         QPointer<QWidget> asking = new AskingWindow;
@@ -509,12 +516,7 @@ private Q_SLOTS:
         FixtureOptions o;
         o.protection = true;
         Fixture& f = fx(o);
-        Form4* login = startToLogIn();
-        QVERIFY(login);
-        login->Check5->setChecked(true);
-        login->cmbLogOutSelection->setCurrentIndex(0);
-        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
-        Form1* main = waitForMainWindow();
+        Form1* main = logInWithOneMinuteTimer();
         QVERIFY(main);
         main->idleTimer()->stop();   // the test gives the ticks itself
         f.dialogs().clear();
