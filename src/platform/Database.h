@@ -74,6 +74,3 @@ private:
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;
 };
-
-// The platform's value of True in a Yes/No column.
-inline constexpr int YesValue = -1;

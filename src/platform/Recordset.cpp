@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/VbError.h"
+#include "platform/VbFormat.h"
 
 #include <QSet>
 #include <QSqlQuery>
@@ -120,9 +121,9 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (ok)
-        return d != 0 ? YesValue : 0;
+        return d != 0 ? Vb::TrueValue : 0;
     const QString s = v.toString().trimmed().toLower();
-    return (s == QLatin1String("true") || s == QLatin1String("yes")) ? YesValue : 0;
+    return (s == QLatin1String("true") || s == QLatin1String("yes")) ? Vb::TrueValue : 0;
 }
 
 void Recordset::loadCurrent() const

@@ -306,12 +306,8 @@ void Form1::applySettings(const MainSettings& s)
         statusBar()->hide();
     }
 
-    if (s.navToolSetting == 0 || s.navToolSetting == 1) {
-        const bool shown = s.navToolSetting == 1;
-        setCaption(QStringLiteral("mnuShowTool"), shown ? QStringLiteral("Hide Navigational Tool") : QStringLiteral("Show Navigational Tool"));
-        for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
-            setShown(QString::fromLatin1(n), shown);
-    }
+    if (s.navToolSetting == 0 || s.navToolSetting == 1)
+        showNavigationTool(s.navToolSetting == 1);
 
     applyLabelTexts();
 
@@ -989,11 +985,14 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event)
     auto* sink = control(QStringLiteral("txtSetFocusToMe"));
     if (sink && sink->isEnabled())
         sink->setFocus();
-    if (!isAddMode()) {
-        const bool show = caption(QStringLiteral("mnuShowTool")) == QLatin1String("Show Navigational Tool");
-        setCaption(QStringLiteral("mnuShowTool"), show ? QStringLiteral("Hide Navigational Tool") : QStringLiteral("Show Navigational Tool"));
-        for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
-            setShown(QString::fromLatin1(n), show);
-    }
+    if (!isAddMode())
+        showNavigationTool(caption(QStringLiteral("mnuShowTool")) == QLatin1String("Show Navigational Tool"));
     QMainWindow::mouseDoubleClickEvent(event);
+}
+
+void Form1::showNavigationTool(bool shown)
+{
+    setCaption(QStringLiteral("mnuShowTool"), shown ? QStringLiteral("Hide Navigational Tool") : QStringLiteral("Show Navigational Tool"));
+    for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
+        setShown(QString::fromLatin1(n), shown);
 }

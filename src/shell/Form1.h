@@ -160,6 +160,7 @@ private:
     void applySettings(const MainSettings& s);
     void applyLabelTexts();
     void applyBackground(long colour);
+    void showNavigationTool(bool shown);
     void checkGroup(const QStringList& items, int index);
     void openDatabase();
     void exitBlock(UnloadMode mode);

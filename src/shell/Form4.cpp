@@ -160,12 +160,10 @@ void Form4::closeDatabase()
 
 bool Form4::load()
 {
-    const long colour = settingNumber(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("varBackGroundColor"),
-                                                    QString::number(MainSettingsDefaults::BackgroundColor)),
-                                      int(MainSettingsDefaults::BackgroundColor));
+    const QColor colour = Vb::colorFromNumber(quint32(readBackgroundColour()));
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(colour)));
-    pal.setColor(QPalette::Button, Vb::colorFromNumber(quint32(colour)));
+    pal.setColor(QPalette::Window, colour);
+    pal.setColor(QPalette::Button, colour);
     setPalette(pal);
     setAutoFillBackground(true);
     WindowRegistry::instance().unload(QStringLiteral("frmTip"));

@@ -51,6 +51,11 @@ bool MainSettings::isMultipleProperty() const
     return multipleProperty != QLatin1String(MainSettingsDefaults::SingleProperty);
 }
 
+long readBackgroundColour()
+{
+    return number("varBackGroundColor", int(MainSettingsDefaults::BackgroundColor));
+}
+
 MainSettings readMainSettings()
 {
     MainSettings s;
@@ -91,9 +96,7 @@ MainSettings readMainSettings()
     s.autoPhoneNumber = text("AutoPhoneNumber", "ON");
     s.strDateFormat = text("DateFormat", "MM/DD/YYYY");
     s.strWorkOrderMessage = text("strWorkOrderMessage", "Resident Message Not Setup.");
-    s.backgroundColor = settingNumber(Settings::get(Section, QStringLiteral("varBackGroundColor"),
-                                                    QString::number(MainSettingsDefaults::BackgroundColor)),
-                                      int(MainSettingsDefaults::BackgroundColor));
+    s.backgroundColor = readBackgroundColour();
     s.alertCheckStartUp = text("strAlertCheckStartUp", "Off");
     s.blDupeCheck = settingFlag(Settings::get(Section, QStringLiteral("dupe"), QStringLiteral("True")), true);
     s.currencyType = number("CurrencyType", 1);

@@ -55,6 +55,8 @@ inline constexpr long BackgroundColor = 0xFFFFC0;
 
 // Reads every key in the order the load has always read them.
 MainSettings readMainSettings();
+// The background colour key alone, for windows that can exist before the main window.
+long readBackgroundColour();
 
 // Number and flag conversions of stored texts, with the fallback used above.
 int settingNumber(const QString& text, int fallback);

@@ -1,6 +1,7 @@
 #include "ScreeningOrders.h"
 
 #include "platform/Database.h"
+#include "platform/VbFormat.h"
 #include "shell/Schema.h"
 
 const Order Orders[13] = {
@@ -65,8 +66,8 @@ void insertOrders(Database& db)
                 {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.name), text(o.workers[0]),
                  text(o.workers[1]), text(o.workers[2]), text(o.workers[3]), text(o.hours[0]), text(o.hours[1]),
                  text(o.hours[2]), text(o.hours[3]), text(o.workOrder), text(o.workDone), QStringLiteral("ANN"),
-                 text(o.phone), text(o.backCharge), text(o.specialInfo), o.priority ? YesValue : 0,
-                 o.moveIn ? YesValue : 0, text(o.category), text(o.property)});
+                 text(o.phone), text(o.backCharge), text(o.specialInfo), o.priority ? Vb::TrueValue : 0,
+                 o.moveIn ? Vb::TrueValue : 0, text(o.category), text(o.property)});
     }
 }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -77,7 +78,7 @@ private:
                                    "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
                                    "Property_Name, WorkOrder, WorkDone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.worker1), text(o.hours1), text(o.worker2),
-                     text(o.hours2), text(o.phone), o.priority ? YesValue : 0, o.moveIn ? YesValue : 0, text(o.category),
+                     text(o.hours2), text(o.phone), o.priority ? Vb::TrueValue : 0, o.moveIn ? Vb::TrueValue : 0, text(o.category),
                      text(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id)});
         }
         for (const char* c : {"PLUMBING", "Electric", "HVAC"})

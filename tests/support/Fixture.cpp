@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "shell/InstallFolder.h"
 #include "shell/Passwords.h"
@@ -77,7 +78,7 @@ void Fixture::addUser(const QString& name, const QString& password, bool print, 
     Database db;
     db.open(file(QStringLiteral("users.mdb")));
     const QString protection = db.scalar(QStringLiteral("SELECT UserNum FROM UsersId ORDER BY UserId")).toString();
-    auto yes = [](bool b) { return b ? YesValue : 0; };
+    auto yes = [](bool b) { return b ? Vb::TrueValue : 0; };
     db.exec(QStringLiteral("INSERT INTO UsersId (UserId, UserPassword, UserNum, Print, \"Add\", Edit, Administrator) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {name, plainText ? password : Passwords::hash(password), protection.isEmpty() ? QStringLiteral("on") : protection,
