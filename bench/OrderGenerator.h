@@ -1,6 +1,6 @@
 #pragma once
 
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QDate>
 #include <QString>

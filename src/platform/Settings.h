@@ -25,6 +25,32 @@ inline void put(const QString& section, const QString& key, const QString& value
     save(QString::fromLatin1(AppName), section, key, value);
 }
 
+// One key of the store: where it lives and what it reads as when it was never saved. Each
+// subsystem lists its keys once, in its Keys.h, and reads and writes them through these.
+struct Key
+{
+    const char* section;
+    const char* name;
+    const char* defaultValue = "";
+};
+
+inline QString get(const Key& key)
+{
+    return get(QString::fromLatin1(key.section), QString::fromLatin1(key.name), QString::fromUtf8(key.defaultValue));
+}
+inline void put(const Key& key, const QString& value)
+{
+    put(QString::fromLatin1(key.section), QString::fromLatin1(key.name), value);
+}
+inline bool contains(const Key& key)
+{
+    return contains(QString::fromLatin1(AppName), QString::fromLatin1(key.section), QString::fromLatin1(key.name));
+}
+inline QString defaultOf(const Key& key)
+{
+    return QString::fromUtf8(key.defaultValue);
+}
+
 // One INI file per user ($XDG_CONFIG_HOME/Tickwell/settings.ini); tests point it elsewhere.
 QString filePath();
 void setFilePath(const QString& path);

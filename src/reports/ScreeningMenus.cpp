@@ -7,7 +7,7 @@
 #include "reports/Form33.h"
 #include "shell/Form1.h"
 #include "shell/frmScreenForm.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QAction>
 #include <QApplication>

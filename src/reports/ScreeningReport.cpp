@@ -4,7 +4,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "reports/ReportCsv.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QHash>
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "reports/SelectionTable.h"
 
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QDate>
 #include <QLocale>

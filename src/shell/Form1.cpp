@@ -7,10 +7,11 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/FileMirror.h"
+#include "shell/Keys.h"
 #include "shell/Form1Layout.h"
 #include "shell/Form1Wiring.h"
 #include "shell/Program.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -29,7 +30,6 @@
 
 namespace {
 
-const QString Section = QStringLiteral("Startupvalues");
 const QString NewCaption = QStringLiteral("&New Work Order");
 const QString CancelCaption = QStringLiteral("&Cancel");
 const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
@@ -502,7 +502,7 @@ bool Form1::load()
 
         for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
             setShown(QString::fromLatin1(n), false);
-        Settings::put(QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("not"));
+        Settings::put(ShellKeys::DownloadReady, Settings::defaultOf(ShellKeys::DownloadReady));
         for (const char* n : {"txtIfAdmin", "Text1", "Text2", "Text3"})
             setCaption(QString::fromLatin1(n), QString());
         if (auto* p = control(QStringLiteral("cmdPrint")))
@@ -758,7 +758,7 @@ void Form1::Timer3_Timer()
                                "menu option Settings, then Properties."),
                 MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Setup Your Company Information"));
         // The alert checks and the tip of the day join here as they are built.
-        if (Settings::get(Section, QStringLiteral("tips"), QStringLiteral("on")) == QLatin1String("on"))
+        if (Settings::get(ShellKeys::Tips) == QLatin1String("on"))
             WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
     } catch (const VbError& e) {
         if (e.number() == VbError::PathFileAccess)
@@ -958,13 +958,13 @@ void Form1::mnuExitConfirmation_Click()
     const QString c = caption(QStringLiteral("mnuExitConfirmation"));
     if (c == ConfirmOn) {
         bytExitConfirmation = 2;
-        Settings::put(Section, QStringLiteral("ExitConfirmation"), QStringLiteral("2"));
+        Settings::put(ShellKeys::ExitConfirmation, QStringLiteral("2"));
         setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOff);
         Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Exit application Confirmation."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Exit Confirmation - OFF"));
     } else if (c == ConfirmOff) {
         bytExitConfirmation = 1;
-        Settings::put(Section, QStringLiteral("ExitConfirmation"), QStringLiteral("1"));
+        Settings::put(ShellKeys::ExitConfirmation, QStringLiteral("1"));
         setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOn);
         Dialogs::instance().msgBox(QStringLiteral("You have turned ON the Exit application Confirmation."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Exit Confirmation - ON"));

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "shell/MainSettings.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include <QMainWindow>
 #include <QVariantHash>

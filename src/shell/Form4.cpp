@@ -8,6 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
 #include "shell/MainSettings.h"
 #include "shell/Passwords.h"
 #include "shell/Program.h"
@@ -168,7 +169,7 @@ bool Form4::load()
     setAutoFillBackground(true);
     WindowRegistry::instance().unload(QStringLiteral("frmTip"));
 
-    int index = settingNumber(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QStringLiteral("0")), 0);
+    int index = settingNumber(Settings::get(ShellKeys::LogOutTimer), 0);
     if (index < 0 || index > 29)
         index = 0;
     cmbLogOutSelection->clear();
@@ -324,7 +325,7 @@ void Form4::Command1_Click()
                     + (minutes == 1 ? QStringLiteral(" minute. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")
                                     : QStringLiteral(" minutes. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")),
                 MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Successfull Log-In"));
-            Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QString::number(index));
+            Settings::put(ShellKeys::LogOutTimer, QString::number(index));
             m_timerMinutes = minutes;
         } else {
             Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m.userId, MsgButtons::OKOnly, MsgIcon::None,

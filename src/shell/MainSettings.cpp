@@ -1,26 +1,24 @@
 #include "shell/MainSettings.h"
 
-#include "platform/Settings.h"
+#include "shell/Keys.h"
 
 namespace {
 
-const QString Section = QStringLiteral("Startupvalues");
-
-QString text(const char* key, const char* fallback)
+QString text(const Settings::Key& key)
 {
-    return Settings::get(Section, QString::fromLatin1(key), QString::fromUtf8(fallback));
+    return Settings::get(key);
 }
 
 // Keys whose stored empty text is replaced by the default.
-QString nonEmpty(const char* key, const char* fallback)
+QString nonEmpty(const Settings::Key& key)
 {
-    const QString v = text(key, fallback);
-    return v.isEmpty() ? QString::fromUtf8(fallback) : v;
+    const QString v = Settings::get(key);
+    return v.isEmpty() ? Settings::defaultOf(key) : v;
 }
 
-int number(const char* key, int fallback)
+int number(const Settings::Key& key)
 {
-    return settingNumber(Settings::get(Section, QString::fromLatin1(key), QString::number(fallback)), fallback);
+    return settingNumber(Settings::get(key), settingNumber(Settings::defaultOf(key), 0));
 }
 
 } // namespace
@@ -53,52 +51,52 @@ bool MainSettings::isMultipleProperty() const
 
 long readBackgroundColour()
 {
-    return number("varBackGroundColor", int(MainSettingsDefaults::BackgroundColor));
+    return number(ShellKeys::BackgroundColor);
 }
 
 MainSettings readMainSettings()
 {
     MainSettings s;
-    s.strCompanyName = text("strCompanyName", MainSettingsDefaults::CompanyName);
-    s.strCompanyAddress = text("strCompanyAddress", "No Address Entered");
-    s.strCompanyCity = text("strCompanyCity", "No City Entered");
-    s.strCompanyState = text("strCompanyState", "No State Entered");
-    s.strCompanyStateFull = text("strCompanyStateFull", "No State Entered");
-    s.strCompanyCounty = text("strCompanyCounty", "No County Entered");
-    s.strCompanyZip = text("strCompanyZip", "No Zip Entered");
-    s.strCompanyPhone = text("strCompanyPhone", "");
-    s.strCompanyFax = text("strCompanyFax", "");
-    s.strBackupDrive = text("BackupDrive", "c:");
-    s.bytReportSection = number("ReportSection", 1);
-    s.bytExitConfirmation = number("ExitConfirmation", 1);
-    s.strLoadUnitNumberLabel = text("UnitNumberLabel", MainSettingsDefaults::UnitNumberLabel);
-    s.bytVistaOS = number("VistaOS", 0);
-    s.residentCopyCaption = text("ResidentCopyWorkOrderLabel", "Change Customer Copy Label To Resident Copy");
-    s.categoryAddress = text("CategoryAddress", "Category");
-    s.multipleProperty = text("MultipleProperty", MainSettingsDefaults::SingleProperty);
-    s.navToolSetting = number("NavToolSetting", 0);
-    s.punctuation = number("Punctuation", 1);
-    s.formatCase = number("format$", 1);
-    s.boxPrint = number("BoxPrint", 1);
-    s.woFontSize = number("WOFontSize", 10);
-    s.daysOpen = number("DaysOpen", 1);
-    s.strMoveInLabel = nonEmpty("MoveInInspectionLabel", "Move In Inspection");
-    s.billingMenuText = text("BillingSystemMenuText", "Show Entered into Billing System");
-    s.printWithoutDialogCaption = nonEmpty("strPrintWorkOrderWithoutDialog", "Print Work Order Without Printer Selection");
-    s.phoneWithCompanyCaption = text("PhoneNumberWithCompanyName", "Include Phone Number With Company Name");
-    s.strPriorityWorkOrderLabel = nonEmpty("strPriorityWorkOrderLabel", "Priority Work Order");
-    s.autoComplete = text("AutoComplete", "Turn ON Auto Complete Feature");
-    s.strSpecialInfoLabel = nonEmpty("SpecialInfoLabel", "Special Info");
-    s.strBilling = nonEmpty("strBilling", "Entered into Billing System");
-    s.strFollowUp = nonEmpty("strFollowUp", "Customer Follow Up");
-    s.strBackChargeLabel = nonEmpty("BackChargeLabel", "Back Charge");
-    s.inkSaver = text("InkSaver", "Turn Ink/Toner Saver ON");
-    s.autoPhoneNumber = text("AutoPhoneNumber", "ON");
-    s.strDateFormat = text("DateFormat", "MM/DD/YYYY");
-    s.strWorkOrderMessage = text("strWorkOrderMessage", "Resident Message Not Setup.");
+    s.strCompanyName = text(ShellKeys::CompanyName);
+    s.strCompanyAddress = text(ShellKeys::CompanyAddress);
+    s.strCompanyCity = text(ShellKeys::CompanyCity);
+    s.strCompanyState = text(ShellKeys::CompanyState);
+    s.strCompanyStateFull = text(ShellKeys::CompanyStateFull);
+    s.strCompanyCounty = text(ShellKeys::CompanyCounty);
+    s.strCompanyZip = text(ShellKeys::CompanyZip);
+    s.strCompanyPhone = text(ShellKeys::CompanyPhone);
+    s.strCompanyFax = text(ShellKeys::CompanyFax);
+    s.strBackupDrive = text(ShellKeys::BackupDrive);
+    s.bytReportSection = number(ShellKeys::ReportSection);
+    s.bytExitConfirmation = number(ShellKeys::ExitConfirmation);
+    s.strLoadUnitNumberLabel = text(ShellKeys::UnitNumberLabel);
+    s.bytVistaOS = number(ShellKeys::VistaOS);
+    s.residentCopyCaption = text(ShellKeys::ResidentCopyLabel);
+    s.categoryAddress = text(ShellKeys::CategoryAddress);
+    s.multipleProperty = text(ShellKeys::MultipleProperty);
+    s.navToolSetting = number(ShellKeys::NavToolSetting);
+    s.punctuation = number(ShellKeys::Punctuation);
+    s.formatCase = number(ShellKeys::FormatCase);
+    s.boxPrint = number(ShellKeys::BoxPrint);
+    s.woFontSize = number(ShellKeys::WOFontSize);
+    s.daysOpen = number(ShellKeys::DaysOpen);
+    s.strMoveInLabel = nonEmpty(ShellKeys::MoveInLabel);
+    s.billingMenuText = text(ShellKeys::BillingMenuText);
+    s.printWithoutDialogCaption = nonEmpty(ShellKeys::PrintWithoutDialog);
+    s.phoneWithCompanyCaption = text(ShellKeys::PhoneWithCompanyName);
+    s.strPriorityWorkOrderLabel = nonEmpty(ShellKeys::PriorityLabel);
+    s.autoComplete = text(ShellKeys::AutoComplete);
+    s.strSpecialInfoLabel = nonEmpty(ShellKeys::SpecialInfoLabel);
+    s.strBilling = nonEmpty(ShellKeys::Billing);
+    s.strFollowUp = nonEmpty(ShellKeys::FollowUp);
+    s.strBackChargeLabel = nonEmpty(ShellKeys::BackChargeLabel);
+    s.inkSaver = text(ShellKeys::InkSaver);
+    s.autoPhoneNumber = text(ShellKeys::AutoPhoneNumber);
+    s.strDateFormat = text(ShellKeys::DateFormat);
+    s.strWorkOrderMessage = text(ShellKeys::WorkOrderMessage);
     s.backgroundColor = readBackgroundColour();
-    s.alertCheckStartUp = text("strAlertCheckStartUp", "Off");
-    s.blDupeCheck = settingFlag(Settings::get(Section, QStringLiteral("dupe"), QStringLiteral("True")), true);
-    s.currencyType = number("CurrencyType", 1);
+    s.alertCheckStartUp = text(ShellKeys::AlertCheckStartUp);
+    s.blDupeCheck = settingFlag(Settings::get(ShellKeys::DupeCheck), true);
+    s.currencyType = number(ShellKeys::CurrencyType);
     return s;
 }

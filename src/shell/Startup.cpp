@@ -9,6 +9,7 @@
 #include "shell/FileMirror.h"
 #include "shell/Form4.h"
 #include "shell/InstallFolder.h"
+#include "shell/Keys.h"
 #include "shell/MainSettings.h"
 #include "shell/Program.h"
 
@@ -81,7 +82,7 @@ void releaseInstanceLock()
 bool Main()
 {
     try {
-        const int vistaMessage = settingNumber(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("VistaMessage"), QStringLiteral("0")), 0);
+        const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
         QDir().mkpath(FileMirror::mirrorFolder(folder));
 
@@ -106,8 +107,8 @@ bool Main()
 
         const SystemVersion v = querySystemVersion();
         if (v.ok && vistaMessage == 0 && systemMatches(v.platformId, v.majorVersion)) {
-            Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("VistaOS"), QStringLiteral("1"));
-            Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("VistaMessage"), QStringLiteral("1"));
+            Settings::put(ShellKeys::VistaOS, QStringLiteral("1"));
+            Settings::put(ShellKeys::VistaMessage, QStringLiteral("1"));
         }
     } catch (const VbError& e) {
         if (e.number() == VbError::ObjectNotSet || e.number() == VbError::PathFileAccess) {

@@ -1,10 +1,11 @@
 // The main window's date boxes, the Days Open figure and the alert date.
 #include "shell/Form1.h"
 
+#include "platform/DateText.h"
 #include "platform/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Keys.h"
 #include "shell/Program.h"
-#include "work_orders/DateText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -362,5 +363,5 @@ void Form1::mnuAlertCheck_Click()
     a->setCheckable(true);
     a->setChecked(turnOn);
     a->setText(turnOn ? AlertOn : AlertOff);
-    Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("strAlertCheckStartUp"), turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    Settings::put(ShellKeys::AlertCheckStartUp, turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
 }

@@ -4,7 +4,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 #include "work_orders/WorkOrderStore.h"
 
 #include <QAbstractButton>

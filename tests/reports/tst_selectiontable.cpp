@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "shell/Schema.h"
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include "ScreeningOrders.h"
 

@@ -1,4 +1,4 @@
-#include "work_orders/DateText.h"
+#include "platform/DateText.h"
 
 #include "platform/Environment.h"
 
