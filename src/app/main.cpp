@@ -1,3 +1,4 @@
+#include "app/Parts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Program.h"
@@ -31,7 +32,7 @@ void watchEndSignals(QApplication& app)
         char c;
         [[maybe_unused]] const ssize_t n = ::read(s_signalPipe[0], &c, 1);
         notifier->setEnabled(false);
-        if (Form1* main = Form1::instance())
+        if (Form1* main = mainWindow())
             main->exitProgram(Form1::WindowsShutdown);
         else
             Program::end();
@@ -54,10 +55,11 @@ int main(int argc, char** argv)
     QApplication::setApplicationDisplayName(Program::title());
     watchEndSignals(app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
-        if (Form1* main = Form1::instance())
+        if (Form1* main = mainWindow())
             main->exitProgram(Form1::WindowsShutdown);
     });
 
+    installParts();
     if (!Startup::Main() || Program::ended()) {
         Startup::releaseInstanceLock();
         return 0;

@@ -138,7 +138,7 @@ Form12::Form12(Design design, QWidget* parent)
     label3->setFixedWidth(290);
 
     // Load.
-    if (const Form1* main = Form1::instance()) {
+    if (const Form1* main = mainWindow()) {
         const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
         for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_remember), static_cast<QWidget*>(m_ok),
                            static_cast<QWidget*>(cancel)}) {

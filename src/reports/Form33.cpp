@@ -97,7 +97,7 @@ Form33::Form33(QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &Form33::Command2_Click);
 
     const Hourglass hourglass;
-    Form1* main = Form1::instance();
+    Form1* main = mainWindow();
     if (main) {
         const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
         for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Check1, Check2}) {
@@ -167,13 +167,13 @@ void Form33::cmdBack_Click()
 void Form33::Command2_Click()
 {
     close();
-    if (Form1* main = Form1::instance())
+    if (Form1* main = mainWindow())
         main->focusSink();
 }
 
 void Form33::Command1_Click()
 {
-    Form1* main = Form1::instance();
+    Form1* main = mainWindow();
     ScreeningMenus* menus = main ? ScreeningMenus::of(*main) : nullptr;
     if (!menus || Text1->text().isEmpty()) {
         Command2_Click();

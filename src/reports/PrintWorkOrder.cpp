@@ -12,6 +12,8 @@
 #include "reports/PageForm.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "work_orders/WorkOrder.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -25,8 +27,6 @@ namespace PrintWorkOrder {
 using WorkOrderPrint::Section;
 
 namespace {
-
-const QString Startup = QStringLiteral("Startupvalues");
 
 class WaitCursor
 {
@@ -52,14 +52,6 @@ QString shownCaption(const QString& caption)
         out += caption.at(i);
     }
     return out;
-}
-
-QString textOf(const Form1& main, const char* name)
-{
-    const QString n = QString::fromLatin1(name);
-    if (const auto* edit = main.control<QPlainTextEdit>(n))
-        return edit->toPlainText();
-    return main.caption(n);
 }
 
 bool ticked(const Form1& main, const char* name)
@@ -113,35 +105,35 @@ void showPrinterError()
 
 } // namespace
 
-WorkOrderPrint::Order orderShown(const Form1& main)
+WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
 {
     WorkOrderPrint::Order o;
-    o.number = textOf(main, "txtWorkOrderNumber");
-    o.unit = textOf(main, "txtUnitNumber");
-    o.callIn = textOf(main, "txtCallInDate");
-    o.completed = textOf(main, "txtCompletedDate");
-    o.tenantName = textOf(main, "txtTenantName");
-    o.phone = textOf(main, "txtTenantPhone");
-    o.assignedTo = textOf(main, "txtAssignedTo");
-    o.takenBy = textOf(main, "txtTakenBy");
-    o.workToBeDone = textOf(main, "txtWorkOrderToBeDone");
-    o.workCompleted = textOf(main, "txtCompletedWork");
-    o.specialInfoCaption = shownCaption(textOf(main, "LabelMainArray_11"));
-    o.specialInfo = textOf(main, "txtSpecialInfo");
-    o.backChargeCaption = shownCaption(textOf(main, "LabelMainArray_21"));
-    o.backCharge = textOf(main, "cmbBackCharge");
-    o.costCaption = shownCaption(textOf(main, "LabelMainArray_8"));
-    o.cost = textOf(main, "txtCostofmainRepair");
-    o.totalManHours = textOf(main, "txtTotalManHours");
-    o.timeIn = textOf(main, "txtTimeLabels_0");
-    o.timeOut = textOf(main, "txtTimeLabels_1");
-    o.alertList = textOf(main, "cmbAlert");
-    o.alertDate = textOf(main, "txtAlert");
-    o.daysOpen = textOf(main, "LabelMainArray_15");
-    o.priority = ticked(main, "ckPriority");
-    o.moveIn = ticked(main, "ckMoveIn");
-    o.moveInCaption = shownCaption(textOf(main, "lblMoveInInspection"));
-    o.category = textOf(main, "cmbCategory");
+    o.number = shown.orderId;
+    o.unit = shown.unitNumber;
+    o.callIn = shown.dateEntered;
+    o.completed = shown.dateCompleted;
+    o.tenantName = shown.tenantName;
+    o.phone = shown.tenantPhone;
+    o.assignedTo = shown.assignedTo;
+    o.takenBy = shown.orderTakenBy;
+    o.workToBeDone = lineBreaks(shown.workOrder);
+    o.workCompleted = lineBreaks(shown.workDone);
+    o.specialInfoCaption = shownCaption(context.strSpecialInfoLabel);
+    o.specialInfo = shown.specialInfo;
+    o.backChargeCaption = shownCaption(context.strBackChargeLabel);
+    o.backCharge = shown.backCharge;
+    o.costCaption = shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
+    o.cost = shown.cost;
+    o.totalManHours = shown.totalManHours;
+    o.timeIn = shown.timeIn;
+    o.timeOut = shown.timeOut;
+    o.alertList = shown.alertChoice;
+    o.alertDate = shown.alertDate;
+    o.daysOpen = shown.daysOpen;
+    o.priority = shown.priority;
+    o.moveIn = shown.moveIn;
+    o.moveInCaption = shownCaption(context.strMoveInLabel);
+    o.category = shown.category;
     return o;
 }
 
@@ -163,15 +155,14 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
-    p.companyName = Settings::get(Startup, QStringLiteral("strCompanyName"), QStringLiteral("No Company Name Entered"));
+    p.companyName = Settings::get(ShellKeys::CompanyName);
     p.companyAddress = main.strCompanyAddress;
     p.companyCity = main.strCompanyCity;
     p.companyState = main.strCompanyState;
     p.companyPhone = main.strCompanyPhone;
-    p.workOrderMessage = Settings::get(Startup, QStringLiteral("strWorkOrderMessage"),
-                                       QStringLiteral("Resident Message Not Setup."));
+    p.workOrderMessage = Settings::get(ShellKeys::WorkOrderMessage);
     p.dateFormat = main.strDateFormat;
-    p.contractorDateFormat = Settings::get(Startup, QStringLiteral("DateFormat"), QStringLiteral("MM/DD/YYYY"));
+    p.contractorDateFormat = Settings::get(ShellKeys::DateFormat);
     p.poweredBy = WorkOrderPrint::poweredByLine(WorkOrderPrint::makerWebAddress(), WorkOrderPrint::makerEmailAddress());
     return p;
 }
@@ -181,10 +172,10 @@ WorkOrderPrint::Page pageFor(const Form1& main)
     return WorkOrderPrint::choosePage(checkedSection(main), main.strLoadUnitNumberLabel);
 }
 
-void printPage(const Form1& main, int copies)
+void printPage(const WorkOrder& shown, const Form1& context, int copies)
 {
-    const WorkOrderPrint::Order order = orderShown(main);
-    const PageForm form = WorkOrderPrint::buildPage(pageFor(main), order, preferences(main), Clock::now());
+    const WorkOrderPrint::Order order = orderFor(shown, context);
+    const PageForm form = WorkOrderPrint::buildPage(pageFor(context), order, preferences(context), Clock::now());
     auto printer = Printing::makePrinter(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()});
     QPainter painter;
     if (!painter.begin(printer.get()))
@@ -199,35 +190,11 @@ bool screenMatchesStoredOrder(const Form1& main)
 {
     if (main.isAddMode() || !main.rsBrowse || main.rsBrowse->bof() || main.rsBrowse->eof())
         return false;
-    const Recordset& row = *main.rsBrowse;
     try {
-        if (row.text(QStringLiteral("OrderID")) != textOf(main, "txtWorkOrderNumber"))
-            return false;
-        static const std::pair<const char*, const char*> texts[] = {
-            {"UnitNumber", "txtUnitNumber"},       {"DateEntered", "txtCallInDate"},
-            {"WorkOrder", "txtWorkOrderToBeDone"}, {"WorkDone", "txtCompletedWork"},
-            {"DateCompleted", "txtCompletedDate"}, {"TenantName", "txtTenantName"},
-            {"TenantPhone", "txtTenantPhone"},     {"OrderTakenBy", "txtTakenBy"},
-            {"AssignedTo", "txtAssignedTo"},       {"EmailWhenDone", "txtEmailMeHere"},
-            {"Time_In", "txtTimeLabels_0"},        {"Time_Out", "txtTimeLabels_1"},
-            {"Future3", "txtCostofmainRepair"},    {"Total_Man_Hours", "txtTotalManHours"},
-            {"SpecialInfo", "txtSpecialInfo"},     {"Back_Charge", "cmbBackCharge"},
-            {"Future2", "txtAlert"},               {"Category", "cmbCategory"},
-        };
-        for (const auto& [column, control] : texts) {
-            if (lineBreaks(row.text(QString::fromLatin1(column))) != lineBreaks(textOf(main, control)))
-                return false;
-        }
-        static const std::pair<const char*, const char*> flags[] = {
-            {"Priority", "ckPriority"}, {"MoveIn", "ckMoveIn"}, {"Billing", "CkBilling"}, {"Follow_Up", "CkFollowUp"}};
-        for (const auto& [column, control] : flags) {
-            if (Vb::isTrue(row.value(QString::fromLatin1(column))) != ticked(main, control))
-                return false;
-        }
+        return WorkOrderFields::matchesStored(main.shownOrder(), WorkOrderFields::fromRecord(*main.rsBrowse));
     } catch (const VbError&) {
         return false;
     }
-    return true;
 }
 
 void mnuPrintWorkOrder_Click(Form1& main)
@@ -240,7 +207,7 @@ void mnuPrintWorkOrder_Click(Form1& main)
             } else if (mode == QLatin1String(PrintAtOnce)) {
                 WaitCursor wait;
                 // One copy: what an earlier dialog chose does not carry over to this job.
-                printPage(main, 1);
+                printPage(main.shownOrder(), main, 1);
             }
         }
     } catch (const VbError& e) {
@@ -255,8 +222,7 @@ void cmdPrint_Click(Form1& main)
 {
     main.focusSink();
     mnuPrintWorkOrder_Click(main);
-    if (!main.caption(QStringLiteral("LabelMainArray_17")).isEmpty()
-        && main.caption(QStringLiteral("Text3")) != QLatin1String("yes")) {
+    if (!main.rights().user.isEmpty() && !main.rights().edit) {
         main.setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
         main.setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
     }
@@ -281,7 +247,7 @@ void sectionMenu_Click(Form1& main, Section section)
             a->setChecked(i + 1 == number);
         }
     }
-    Settings::put(Startup, QStringLiteral("ReportSection"), QString::number(number));
+    Settings::put(ShellKeys::ReportSection, QString::number(number));
 }
 
 void mnuPrinterDialogYesNo_Click(Form1& main)
@@ -290,7 +256,7 @@ void mnuPrinterDialogYesNo_Click(Form1& main)
     const QString next = now == QLatin1String(DialogFirst) ? QString::fromLatin1(PrintAtOnce)
                                                            : QString::fromLatin1(DialogFirst);
     main.setCaption(QStringLiteral("mnuPrinterDialogYesNo"), next);
-    Settings::put(Startup, QStringLiteral("strPrintWorkOrderWithoutDialog"), next);
+    Settings::put(ShellKeys::PrintWithoutDialog, next);
 }
 
 void mnuInkSaver_Click(Form1& main)
@@ -313,7 +279,7 @@ void mnuInkSaver_Click(Form1& main)
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Ink/Toner Saver - OFF"));
     }
     if (!next.isEmpty())
-        Settings::put(Startup, QStringLiteral("InkSaver"), next);
+        Settings::put(ShellKeys::InkSaver, next);
     main.focusSink();
 }
 
@@ -327,7 +293,7 @@ void wire(Form1& main)
             [window](Form12& dialog) {
                 if (window) {
                     WaitCursor wait;
-                    printPage(*window, dialog.strNum);
+                    printPage(window->shownOrder(), *window, dialog.strNum);
                 }
             },
             [window] {

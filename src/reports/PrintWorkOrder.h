@@ -3,6 +3,7 @@
 #include "reports/WorkOrderPrint.h"
 
 class Form1;
+struct WorkOrder;
 
 // The main window's work-order printing: Print Work Order (menu and button), the section
 // menus, the printer-dialog and ink-saver switches, and the three-day notice menu.
@@ -17,14 +18,15 @@ void sectionMenu_Click(Form1& main, WorkOrderPrint::Section section);
 void mnuPrinterDialogYesNo_Click(Form1& main);
 void mnuInkSaver_Click(Form1& main);
 
-// The order shown and the preferences, as the page reads them.
-WorkOrderPrint::Order orderShown(const Form1& main);
+// An order as the page reads it, with the field captions of the running program; and the
+// preferences of the main window's menus.
+WorkOrderPrint::Order orderFor(const WorkOrder& order, const Form1& context);
 WorkOrderPrint::Preferences preferences(const Form1& main);
 WorkOrderPrint::Page pageFor(const Form1& main);
 
-// Prints the page for the order shown on the current printer, `copies` times. Raises VbError
-// 482 when the job cannot be printed.
-void printPage(const Form1& main, int copies);
+// Prints the page for `order` on the current printer, `copies` times. Raises VbError 482 when
+// the job cannot be printed.
+void printPage(const WorkOrder& order, const Form1& context, int copies);
 
 // Whether the screen shows the stored order unchanged (nothing to save).
 bool screenMatchesStoredOrder(const Form1& main);

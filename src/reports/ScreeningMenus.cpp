@@ -225,11 +225,8 @@ ScreeningValues ScreeningMenus::values() const
     v.firstOrderNumber = strFirstOrderNumber;
     v.lastOrderNumber = strLastOrderNumber;
     // The stored dates are read in the pattern the date-format menu says is in force.
-    v.dateFormat = m_main.caption(QStringLiteral("mnuChangeDateFormat")) == QLatin1String("Change Date Format To DD/MM/YYYY")
-                       ? QStringLiteral("MM/DD/YYYY")
-                       : QStringLiteral("DD/MM/YYYY");
-    v.multipleProperty =
-        m_main.caption(QStringLiteral("mnuMultipleAndSingleProperty")) == QLatin1String("Switch To Single Property Support");
+    v.dateFormat = DateText::patternText(m_main.dateFormat());
+    v.multipleProperty = m_main.isMultipleProperty();
     v.propertyName = m_main.caption(QStringLiteral("txtPropertyName"));
     v.labels.unitNumber = m_main.strLoadUnitNumberLabel;
     v.labels.priorityWorkOrder = m_main.strPriorityWorkOrderLabel;

@@ -6,12 +6,12 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "shell/EntryScreen.h"
 #include "shell/FileMirror.h"
-#include "shell/Keys.h"
 #include "shell/Form1Layout.h"
 #include "shell/Form1Wiring.h"
+#include "shell/Keys.h"
 #include "shell/Program.h"
-#include "platform/DateText.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -35,15 +35,28 @@ const QString CancelCaption = QStringLiteral("&Cancel");
 const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
 const QString ConfirmOff = QStringLiteral("Exit Confirmation is OFF");
 
-QPointer<Form1> s_instance;
+Form1::Extension& extension()
+{
+    static Form1::Extension e;
+    return e;
+}
 
 } // namespace
+
+Form1* mainWindow()
+{
+    return qobject_cast<Form1*>(WindowRegistry::instance().find(QStringLiteral("Form1")));
+}
+
+void Form1::setExtension(Extension e)
+{
+    extension() = std::move(e);
+}
 
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    s_instance = this;
     buildForm1Layout(this);
     const QHash<QAction*, int> designReceivers = menuReceivers(*this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,9 +89,8 @@ Form1::Form1(QWidget* parent)
             }
         });
     setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
-    wireRecord();
-    wireDates();
-    wireForm1(*this);
+    if (extension())
+        extension()(*this);
     greyOutUnwired(designReceivers);
 }
 
@@ -86,11 +98,6 @@ Form1::~Form1()
 {
     rsBrowse.reset();
     conn.close();
-}
-
-Form1* Form1::instance()
-{
-    return s_instance.data();
 }
 
 bool Form1::moved() const
@@ -294,6 +301,7 @@ void Form1::applySettings(const MainSettings& s)
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
 
     const bool multiple = s.isMultipleProperty();
+    m_multipleProperty = multiple;
     if (multiple) {
         setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
         setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
@@ -314,7 +322,7 @@ void Form1::applySettings(const MainSettings& s)
     checkGroup({QStringLiteral("mnuAutoPunctuation"), QStringLiteral("mnuManualPunctuation")}, s.punctuation - 1);
     checkGroup({QStringLiteral("mnuFormatUppercase"), QStringLiteral("mnuFormatSentenceCase"), QStringLiteral("MnuFormatNone")},
                s.formatCase - 1);
-    setCaption(QStringLiteral("mnuExitConfirmation"), bytExitConfirmation == 2 ? ConfirmOff : ConfirmOn);
+    setCaption(QStringLiteral("mnuExitConfirmation"), exitConfirmationOn() ? ConfirmOn : ConfirmOff);
     checkGroup({QStringLiteral("mnuBoxOn"), QStringLiteral("MnuBoxOff")}, s.boxPrint - 1);
     checkGroup({QStringLiteral("mnuPrinterEntireReport"), QStringLiteral("mnuPrintTopSectionOnly"),
                 QStringLiteral("mnuPrintBottomSectionOnly"), QStringLiteral("mnContractorReport")},
@@ -503,8 +511,7 @@ bool Form1::load()
         for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
             setShown(QString::fromLatin1(n), false);
         Settings::put(ShellKeys::DownloadReady, Settings::defaultOf(ShellKeys::DownloadReady));
-        for (const char* n : {"txtIfAdmin", "Text1", "Text2", "Text3"})
-            setCaption(QString::fromLatin1(n), QString());
+        setRights(Rights{});
         if (auto* p = control(QStringLiteral("cmdPrint")))
             p->setToolTip(QStringLiteral("Click to Print Current Work Order"));
         const int currency = s.currencyType;
@@ -516,16 +523,10 @@ bool Form1::load()
         blTurnOffUnitNumberCheck = false;
 
         openDatabase();
-        if (auto* cat = control<QComboBox>(QStringLiteral("cmbCategory"))) {
-            cat->clear();
-            QSqlQuery q = conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-            while (q.next())
-                cat->addItem(q.value(0).toString());
-            cat->setEditText(QString());
-        }
         if (rsBrowse->recordCount() > 0)
             rsBrowse->moveLast();
-        fillfields();
+        if (m_entry)
+            m_entry->loaded();
         fncGetEmailPropertiesAtStartup();
 
         // The window is centred and shown only now, with its rights applied, so a restricted
@@ -578,148 +579,42 @@ void Form1::setAddMode(bool on)
 
 void Form1::fillfields()
 {
-    if (!rsBrowse || isAddMode())
-        return;
-    try {
-        if (rsBrowse->recordCount() == 0)
-            return;
-        if (rsBrowse->bof()) {
-            rsBrowse->moveNext();
-            setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
-            Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
-                                       QStringLiteral("First Record"));
-            return;
-        }
-        if (rsBrowse->eof()) {
-            rsBrowse->movePrevious();
-            setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
-            Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
-                                       QStringLiteral("Last Record"));
-            return;
-        }
-        // A field that cannot be read is skipped; no current row or no database ends the copy.
-        auto guarded = [](auto&& copy) {
-            try {
-                copy();
-            } catch (const VbError& e) {
-                if (e.number() == VbError::NoCurrentRecord || e.number() == VbError::ObjectNotSet)
-                    throw;
-            }
-        };
-        auto flag = [this, &guarded](const char* box, const char* column) {
-            guarded([&] {
-                if (auto* c = control<QCheckBox>(QString::fromLatin1(box)))
-                    c->setChecked(Vb::isTrue(rsBrowse->value(QString::fromLatin1(column))));
-            });
-        };
-        auto text = [this, &guarded](const char* box, const char* column) {
-            guarded([&] {
-                const QString value = rsBrowse->text(QString::fromLatin1(column));
-                QObject* o = namedChild(QString::fromLatin1(box));
-                if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
-                    // Stored with CRLF line ends, shown with the editor's own.
-                    QString lines = value;
-                    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-                    p->setPlainText(lines);
-                } else {
-                    setCaption(QString::fromLatin1(box), value);
-                }
-            });
-        };
-        flag("CkBilling", "Billing");
-        flag("CkFollowUp", "Follow_Up");
-        text("txtWorkOrderNumber", "OrderID");
-        text("txtUnitNumber", "UnitNumber");
-        text("txtCallInDate", "DateEntered");
-        text("txtWorkOrderToBeDone", "WorkOrder");
-        text("txtCompletedWork", "WorkDone");
-        text("txtCompletedDate", "DateCompleted");
-        text("txtTenantName", "TenantName");
-        text("txtTenantPhone", "TenantPhone");
-        text("txtTakenBy", "OrderTakenBy");
-        text("txtAssignedTo", "AssignedTo");
-        text("txtEmailMeHere", "EmailWhenDone");
-        text("txtTimeLabels_0", "Time_In");
-        text("txtTimeLabels_1", "Time_Out");
-        text("txtCostofmainRepair", "Future3");
-        text("txtTotalManHours", "Total_Man_Hours");
-
-        if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
-            total->hide();
-            total->clear();
-            double hours = 0;
-            for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"})
-                guarded([&] { hours += Vb::val(rsBrowse->text(QString::fromLatin1(c))); });
-            if (hours != 0) {
-                total->setText(QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")));
-                total->show();
-            }
-        }
-        text("txtSpecialInfo", "SpecialInfo");
-        text("cmbBackCharge", "Back_Charge");
-        text("txtHiddenPropertyName", "Property_Name");
-        text("txtAlert", "Future2");
-        text("cmbCategory", "Category");
-        flag("ckPriority", "Priority");
-        flag("ckMoveIn", "MoveIn");
-    } catch (const VbError& e) {
-        if (e.number() == VbError::ObjectNotSet) {
-            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(2));
-            exitProgram(ByProgram);
-        }
-        // No current row ends the copy where it stands.
-    }
+    if (m_entry)
+        m_entry->fillfields();
 }
 
 void Form1::fncClearComboBox()
 {
-    const std::initializer_list<std::pair<const char*, const char*>> boxes = {{"txtSpecialInfo", "pcCheckMark"},
-                                                                               {"cmbBackCharge", "imgBackChargeCheck"},
-                                                                               {"txtTenantPhone", "imgPhoneCheck"},
-                                                                               {"txtTenantName", "imgTenantCheck"},
-                                                                               {"txtEmailMeHere", "imgEmailWhenDoneCheck"}};
-    for (const auto& [box, mark] : boxes) {
-        setShown(QString::fromLatin1(mark), false);
-        if (auto* c = control<QComboBox>(QString::fromLatin1(box))) {
-            const QString typed = c->currentText();
-            c->clear();
-            c->setEditText(typed);
-        }
-    }
+    if (m_entry)
+        m_entry->fncClearComboBox();
 }
 
 void Form1::fncResetTabStops()
 {
-    QWidget* previous = nullptr;
-    for (const char* n : {"txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone", "txtTakenBy",
-                          "txtEmailMeHere", "txtAssignedTo", "txtTimeLabels_0", "txtTimeLabels_1", "txtCostofmainRepair",
-                          "txtTotalManHours", "txtWorkOrderToBeDone", "txtCompletedWork", "ckPriority", "ckMoveIn", "txtSpecialInfo",
-                          "cmbBackCharge", "cmbCategory", "cmbAlert", "cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord",
-                          "cmdFindWorkOrder", "cmdFindUnitNumber"}) {
-        QWidget* w = control(QString::fromLatin1(n));
-        if (!w)
-            continue;
-        if (previous)
-            setTabOrder(previous, w);
-        previous = w;
-    }
+    if (m_entry)
+        m_entry->fncResetTabStops();
+}
+
+void Form1::refreshDaysOpen()
+{
+    if (m_entry)
+        m_entry->refreshDaysOpen();
+}
+
+void Form1::cmdNewWorkOrder_Click()
+{
+    if (m_entry)
+        m_entry->cmdNewWorkOrder_Click();
+}
+
+bool Form1::cmdUpdateRecord_Click()
+{
+    return !m_entry || m_entry->cmdUpdateRecord_Click();
 }
 
 void Form1::fncGetEmailPropertiesAtStartup()
 {
     // The e-mail notices read their settings here once they exist; until then nothing is sent.
-}
-
-void Form1::fncSendEmailNotices(Notice notice, int orderId)
-{
-    // The notices are posted here once they are built; until then a save sends nothing.
-    (void)notice;
-    (void)orderId;
-}
-
-void Form1::refreshDaysOpen()
-{
-    txtCallInDate_LostFocus();
 }
 
 // ---- start-up timers ---------------------------------------------------------------------------
@@ -769,77 +664,35 @@ void Form1::Timer3_Timer()
 
 // ---- rights and idle log-out -------------------------------------------------------------------
 
+void Form1::setRights(const Rights& rights)
+{
+    m_rights = rights;
+    // The hidden boxes of the log-in keep what they always held, for whoever reads them.
+    setCaption(QStringLiteral("LabelMainArray_17"), rights.user);
+    setCaption(QStringLiteral("txtIfAdmin"), rights.administrator ? QStringLiteral("yes") : QString());
+    setCaption(QStringLiteral("Text1"), rights.print ? QStringLiteral("yes") : QString());
+    setCaption(QStringLiteral("Text2"), rights.add ? QStringLiteral("yes") : QString());
+    setCaption(QStringLiteral("Text3"), rights.edit ? QStringLiteral("yes") : QString());
+}
+
 void Form1::fncSetPermissions()
 {
-    const QString user = caption(QStringLiteral("LabelMainArray_17"));
-    if (!user.isEmpty()) {
-        setCaption(QStringLiteral("lblCurrentUser"), QStringLiteral("Current User:    ") + user);
+    if (!m_rights.user.isEmpty()) {
+        setCaption(QStringLiteral("lblCurrentUser"), QStringLiteral("Current User:    ") + m_rights.user);
         setShown(QStringLiteral("lblCurrentUser"), true);
     } else {
         setShown(QStringLiteral("lblCurrentUser"), false);
     }
-    auto granted = [this](const char* box) { return caption(QString::fromLatin1(box)) == QLatin1String("yes"); };
-    if (granted("txtIfAdmin"))
+    const Restrictions r = restrictionsFor(m_rights);
+    if (r.unrestricted)
         return;
-    const bool print = granted("Text1");
-    const bool add = granted("Text2");
-    const bool edit = granted("Text3");
-    // Any logged-in user who is not an administrator starts from the print-only restrictions,
-    // whether or not the print right itself is set; add and edit then release them.
-    if (user.isEmpty() && !print && !add && !edit)
-        return;
-
-    static const char* const hiddenMenus[] = {"mnuBackup",      "mnuRestore", "mnuInventoryTallix", "mnuInventoryReduction",
-                                              "mnuNewWorkOrder", "mnuUpdateRecord", "MnuSettings",     "mnuPrintInvoice",
-                                              "upCallInDate",   "UpDown1"};
-    static const char* const disabled[] = {"cmdNewWorkOrder", "cmdUpdateRecord", "ckPriority", "lblMoveInInspection", "ckMoveIn"};
-    static const char* const locked[] = {"txtUnitNumber",   "txtCompletedDate", "txtTenantName",       "txtTenantPhone",
-                                         "txtAssignedTo",   "txtWorkOrderToBeDone", "txtCompletedWork", "txtSpecialInfo",
-                                         "cmbAlert",        "txtAlert",         "txtTakenBy",          "txtEmailMeHere",
-                                         "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0", "txtTimeLabels_1",
-                                         "cmbBackCharge"};
-    for (const char* n : hiddenMenus)
-        setShown(QString::fromLatin1(n), false);
-    for (const char* n : disabled)
-        setEnabledNamed(QString::fromLatin1(n), false);
-    for (const char* n : locked)
-        setLocked(QString::fromLatin1(n), true);
-    // Without the print right there is nothing to print with.
-    setEnabledNamed(QStringLiteral("cmdPrint"), print);
-
-    if (add) {
-        setShown(QStringLiteral("mnuNewWorkOrder"), true);
-        setShown(QStringLiteral("mnuUpdateRecord"), true);
-        setEnabledNamed(QStringLiteral("cmdNewWorkOrder"), true);
-    }
-    if (edit) {
-        for (const char* n : {"mnuBackup", "mnuRestore", "upCallInDate", "UpDown1", "mnuNewWorkOrder", "mnuUpdateRecord", "MnuSettings",
-                              "mnuPrintInvoice"})
-            setShown(QString::fromLatin1(n), true);
-        for (const char* n : {"cmdNewWorkOrder", "ckPriority", "lblMoveInInspection", "ckMoveIn", "cmdUpdateRecord"})
-            setEnabledNamed(QString::fromLatin1(n), true);
-        for (const char* n : locked) {
-            if (qstrcmp(n, "txtTakenBy") != 0)
-                setLocked(QString::fromLatin1(n), false);
-        }
-    }
-}
-
-bool Form1::userHas(Right right) const
-{
-    auto granted = [this](const char* box) { return caption(QString::fromLatin1(box)) == QLatin1String("yes"); };
-    if (granted("txtIfAdmin"))
-        return true;
-    const bool anyRight = granted("Text1") || granted("Text2") || granted("Text3");
-    if (caption(QStringLiteral("LabelMainArray_17")).isEmpty() && !anyRight)
-        return true;
-    switch (right) {
-    case Right::Print: return granted("Text1");
-    case Right::Add: return granted("Text2") || granted("Text3");
-    case Right::Edit: return granted("Text3");
-    case Right::Administrator: return false;
-    }
-    return false;
+    for (const QString& n : Restrictions::hideable())
+        setShown(n, !r.hidden.contains(n));
+    for (const QString& n : Restrictions::disableable())
+        setEnabledNamed(n, !r.disabled.contains(n));
+    for (const QString& n : Restrictions::lockable())
+        setLocked(n, r.locked.contains(n));
+    setEnabledNamed(QStringLiteral("cmdPrint"), r.printEnabled);
 }
 
 void Form1::Timer4_Timer()
@@ -901,8 +754,7 @@ bool Form1::queryUnload(UnloadMode mode)
     if (m_exitDone)
         return true;
     if (mode == CloseBox || mode == ByProgram) {
-        const QString confirmation = caption(QStringLiteral("mnuExitConfirmation"));
-        if (confirmation == ConfirmOn) {
+        if (exitConfirmationOn()) {
             const MsgAnswer a = Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to exit Velmora Software?"),
                                                            MsgButtons::YesNo, MsgIcon::None,
                                                            Program::title() + QStringLiteral(" SOFTWARE - EXIT?"));
@@ -955,14 +807,13 @@ void Form1::exitBlock(UnloadMode mode)
 
 void Form1::mnuExitConfirmation_Click()
 {
-    const QString c = caption(QStringLiteral("mnuExitConfirmation"));
-    if (c == ConfirmOn) {
+    if (exitConfirmationOn()) {
         bytExitConfirmation = 2;
         Settings::put(ShellKeys::ExitConfirmation, QStringLiteral("2"));
         setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOff);
         Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Exit application Confirmation."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Exit Confirmation - OFF"));
-    } else if (c == ConfirmOff) {
+    } else {
         bytExitConfirmation = 1;
         Settings::put(ShellKeys::ExitConfirmation, QStringLiteral("1"));
         setCaption(QStringLiteral("mnuExitConfirmation"), ConfirmOn);

@@ -1,21 +1,26 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/Recordset.h"
 #include "shell/MainSettings.h"
-#include "platform/DateText.h"
+#include "shell/Rights.h"
 
 #include <QMainWindow>
-#include <QVariantHash>
 
+#include <functional>
 #include <memory>
 
+class EntryScreen;
 class QAction;
 class QTimer;
+struct WorkOrder;
 
-// The main window: the work-order entry screen and the shared context of the running
-// program. Other windows read and write its public members directly, as they always have;
-// they reach it through the window registry under the name "Form1".
+// The main window: the window of the work-order entry screen and the shared context of the
+// running program. Other windows read and write its public members, as they always have; they
+// are handed it or find it in the window registry under the name "Form1" (mainWindow()). What
+// the entry screen does is the work-order part's (EntryScreen); the commands other parts own
+// are connected by them, through the extension the program's entry installs.
 class Form1 final : public QMainWindow
 {
     Q_OBJECT
@@ -24,8 +29,10 @@ public:
     explicit Form1(QWidget* parent = nullptr);
     ~Form1() override;
 
-    // The main window, when it is loaded.
-    static Form1* instance();
+    // Run on every new main window, after its layout and before unwired commands are greyed
+    // out: the other parts connect their commands and install the entry screen here.
+    using Extension = std::function<void(Form1&)>;
+    static void setExtension(Extension extension);
 
     // Shared context.
     QString strWorkOrderMessage;
@@ -68,53 +75,43 @@ public:
 
     // Runs the load; false when it ended the program (its message has been shown).
     bool load();
+
+    // ---- the entry screen (EntryScreen; each does nothing until one is installed) -----------
+    void setEntryScreen(EntryScreen* entry) { m_entry = entry; }
+    EntryScreen* entryScreen() const { return m_entry; }
     // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
     // stray move can never overwrite a new order being entered.
     void fillfields();
     void fncClearComboBox();
     void fncResetTabStops();
-    void fncSetPermissions();
-    void fncGetEmailPropertiesAtStartup();
     // Runs the call-in rule, which recomputes the Days Open figure of the order shown.
     void refreshDaysOpen();
-
-    // ---- the work-order record --------------------------------------------------------------
-    // New Work Order, and Cancel while a new order is being entered (button and menu).
+    // New Work Order, and Cancel while a new order is being entered.
     void cmdNewWorkOrder_Click();
     // Update Record: stores the order shown (a new row in add mode). True when it was saved or
-    // there was nothing to save; false when the save was refused (its message has been shown;
-    // a new order stays on the screen in add mode).
+    // there was nothing to save; false when the save was refused (its message has been shown).
     bool cmdUpdateRecord_Click();
-    // The e-mail notices a save starts: one new-order notice per recipient, or the completion
-    // notice to the order's "Email When Completed" address. Sends nothing until the notices
-    // are built.
-    enum class Notice { NewOrder, Completed };
-    void fncSendEmailNotices(Notice notice, int orderId);
-    // Update Record is offered while the work description holds text and the user may save.
-    void txtWorkOrderToBeDone_Change();
+    // The order on the screen, as typed; and showing one (defined by the work-order part).
+    WorkOrder shownOrder() const;
+    void showOrder(const WorkOrder& order);
 
-    // ---- dates, Days Open and the alert date ------------------------------------------------
-    void txtCallInDate_LostFocus();     // the call-in rule
-    void txtCompletedDate_LostFocus();  // the completed-date rule, then the call-in rule
-    void upCallInDate_UpClick();
-    void upCallInDate_DownClick();
-    void UpDown1_UpClick();
-    void UpDown1_DownClick();
-    void cmbAlert_Click();              // an entry chosen from the alert list
-    void cmbAlert_LostFocus();
-    void txtAlert_Change();
-    void txtAlert_LostFocus();
-    // The start-up alert-check toggle: checked "On", unchecked "Off", stored at once.
-    void mnuAlertCheck_Click();
+    void fncSetPermissions();
+    void fncGetEmailPropertiesAtStartup();
 
-    // What the logged-in user may do, from the rights boxes: everything when nobody logged in
-    // (protection off) or for an administrator.
-    enum class Right { Print, Add, Edit, Administrator };
-    bool userHas(Right right) const;
+    // What the logged-in user may do: everything when nobody logged in (protection off) or for
+    // an administrator. Set by the log-in after the load; fncSetPermissions applies them.
+    using Right = Rights::Right;
+    const Rights& rights() const { return m_rights; }
+    void setRights(const Rights& rights);
+    bool userHas(Right right) const { return m_rights.allows(right); }
 
+    // Modes, kept as state; the captions of their menus are derived from them.
     // Add mode: a new work order is being entered. The New button's caption says so.
     bool isAddMode() const { return m_addMode; }
     void setAddMode(bool on);
+    DateText::Pattern dateFormat() const { return DateText::patternOf(strDateFormat); }
+    bool isMultipleProperty() const { return m_multipleProperty; }
+    bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
 
     // The start-up timers and the idle timer's tick, public so tests can drive them.
     void Timer1_Timer();
@@ -165,28 +162,18 @@ private:
     void openDatabase();
     void exitBlock(UnloadMode mode);
 
-    // The record's commands and the date boxes, connected once by the constructor.
-    void wireRecord();
-    void wireDates();
-    void reopenBrowse();
-    QVariantHash recordValues() const;
-    bool checkDatesBeforeSave();
-    void stepDate(bool callIn, int days);
-    void completedDateRule(bool thenCallInRule);
-    void txtCallInDate_GotFocus();
-    void txtCompletedDate_GotFocus();
-    bool dateBoxKey(bool callIn, int key);
-    bool spinnerShown(const char* name) const;
-    DateText::Pattern datePattern() const;
-
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_timer4 = nullptr;
+    EntryScreen* m_entry = nullptr;
+    Rights m_rights;
     bool m_addMode = false;
+    bool m_multipleProperty = false;
     bool m_exiting = false;
     bool m_forcedExit = false;
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;
-    // While a date rule runs, the focus moves it makes run no further leave rules.
-    int m_dateRuleDepth = 0;
 };
+
+// The main window, when it is loaded (found in the window registry).
+Form1* mainWindow();

@@ -1,7 +1,5 @@
 #include "shell/Form1Wiring.h"
 
-#include "reports/PrintWorkOrder.h"
-#include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 
 #include <QAction>
@@ -21,12 +19,6 @@ int receivers(const QAction* a)
 }
 
 } // namespace
-
-void wireForm1(Form1& main)
-{
-    installScreeningMenus(main);
-    PrintWorkOrder::wire(main);
-}
 
 QHash<QAction*, int> menuReceivers(const Form1& main)
 {

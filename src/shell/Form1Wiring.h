@@ -5,10 +5,6 @@
 class Form1;
 class QAction;
 
-// Connects the main window's commands that other parts of the program own (reports, printing)
-// to their handlers. Called once, at the end of the main window's construction.
-void wireForm1(Form1& main);
-
 // How many receivers each menu command has: taken right after the layout is built, then given
 // to greyOutUnwired() once every part has connected its commands.
 QHash<QAction*, int> menuReceivers(const Form1& main);

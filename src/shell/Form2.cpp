@@ -53,7 +53,7 @@ void Form2::setFindWorkOrderFromDupScreen(DupScreenOpener o)
 
 void Form2::onWordDoubleClicked(int position)
 {
-    Form1* main = Form1::instance();
+    Form1* main = mainWindow();
     if (!main || !main->isAddMode())
         return;
     const QString n = numberAt(position);   // as written, leading zeros and all

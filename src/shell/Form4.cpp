@@ -119,7 +119,7 @@ Form4::Form4(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form4::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form4::Command2_Click);
     connect(Check5, &QCheckBox::toggled, this, [](bool on) {
-        if (Form1* main = Form1::instance())
+        if (Form1* main = mainWindow())
             main->LogMeOut = on;
     });
 
@@ -362,15 +362,7 @@ void Form4::openMainWindow(const Match* user)
         return;
     }
     if (user) {
-        main->setCaption(QStringLiteral("LabelMainArray_17"), user->userId);
-        if (user->admin)
-            main->setCaption(QStringLiteral("txtIfAdmin"), QStringLiteral("yes"));
-        if (user->print)
-            main->setCaption(QStringLiteral("Text1"), QStringLiteral("yes"));
-        if (user->add)
-            main->setCaption(QStringLiteral("Text2"), QStringLiteral("yes"));
-        if (user->edit)
-            main->setCaption(QStringLiteral("Text3"), QStringLiteral("yes"));
+        main->setRights(Rights{user->userId, user->admin, user->print, user->add, user->edit});
         main->fncSetPermissions();
     }
     close();
@@ -380,7 +372,7 @@ void Form4::Command2_Click()
 {
     const bool loggingIn = isLogInRole();
     close();
-    if (loggingIn && !Form1::instance())
+    if (loggingIn && !mainWindow())
         Program::end();
 }
 

@@ -218,7 +218,7 @@ ReportWindow::~ReportWindow() = default;
 
 void ReportWindow::applyBackground()
 {
-    const Form1* main = Form1::instance();
+    const Form1* main = mainWindow();
     if (!main)
         return;
     const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
@@ -294,7 +294,7 @@ void ReportWindow::countWorkOrders()
 {
     // Only whole numbers up to this count are offered as work orders.
     try {
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         if (main && main->conn.isOpen()) {
             m_workOrders = main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
             return;

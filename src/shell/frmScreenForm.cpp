@@ -17,6 +17,12 @@
 namespace {
 
 const QString ViewerName = QStringLiteral("frmScreenForm");
+
+frmScreenForm::WorkOrderFinder& finder()
+{
+    static frmScreenForm::WorkOrderFinder f;
+    return f;
+}
 const QString TextTip = QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode");
 
 // A new order on the main window is typed work that opening another order would throw away.
@@ -45,6 +51,11 @@ frmScreenForm::frmScreenForm(QWidget* parent)
                                        MsgIcon::Exclamation, Program::title());
         focusSearch();
     });
+}
+
+void frmScreenForm::setFindWorkOrder(WorkOrderFinder f)
+{
+    finder() = std::move(f);
 }
 
 void frmScreenForm::unloadViewer()
@@ -94,7 +105,7 @@ void frmScreenForm::onWordDoubleClicked(int position)
     const qint64 value = token.toLongLong();
     if (value < 1 || value > workOrderCount())
         return;
-    Form1* main = Form1::instance();
+    Form1* main = mainWindow();
     if (!main)
         return;
     const QString n = QString::number(value);   // leading zeros go
@@ -104,9 +115,8 @@ void frmScreenForm::onWordDoubleClicked(int position)
                                    QStringLiteral("View Record # ") + n + u'?')
         != MsgAnswer::vbYes)
         return;
-    main->fncClearComboBox();
-    main->setCaption(QStringLiteral("txtSetFocusToMe"), n);
-    fncFindWorkOrderFromReportScreens();
+    if (finder())
+        finder()(n);
 }
 
 void frmScreenForm::onKeyTyped(QKeyEvent* event, bool* handled)
@@ -153,54 +163,9 @@ void frmScreenForm::routeFocus()
         }
         return;
     }
-    Form1* main = Form1::instance();
+    Form1* main = mainWindow();
     if (!main)
         return;
-    QWidget* sink = main->findChild<QWidget*>(QStringLiteral("txtSetFocusToMe"));
-    if (sink && sink->isEnabled()) {
-        main->activateWindow();
-        sink->setFocus();
-    }
-}
-
-void fncFindWorkOrderFromReportScreens()
-{
-    Form1* main = Form1::instance();
-    if (!main)
-        return;
-    const QString number = main->caption(QStringLiteral("txtSetFocusToMe")).trimmed();
-    if (refusedWhileAdding(*main, number))
-        return;
-    try {
-        frmScreenForm::unloadViewer();
-        main->setShown(QStringLiteral("UpDown2"), false);
-        bool whole = false;
-        const qint64 id = number.toLongLong(&whole);
-        if (!whole)
-            raiseVbError(VbError::ArgumentsWrongType, QStringLiteral("Invalid work order number: %1").arg(number));
-        Recordset* rs = main->rsBrowse.get();
-        if (!rs)
-            return;
-        QVariant shown;
-        if (!rs->bof() && !rs->eof())
-            shown = rs->value(QStringLiteral("OrderID"));
-        rs->moveFirst();
-        if (rs->find(QStringLiteral("OrderID"), id))
-            main->fillfields();
-        else if (shown.isValid())
-            rs->find(QStringLiteral("OrderID"), shown);   // the order shown stays the current one
-        main->activateWindow();
-        if (QWidget* completed = main->findChild<QWidget*>(QStringLiteral("txtCompletedDate")))
-            completed->setFocus();
-    } catch (const VbError& e) {
-        if (e.number() != VbError::ArgumentsWrongType)
-            return;
-        Dialogs::instance().msgBox(QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. "
-                                                  "Please try again."),
-                                   MsgButtons::OKOnly, MsgIcon::Critical, Program::title() + QStringLiteral(" - Invalid Work Order ID Number"));
-        main->focusSink();
-        if (QWidget* find = main->findChild<QWidget*>(QStringLiteral("cmdFindWorkOrder")))
-            find->setToolTip(QStringLiteral("Click to Find a Work Order"));
-        QApplication::restoreOverrideCursor();
-    }
+    main->activateWindow();
+    main->focusSink();
 }

@@ -2,6 +2,8 @@
 
 #include "shell/ReportWindow.h"
 
+#include <functional>
+
 // How a caller wants its report shown. The caption still decides what the lists of invoices,
 // inventory, properties, users, purchase orders and categories are; these say the rest, so that
 // no list is taken for a list of work orders because of what its caption holds.
@@ -45,6 +47,11 @@ public:
     // Whether a double-click on a number opens that work order.
     bool opensWorkOrders() const;
 
+    // Opens a work order by its number on the main window (fncFindWorkOrderFromReportScreens);
+    // the entry screen installs it. The question has been asked and answered Yes.
+    using WorkOrderFinder = std::function<void(const QString& number)>;
+    static void setFindWorkOrder(WorkOrderFinder finder);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void onWordDoubleClicked(int position) override;
@@ -56,8 +63,3 @@ private:
 
     ReportView m_view;
 };
-
-// Opens in the main window the work order whose number stands in its txtSetFocusToMe: closes
-// the viewer, finds the order in rsBrowse and shows it; a number it cannot find leaves the
-// order shown. Refused while a new work order is being entered.
-void fncFindWorkOrderFromReportScreens();

@@ -69,18 +69,18 @@ private:
 
     static void trigger(const char* item)
     {
-        QAction* a = Form1::instance()->action(QString::fromLatin1(item));
+        QAction* a = mainWindow()->action(QString::fromLatin1(item));
         QVERIFY2(a, item);
         a->trigger();
     }
-    static void printAtOnce() { Form1::instance()->setCaption(QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce)); }
+    static void printAtOnce() { mainWindow()->setCaption(QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce)); }
     QString stored(const char* column)
     {
-        return Form1::instance()->conn.scalar(QStringLiteral("SELECT %1 FROM Tickwell WHERE OrderID = 1").arg(QLatin1String(column))).toString();
+        return mainWindow()->conn.scalar(QStringLiteral("SELECT %1 FROM Tickwell WHERE OrderID = 1").arg(QLatin1String(column))).toString();
     }
     static void type(const char* box, const QString& text)
     {
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         if (auto* c = main->control<QComboBox>(QString::fromLatin1(box)))
             c->setEditText(text);
         else
@@ -233,8 +233,7 @@ private Q_SLOTS:
         Form1* main = start();
         QVERIFY(main);
         printAtOnce();
-        main->setCaption(QStringLiteral("LabelMainArray_17"), QStringLiteral("PAT"));
-        main->setCaption(QStringLiteral("Text1"), QStringLiteral("yes"));
+        main->setRights(Rights{QStringLiteral("PAT"), false, true, false, false});
         QVERIFY(!main->userHas(Form1::Right::Edit));
         main->setEnabledNamed(QStringLiteral("cmdUpdateRecord"), true);
         type("txtCallInDate", QStringLiteral("12/05/2026"));

@@ -95,11 +95,11 @@ private:
         return main;
     }
 
-    static ScreeningMenus& menus() { return *ScreeningMenus::of(*Form1::instance()); }
+    static ScreeningMenus& menus() { return *ScreeningMenus::of(*mainWindow()); }
 
     static void trigger(const char* item)
     {
-        QAction* a = Form1::instance()->action(QString::fromLatin1(item));
+        QAction* a = mainWindow()->action(QString::fromLatin1(item));
         QVERIFY2(a, item);
         a->trigger();
     }
@@ -119,7 +119,7 @@ private:
 
     static bool focusInSink()
     {
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         return main->focusWidget() == main->control(QStringLiteral("txtSetFocusToMe"));
     }
 
@@ -161,7 +161,7 @@ private Q_SLOTS:
         checkNothingUnexpected();
         QCOMPARE(dialogs().shown().first().text, QStringLiteral("Please input the Unit Number you want to screen."));
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("Enter Unit Number"));
-        QCOMPARE(Form1::instance()->strUnitNumber, QStringLiteral("B-12"));
+        QCOMPARE(mainWindow()->strUnitNumber, QStringLiteral("B-12"));
         frmScreenForm* v = viewer();
         QVERIFY(v);
         QCOMPARE(v->windowTitle(), QStringLiteral("(B-12) in Unit Number - All Dates (3)"));
@@ -340,7 +340,7 @@ private Q_SLOTS:
             if (!listedNone(caption))
                 QCOMPARE(lines.contains(QStringLiteral("Work Completed:")), row.w);
             QCOMPARE(!linesStarting(lines, QStringLiteral("Total Man Hours = ")).isEmpty(), row.h);
-            QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+            QVERIFY(!mainWindow()->blPersonManHoursOnly);
         }
     }
 
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QFETCH(bool, unitCleared);
         fx();
         QVERIFY(start());
-        Form1::instance()->strUnitNumber = QStringLiteral("OLD");
+        mainWindow()->strUnitNumber = QStringLiteral("OLD");
         for (const QString& a : answers) {
             if (a == QLatin1String("<cancel>"))
                 dialogs().cancelInput();
@@ -397,7 +397,7 @@ private Q_SLOTS:
         QVERIFY(!viewer());
         QVERIFY(focusInSink());
         QVERIFY(!QFile::exists(Environment::tempFile(QStringLiteral("report.vlm"))));
-        QCOMPARE(Form1::instance()->strUnitNumber, unitCleared ? QString() : QStringLiteral("OLD"));
+        QCOMPARE(mainWindow()->strUnitNumber, unitCleared ? QString() : QStringLiteral("OLD"));
     }
 
     // The date prompts: the typed text reaches the title and the range as typed or as its mask
@@ -438,7 +438,7 @@ private Q_SLOTS:
         fx();
         Settings::put(SettingsSection, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         QVERIFY(start());
-        QCOMPARE(Form1::instance()->caption(QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        QCOMPARE(mainWindow()->caption(QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
         dialogs()
             .answerInput(QStringLiteral("05/06/2012"))
             .answerInput(QStringLiteral("01/06/2012"))
@@ -498,7 +498,7 @@ private Q_SLOTS:
                               QStringLiteral("The first number is Greater than the last number. Please try again."), first,
                               last}));
         // Multiple-property mode keeps to the current property: order 3 is of PINES.
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         QCOMPARE(main->caption(QStringLiteral("txtPropertyName")), main->strCompanyName);
         QCOMPARE(viewer()->windowTitle(),
                  QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (0)"));
@@ -521,7 +521,7 @@ private Q_SLOTS:
         QCOMPARE(viewer()->windowTitle(),
                  QStringLiteral("(SMITH) in Assigned To - All Dates & Work Completed & Total Man Hours (2)"));
         QVERIFY(reportLines().contains(QStringLiteral("Total Man Hours = 2.50")));
-        QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+        QVERIFY(!mainWindow()->blPersonManHoursOnly);
 
         dialogs().answerInput(QStringLiteral("b-12"));
         trigger("mnuScreenByUnitWithCompletedandTotalManHours");
@@ -564,7 +564,7 @@ private Q_SLOTS:
                          ") error has occured in the main report function. Report this exact message to the Velmora Software "
                          "Support Email.")),
                  qPrintable(dialogs().texts().first()));
-        QVERIFY(!Form1::instance()->blPersonManHoursOnly);
+        QVERIFY(!mainWindow()->blPersonManHoursOnly);
         QDir(path).removeRecursively();
     }
 
@@ -623,7 +623,7 @@ private Q_SLOTS:
         dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("04/30/2012"));
         QTest::mouseClick(picker->Command1, Qt::LeftButton);
         checkNothingUnexpected();
-        QCOMPARE(Form1::instance()->strUnitNumber, QStringLiteral("PLUMBING"));
+        QCOMPARE(mainWindow()->strUnitNumber, QStringLiteral("PLUMBING"));
         QCOMPARE(viewer()->windowTitle(), QStringLiteral("(PLUMBING) in Category - With Date - With Outstanding (2)"));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")));

@@ -72,7 +72,7 @@ private:
             .answerInput(QStringLiteral("jane roe"));
     }
 
-    static void run() { Form1::instance()->action(QStringLiteral("mnu3day"))->trigger(); }
+    static void run() { mainWindow()->action(QStringLiteral("mnu3day"))->trigger(); }
 
     QString printedText()
     {
@@ -346,7 +346,7 @@ private Q_SLOTS:
         run();
         QCOMPARE(Settings::get(Section, QStringLiteral("strServerNameSaved")), QStringLiteral("PAT"));
         QVERIFY(Printing::Test::capturedJobs().isEmpty());
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         QCOMPARE(main->focusWidget(), main->control(QStringLiteral("txtSetFocusToMe")));
     }
 
@@ -358,7 +358,7 @@ private Q_SLOTS:
         Settings::put(Section, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         QVERIFY(WindowTest::startToMainWindow());
         dialogs().clear();
-        QVERIFY(!Form1::instance()->action(QStringLiteral("mnu3day"))->isVisible());
+        QVERIFY(!mainWindow()->action(QStringLiteral("mnu3day"))->isVisible());
         run();
         QVERIFY(dialogs().shown().isEmpty());
     }

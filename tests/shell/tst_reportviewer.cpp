@@ -16,6 +16,7 @@
 #include "support/Fixture.h"
 #include "support/PdfTools.h"
 #include "support/WindowTest.h"
+#include "work_orders/WorkOrderEntry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -341,14 +342,14 @@ private Q_SLOTS:
         QVERIFY(main->isAddMode());
         QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
         main->setCaption(u"txtSetFocusToMe"_s, u"12"_s);
-        fncFindWorkOrderFromReportScreens();   // nor by any other caller
+        WorkOrderEntry::of(*main)->fncFindWorkOrderFromReportScreens();   // nor by any other caller
         QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
         QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
         main->setAddMode(false);
 
         // A number not in the table: the order shown stays current.
         main->setCaption(u"txtSetFocusToMe"_s, u"77"_s);
-        fncFindWorkOrderFromReportScreens();
+        WorkOrderEntry::of(*main)->fncFindWorkOrderFromReportScreens();
         QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
         QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shown);
         QVERIFY(!viewer());

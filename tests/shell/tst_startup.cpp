@@ -37,7 +37,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override
     {
-        if (Form1::instance() && Form1::instance()->isForcedExit()) {
+        if (mainWindow() && mainWindow()->isForcedExit()) {
             event->accept();
             return;
         }
@@ -87,10 +87,10 @@ private:
         return waitForMainWindow();
     }
 
-    static QString text(const char* name) { return Form1::instance()->caption(QString::fromLatin1(name)); }
+    static QString text(const char* name) { return mainWindow()->caption(QString::fromLatin1(name)); }
     static bool visible(const char* name)
     {
-        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
+        QObject* o = mainWindow()->findChild<QObject*>(QString::fromLatin1(name));
         if (auto* a = qobject_cast<QAction*>(o))
             return a->isVisible();
         if (auto* m = qobject_cast<QMenu*>(o))
@@ -100,7 +100,7 @@ private:
     }
     static bool enabled(const char* name)
     {
-        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
+        QObject* o = mainWindow()->findChild<QObject*>(QString::fromLatin1(name));
         if (auto* a = qobject_cast<QAction*>(o))
             return a->isEnabled();
         auto* w = qobject_cast<QWidget*>(o);
@@ -108,7 +108,7 @@ private:
     }
     static bool checked(const char* name)
     {
-        auto* a = Form1::instance()->findChild<QAction*>(QString::fromLatin1(name));
+        auto* a = mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
         return a && a->isChecked();
     }
 
@@ -172,8 +172,8 @@ private Q_SLOTS:
             QVERIFY2(enabled(n), n);
         for (const char* n : {"mnuBackup", "mnuEuro"})
             QVERIFY2(!enabled(n), n);
-        Form1::instance()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
-        Form1::instance()->cmdNewWorkOrder_Click();
+        mainWindow()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
+        mainWindow()->cmdNewWorkOrder_Click();
         QVERIFY(!enabled("mnuBackup"));
         QVERIFY(enabled("mnuNewWorkOrder"));
     }
@@ -313,13 +313,13 @@ private Q_SLOTS:
         login->Check5->setChecked(true);
         login->cmbLogOutSelection->setCurrentIndex(entry);
         logIn(login, QStringLiteral(" maria"), QStringLiteral("pw42 "));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() && mainWindow()->isVisible(); }, 5000));
         const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
         QCOMPARE(box.title, QStringLiteral("Successfull Log-In"));
         QVERIFY2(box.text.startsWith(QStringLiteral("You have successfully Logged in as MARIA.\r\n\r\nYou have also enabled the Log Out timer for ")
                                      + QString::number(entry + 1) + wording),
                  qPrintable(box.text));
-        Form1* main = Form1::instance();
+        Form1* main = mainWindow();
         QVERIFY(main->LogMeOut);
         QCOMPARE(main->bytTimerSelection, entry + 1);
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer")), QString::number(entry));
@@ -339,10 +339,10 @@ private Q_SLOTS:
         QVERIFY(login);
         QCOMPARE(login->cmbLogOutSelection->currentIndex(), 7);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, 5000));
         QCOMPARE(f.dialogs().shown().first().text, QStringLiteral("You have successfully Logged in as ADMIN"));
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer")), QStringLiteral("7"));
-        QVERIFY(!Form1::instance()->LogMeOut);
+        QVERIFY(!mainWindow()->LogMeOut);
     }
 
     void wrongCredentialsFail_data()
@@ -374,7 +374,7 @@ private Q_SLOTS:
         QVERIFY(login->isVisible());
         QCOMPARE(login->Text1->text(), QString());
         QCOMPARE(login->Text2->text(), QString());
-        QVERIFY(!Form1::instance());
+        QVERIFY(!mainWindow());
     }
 
     void emptyBoxesAreRefused()
@@ -397,7 +397,7 @@ private Q_SLOTS:
         Form4* login = startToLogIn();
         QVERIFY(login);
         logIn(login, QStringLiteral("oldrow"), QStringLiteral("legacy"));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() != nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, 5000));
         Database db;
         db.open(f.file(QStringLiteral("users.mdb")));
         const QString stored = db.scalar(QStringLiteral("SELECT UserPassword FROM UsersId WHERE UserId = 'OLDROW'")).toString();
@@ -413,7 +413,7 @@ private Q_SLOTS:
         Form4* login = startToLogIn();
         QVERIFY(login);
         logIn(login, QStringLiteral("editor"), QStringLiteral("pw"));
-        QVERIFY(QTest::qWaitFor([] { return Form1::instance() && !loginWindow(); }, 5000));
+        QVERIFY(QTest::qWaitFor([] { return mainWindow() && !loginWindow(); }, 5000));
         QTest::qWait(150);   // the start-up timers are done
         f.dialogs().clear();
 
@@ -433,7 +433,7 @@ private Q_SLOTS:
         QCOMPARE(text("txtIfAdmin"), QString());
         QTest::mouseClick(again->Command2, Qt::LeftButton);   // Exit leaves the program running
         QVERIFY(!Program::ended());
-        QVERIFY(Form1::instance()->isVisible());
+        QVERIFY(mainWindow()->isVisible());
     }
 
     void rights_data()

@@ -1,5 +1,6 @@
 #include "support/WindowTest.h"
 
+#include "app/Parts.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
@@ -10,6 +11,16 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+
+namespace {
+
+// Every window test runs the program with all its parts, as the program's own entry does.
+const bool s_partsInstalled = [] {
+    installParts();
+    return true;
+}();
+
+} // namespace
 
 namespace WindowTest {
 
@@ -22,10 +33,10 @@ Form1* startToMainWindow()
 
 Form1* waitForMainWindow()
 {
-    if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
+    if (!QTest::qWaitFor([] { return mainWindow() && mainWindow()->isVisible(); }, 5000))
         return nullptr;
     QTest::qWait(150);   // the start-up timers
-    return Form1::instance();
+    return mainWindow();
 }
 
 Form4* loginWindow()

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "work_orders/WorkOrderEntry.h"
 #include "shell/Form4.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
@@ -154,7 +155,7 @@ private:
         return mainWindowReady();
     }
 
-    static Form1* main() { return Form1::instance(); }
+    static Form1* main() { return mainWindow(); }
     template <class T = QWidget>
     static T* w(const char* name)
     {
@@ -829,7 +830,7 @@ private Q_SLOTS:
         leave();
         QCOMPARE(text("cmbAlert"), QStringLiteral("Never"));
 
-        main()->mnuAlertCheck_Click();   // the check on: no question
+        WorkOrderEntry::of(*main())->mnuAlertCheck_Click();   // the check on: no question
         f.dialogs().clear();
         chooseAlert(QStringLiteral("Today"));
         QVERIFY(f.dialogs().shown().isEmpty());

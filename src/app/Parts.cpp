@@ -1,0 +1,15 @@
+#include "app/Parts.h"
+
+#include "reports/PrintWorkOrder.h"
+#include "reports/ScreeningMenus.h"
+#include "shell/Form1.h"
+#include "work_orders/WorkOrderEntry.h"
+
+void installParts()
+{
+    Form1::setExtension([](Form1& main) {
+        WorkOrderEntry::install(main);
+        installScreeningMenus(main);
+        PrintWorkOrder::wire(main);
+    });
+}

@@ -1,0 +1,921 @@
+#include "work_orders/WorkOrderEntry.h"
+
+#include "platform/DateText.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Keys.h"
+#include "shell/Program.h"
+#include "shell/frmScreenForm.h"
+#include "work_orders/WorkOrderStore.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+#include <functional>
+
+namespace {
+
+// The wait pointer for one command, put back before a message and on every way out.
+class WaitCursor final
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { release(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void release()
+    {
+        if (m_on)
+            QApplication::restoreOverrideCursor();
+        m_on = false;
+    }
+
+private:
+    bool m_on = true;
+};
+
+// Unlocked by New and by Cancel (Taken By is not).
+const char* const EntryFields[] = {"txtUnitNumber",    "txtCallInDate",   "txtCompletedDate",     "txtTenantName",
+                                   "txtTenantPhone",   "txtEmailMeHere",  "txtAssignedTo",        "txtWorkOrderToBeDone",
+                                   "txtCompletedWork", "txtSpecialInfo",  "cmbBackCharge",        "cmbAlert",
+                                   "txtAlert",         "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0",
+                                   "txtTimeLabels_1"};
+
+// Emptied by New and Cancel; the category, the alert list, the billing boxes and the hours
+// total keep what the order shown before had.
+const char* const ClearedFields[] = {"txtUnitNumber",    "txtCallInDate",   "txtWorkOrderToBeDone", "txtCompletedWork",
+                                     "txtCompletedDate", "txtTenantName",   "txtTenantPhone",       "txtEmailMeHere",
+                                     "txtTakenBy",       "txtAssignedTo",   "txtTimeLabels_0",      "txtTimeLabels_1",
+                                     "txtCostofmainRepair", "txtTotalManHours", "txtSpecialInfo",   "cmbBackCharge",
+                                     "txtHiddenPropertyName", "txtAlert"};
+
+const char* const CheckMarks[] = {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"};
+
+QString boxText(const Form1& f, const char* name)
+{
+    QObject* o = f.control<QObject>(QString::fromLatin1(name));
+    if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+        // Descriptions are stored with CRLF line ends.
+        QString text = p->toPlainText();
+        text.replace(u'\n', QStringLiteral("\r\n"));
+        return text;
+    }
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
+    return QString();
+}
+
+void emptyBox(Form1& f, const char* name)
+{
+    const QString n = QString::fromLatin1(name);
+    if (auto* p = f.control<QPlainTextEdit>(n))
+        p->clear();
+    else
+        f.setCaption(n, QString());
+}
+
+// The database's own words, without the statement it quotes.
+QString reasonOf(const VbError& e)
+{
+    QString reason = e.description().isEmpty() ? VbError::standardText(e.number()) : e.description();
+    const qsizetype bracket = reason.indexOf(QLatin1String(" ["));
+    if (bracket > 0)
+        reason.truncate(bracket);
+    return reason;
+}
+
+const QString NotSavedTitle = QStringLiteral("Work Order Not Saved");
+
+} // namespace
+
+void WorkOrderEntry::wireRecord()
+{
+    if (auto* b = control<QAbstractButton>(QStringLiteral("cmdNewWorkOrder")))
+        connect(b, &QAbstractButton::clicked, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
+    if (QAction* a = action(QStringLiteral("mnuNewWorkOrder")))
+        connect(a, &QAction::triggered, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
+    if (auto* b = control<QAbstractButton>(QStringLiteral("cmdUpdateRecord")))
+        connect(b, &QAbstractButton::clicked, this, [this] { cmdUpdateRecord_Click(); });
+    if (QAction* a = action(QStringLiteral("mnuUpdateRecord")))
+        connect(a, &QAction::triggered, this, [this] { cmdUpdateRecord_Click(); });
+    if (auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")))
+        connect(p, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
+}
+
+void WorkOrderEntry::txtWorkOrderToBeDone_Change()
+{
+    auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
+    if (!p)
+        return;
+    // Typing or showing a description must not hand the save to a user who may not make it.
+    const bool may = isAddMode() ? userHas(Form1::Right::Add) : userHas(Form1::Right::Edit);
+    const bool on = may && !p->toPlainText().isEmpty();
+    setEnabledNamed(QStringLiteral("cmdUpdateRecord"), on);
+    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), on);
+}
+
+void WorkOrderEntry::reopenBrowse()
+{
+    // The new snapshot replaces the old one only once it is read.
+    auto fresh = std::make_unique<Recordset>(m_main.conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
+    m_main.rsBrowse = std::move(fresh);
+}
+
+void WorkOrderEntry::cmdNewWorkOrder_Click()
+{
+    WaitCursor wait;
+    setShown(QStringLiteral("image1"), false);
+    setShown(QStringLiteral("UpDown2"), false);
+    for (const char* n : EntryFields)
+        setLocked(QString::fromLatin1(n), false);
+    for (const char* n : {"ckPriority", "lblMoveInInspection", "ckMoveIn"})
+        setEnabledNamed(QString::fromLatin1(n), true);
+    setShown(QStringLiteral("upCallInDate"), true);
+    setShown(QStringLiteral("UpDown1"), true);
+
+    if (!isAddMode()) {
+        fncClearComboBox();
+        QString number;
+        try {
+            number = QString::number(WorkOrderStore::countOrders(m_main.conn) + 1);
+        } catch (const VbError&) {
+            // Counted again when the order is saved.
+        }
+        for (const char* n : {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit",
+                              "cmdFindUnitNumber", "cmdPrint", "cmdFindWorkOrder", "cmdUpdateRecord"})
+            setEnabledNamed(QString::fromLatin1(n), false);
+        for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgBackChargeCheck", "imgTenantCheck"})
+            setShown(QString::fromLatin1(n), false);
+        for (const char* n : ClearedFields)
+            emptyBox(m_main, n);
+        for (const char* n : {"ckPriority", "ckMoveIn"})
+            control<QCheckBox>(QString::fromLatin1(n))->setChecked(false);
+        setCaption(QStringLiteral("txtWorkOrderNumber"), number);
+        setAddMode(true);
+        setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
+        setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
+        if (auto* unit = control(QStringLiteral("txtUnitNumber")))
+            unit->setFocus();
+        return;
+    }
+
+    // Cancel: nothing of the typed order was written; show again the order shown before.
+    setAddMode(false);
+    fncClearComboBox();
+    for (const char* n : {"cmdPrint", "cmdFindWorkOrder", "cmdFindUnitNumber", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuEdit",
+                          "MnuSettings", "mnuHelp", "mnuBackup", "mnuRestore", "mnuUpdateRecord"})
+        setEnabledNamed(QString::fromLatin1(n), true);
+    focusSink();
+    fncResetTabStops();
+    m_main.fncSetPermissions();
+    for (const char* n : CheckMarks)
+        setShown(QString::fromLatin1(n), false);
+    for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
+        setEnabledNamed(QString::fromLatin1(n), true);
+    for (const char* n : ClearedFields)
+        emptyBox(m_main, n);
+    setCaption(QStringLiteral("txtWorkOrderNumber"), QString());
+    for (const char* n : {"ckPriority", "ckMoveIn"})
+        control<QCheckBox>(QString::fromLatin1(n))->setChecked(false);
+    if (m_main.rsBrowse && !m_main.rsBrowse->eof())
+        fillfields();
+    // Days Open is worked out for the order shown again, not for the one dropped.
+    refreshDaysOpen();
+    focusSink();
+}
+
+bool WorkOrderEntry::checkDatesBeforeSave()
+{
+    const DateText::Pattern pattern = datePattern();
+    // A call-in date that is not a date of the pattern is replaced by today, with the rule's message.
+    if (!DateText::isWritten(caption(QStringLiteral("txtCallInDate")).trimmed(), pattern))
+        txtCallInDate_LostFocus();
+    // A completed date the rule refuses stops the save: the user retypes it.
+    const QString completed = caption(QStringLiteral("txtCompletedDate"));
+    if (!completed.trimmed().isEmpty()) {
+        const DateText::CompletedOutcome out = DateText::completedRule(completed, caption(QStringLiteral("txtCallInDate")), pattern);
+        if (out.fault != DateText::CompletedFault::None || out.completed != completed) {
+            completedDateRule(true);
+            if (out.fault != DateText::CompletedFault::None)
+                return false;
+        }
+    }
+    // The alert check reads the stored alert date by its character positions.
+    const QString alert = caption(QStringLiteral("txtAlert"));
+    const QString written = DateText::alertBoxLeft(alert, pattern);
+    if (written != alert) {
+        setCaption(QStringLiteral("txtAlert"), written);
+        txtAlert_Change();
+    }
+    return true;
+}
+
+bool WorkOrderEntry::cmdUpdateRecord_Click()
+{
+    const bool adding = isAddMode();
+    // The field being edited runs its leave rules first.
+    focusSink();
+    if (isAddMode() != adding)
+        return false;   // a leave rule ended the new order; nothing is left to save
+    setCaption(QStringLiteral("txtHiddenPropertyName"), caption(QStringLiteral("txtPropertyName")));
+
+    if (caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("The ") + caption(QStringLiteral("Label1"))
+                                       + QStringLiteral(" field is blank. If you don't want to create a new record click Cancel."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
+        if (auto* unit = control(QStringLiteral("txtUnitNumber")))
+            unit->setFocus();
+        return false;
+    }
+
+    const int shownNumber = Vb::cLng(Vb::val(caption(QStringLiteral("txtWorkOrderNumber")))).value_or(0);
+    const bool hasRow = m_main.rsBrowse && !m_main.rsBrowse->bof() && !m_main.rsBrowse->eof();
+    auto noRecord = [this] {
+        Dialogs::instance().msgBox(QStringLiteral("You must first create a new Record before you can update. If you are trying to add your "
+                                                  "first record then click Add New to start."),
+                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+        focusSink();
+        return false;
+    };
+
+    // The right is checked here, not only by the buttons: every caller of the save goes through it.
+    if (!userHas(adding ? Form1::Right::Add : Form1::Right::Edit)) {
+        if (!adding && hasRow) {
+            // Nothing typed over the stored order: nothing to save, nothing refused.
+            bool same = false;
+            try {
+                same = WorkOrderFields::matchesStored(shownOrder(), WorkOrderFields::fromRecord(*m_main.rsBrowse));
+            } catch (const VbError&) {
+            }
+            if (same)
+                return true;
+        }
+        Dialogs::instance().msgBox(adding ? QStringLiteral("Your user account does not have the right to add work orders. The new work order "
+                                                           "has not been saved.")
+                                          : QStringLiteral("Your user account does not have the right to change work orders. Your changes "
+                                                           "have not been saved."),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+        focusSink();
+        return false;
+    }
+    if (!adding && !hasRow)
+        return noRecord();
+    if (!checkDatesBeforeSave())
+        return false;
+
+    WaitCursor wait;
+    const QVariantHash values = WorkOrderFields::columnValues(shownOrder());
+    int number = shownNumber;
+    if (adding) {
+        WorkOrderStore::Insertion stored;
+        try {
+            stored = WorkOrderStore::insertNew(m_main.conn, values);
+        } catch (const VbError& e) {
+            wait.release();
+            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + reasonOf(e)
+                                           + QStringLiteral("\r\n\r\nNothing was stored. The work order is still on the screen: click "
+                                                            "Update Record to try again, or Cancel to drop it."),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+            return false;
+        }
+        if (stored.numbersTaken()) {
+            wait.release();
+            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: the work order numbers ")
+                                           + QString::number(stored.firstTried) + QStringLiteral(" to ") + QString::number(stored.lastTried)
+                                           + QStringLiteral(" are all taken already.\r\n\r\nNothing was stored. The work order is still on "
+                                                            "the screen: click Update Record to try again, or Cancel to drop it."),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+            return false;
+        }
+        number = stored.orderId;
+        setCaption(QStringLiteral("txtWorkOrderNumber"), QString::number(number));
+        for (const char* n : {"cmdMovePrevious", "cmdMoveNext", "cmdPrint", "cmdFindWorkOrder", "cmdFindUnitNumber"})
+            setEnabledNamed(QString::fromLatin1(n), true);
+        if (m_main.blEmailTickwell)
+            fncSendEmailNotices(Notice::NewOrder, number);
+        setAddMode(false);
+        for (const char* n : {"mnuFile", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuNewWorkOrder", "mnuEdit", "mnuUpdateRecord",
+                              "mnuFindWorkOrder", "MnuSettings", "mnuPrintWorkOrder", "mnuBackup", "mnuHelp", "mnuRestore", "mnuStatistics",
+                              "cmdFindUnitNumber", "cmdPrint", "cmdFindWorkOrder", "cmdUpdateRecord"})
+            setEnabledNamed(QString::fromLatin1(n), true);
+        m_main.fncSetPermissions();
+    } else {
+        try {
+            WorkOrderStore::rewrite(m_main.conn, shownNumber, values);
+        } catch (const VbError& e) {
+            wait.release();
+            if (e.number() == VbError::NoCurrentRecord)
+                return noRecord();
+            Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
+                                           + reasonOf(e)
+                                           + QStringLiteral("\r\n\r\nNothing was changed. Your changes are still on the screen: click "
+                                                            "Update Record to try again."),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+            return false;
+        }
+    }
+
+    // Rows saved elsewhere join the browsing order; the order saved is found again.
+    focusSink();
+    try {
+        reopenBrowse();
+        m_main.rsBrowse->moveFirst();
+        if (!m_main.rsBrowse->find(QStringLiteral("OrderID"), number)) {
+            m_main.rsBrowse->moveLast();
+            fillfields();
+        }
+    } catch (const VbError&) {
+        // The order is stored; the browse keeps the snapshot it had.
+    }
+
+    const DateText::Pattern pattern = datePattern();
+    if (DateText::readsAsDate(caption(QStringLiteral("txtCompletedDate")), pattern) && !boxText(m_main, "txtCompletedWork").isEmpty()
+        && !caption(QStringLiteral("txtEmailMeHere")).isEmpty())
+        fncSendEmailNotices(Notice::Completed, number);
+    return true;
+}
+
+namespace {
+
+const QString AlertOn = QStringLiteral("Alert Check At Start Up - On");
+const QString AlertOff = QStringLiteral("Alert Check At Start Up - Off");
+const QString ImproperTitle = QStringLiteral("Error - Improper format");
+
+// The events of one box, handed to the window. Focus events reach the box first, so the
+// rules run on a box that already knows it has gained or lost the focus.
+class BoxEvents final : public QObject
+{
+public:
+    struct Handlers
+    {
+        std::function<void()> gotFocus;
+        std::function<void()> lostFocus;
+        std::function<bool(int key)> keyDown;   // true: the key was used
+    };
+
+    BoxEvents(QWidget* box, const int* quiet, Handlers handlers)
+        : QObject(box)
+        , m_quiet(quiet)
+        , m_handlers(std::move(handlers))
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Switching windows or opening a list or menu is neither entering nor leaving.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if (*m_quiet > 0 || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            const auto& handler = event->type() == QEvent::FocusIn ? m_handlers.gotFocus : m_handlers.lostFocus;
+            if (!handler)
+                return false;
+            m_boxHandling = true;
+            watched->event(event);
+            m_boxHandling = false;
+            handler();
+            return true;
+        }
+        case QEvent::KeyPress:
+            if (m_handlers.keyDown)
+                return m_handlers.keyDown(static_cast<QKeyEvent*>(event)->key());
+            return false;
+        default:
+            return false;
+        }
+    }
+
+public:
+    // True while the box itself handles a focus event, before the window's rule runs.
+    bool boxHandling() const { return m_boxHandling; }
+
+private:
+    const int* m_quiet;
+    Handlers m_handlers;
+    bool m_boxHandling = false;
+};
+
+// Focus moves made by a rule do not start the rules of the boxes they pass through.
+class QuietFocus final
+{
+public:
+    explicit QuietFocus(int& depth)
+        : m_depth(depth)
+    {
+        ++m_depth;
+    }
+    ~QuietFocus() { --m_depth; }
+    QuietFocus(const QuietFocus&) = delete;
+    QuietFocus& operator=(const QuietFocus&) = delete;
+
+private:
+    int& m_depth;
+};
+
+} // namespace
+
+bool WorkOrderEntry::spinnerShown(const char* name) const
+{
+    QWidget* w = control(QString::fromLatin1(name));
+    return w && w->isVisibleTo(&m_main);
+}
+
+void WorkOrderEntry::wireDates()
+{
+    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    auto* completed = control<QLineEdit>(QStringLiteral("txtCompletedDate"));
+    auto* alertList = control<QComboBox>(QStringLiteral("cmbAlert"));
+    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
+    if (!callIn || !completed || !alertList || !alertBox)
+        return;
+
+    new BoxEvents(callIn, &m_dateRuleDepth,
+                  {[this] { txtCallInDate_GotFocus(); }, [this] { txtCallInDate_LostFocus(); },
+                   [this](int key) { return dateBoxKey(true, key); }});
+    new BoxEvents(completed, &m_dateRuleDepth,
+                  {[this] { txtCompletedDate_GotFocus(); }, [this] { txtCompletedDate_LostFocus(); },
+                   [this](int key) { return dateBoxKey(false, key); }});
+    connect(completed, &QLineEdit::textChanged, this, [completed](const QString& text) {
+        const QString trimmed = text.trimmed();
+        if (trimmed != text)
+            completed->setText(trimmed);
+    });
+
+    auto* alertEvents = new BoxEvents(alertList, &m_dateRuleDepth, {nullptr, [this] { cmbAlert_LostFocus(); }, nullptr});
+    // Leaving the list with an entry typed in makes the box pick that entry; typing is not choosing.
+    connect(alertList, qOverload<int>(&QComboBox::activated), this, [this, alertEvents](int) {
+        if (!alertEvents->boxHandling())
+            cmbAlert_Click();
+    });
+    new BoxEvents(alertBox, &m_dateRuleDepth, {nullptr, [this] { txtAlert_LostFocus(); }, nullptr});
+    connect(alertBox, &QLineEdit::textChanged, this, [this] { txtAlert_Change(); });
+
+    const std::pair<const char*, void (WorkOrderEntry::*)()> spinners[] = {
+        {"upCallInDateUp", &WorkOrderEntry::upCallInDate_UpClick},
+        {"upCallInDateDown", &WorkOrderEntry::upCallInDate_DownClick},
+        {"UpDown1Up", &WorkOrderEntry::UpDown1_UpClick},
+        {"UpDown1Down", &WorkOrderEntry::UpDown1_DownClick},
+    };
+    for (const auto& [name, handler] : spinners) {
+        if (auto* b = control<QAbstractButton>(QString::fromLatin1(name)))
+            connect(b, &QAbstractButton::clicked, this, handler);
+    }
+    if (QAction* a = action(QStringLiteral("mnuAlertCheck")))
+        connect(a, &QAction::triggered, this, &WorkOrderEntry::mnuAlertCheck_Click);
+}
+
+// ---- the call-in date ----------------------------------------------------------------------
+
+void WorkOrderEntry::txtCallInDate_GotFocus()
+{
+    QuietFocus quiet(m_dateRuleDepth);
+    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    if (callIn->text().isEmpty()) {
+        callIn->setText(DateText::todayText(datePattern()));
+        callIn->selectAll();
+    }
+    txtCallInDate_LostFocus();
+}
+
+void WorkOrderEntry::txtCallInDate_LostFocus()
+{
+    QuietFocus quiet(m_dateRuleDepth);
+    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    if (!callIn || !unit)
+        return;
+    const QAction* firstDay = action(QStringLiteral("mnuIncludefirstDay"));
+    const DateText::CallInOutcome out =
+        DateText::callInRule(callIn->text(), caption(QStringLiteral("txtCompletedDate")), !unit->currentText().isEmpty(),
+                             caption(QStringLiteral("LabelMainArray_15")), firstDay && firstDay->isChecked(), datePattern());
+    if (out.callIn != callIn->text())
+        callIn->setText(out.callIn);
+    if (out.improperFormat) {
+        Dialogs::instance().msgBox(QStringLiteral("Your Call-in Date has an improper format, or is blank. Retype with format ##/##/#### "
+                                                  "only. Today's date will be entered for you."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, ImproperTitle);
+        callIn->setFocus();
+    }
+    setCaption(QStringLiteral("LabelMainArray_15"), out.daysOpen);
+    if (out.focusToUnit)
+        unit->setFocus();
+}
+
+// ---- the completed date --------------------------------------------------------------------
+
+void WorkOrderEntry::txtCompletedDate_GotFocus()
+{
+    txtCallInDate_LostFocus();
+}
+
+void WorkOrderEntry::txtCompletedDate_LostFocus()
+{
+    completedDateRule(true);
+}
+
+void WorkOrderEntry::completedDateRule(bool thenCallInRule)
+{
+    QuietFocus quiet(m_dateRuleDepth);
+    auto* completed = control<QLineEdit>(QStringLiteral("txtCompletedDate"));
+    if (!completed)
+        return;
+    const DateText::CompletedOutcome out =
+        DateText::completedRule(completed->text(), caption(QStringLiteral("txtCallInDate")), datePattern());
+    switch (out.fault) {
+    case DateText::CompletedFault::ImproperFormat:
+        Dialogs::instance().msgBox(QStringLiteral("Your Completed Date Date has an improper format. Retype with format ##/##/#### only."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, ImproperTitle);
+        completed->clear();
+        completed->setFocus();
+        return;
+    case DateText::CompletedFault::BeforeCallIn:
+        completed->clear();
+        Dialogs::instance().msgBox(
+            QStringLiteral("Your Completed Date is Less than your Call in Date. Please enter your completed date again."),
+            MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Possible Date Problem."));
+        completed->setFocus();
+        break;
+    case DateText::CompletedFault::None:
+        if (out.completed != completed->text())
+            completed->setText(out.completed);
+        break;
+    }
+    if (thenCallInRule)
+        txtCallInDate_LostFocus();
+}
+
+// ---- F11, the arrow keys and the spinners --------------------------------------------------
+
+bool WorkOrderEntry::dateBoxKey(bool callIn, int key)
+{
+    if (key != Qt::Key_F11 && key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    auto* box = control<QLineEdit>(callIn ? QStringLiteral("txtCallInDate") : QStringLiteral("txtCompletedDate"));
+    if (!box || box->isReadOnly() || !spinnerShown(callIn ? "upCallInDate" : "UpDown1"))
+        return false;
+    if (key == Qt::Key_F11)
+        box->setText(DateText::todayText(datePattern()));
+    else
+        stepDate(callIn, key == Qt::Key_Up ? 1 : -1);
+    return true;
+}
+
+void WorkOrderEntry::stepDate(bool callIn, int days)
+{
+    auto* box = control<QLineEdit>(callIn ? QStringLiteral("txtCallInDate") : QStringLiteral("txtCompletedDate"));
+    if (!box)
+        return;
+    if (!caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
+        if (callIn)
+            txtCallInDate_LostFocus();
+        else
+            completedDateRule(true);
+        // An empty box stays empty: a step never starts from today.
+        if (DateText::readsAsDate(box->text(), datePattern()))
+            box->setText(DateText::step(box->text(), datePattern(), days));
+    }
+    if (callIn)
+        txtCallInDate_LostFocus();
+    focusSink();
+}
+
+void WorkOrderEntry::upCallInDate_UpClick()
+{
+    stepDate(true, 1);
+}
+
+void WorkOrderEntry::upCallInDate_DownClick()
+{
+    stepDate(true, -1);
+}
+
+void WorkOrderEntry::UpDown1_UpClick()
+{
+    stepDate(false, 1);
+}
+
+void WorkOrderEntry::UpDown1_DownClick()
+{
+    stepDate(false, -1);
+}
+
+// ---- the alert list and the alert date -----------------------------------------------------
+
+void WorkOrderEntry::cmbAlert_Click()
+{
+    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
+    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
+    if (!list || !alertBox)
+        return;
+    const std::optional<QString> date = DateText::alertDateFor(list->currentText(), datePattern());
+    if (!date)
+        return;
+    alertBox->setText(*date);
+    txtAlert_Change();
+    if (list->currentText() != DateText::alertSetText || caption(QStringLiteral("mnuAlertCheck")) != AlertOff)
+        return;
+    const MsgAnswer answer = Dialogs::instance().msgBox(
+        QStringLiteral("You have Set an Alert, but your Alert Check At Start Up is turned off, therefore next time you start Velmora "
+                       "Software you won't be notified of any expired Alert Work Orders. You can set an alert without Alert Check at "
+                       "Start Up turned ON by adding a date in the format MM/DD/YYYY in the Alert Set For text box, this format must "
+                       "be followed and no start up alert will be given unless you turn it on. To change manually click Settings on "
+                       "the Menu and click Alert Check At Start Up - Off to change. Would you like to turn on the Alert Check At Start "
+                       "Up right$ now? If you choose yes and then cancel this Service Order the Alert Check At Start Up will still be "
+                       "enabled."),
+        MsgButtons::YesNo, MsgIcon::Question, Program::title() + QStringLiteral(" - Alert Check"));
+    if (answer == MsgAnswer::vbYes) {
+        mnuAlertCheck_Click();
+        return;
+    }
+    alertBox->clear();
+    txtAlert_Change();
+    focusSink();
+    list->setFocus();
+}
+
+void WorkOrderEntry::cmbAlert_LostFocus()
+{
+    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
+    if (!list || !DateText::alertListTextRefused(list->currentText()))
+        return;
+    list->setEditText(DateText::alertEntries().first());
+    setCaption(QStringLiteral("txtAlert"), QString());
+}
+
+void WorkOrderEntry::txtAlert_Change()
+{
+    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
+    if (!list)
+        return;
+    const QString text = DateText::alertListTextFor(caption(QStringLiteral("txtAlert")), list->currentText(), datePattern());
+    if (text != list->currentText())
+        list->setEditText(text);
+}
+
+void WorkOrderEntry::txtAlert_LostFocus()
+{
+    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
+    if (!alertBox)
+        return;
+    const QString written = DateText::alertBoxLeft(alertBox->text(), datePattern());
+    if (written != alertBox->text())
+        alertBox->setText(written);
+    txtAlert_Change();
+}
+
+void WorkOrderEntry::mnuAlertCheck_Click()
+{
+    QAction* a = action(QStringLiteral("mnuAlertCheck"));
+    if (!a)
+        return;
+    // The caption tells the state: a checkable item has already flipped its tick when clicked.
+    const bool turnOn = a->text() != AlertOn;
+    a->setCheckable(true);
+    a->setChecked(turnOn);
+    a->setText(turnOn ? AlertOn : AlertOff);
+    Settings::put(ShellKeys::AlertCheckStartUp, turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
+}
+
+// ---- the entry screen as a whole -----------------------------------------------------------
+
+WorkOrderEntry::WorkOrderEntry(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("WorkOrderEntry"));
+    wireRecord();
+    wireDates();
+}
+
+WorkOrderEntry& WorkOrderEntry::install(Form1& main)
+{
+    auto* entry = new WorkOrderEntry(main);
+    main.setEntryScreen(entry);
+    frmScreenForm::setFindWorkOrder([entry](const QString& number) {
+        entry->fncClearComboBox();
+        entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
+        entry->fncFindWorkOrderFromReportScreens();
+    });
+    return *entry;
+}
+
+WorkOrderEntry* WorkOrderEntry::of(const Form1& main)
+{
+    return main.findChild<WorkOrderEntry*>(QStringLiteral("WorkOrderEntry"), Qt::FindDirectChildrenOnly);
+}
+
+void WorkOrderEntry::loaded()
+{
+    if (auto* cat = control<QComboBox>(QStringLiteral("cmbCategory"))) {
+        cat->clear();
+        QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+        while (q.next())
+            cat->addItem(q.value(0).toString());
+        cat->setEditText(QString());
+    }
+    fillfields();
+}
+
+WorkOrder WorkOrderEntry::shownOrder() const
+{
+    WorkOrder order;
+    for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
+        const QString name = QString::fromLatin1(f.objectName);
+        if (f.kind == WorkOrderFields::Kind::Flag) {
+            auto* box = control<QCheckBox>(name);
+            order.*f.flag = box && box->isChecked();
+        } else if (f.kind == WorkOrderFields::Kind::Shown) {
+            order.*f.text = caption(name);
+        } else {
+            order.*f.text = boxText(m_main, f.objectName);
+        }
+    }
+    return order;
+}
+
+void WorkOrderEntry::showOrder(const WorkOrder& order)
+{
+    for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
+        const QString name = QString::fromLatin1(f.objectName);
+        if (f.kind == WorkOrderFields::Kind::Shown)
+            continue;   // the screen's rules work these out
+        if (f.kind == WorkOrderFields::Kind::Flag) {
+            if (auto* box = control<QCheckBox>(name))
+                box->setChecked(order.*f.flag);
+        } else if (auto* p = control<QPlainTextEdit>(name); p && f.kind == WorkOrderFields::Kind::Description) {
+            // Stored with CRLF line ends, shown with the editor's own.
+            QString lines = order.*f.text;
+            lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+            p->setPlainText(lines);
+        } else {
+            setCaption(name, order.*f.text);
+        }
+    }
+}
+
+void WorkOrderEntry::fillfields()
+{
+    auto& rs = m_main.rsBrowse;
+    if (!rs || isAddMode())
+        return;
+    try {
+        if (rs->recordCount() == 0)
+            return;
+        if (rs->bof()) {
+            rs->moveNext();
+            setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("First Record"));
+            return;
+        }
+        if (rs->eof()) {
+            rs->movePrevious();
+            setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Last Record"));
+            return;
+        }
+        showOrder(WorkOrderFields::fromRecord(*rs));
+        if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+            total->hide();
+            total->clear();
+            double hours = 0;
+            for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"}) {
+                try {
+                    hours += Vb::val(rs->text(QString::fromLatin1(c)));
+                } catch (const VbError& e) {
+                    if (e.number() == VbError::NoCurrentRecord || e.number() == VbError::ObjectNotSet)
+                        throw;
+                }
+            }
+            if (hours != 0) {
+                total->setText(QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")));
+                total->show();
+            }
+        }
+    } catch (const VbError& e) {
+        if (e.number() == VbError::ObjectNotSet) {
+            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(2));
+            m_main.exitProgram(Form1::ByProgram);
+        }
+        // No current row leaves the screen as it stands.
+    }
+}
+
+void WorkOrderEntry::fncClearComboBox()
+{
+    const std::initializer_list<std::pair<const char*, const char*>> boxes = {{"txtSpecialInfo", "pcCheckMark"},
+                                                                               {"cmbBackCharge", "imgBackChargeCheck"},
+                                                                               {"txtTenantPhone", "imgPhoneCheck"},
+                                                                               {"txtTenantName", "imgTenantCheck"},
+                                                                               {"txtEmailMeHere", "imgEmailWhenDoneCheck"}};
+    for (const auto& [box, mark] : boxes) {
+        setShown(QString::fromLatin1(mark), false);
+        if (auto* c = control<QComboBox>(QString::fromLatin1(box))) {
+            const QString typed = c->currentText();
+            c->clear();
+            c->setEditText(typed);
+        }
+    }
+}
+
+void WorkOrderEntry::fncResetTabStops()
+{
+    QWidget* previous = nullptr;
+    for (const char* n : {"txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone", "txtTakenBy",
+                          "txtEmailMeHere", "txtAssignedTo", "txtTimeLabels_0", "txtTimeLabels_1", "txtCostofmainRepair",
+                          "txtTotalManHours", "txtWorkOrderToBeDone", "txtCompletedWork", "ckPriority", "ckMoveIn", "txtSpecialInfo",
+                          "cmbBackCharge", "cmbCategory", "cmbAlert", "cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord",
+                          "cmdFindWorkOrder", "cmdFindUnitNumber"}) {
+        QWidget* w = control(QString::fromLatin1(n));
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
+void WorkOrderEntry::refreshDaysOpen()
+{
+    txtCallInDate_LostFocus();
+}
+
+void WorkOrderEntry::fncSendEmailNotices(Notice notice, int orderId)
+{
+    // The notices are posted here once they are built; until then a save sends nothing.
+    (void)notice;
+    (void)orderId;
+}
+
+void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
+{
+    const QString number = caption(QStringLiteral("txtSetFocusToMe")).trimmed();
+    if (isAddMode()) {
+        Dialogs::instance().msgBox(QStringLiteral("A new work order is being entered. Save it or cancel it before you view Work Order record # ")
+                                       + number + u'.',
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("View Record # ") + number + u'?');
+        return;
+    }
+    try {
+        frmScreenForm::unloadViewer();
+        setShown(QStringLiteral("UpDown2"), false);
+        bool whole = false;
+        const qint64 id = number.toLongLong(&whole);
+        if (!whole)
+            raiseVbError(VbError::ArgumentsWrongType, QStringLiteral("Invalid work order number: %1").arg(number));
+        Recordset* rs = m_main.rsBrowse.get();
+        if (!rs)
+            return;
+        QVariant shown;
+        if (!rs->bof() && !rs->eof())
+            shown = rs->value(QStringLiteral("OrderID"));
+        rs->moveFirst();
+        if (rs->find(QStringLiteral("OrderID"), id))
+            fillfields();
+        else if (shown.isValid())
+            rs->find(QStringLiteral("OrderID"), shown);   // the order shown stays the current one
+        m_main.activateWindow();
+        if (QWidget* completed = control(QStringLiteral("txtCompletedDate")))
+            completed->setFocus();
+    } catch (const VbError& e) {
+        if (e.number() != VbError::ArgumentsWrongType)
+            return;
+        Dialogs::instance().msgBox(QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. "
+                                                  "Please try again."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, Program::title() + QStringLiteral(" - Invalid Work Order ID Number"));
+        focusSink();
+        if (QWidget* find = control(QStringLiteral("cmdFindWorkOrder")))
+            find->setToolTip(QStringLiteral("Click to Find a Work Order"));
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+// The main window's view of the order shown, for the parts that print or mail it.
+WorkOrder Form1::shownOrder() const
+{
+    return m_entry ? m_entry->shownOrder() : WorkOrder{};
+}
+
+void Form1::showOrder(const WorkOrder& order)
+{
+    if (m_entry)
+        m_entry->showOrder(order);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "platform/DateText.h"
+#include "shell/EntryScreen.h"
+#include "shell/Form1.h"
+#include "work_orders/WorkOrder.h"
+
+#include <QObject>
+
+// The work-order entry screen of the main window: New, Cancel and Update Record, showing and
+// reading the order through the field table, the date boxes, Days Open and the alert date. It
+// lives as a child of the main window, as the screening menus do, and is what the main window
+// calls for its entry-screen routines.
+class WorkOrderEntry final : public QObject, public EntryScreen
+{
+    Q_OBJECT
+
+public:
+    // Creates the entry screen of `main` and connects its boxes and commands.
+    static WorkOrderEntry& install(Form1& main);
+    static WorkOrderEntry* of(const Form1& main);
+
+    // EntryScreen
+    void loaded() override;
+    void fillfields() override;
+    void fncClearComboBox() override;
+    void fncResetTabStops() override;
+    void refreshDaysOpen() override;
+    void cmdNewWorkOrder_Click() override;
+    bool cmdUpdateRecord_Click() override;
+    WorkOrder shownOrder() const override;
+    void showOrder(const WorkOrder& order) override;
+
+    // The e-mail notices a save starts: one new-order notice per recipient, or the completion
+    // notice to the order's "Email When Completed" address. Sends nothing until the notices
+    // are built.
+    enum class Notice { NewOrder, Completed };
+    void fncSendEmailNotices(Notice notice, int orderId);
+    // Update Record is offered while the work description holds text and the user may save.
+    void txtWorkOrderToBeDone_Change();
+
+    void txtCallInDate_LostFocus();     // the call-in rule
+    void txtCompletedDate_LostFocus();  // the completed-date rule, then the call-in rule
+    void upCallInDate_UpClick();
+    void upCallInDate_DownClick();
+    void UpDown1_UpClick();
+    void UpDown1_DownClick();
+    void cmbAlert_Click();              // an entry chosen from the alert list
+    void cmbAlert_LostFocus();
+    void txtAlert_Change();
+    void txtAlert_LostFocus();
+    // The start-up alert-check toggle: checked "On", unchecked "Off", stored at once.
+    void mnuAlertCheck_Click();
+
+    // Finds the order whose number stands in the focus sink and shows it (the report viewer's
+    // double-click).
+    void fncFindWorkOrderFromReportScreens();
+
+private:
+    explicit WorkOrderEntry(Form1& main);
+
+    void wireRecord();
+    void wireDates();
+    void reopenBrowse();
+    bool checkDatesBeforeSave();
+    void stepDate(bool callIn, int days);
+    void completedDateRule(bool thenCallInRule);
+    void txtCallInDate_GotFocus();
+    void txtCompletedDate_GotFocus();
+    bool dateBoxKey(bool callIn, int key);
+    bool spinnerShown(const char* name) const;
+    DateText::Pattern datePattern() const { return m_main.dateFormat(); }
+
+    // The main window's named children and modes, as this screen uses them.
+    template <class T = QWidget>
+    T* control(const QString& name) const
+    {
+        return m_main.control<T>(name);
+    }
+    QAction* action(const QString& name) const { return m_main.action(name); }
+    QString caption(const QString& name) const { return m_main.caption(name); }
+    void setCaption(const QString& name, const QString& text) { m_main.setCaption(name, text); }
+    void setShown(const QString& name, bool visible) { m_main.setShown(name, visible); }
+    void setEnabledNamed(const QString& name, bool enabled) { m_main.setEnabledNamed(name, enabled); }
+    void setLocked(const QString& name, bool locked) { m_main.setLocked(name, locked); }
+    void focusSink() { m_main.focusSink(); }
+    bool isAddMode() const { return m_main.isAddMode(); }
+    void setAddMode(bool on) { m_main.setAddMode(on); }
+    bool userHas(Form1::Right right) const { return m_main.userHas(right); }
+
+    Form1& m_main;
+    // While a date rule runs, the focus moves it makes run no further leave rules.
+    int m_dateRuleDepth = 0;
+};
