@@ -7,7 +7,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "reports/Form12.h"
+#include "reports/Keys.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
 #include "shell/Program.h"
 
 #include <QAction>
@@ -17,7 +19,6 @@ namespace ThreeDayNotice {
 
 namespace {
 
-const QString Startup = QStringLiteral("Startupvalues");
 
 enum class End { FocusSink, StayPut };
 
@@ -38,26 +39,25 @@ bool companyIsSetUp(Form1& main)
 {
     struct Field {
         QString* member;
-        const char* key;
-        const char* unset;
+        const Settings::Key* key;
         const char* word;
     };
     const Field fields[] = {
-        {&main.strCompanyName, "strCompanyName", "No Company Name Entered", "Name"},
-        {&main.strCompanyAddress, "strCompanyAddress", "No Address Entered", "Address"},
-        {&main.strCompanyCity, "strCompanyCity", "No City Entered", "City"},
-        {&main.strCompanyState, "strCompanyState", "No State Entered", "State"},
-        {&main.strCompanyZip, "strCompanyZip", "No Zip Entered", "Zip"},
+        {&main.strCompanyName, &ShellKeys::CompanyName, "Name"},
+        {&main.strCompanyAddress, &ShellKeys::CompanyAddress, "Address"},
+        {&main.strCompanyCity, &ShellKeys::CompanyCity, "City"},
+        {&main.strCompanyState, &ShellKeys::CompanyState, "State"},
+        {&main.strCompanyZip, &ShellKeys::CompanyZip, "Zip"},
     };
     for (const Field& f : fields)
-        *f.member = Settings::get(Startup, QString::fromLatin1(f.key), QString::fromLatin1(f.unset));
+        *f.member = Settings::get(*f.key);
     // The county and the state's full name are printed on the notice as well; a placeholder
-    // there would stand on a legal document.
+    // there would stand on a legal document. They keep what the load read.
     const Field printedToo[] = {
-        {&main.strCompanyCounty, nullptr, "No County Entered", "County"},
-        {&main.strCompanyStateFull, nullptr, "No State Entered", "State"},
+        {&main.strCompanyCounty, &ShellKeys::CompanyCounty, "County"},
+        {&main.strCompanyStateFull, &ShellKeys::CompanyStateFull, "State"},
     };
-    auto missing = [](const Field& f) { return *f.member == QLatin1String(f.unset); };
+    auto missing = [](const Field& f) { return *f.member == Settings::defaultOf(*f.key); };
     const Field* unset = nullptr;
     for (const Field& f : fields)
         if (!unset && missing(f))
@@ -78,7 +78,7 @@ bool companyIsSetUp(Form1& main)
 
 End run(Form1& main)
 {
-    QString server = Settings::get(Startup, QStringLiteral("strServerNameSaved"), QStringLiteral("First Time - No Name Entered"));
+    QString server = Settings::get(ReportsKeys::ServerNameSaved);
     if (!companyIsSetUp(main))
         return End::FocusSink;
 
@@ -102,7 +102,7 @@ End run(Form1& main)
                        QStringLiteral("ENTER SERVERS NAME"), server);
     if (n.serverName.isEmpty())
         return End::FocusSink;
-    Settings::put(Startup, QStringLiteral("strServerNameSaved"), n.serverName);
+    Settings::put(ReportsKeys::ServerNameSaved, n.serverName);
 
     n.residentAddress = ask(QStringLiteral("Enter The Tenants Street Address Including Unit Number. Don't include city, "
                                            "state or zip this information will come from your Company information."),

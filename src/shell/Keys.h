@@ -52,5 +52,7 @@ inline constexpr Settings::Key CurrencyType{S, "CurrencyType", "1"};
 inline constexpr Settings::Key Tips{S, "tips", "on"};
 inline constexpr Settings::Key LogOutTimer{S, "bytLogOutTimer", "0"};
 inline constexpr Settings::Key DownloadReady{"downloadready", "download", "not"};
+inline constexpr Settings::Key MakerWebAddress{S, "MakerWebAddress", "https://www.velmora.example"};
+inline constexpr Settings::Key MakerEmailAddress{S, "MakerEmailAddress", "support@velmora.example"};
 
 } // namespace ShellKeys
