@@ -5,8 +5,11 @@
 #include <QAtomicInt>
 #include <QFileInfo>
 #include <QSet>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+
+#include <sqlite3.h>
 
 namespace {
 QAtomicInt s_connectionCounter;
@@ -134,6 +137,54 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
     if (!q.exec())
         fail(q, sql);
     return q;
+}
+
+QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
+{
+    const QVariant h = handle().driver()->handle();
+    sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    if (!db) {
+        QSqlQuery q = exec(sql, params);
+        QList<qint64> out;
+        while (q.next())
+            out.append(q.value(0).toLongLong());
+        return out;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray text = sql.toUtf8();
+    auto failWith = [&](int code) {
+        const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_finalize(stmt);
+        raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,
+                     message + QStringLiteral(" [") + sql.left(120) + u']');
+    };
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    if (rc != SQLITE_OK)
+        failWith(rc);
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& p = params.at(i);
+        const int at = i + 1;
+        if (p.isNull())
+            rc = sqlite3_bind_null(stmt, at);
+        else if (p.typeId() == QMetaType::Int || p.typeId() == QMetaType::LongLong || p.typeId() == QMetaType::Bool
+                 || p.typeId() == QMetaType::UInt)
+            rc = sqlite3_bind_int64(stmt, at, p.toLongLong());
+        else if (p.typeId() == QMetaType::Double)
+            rc = sqlite3_bind_double(stmt, at, p.toDouble());
+        else {
+            const QByteArray v = p.toString().toUtf8();
+            rc = sqlite3_bind_text(stmt, at, v.constData(), int(v.size()), SQLITE_TRANSIENT);
+        }
+        if (rc != SQLITE_OK)
+            failWith(rc);
+    }
+    QList<qint64> out;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        out.append(sqlite3_column_int64(stmt, 0));
+    if (rc != SQLITE_DONE)
+        failWith(rc);
+    sqlite3_finalize(stmt);
+    return out;
 }
 
 QVariant Database::scalar(const QString& sql, const QVariantList& params)

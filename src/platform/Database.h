@@ -42,6 +42,9 @@ public:
     // Values always travel as bound parameters, never inside the statement text.
     QSqlQuery exec(const QString& sql, const QVariantList& params = {});
     QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The first column of every row as a 64-bit integer: the row ids a recordset keeps. Read
+    // straight from the engine, since a large table's keys are read at every reopen.
+    QList<qint64> integers(const QString& sql, const QVariantList& params = {});
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);

@@ -35,10 +35,7 @@ void Recordset::requery()
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy + QStringLiteral(", rowid"));
-    QSqlQuery q = m_db.exec(sql, m_params);
-    m_keys.clear();
-    while (q.next())
-        m_keys.append(q.value(0).toLongLong());
+    m_keys = m_db.integers(sql, m_params);
     m_pos = m_keys.isEmpty() ? -1 : 0;
     m_adding = false;
     m_edits.clear();

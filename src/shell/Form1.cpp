@@ -307,7 +307,7 @@ void Form1::applySettings(const MainSettings& s)
         setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
         setShown(QStringLiteral("mnuChangeToProperty"), true);
     } else {
-        setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QString::fromLatin1(MainSettingsDefaults::SingleProperty));
+        setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), Settings::defaultOf(ShellKeys::MultipleProperty));
         setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Edit Company/Property Information"));
         for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName"})
             setShown(QString::fromLatin1(n), false);
@@ -645,7 +645,7 @@ void Form1::Timer3_Timer()
     // Rights first: nothing that fails later may leave a restricted user unrestricted.
     fncSetPermissions();
     try {
-        if (strCompanyName == QLatin1String(MainSettingsDefaults::CompanyName))
+        if (strCompanyName == Settings::defaultOf(ShellKeys::CompanyName))
             Dialogs::instance().msgBox(
                 QStringLiteral("You have not setup your Property/Owner Information - Company/Owner Name Missing. To do so click "
                                "Settings, Properties, then Change Company/Owner Information and follow the directions. Remember this "

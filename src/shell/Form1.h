@@ -64,7 +64,7 @@ public:
     QString strBackupDrive;
     bool blDupeCheck = false;
     bool blPersonManHoursOnly = false;
-    long backgroundColor = MainSettingsDefaults::BackgroundColor;
+    long backgroundColor = 0xFFFFC0;   // until the load reads the setting
 
     // The activity flag of the idle log-out, kept by the window registry.
     bool moved() const;

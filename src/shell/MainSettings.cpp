@@ -46,7 +46,7 @@ bool settingFlag(const QString& text, bool fallback)
 
 bool MainSettings::isMultipleProperty() const
 {
-    return multipleProperty != QLatin1String(MainSettingsDefaults::SingleProperty);
+    return multipleProperty != Settings::defaultOf(ShellKeys::MultipleProperty);
 }
 
 long readBackgroundColour()

@@ -38,20 +38,13 @@ struct MainSettings
     QString autoPhoneNumber;
     QString strDateFormat;
     QString strWorkOrderMessage;
-    long backgroundColor = 0xFFFFC0;
+    long backgroundColor = 0;
     QString alertCheckStartUp;
     bool blDupeCheck = true;
     int currencyType = 1;
 
     bool isMultipleProperty() const;
 };
-
-namespace MainSettingsDefaults {
-inline constexpr auto CompanyName = "No Company Name Entered";
-inline constexpr auto SingleProperty = "Switch To Multiple Property Support";
-inline constexpr auto UnitNumberLabel = "Unit Number";
-inline constexpr long BackgroundColor = 0xFFFFC0;
-} // namespace MainSettingsDefaults
 
 // Reads every key in the order the load has always read them.
 MainSettings readMainSettings();
