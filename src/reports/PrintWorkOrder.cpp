@@ -10,6 +10,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form12.h"
 #include "reports/PageForm.h"
+#include "shell/Keys.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
 
@@ -163,15 +164,14 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
-    p.companyName = Settings::get(Startup, QStringLiteral("strCompanyName"), QStringLiteral("No Company Name Entered"));
+    p.companyName = Settings::get(ShellKeys::CompanyName);
     p.companyAddress = main.strCompanyAddress;
     p.companyCity = main.strCompanyCity;
     p.companyState = main.strCompanyState;
     p.companyPhone = main.strCompanyPhone;
-    p.workOrderMessage = Settings::get(Startup, QStringLiteral("strWorkOrderMessage"),
-                                       QStringLiteral("Resident Message Not Setup."));
+    p.workOrderMessage = Settings::get(ShellKeys::WorkOrderMessage);
     p.dateFormat = main.strDateFormat;
-    p.contractorDateFormat = Settings::get(Startup, QStringLiteral("DateFormat"), QStringLiteral("MM/DD/YYYY"));
+    p.contractorDateFormat = Settings::get(ShellKeys::DateFormat);
     p.poweredBy = WorkOrderPrint::poweredByLine(WorkOrderPrint::makerWebAddress(), WorkOrderPrint::makerEmailAddress());
     return p;
 }
