@@ -5,9 +5,33 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const char* const Codec = "windows-1252";
+
+// The characters of bytes 0x80 to 0x9F; 0 where the encoding leaves the byte undefined (those
+// five bytes stand for the control characters of the same number, as the decoder reads them).
+constexpr char16_t HighBlock[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char encodeHigh(char16_t c)
+{
+    if (c >= 0xA0 && c <= 0xFF)
+        return char(c);
+    for (int i = 0; i < 32; ++i) {
+        if (HighBlock[i] == c || (HighBlock[i] == 0 && c == 0x80 + i))
+            return char(0x80 + i);
+    }
+    return '?';
+}
 
 [[noreturn]] void failOpen(const QFile& f, bool forReading)
 {
@@ -62,12 +86,33 @@ constexpr std::size_t BufferSize = 1 << 16;
 }
 
 AnsiTextWriter::AnsiTextWriter(const QString& path)
-    : m_file(path)
-    , m_encoder(Codec)
+    : m_path(path)
+    , m_file(path)
     , m_buffer(BufferSize)
 {
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    const QByteArray native = QFile::encodeName(path);
+    // No O_TRUNC yet: whatever stands under the name is looked at before anything is cut.
+    // O_NONBLOCK keeps a planted pipe from holding the program up.
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ELOOP)
+            raiseVbError(VbError::PathFileAccess,
+                         QStringLiteral("Path/File access error: %1 (a link stands in its place; it is not followed)").arg(path));
+        raiseVbError(VbError::PathFileAccess,
+                     QStringLiteral("Path/File access error: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+    }
+    // A pipe would hand the text to whoever reads it; a device such as /dev/null is taken as it is.
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+        ::close(fd);
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (it cannot be written as a file)").arg(path));
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         failOpen(m_file, false);
+    }
 }
 
 AnsiTextWriter::~AnsiTextWriter()
@@ -83,8 +128,8 @@ AnsiTextWriter::~AnsiTextWriter()
 
 void AnsiTextWriter::append(QStringView text)
 {
-    // Reports are mostly plain ASCII: copy it straight, and encode only what is not.
-    const std::size_t worst = std::size_t(m_encoder.requiredSpace(text.size()));
+    // One byte per UTF-16 unit at most; a surrogate pair becomes a single "?".
+    const std::size_t worst = std::size_t(text.size());
     if (m_used + worst > m_buffer.size())
         flushBuffer();
     if (worst > m_buffer.size())
@@ -93,14 +138,16 @@ void AnsiTextWriter::append(QStringView text)
     const QChar* p = text.data();
     const QChar* end = p + text.size();
     while (p != end) {
-        while (p != end && p->unicode() < 0x80)
-            *out++ = char((p++)->unicode());
-        if (p == end)
-            break;
-        const QChar* other = p;
-        while (p != end && p->unicode() >= 0x80)
-            ++p;
-        out = m_encoder.appendToBuffer(out, QStringView(other, p));
+        const char16_t c = (p++)->unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (QChar::isHighSurrogate(c)) {
+            if (p != end && p->isLowSurrogate())
+                ++p;
+            *out++ = '?';
+        } else {
+            *out++ = encodeHigh(c);
+        }
     }
     m_used = std::size_t(out - m_buffer.data());
 }
@@ -123,7 +170,7 @@ void AnsiTextWriter::flushBuffer()
     if (m_file.write(m_buffer.data(), qint64(m_used)) != qint64(m_used)) {
         const QString why = m_file.errorString();
         m_file.close();
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_file.fileName(), why));
+        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, why));
     }
     m_used = 0;
 }
@@ -135,7 +182,7 @@ void AnsiTextWriter::close()
     flushBuffer();
     if (!m_file.flush()) {
         m_file.close();
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1").arg(m_file.fileName()));
+        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1").arg(m_path));
     }
     m_file.close();
 }

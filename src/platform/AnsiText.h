@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <QString>
-#include <QStringEncoder>
 #include <QStringList>
 
 #include <vector>
 
-// Text files as the program's other tools read them: Windows-1252, CRLF line ends.
+// Text files as the program's other tools read them: Windows-1252, CRLF line ends. A character
+// the encoding has no byte for is written as "?", as the system's own converters do.
+// Files are written without following a link in their place, and only over a regular file, so
+// that nothing planted in a folder can redirect what the program writes.
 // Failures raise VbError (53 file not found, 75 path or access).
 namespace AnsiText {
 
@@ -22,7 +24,7 @@ void writeLines(const QString& path, const QStringList& lines);   // every line 
 class AnsiTextWriter final
 {
 public:
-    explicit AnsiTextWriter(const QString& path);   // truncates; raises 75 when it cannot
+    explicit AnsiTextWriter(const QString& path);   // truncates; raises 75 when it cannot (or the name is a link)
     ~AnsiTextWriter();
     AnsiTextWriter(const AnsiTextWriter&) = delete;
     AnsiTextWriter& operator=(const AnsiTextWriter&) = delete;
@@ -32,8 +34,8 @@ public:
     void close();   // raises 61/75 when what was written did not reach the disk
 
 private:
+    QString m_path;
     QFile m_file;
-    QStringEncoder m_encoder;
     std::vector<char> m_buffer;   // keeps its capacity between flushes
     std::size_t m_used = 0;
     void flushBuffer();

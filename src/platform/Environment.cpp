@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,21 +17,54 @@ namespace {
 
 QString s_installFolder;
 QString s_tempFolder;
+QString s_tempFolderProblem;
 QDateTime s_fixedNow;
 
+// Why `path` is not a private folder of ours, or empty when it is one.
+QString notPrivate(const QByteArray& path)
+{
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("it is a link");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("it is not a folder");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("it belongs to another user (uid %1)").arg(st.st_uid);
+    if ((st.st_mode & 0077) != 0)
+        return QStringLiteral("others may use it (mode %1)").arg(st.st_mode & 07777, 4, 8, QLatin1Char('0'));
+    return QString();
+}
+
+// The usual folder is $TMPDIR/tickwell-<uid>. Anyone may create that name first (a folder of
+// theirs, a link, a folder others can write to); then the program takes a folder nobody else
+// can have prepared: one of its own in $XDG_RUNTIME_DIR, or a fresh one made by mkdtemp.
 QString privateTempFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     const QString path = QStringLiteral("%1/tickwell-%2").arg(base).arg(::getuid());
     const QByteArray native = QFile::encodeName(path);
     ::mkdir(native.constData(), 0700);
-    struct stat st {};
-    // A folder someone else made for us, or one others can read, is not private.
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("The temporary folder %1 is not usable.").arg(path));
-    if ((st.st_mode & 0077) != 0)
-        ::chmod(native.constData(), 0700);
-    return path;
+    const QString why = notPrivate(native);
+    if (why.isEmpty())
+        return path;
+    s_tempFolderProblem = QStringLiteral("The temporary folder %1 is not used: %2.").arg(path, why);
+
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && runtime.startsWith('/') && notPrivate(runtime).isEmpty()) {
+        const QByteArray own = runtime + "/tickwell";
+        ::mkdir(own.constData(), 0700);
+        if (notPrivate(own).isEmpty()) {
+            qWarning("%s Using %s instead.", qPrintable(s_tempFolderProblem), own.constData());
+            return QFile::decodeName(own);
+        }
+    }
+    QByteArray pattern = native + "-XXXXXX";
+    if (!::mkdtemp(pattern.data()))
+        raiseVbError(VbError::PathFileAccess, s_tempFolderProblem + QStringLiteral(" No other private folder could be made."));
+    qWarning("%s Using %s instead.", qPrintable(s_tempFolderProblem), pattern.constData());
+    return QFile::decodeName(pattern);
 }
 
 } // namespace
@@ -64,9 +100,15 @@ QString tempFile(const QString& name)
     return tempFolder() + u'/' + name;
 }
 
+QString tempFolderProblem()
+{
+    return s_tempFolderProblem;
+}
+
 void setTempFolder(const QString& path)
 {
     s_tempFolder = path;
+    s_tempFolderProblem.clear();
     if (!path.isEmpty())
         QDir().mkpath(path);
 }

@@ -14,10 +14,12 @@ void setInstallFolder(const QString& path);
 QString installFile(const QString& name);   // installFolder() + "/" + name
 
 // A per-user private folder (mode 0700) inside the system's temporary folder, made on first use.
-// Fixed file names ("report.vlm", "Report.csv", ...) live in it.
+// Fixed file names ("report.vlm", "Report.csv", ...) live in it. When the usual name is taken by
+// something not ours, another private folder is used and tempFolderProblem() says why.
 QString tempFolder();
 QString tempFile(const QString& name);
-void setTempFolder(const QString& path);
+QString tempFolderProblem();   // empty when the usual folder is in use
+void setTempFolder(const QString& path);   // an empty path chooses afresh at the next use
 
 } // namespace Environment
 

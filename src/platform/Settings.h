@@ -25,18 +25,26 @@ inline void put(const QString& section, const QString& key, const QString& value
     save(QString::fromLatin1(AppName), section, key, value);
 }
 
-// One key of the store: where it lives and what it reads as when it was never saved. Each
-// subsystem lists its keys once, in its Keys.h, and reads and writes them through these.
+// One key of the store: where it lives, what it reads as when it was never saved, and for a text
+// the length of the field it fills (0: no limit). Each subsystem lists its keys once, in its
+// Keys.h, and reads and writes them through these.
 struct Key
 {
     const char* section;
     const char* name;
     const char* defaultValue = "";
+    int maxLength = 0;
 };
 
+// A stored text longer than its field is read clipped to it: the settings file is outside
+// input, and a huge value must not reach a caption or a report line.
 inline QString get(const Key& key)
 {
-    return get(QString::fromLatin1(key.section), QString::fromLatin1(key.name), QString::fromUtf8(key.defaultValue));
+    QString value = get(QString::fromLatin1(key.section), QString::fromLatin1(key.name), QString::fromUtf8(key.defaultValue));
+    // A stored text is clipped; the default is the program's own and stays whole.
+    if (key.maxLength > 0 && value.size() > key.maxLength && value != QString::fromUtf8(key.defaultValue))
+        value.truncate(key.maxLength);
+    return value;
 }
 inline void put(const Key& key, const QString& value)
 {

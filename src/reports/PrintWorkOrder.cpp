@@ -10,6 +10,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form12.h"
 #include "reports/PageForm.h"
+#include "shell/Keys.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"

@@ -5,23 +5,59 @@
 
 // Keeps the installation folder's "File BackUp" mirror in step: a present file is copied into
 // the mirror, a missing one is copied back from it. Databases are copied through SQLite itself
-// into a temporary file that must pass a quick check before it replaces the mirror's copy, so
-// that a file being written by another computer, or a damaged one, never overwrites the only
-// good copy.
+// into a temporary file that must pass a check before it replaces the other copy, so that a file
+// being written by another computer, a damaged one, an emptied one or one that is not this
+// program's database never overwrites the only good copy.
 namespace FileMirror {
 
-enum class Outcome { Mirrored, Restored, Nothing, Skipped };
+enum class Outcome { Mirrored, Restored, Nothing, Skipped, Refused };
 
 // The main files in the order the exit step mirrors them; work.mdb comes last, on its own.
 QStringList exitFiles();
 
+// Refused: the file is damaged, not this program's database, or has lost most of its rows
+// against the mirror's copy; the mirror's copy is kept and the refusal noted for the next start.
 Outcome mirror(const QString& folder, const QString& name);
-// Copies name back from the mirror when it is missing; true when it is present afterwards.
+// Copies name back from the mirror when it is missing and the mirror's copy passes the check;
+// true when it is present afterwards.
 bool restoreIfMissing(const QString& folder, const QString& name);
 
 QString mirrorFolder(const QString& folder);
+QString mirrorCopy(const QString& folder, const QString& name);
 bool isDatabase(const QString& name);
 // A consistent copy of an SQLite file that passes PRAGMA quick_check, or false (and no file).
 bool copyDatabase(const QString& from, const QString& to);
+
+// What a database file holds, judged by what this program keeps in it: its schema version
+// (PRAGMA user_version) and its tables. users.mdb and work.mdb are known by name; any other
+// .mdb only has to be a sound SQLite file.
+struct Check
+{
+    enum class State { Sound, Missing, Unreadable, Damaged, NotOurs };
+    State state = State::Missing;
+    qint64 rows = -1;   // rows of the main table (UsersId, Tickwell) when sound
+    QString reason;     // why it is not sound, in words that follow "it"
+
+    bool sound() const { return state == State::Sound; }
+    // Damaged or not this program's: a file that is there and readable but cannot be used.
+    bool unusable() const { return state == State::Damaged || state == State::NotOurs; }
+};
+// thorough adds PRAGMA quick_check, which reads the whole file.
+Check check(const QString& path, const QString& name, bool thorough = true);
+
+// The main table's rows in words: "3,000 work orders", "1 user account".
+QString rowsText(const QString& name, qint64 rows);
+// True when a copy with `rows` rows must not replace one with `kept` rows: work orders are never
+// deleted, so a copy with fewer than half of them has lost them; user accounts may be removed,
+// but an emptied table would leave the program without a log-in.
+bool lostMostRows(const QString& name, qint64 rows, qint64 kept);
+
+// Replaces name with the mirror's copy when that copy passes the check. The file it replaces is
+// kept beside it as name + ".before-restore". False (and nothing changed) when it cannot.
+bool restoreFromMirror(const QString& folder, const QString& name);
+
+// What the last exits refused to mirror, one sentence per file, and its clearing.
+QStringList refusalNotes();
+void clearRefusalNotes();
 
 } // namespace FileMirror

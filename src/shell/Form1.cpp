@@ -12,6 +12,7 @@
 #include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
 #include "shell/Program.h"
+#include "shell/Startup.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -539,25 +540,30 @@ bool Form1::load()
     } catch (const VbError& e) {
         QApplication::restoreOverrideCursor();
         QApplication::setOverrideCursor(Qt::ArrowCursor);
-        switch (e.number()) {
-        case VbError::ObjectNotSet:
-            Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(1));
-            break;
-        case VbError::ProviderError:
-            Dialogs::instance().msgBox(Program::openByAnotherText(), MsgButtons::OKOnly, MsgIcon::Critical,
-                                       QStringLiteral("Opened Database File"));
-            break;
-        default:
-            // The program must not run on without a window: say what stopped the load, then end.
-            Dialogs::instance().msgBox(QStringLiteral("A database error has occured from the main form load.") + QStringLiteral("\r\n\r\n")
-                                           + e.description(),
-                                       MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
-            break;
+        rsBrowse.reset();
+        conn.close();
+        // A damaged work.mdb is no rights problem and no other program's: it is named, and the
+        // mirror's copy offered.
+        if (!Startup::reportDamagedDatabase(QStringLiteral("work.mdb"))) {
+            switch (e.number()) {
+            case VbError::ObjectNotSet:
+                Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical,
+                                           Program::foldersRightsTitle(1));
+                break;
+            case VbError::ProviderError:
+                Dialogs::instance().msgBox(Program::openByAnotherText(), MsgButtons::OKOnly, MsgIcon::Critical,
+                                           QStringLiteral("Opened Database File"));
+                break;
+            default:
+                // The program must not run on without a window: say what stopped the load, then end.
+                Dialogs::instance().msgBox(QStringLiteral("A database error has occured from the main form load.")
+                                               + QStringLiteral("\r\n\r\n") + e.description(),
+                                           MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
+                break;
+            }
         }
         m_exiting = true;
         m_exitDone = true;
-        rsBrowse.reset();
-        conn.close();
         hide();
         Program::end();
         return false;

@@ -10,7 +10,6 @@
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 #include "shell/MainSettings.h"
-#include "shell/Passwords.h"
 #include "shell/Program.h"
 
 #include <QApplication>
@@ -179,6 +178,11 @@ bool Form4::load()
 
     try {
         m_users.open(Environment::installFile(QStringLiteral("users.mdb")));
+        try {
+            Users::protectPlainTextPasswords(m_users);
+        } catch (const VbError&) {
+            // A read-only or busy file: its plain rows still match until a later start rewrites them.
+        }
         m_rs = std::make_unique<Recordset>(m_users, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
         fillfields();
     } catch (const VbError& e) {
@@ -201,24 +205,47 @@ bool Form4::load()
 
 void Form4::fillfields()
 {
-    if (!m_rs || m_rs->eof())
-        return;
-    auto text = [this](QLineEdit* box, const char* column) {
-        const QVariant v = m_rs->value(QString::fromLatin1(column));
-        if (!v.isNull())
-            box->setText(v.toString().trimmed());
-    };
-    text(Text3, "UserId");
-    text(Text5, "UserNum");
-    auto right = [this](QCheckBox* box, const char* column) {
-        const QVariant v = m_rs->value(QString::fromLatin1(column));
-        if (!v.isNull())
-            box->setChecked(v.toInt() != 0);
-    };
-    right(Check1, "Print");
-    right(Check2, "Add");
-    right(Check3, "Edit");
-    right(Check4, "Administrator");
+    try {
+        if (!m_rs)
+            raiseVbError(VbError::ObjectNotSet);
+        if (m_rs->eof())
+            return;
+        // A column that cannot be read is passed over; no row or no database ends the copy.
+        auto read = [this](const char* column) -> QVariant {
+            try {
+                return m_rs->value(QString::fromLatin1(column));
+            } catch (const VbError& e) {
+                if (e.number() == VbError::ObjectNotSet || e.number() == VbError::NoCurrentRecord)
+                    throw;
+                return QVariant();
+            }
+        };
+        auto text = [&read](QLineEdit* box, const char* column) {
+            const QVariant v = read(column);
+            if (!v.isNull())
+                box->setText(v.toString().trimmed());
+        };
+        text(Text3, "UserId");
+        text(Text5, "UserNum");
+        auto right = [&read](QCheckBox* box, const char* column) {
+            const QVariant v = read(column);
+            if (!v.isNull())
+                box->setChecked(v.toInt() != 0);
+        };
+        right(Check1, "Print");
+        right(Check2, "Add");
+        right(Check3, "Edit");
+        right(Check4, "Administrator");
+    } catch (const VbError& e) {
+        if (e.number() != VbError::ObjectNotSet)
+            return;
+        Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(6));
+        const bool loggingIn = isLogInRole();
+        close();
+        // At start-up this window is the only one: without it nothing would be left to end the program.
+        if (loggingIn && !mainWindow())
+            Program::end();
+    }
 }
 
 void Form4::Timer1_Timer()
@@ -239,34 +266,6 @@ void Form4::Timer1_Timer()
     raise();
     activateWindow();
     Text1->setFocus();
-}
-
-Form4::Match Form4::findUser(const QString& name, const QString& password, bool adminOnly)
-{
-    Match m;
-    Recordset rs(m_users, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
-    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        if (rs.text(QStringLiteral("UserId")).trimmed() != name)
-            continue;
-        const QString stored = rs.text(QStringLiteral("UserPassword"));
-        if (!Passwords::matches(stored, password))
-            continue;
-        if (adminOnly && rs.value(QStringLiteral("Administrator")).toInt() != -1)
-            continue;
-        m.found = true;
-        m.userId = rs.text(QStringLiteral("UserId")).trimmed();
-        m.print = rs.value(QStringLiteral("Print")).toInt() == -1;
-        m.add = rs.value(QStringLiteral("Add")).toInt() == -1;
-        m.edit = rs.value(QStringLiteral("Edit")).toInt() == -1;
-        m.admin = rs.value(QStringLiteral("Administrator")).toInt() == -1;
-        // A row still holding its password in plain text is protected from now on.
-        if (!Passwords::isHashed(stored)) {
-            rs.setValue(QStringLiteral("UserPassword"), Passwords::hash(password));
-            rs.update();
-        }
-        return m;
-    }
-    return m;
 }
 
 void Form4::failed(const QString& text)
@@ -293,22 +292,22 @@ void Form4::Command1_Click()
     }
     try {
         if (!isLogInRole()) {
-            const Match m = findUser(name, password, true);
-            if (!m.found) {
+            const std::optional<Users::Account> m = Users::find(m_users, name, password, true);
+            if (!m) {
                 failed(QStringLiteral("The User Name: (") + name
                        + QStringLiteral(") does not exist, or you don't have Administrative rights. You must have administrative rights "
                                         "in order to change user information. Please try again. If you still can't log In please "
                                         "consult your administrator."));
                 return;
             }
-            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m.userId, MsgButtons::OKOnly, MsgIcon::None,
+            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m->userId, MsgButtons::OKOnly, MsgIcon::None,
                                        QStringLiteral("Successfull Log-In"));
             close();
             WindowRegistry::instance().show(QStringLiteral("Form3"));   // the user accounts window, once it is built
             return;
         }
-        const Match m = findUser(name, password, false);
-        if (!m.found) {
+        const std::optional<Users::Account> m = Users::find(m_users, name, password);
+        if (!m) {
             failed(QStringLiteral("The User Name: (") + name
                    + QStringLiteral(") does not exist. Please try again. If you still can't log In please consult your administrator."));
             return;
@@ -320,7 +319,7 @@ void Form4::Command1_Click()
                 index = qBound(0, cmbLogOutSelection->currentIndex(), 29);
             const int minutes = index + 1;
             Dialogs::instance().msgBox(
-                QStringLiteral("You have successfully Logged in as ") + m.userId + QStringLiteral(".\r\n\r\nYou have also enabled the Log Out timer for ")
+                QStringLiteral("You have successfully Logged in as ") + m->userId + QStringLiteral(".\r\n\r\nYou have also enabled the Log Out timer for ")
                     + QString::number(minutes)
                     + (minutes == 1 ? QStringLiteral(" minute. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")
                                     : QStringLiteral(" minutes. Velmora will log you out after this amount of time of inactivity to secure your Log-In user name.")),
@@ -328,10 +327,10 @@ void Form4::Command1_Click()
             Settings::put(ShellKeys::LogOutTimer, QString::number(index));
             m_timerMinutes = minutes;
         } else {
-            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m.userId, MsgButtons::OKOnly, MsgIcon::None,
+            Dialogs::instance().msgBox(QStringLiteral("You have successfully Logged in as ") + m->userId, MsgButtons::OKOnly, MsgIcon::None,
                                        QStringLiteral("Successfull Log-In"));
         }
-        openMainWindow(&m);
+        openMainWindow(&*m);
     } catch (const VbError& e) {
         if (e.number() == VbError::ObjectNotSet) {
             Dialogs::instance().msgBox(
@@ -347,7 +346,7 @@ void Form4::Command1_Click()
     }
 }
 
-void Form4::openMainWindow(const Match* user)
+void Form4::openMainWindow(const Users::Account* user)
 {
     Text1->clear();
     Text2->clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "shell/Users.h"
 
 #include <QDialog>
 
@@ -33,6 +34,8 @@ public:
     void Command2_Click();   // Exit
     void setChangeUserInfoRole();
     bool isLogInRole() const;
+    // Copies the first user row into the hidden boxes (the protection flag among them).
+    void fillfields();
 
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
@@ -51,15 +54,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    struct Match {
-        bool found = false;
-        QString userId;
-        bool print = false, add = false, edit = false, admin = false;
-    };
-    void fillfields();
-    Match findUser(const QString& name, const QString& password, bool adminOnly);
     void failed(const QString& text);
-    void openMainWindow(const Match* user);
+    void openMainWindow(const Users::Account* user);
     void closeDatabase();
 
     Database m_users;

@@ -2,6 +2,8 @@
 
 #include "shell/Keys.h"
 
+#include <cmath>
+
 namespace {
 
 QString text(const Settings::Key& key)
@@ -27,7 +29,8 @@ int settingNumber(const QString& text, int fallback)
 {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
-    if (!ok || d < -2147483648.0 || d > 2147483647.0)
+    // "nan" and "inf" parse as numbers; neither has an int value.
+    if (!ok || !std::isfinite(d) || d < -2147483648.0 || d > 2147483647.0)
         return fallback;
     return int(qRound(d));
 }
@@ -41,7 +44,7 @@ bool settingFlag(const QString& text, bool fallback)
         return false;
     bool ok = false;
     const double d = t.toDouble(&ok);
-    return ok ? d != 0 : fallback;
+    return ok && !std::isnan(d) ? d != 0 : fallback;
 }
 
 bool MainSettings::isMultipleProperty() const

@@ -1,5 +1,7 @@
 #include "shell/Schema.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 // Identifiers are quoted throughout: some column names (`Add`) are SQL keywords.
@@ -240,4 +242,18 @@ QList<SchemaStep> workSchemaSteps()
                     {QStringLiteral("Purchase_Number")}),
     };
     return {{1, version1}};
+}
+
+QStringList schemaTables(const QList<SchemaStep>& steps)
+{
+    static const QRegularExpression create(QStringLiteral("^CREATE TABLE \"([^\"]+)\""));
+    QStringList tables;
+    for (const SchemaStep& step : steps) {
+        for (const QString& sql : step.statements) {
+            const QRegularExpressionMatch m = create.match(sql);
+            if (m.hasMatch())
+                tables << m.captured(1);
+        }
+    }
+    return tables;
 }

@@ -17,3 +17,6 @@
 
 QList<SchemaStep> usersSchemaSteps(); // versions ascending, starting at 1
 QList<SchemaStep> workSchemaSteps();
+
+// The tables the steps create, in the order they create them.
+QStringList schemaTables(const QList<SchemaStep>& steps);

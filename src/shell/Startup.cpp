@@ -15,6 +15,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,9 +60,138 @@ QList<RequiredFile> requiredFiles()
     };
 }
 
+const QString Crlf2 = QStringLiteral("\r\n\r\n");
+
+enum class Closing { Afterwards, UnlessRestored };
+
+// A damaged file, with or without a sound copy to offer. True when the file was replaced.
+bool offerForDamaged(const QString& folder, const QString& name, const FileMirror::Check& live, Closing closing)
+{
+    const FileMirror::Check copy = FileMirror::check(FileMirror::mirrorCopy(folder, name), name);
+    const QString head = QStringLiteral("The database file ") + name + QStringLiteral(" in the installation folder ") + live.reason
+        + QStringLiteral(", so Velmora can't use it.");
+    const QString title = name + QStringLiteral(" is damaged");
+    if (!copy.sound()) {
+        Dialogs::instance().msgBox(head + QStringLiteral(" There is no sound copy of it in the File BackUp folder.") + Crlf2
+                                       + QStringLiteral("Restore ") + name
+                                       + QStringLiteral(" from your last backup. This application will now close."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, title);
+        return false;
+    }
+    const QString after = closing == Closing::UnlessRestored
+        ? QStringLiteral("If you answer No, Velmora closes and nothing is changed.")
+        : QStringLiteral("Velmora closes either way; start it again to work with the restored file.");
+    const MsgAnswer answer = Dialogs::instance().msgBox(
+        head + QStringLiteral(" The copy in the File BackUp folder is sound and holds ") + FileMirror::rowsText(name, copy.rows)
+            + QStringLiteral(".") + Crlf2 + QStringLiteral("Do you want to replace ") + name
+            + QStringLiteral(" with that copy? The damaged file is kept as ") + name + QStringLiteral(".before-restore.") + Crlf2 + after,
+        MsgButtons::YesNo, MsgIcon::Critical, title);
+    if (answer != MsgAnswer::vbYes)
+        return false;
+    if (FileMirror::restoreFromMirror(folder, name))
+        return true;
+    Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name
+                                   + QStringLiteral(". Nothing was changed. This application will now close."),
+                               MsgButtons::OKOnly, MsgIcon::Critical, title);
+    return false;
+}
+
+void restoreOrSay(const QString& folder, const QString& name, const QString& title)
+{
+    if (!FileMirror::restoreFromMirror(folder, name))
+        Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name
+                                       + QStringLiteral(". Nothing was changed."),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, title);
+}
+
+// The databases before anyone logs in: damaged ones, work orders lost since the mirror's copy,
+// and a user table emptied behind the program's back (which would open it unprotected). The notes
+// of the last exit are shown for the files not offered here. False when the program must end.
+bool checkDatabases(const QString& folder)
+{
+    const QString users = QStringLiteral("users.mdb");
+    const QString work = QStringLiteral("work.mdb");
+    struct State {
+        QString name;
+        FileMirror::Check live, copy;
+        bool offered = false;
+    };
+    QList<State> states;
+    for (const QString& name : {users, work}) {
+        State st{name, FileMirror::check(QDir(folder).filePath(name), name, false),
+                 FileMirror::check(FileMirror::mirrorCopy(folder, name), name, false)};
+        const bool lost = st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows);
+        st.offered = st.live.unusable() || lost || (name == users && st.live.sound() && st.live.rows == 0);
+        states << st;
+    }
+
+    QStringList notes;
+    for (const QString& note : FileMirror::refusalNotes()) {
+        const bool offered =
+            std::any_of(states.cbegin(), states.cend(), [&](const State& st) { return st.offered && note.startsWith(st.name); });
+        if (!offered)
+            notes << note;
+    }
+    FileMirror::clearRefusalNotes();
+    if (!notes.isEmpty())
+        Dialogs::instance().msgBox(notes.join(Crlf2), MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Backup Copy Kept"));
+
+    for (const State& st : states) {
+        if (!st.offered)
+            continue;
+        if (st.live.unusable()) {
+            if (!offerForDamaged(folder, st.name, st.live, Closing::UnlessRestored))
+                return false;
+            continue;
+        }
+        if (st.name == work) {
+            const QString title = QStringLiteral("work.mdb Has Lost Work Orders");
+            const MsgAnswer answer = Dialogs::instance().msgBox(
+                QStringLiteral("The database file work.mdb holds ") + FileMirror::rowsText(work, st.live.rows)
+                    + QStringLiteral(", but the copy in the File BackUp folder holds ") + FileMirror::rowsText(work, st.copy.rows)
+                    + QStringLiteral(". Work orders are never deleted, so they have been lost from work.mdb.") + Crlf2
+                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept as "
+                                     "work.mdb.before-restore."),
+                MsgButtons::YesNo, MsgIcon::Exclamation, title);
+            if (answer == MsgAnswer::vbYes)
+                restoreOrSay(folder, work, title);
+            continue;
+        }
+        const QString title = QStringLiteral("No User Accounts");
+        const QString head =
+            QStringLiteral("users.mdb holds no user accounts, so Velmora would open without a log-in and give everyone every right.");
+        if (st.copy.sound() && st.copy.rows > 0) {
+            const MsgAnswer answer = Dialogs::instance().msgBox(
+                head + QStringLiteral(" The copy in the File BackUp folder holds ") + FileMirror::rowsText(users, st.copy.rows)
+                    + QStringLiteral(".") + Crlf2
+                    + QStringLiteral("Do you want to restore users.mdb from that copy? If you answer No, Velmora opens without password "
+                                     "protection."),
+                MsgButtons::YesNo, MsgIcon::Exclamation, title);
+            if (answer == MsgAnswer::vbYes)
+                restoreOrSay(folder, users, title);
+        } else {
+            Dialogs::instance().msgBox(head + QStringLiteral(" There is no copy with user accounts in the File BackUp folder.") + Crlf2
+                                           + QStringLiteral("Velmora opens without password protection. Add a user in the user and "
+                                                            "password protection setup to protect it again."),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, title);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 namespace Startup {
+
+bool reportDamagedDatabase(const QString& name)
+{
+    const QString folder = Environment::installFolder();
+    const FileMirror::Check live = FileMirror::check(QDir(folder).filePath(name), name);
+    if (!live.unusable())
+        return false;
+    offerForDamaged(folder, name, live, Closing::Afterwards);
+    return true;
+}
 
 bool systemMatches(int platformId, int majorVersion)
 {
@@ -101,6 +231,12 @@ bool Main()
             s_lock.reset();
             Dialogs::instance().msgBox(Program::title() + QStringLiteral(" is Already running! If not already running wait a moment after closing."),
                                        MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Ending....."));
+            Program::end();
+            return false;
+        }
+
+        if (!checkDatabases(folder)) {
+            s_lock.reset();
             Program::end();
             return false;
         }

@@ -23,4 +23,9 @@ SystemVersion querySystemVersion();
 // Releases the single-instance lock (at the end of the program, and between tests).
 void releaseInstanceLock();
 
+// When the database `name` of the installation folder is damaged or not this program's, says so
+// and offers the mirror's copy when that copy passes the check; true when it was such a file
+// (whatever the answer). The program ends afterwards: the message says so.
+bool reportDamagedDatabase(const QString& name);
+
 } // namespace Startup

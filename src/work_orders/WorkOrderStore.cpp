@@ -52,7 +52,7 @@ int countOrders(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
 }
 
-Insertion insertNew(Database& db, const QVariantHash& values, int attempts)
+Insertion insertNew(Database& db, const QVariantHash& values)
 {
     const QStringList names = writtenColumns(values);
     QStringList columns{quoted(QStringLiteral("OrderID"))};
@@ -64,12 +64,13 @@ Insertion insertNew(Database& db, const QVariantHash& values, int attempts)
     const QString sql = QStringLiteral("INSERT INTO Tickwell (") + columns.join(u',') + QStringLiteral(") VALUES (")
         + marks.join(u',') + u')';
 
-    // The count and the insert share one write lock: nobody can store a row between them.
+    // The count, the highest number and the insert share one write lock: nobody can store a row
+    // between them, so the highest number + 1 is always free.
     Database::WriteTransaction transaction(db);
     Insertion result;
     result.firstTried = countOrders(db) + 1;
-    for (int i = 0; i < attempts; ++i) {
-        const int number = result.firstTried + i;
+    int number = result.firstTried;
+    for (int attempt = 0; attempt < 2; ++attempt) {
         result.lastTried = number;
         QVariantList params{number};
         for (const QString& n : names)
@@ -79,8 +80,10 @@ Insertion insertNew(Database& db, const QVariantHash& values, int attempts)
         } catch (const VbError& e) {
             // Only a number that is really taken moves the order on; any other refusal (a
             // value the file will not take, a locked or read-only file) fails the save.
-            if (e.number() == VbError::ProviderConstraint && numberTaken(db, number))
+            if (e.number() == VbError::ProviderConstraint && numberTaken(db, number)) {
+                number = qMax(number, db.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toInt()) + 1;
                 continue;
+            }
             throw;
         }
         transaction.commit();

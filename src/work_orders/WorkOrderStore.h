@@ -10,9 +10,6 @@ class Database;
 // rewrite of a stored one. Values travel as bound parameters; flags are given as -1 or 0.
 namespace WorkOrderStore {
 
-// How many numbers a new order tries, from count + 1 upwards, before the save gives up.
-inline constexpr int NumberAttempts = 100;
-
 // The 24 columns the entry screen writes, in the order it writes them (OrderID first).
 const QStringList& recordColumns();
 
@@ -22,15 +19,16 @@ struct Insertion
 {
     int orderId = 0;          // the number the order was stored under; 0 when none was free
     int firstTried = 0;       // count + 1 at the moment of the write
-    int lastTried = 0;
+    int lastTried = 0;        // the highest number + 1 when count + 1 was taken
     bool numbersTaken() const { return orderId == 0; }
 };
 
-// Adds a new order in one write transaction: its number is the count of orders plus one,
-// raised by one while that number is already taken (up to `attempts` numbers), so that two
-// programs sharing one folder never store the same number. `values` holds the other columns
-// by name. Any other refusal of the database raises VbError and writes nothing.
-Insertion insertNew(Database& db, const QVariantHash& values, int attempts = NumberAttempts);
+// Adds a new order in one write transaction: its number is the count of orders plus one, or,
+// when that number is taken (orders missing below it), the highest number plus one, so that two
+// programs sharing one folder never store the same number and gaps never block a save. `values`
+// holds the other columns by name. Any other refusal of the database raises VbError and writes
+// nothing.
+Insertion insertNew(Database& db, const QVariantHash& values);
 
 // Rewrites the order `orderId` with `values` (OrderID itself is never changed). No such order
 // raises error 3021; any refusal of the database raises VbError and changes nothing.

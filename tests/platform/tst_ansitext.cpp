@@ -2,10 +2,14 @@
 #include "platform/Environment.h"
 #include "platform/VbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 class TestAnsiText final : public QObject
 {
@@ -23,6 +27,63 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xA3 \x80 \xA7\r\n\r\nend\r\n"));
         QCOMPARE(AnsiText::readLines(path), (QStringList{QStringLiteral("£ € §"), QString(), QStringLiteral("end")}));
+    }
+
+    void charactersOutsideTheEncodingBecomeQuestionMarks_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("greek and cyrillic") << QStringLiteral("\u03A9 \u0416") << QByteArray("? ?");
+        QTest::newRow("chinese among latin") << QStringLiteral("caf\u00E9 \u6C34") << QByteArray("caf\xE9 ?");
+        QTest::newRow("emoji is one character") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+        QTest::newRow("high block kept") << QStringLiteral("\u201Cquoted\u201D \u2014 \u0178") << QByteArray("\x93quoted\x94 \x97 \x9F");
+        QTest::newRow("undefined byte round trip") << QString(QChar(0x81)) << QByteArray("\x81");
+    }
+
+    void charactersOutsideTheEncodingBecomeQuestionMarks()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        const QString path = m_dir.filePath(QStringLiteral("q.txt"));
+        AnsiText::writeAll(path, text);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray written = f.readAll();
+        QCOMPARE(written, bytes);
+        QVERIFY(!written.contains('\x1A'));
+    }
+
+    void aPlantedLinkIsNeverFollowed()
+    {
+        const QString target = m_dir.filePath(QStringLiteral("victim.txt"));
+        {
+            QFile v(target);
+            QVERIFY(v.open(QIODevice::WriteOnly));
+            v.write("keep me");
+        }
+        const QString link = m_dir.filePath(QStringLiteral("report.vlm"));
+        QFile::remove(link);
+        QVERIFY(QFile::link(target, link));
+        try {
+            AnsiText::writeAll(link, QStringLiteral("report text"));
+            QFAIL("the link was followed");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), long(VbError::PathFileAccess));
+            QVERIFY2(e.description().contains(QStringLiteral("link")), qPrintable(e.description()));
+        }
+        QFile v(target);
+        QVERIFY(v.open(QIODevice::ReadOnly));
+        QCOMPARE(v.readAll(), QByteArray("keep me"));
+        // A planted pipe is refused at once rather than waited on.
+        const QString pipe = m_dir.filePath(QStringLiteral("Report.csv"));
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QVERIFY_THROWS_EXCEPTION(VbError, AnsiText::writeAll(pipe, QStringLiteral("x")));
+        // An ordinary file of the same name is simply rewritten.
+        QFile::remove(link);
+        AnsiText::writeAll(link, QStringLiteral("first, longer text"));
+        AnsiText::writeAll(link, QStringLiteral("second"));
+        QCOMPARE(AnsiText::readAll(link), QStringLiteral("second"));
     }
 
     void readsAnyLineEnd_data()
@@ -72,6 +133,70 @@ private Q_SLOTS:
         QVERIFY(folder.startsWith(m_dir.path()));
         QCOMPARE(QFileInfo(folder).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
         QCOMPARE(Environment::tempFile(QStringLiteral("report.vlm")), folder + QStringLiteral("/report.vlm"));
+    }
+
+    void tempFolderTakenByOthersIsNotUsed_data()
+    {
+        QTest::addColumn<QString>("taken");   // how the usual name was taken first
+        QTest::addColumn<bool>("runtimeDir");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("another user's folder") << "owner" << false << "it belongs to another user (uid 4242)";
+        QTest::newRow("a link") << "link" << false << "it is a link";
+        QTest::newRow("open to all") << "mode" << false << "others may use it (mode 0777)";
+        QTest::newRow("a link, runtime folder") << "link" << true << "it is a link";
+    }
+
+    void tempFolderTakenByOthersIsNotUsed()
+    {
+        QFETCH(QString, taken);
+        QFETCH(bool, runtimeDir);
+        QFETCH(QString, cause);
+        QTemporaryDir base;
+        const QString usual = base.filePath(QStringLiteral("tickwell-%1").arg(::getuid()));
+        const QByteArray native = QFile::encodeName(usual);
+        if (taken == QLatin1String("owner")) {
+            if (::getuid() != 0)
+                QSKIP("making a folder for another user needs root");
+            QVERIFY(QDir().mkdir(usual));
+            QCOMPARE(::chown(native.constData(), 4242, 4242), 0);
+        } else if (taken == QLatin1String("link")) {
+            const QString theirs = base.filePath(QStringLiteral("theirs"));
+            QVERIFY(QDir().mkdir(theirs));
+            QVERIFY(QFile::link(theirs, usual));
+        } else {
+            QVERIFY(QDir().mkdir(usual));
+            QCOMPARE(::chmod(native.constData(), 0777), 0);
+        }
+        QTemporaryDir runtime;
+        ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(base.path()));
+        if (runtimeDir)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        Environment::setTempFolder(QString());
+        const QString folder = Environment::tempFolder();
+        qputenv("TMPDIR", oldTmp);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+
+        QVERIFY(folder != usual);
+        QVERIFY(!QFileInfo(folder).isSymLink());
+        QCOMPARE(QFileInfo(folder).ownerId(), ::getuid());
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        if (runtimeDir)
+            QCOMPARE(folder, runtime.path() + QStringLiteral("/tickwell"));
+        else
+            QVERIFY(folder.startsWith(usual + u'-'));
+        QVERIFY2(Environment::tempFolderProblem().contains(cause), qPrintable(Environment::tempFolderProblem()));
+        // Reports go there, and nothing lands in the folder someone else prepared.
+        AnsiText::writeAll(Environment::tempFile(QStringLiteral("report.vlm")), QStringLiteral("x"));
+        QVERIFY(!QFileInfo::exists(usual + QStringLiteral("/report.vlm")));
+        Environment::setTempFolder(QString());
+        QDir(folder).removeRecursively();
     }
 
     void clockCanBeFixed()

@@ -7,6 +7,7 @@
 #include "shell/Form1.h"
 #include "shell/FileMirror.h"
 #include "shell/Form4.h"
+#include "shell/MainSettings.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
@@ -18,12 +19,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -110,6 +113,47 @@ private:
     {
         auto* a = mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
         return a && a->isChecked();
+    }
+
+    static void addOrders(const QString& path, int count)
+    {
+        Database db;
+        db.open(path);
+        Database::WriteTransaction t(db);
+        for (int i = 1; i <= count; ++i)
+            db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"), {i, QStringLiteral("U%1").arg(i)});
+        t.commit();
+    }
+
+    static qint64 rows(const QString& path, const char* table)
+    {
+        Database db;
+        db.open(path);
+        return db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(table))).toLongLong();
+    }
+
+    // Empties a database the way the fixtures of the mirror need: "zero bytes", "no tables" (a
+    // valid file of another program) or "rows deleted".
+    static void spoil(const QString& path, const QString& how)
+    {
+        if (how == QLatin1String("zero bytes")) {
+            QFile f(path);
+            QVERIFY(f.resize(0));
+        } else if (how == QLatin1String("no tables")) {
+            QVERIFY(QFile::remove(path));
+            Database db;
+            db.create(path, {});
+            db.exec(QStringLiteral("CREATE TABLE Other (x)"));
+            db.exec(QStringLiteral("INSERT INTO Other VALUES (1)"));
+        } else if (how == QLatin1String("garbage")) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, '\x5a'));
+        } else {
+            Database db;
+            db.open(path);
+            db.exec(path.endsWith(QLatin1String("users.mdb")) ? QStringLiteral("DELETE FROM UsersId") : QStringLiteral("DELETE FROM Tickwell"));
+        }
     }
 
 private Q_SLOTS:
@@ -205,6 +249,48 @@ private Q_SLOTS:
         QCOMPARE(main->strDateFormat, QStringLiteral("YYYY-MM-DD"));
         QCOMPARE(text("mnuChangeDateFormat"), QStringLiteral("Change Date Format To DD/MM/YYYY"));
         QVERIFY(visible("mnu3day"));
+    }
+
+    void damagedNumbersAreTheirDefaults_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("nan") << "nan";
+        QTest::newRow("-nan") << "-nan";
+        QTest::newRow("inf") << "inf";
+        QTest::newRow("-inf") << "-inf";
+        QTest::newRow("1e300") << "1e300";
+    }
+
+    void damagedNumbersAreTheirDefaults()
+    {
+        QFETCH(QString, stored);
+        QCOMPARE(settingNumber(stored, 10), 10);
+        QCOMPARE(settingFlag(stored, false), !stored.contains(QLatin1String("nan")));
+        fx();
+        const QString s = QStringLiteral("Startupvalues");
+        for (const char* key : {"WOFontSize", "DaysOpen", "varBackGroundColor", "ExitConfirmation", "CurrencyType"})
+            Settings::put(s, QString::fromLatin1(key), stored);
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QVERIFY(checked("mnuFontsize10"));
+        QCOMPARE(main->backgroundColor, 0xFFFFC0L);
+        QCOMPARE(main->bytExitConfirmation, 1);
+        QVERIFY(checked("mnuUSCanadianDollar"));
+    }
+
+    void hugeTextsAreClippedToTheirFields()
+    {
+        fx();
+        const QString s = QStringLiteral("Startupvalues");
+        Settings::put(s, QStringLiteral("strCompanyName"), QString(30 * 1024 * 1024, u'W'));
+        Settings::put(s, QStringLiteral("UnitNumberLabel"), QString(100000, u'W'));
+        Settings::put(s, QStringLiteral("strWorkOrderMessage"), QString(100000, u'W'));
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QCOMPARE(main->strCompanyName, QString(40, u'W'));
+        QCOMPARE(main->windowTitle(), QString(40, u'W') + QStringLiteral("  -  Date: 12/15/2026"));
+        QCOMPARE(text("Label1"), QString(50, u'W'));
+        QCOMPARE(main->strWorkOrderMessage.size(), 400);
     }
 
     void longUnitLabelIsCutOnTheFindButton()
@@ -388,20 +474,24 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().texts(), QStringList{QStringLiteral("Both text boxes must be completed.")});
     }
 
-    void plainTextPasswordIsRehashedOnLogIn()
+    void plainTextPasswordsAreRehashedWhenUsersMdbOpens()
     {
         FixtureOptions o;
         o.protection = true;
         Fixture& f = fx(o);
-        f.addUser(QStringLiteral("OLDROW"), QStringLiteral("LEGACY"), true, false, false, false, true);
+        // Legacy rows as older files hold them, in lower case: the log-in box says "Not case sensitive".
+        f.addUser(QStringLiteral("oldrow"), QStringLiteral("legacy"), true, false, false, false, true);
+        f.addUser(QStringLiteral("OTHER"), QStringLiteral("PLAIN"), true, false, false, false, true);
         Form4* login = startToLogIn();
         QVERIFY(login);
+        {
+            Database db;
+            db.open(f.file(QStringLiteral("users.mdb")));
+            QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId WHERE UserPassword NOT LIKE '$argon2id$%'")).toInt(), 0);
+        }
         logIn(login, QStringLiteral("oldrow"), QStringLiteral("legacy"));
         QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, 5000));
-        Database db;
-        db.open(f.file(QStringLiteral("users.mdb")));
-        const QString stored = db.scalar(QStringLiteral("SELECT UserPassword FROM UsersId WHERE UserId = 'OLDROW'")).toString();
-        QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
+        QCOMPARE(f.dialogs().shown().first().text, QStringLiteral("You have successfully Logged in as oldrow"));
     }
 
     void changeUserInfoAdmitsOnlyAdministrators()
@@ -650,6 +740,229 @@ private Q_SLOTS:
         auto* cat = main->control<QComboBox>(QStringLiteral("cmbCategory"));
         QVERIFY(cat);
         QCOMPARE(cat->count(), 1);
+    }
+
+    void emptiedDatabaseAtExitKeepsTheMirror_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("offer");   // the title of what the next start asks
+        QTest::newRow("work.mdb of zero bytes") << "work.mdb" << "zero bytes" << "work.mdb is damaged";
+        QTest::newRow("work.mdb of another program") << "work.mdb" << "no tables" << "work.mdb is damaged";
+        QTest::newRow("work.mdb emptied of its orders") << "work.mdb" << "rows deleted" << "work.mdb Has Lost Work Orders";
+        QTest::newRow("users.mdb of zero bytes") << "users.mdb" << "zero bytes" << "users.mdb is damaged";
+        QTest::newRow("users.mdb emptied of its users") << "users.mdb" << "rows deleted" << "No User Accounts";
+    }
+
+    void emptiedDatabaseAtExitKeepsTheMirror()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, how);
+        QFETCH(QString, offer);
+        Fixture& f = fx();
+        addOrders(f.file(QStringLiteral("work.mdb")), 3000);
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        const QString mirror = f.file(QStringLiteral("File BackUp/") + file);
+        const char* table = file == QLatin1String("users.mdb") ? "UsersId" : "Tickwell";
+        const qint64 kept = rows(mirror, table);
+        QCOMPARE(kept, file == QLatin1String("users.mdb") ? 1 : 3000);
+
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        spoil(f.file(file), how);
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("ExitConfirmation"), QStringLiteral("2"));
+        main->exitProgram(Form1::WindowsShutdown);
+        QVERIFY(Program::ended());
+        QCOMPARE(rows(mirror, table), kept);
+        QCOMPARE(FileMirror::refusalNotes().size(), 1);
+        QVERIFY2(FileMirror::refusalNotes().first().startsWith(file + QStringLiteral(" was not copied")), qPrintable(FileMirror::refusalNotes().first()));
+
+        // The next start says so and offers the kept copy.
+        closeProgram();
+        f.dialogs().clear();
+        f.dialogs().answer(MsgAnswer::vbYes);
+        main = startToMainWindow();
+        QVERIFY(main);
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        const auto& shown = f.dialogs().shown();
+        const auto box = std::find_if(shown.cbegin(), shown.cend(), [&](const ScriptedDialogs::Shown& b) { return b.title == offer; });
+        QVERIFY2(box != shown.cend(), qPrintable(f.dialogs().texts().join(u'\n')));
+        QCOMPARE(box->buttons, MsgButtons::YesNo);
+        QVERIFY2(box->text.contains(FileMirror::rowsText(file, kept)), qPrintable(box->text));
+        QCOMPARE(rows(f.file(file), table), kept);
+        QVERIFY(FileMirror::refusalNotes().isEmpty());
+        for (const ScriptedDialogs::Shown& b : shown)
+            QVERIFY2(!b.title.contains(QStringLiteral("Error Code")) && b.title != QLatin1String("Opened Database File"), qPrintable(b.title));
+    }
+
+    void refusalIsToldAtTheNextStart()
+    {
+        Fixture& f = fx();
+        addOrders(f.file(QStringLiteral("work.mdb")), 10);
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        const QByteArray good = [&] {
+            QFile live(f.file(QStringLiteral("work.mdb")));
+            live.open(QIODevice::ReadOnly);
+            return live.readAll();
+        }();
+        spoil(f.file(QStringLiteral("work.mdb")), QStringLiteral("zero bytes"));
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Refused);
+        QCOMPARE(rows(f.file(QStringLiteral("File BackUp/work.mdb")), "Tickwell"), 10);
+        // Put right before the next start: it is still told, once.
+        {
+            QFile live(f.file(QStringLiteral("work.mdb")));
+            QVERIFY(live.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            live.write(good);
+        }
+        QVERIFY(startToMainWindow());
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Backup Copy Kept"));
+        QCOMPARE(f.dialogs().shown().first().text,
+                 QStringLiteral("work.mdb was not copied into the File BackUp folder at the last exit: it is empty (0 bytes). The copy in "
+                                "File BackUp was kept."));
+        closeProgram();
+        f.dialogs().clear();
+        QVERIFY(startToMainWindow());
+        QVERIFY(f.dialogs().texts().filter(QStringLiteral("was not copied")).isEmpty());
+    }
+
+    void anUnsoundMirrorCopyIsNeverRestored_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("zero bytes") << "zero bytes";
+        QTest::newRow("another program's file") << "no tables";
+    }
+
+    void anUnsoundMirrorCopyIsNeverRestored()
+    {
+        QFETCH(QString, how);
+        Fixture& f = fx();
+        QVERIFY(QFile::remove(f.file(QStringLiteral("work.mdb"))));
+        spoil(f.file(QStringLiteral("File BackUp/work.mdb")), how);
+        QVERIFY(!Startup::Main());
+        QVERIFY(Program::ended());
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("work.mdb"))));
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("work.mdb is missing - A Required File Is Missing"));
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) != FileMirror::Outcome::Restored);
+        QVERIFY(!QFile::exists(f.file(QStringLiteral("work.mdb"))));
+    }
+
+    void damagedWorkMdbAtStart_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("soundCopy");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("zero bytes, copy taken") << "zero bytes" << true << true << "is empty (0 bytes)";
+        QTest::newRow("garbage, copy declined") << "garbage" << true << false << "is damaged (it cannot be read as a database)";
+        QTest::newRow("another program's file, no copy") << "no tables" << false << false
+                                                         << "is not a Velmora database (it has no schema version)";
+    }
+
+    void damagedWorkMdbAtStart()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, soundCopy);
+        QFETCH(bool, accept);
+        QFETCH(QString, reason);
+        Fixture& f = fx();
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addOrders(work, 5);
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        if (!soundCopy)
+            spoil(f.file(QStringLiteral("File BackUp/work.mdb")), QStringLiteral("zero bytes"));
+        spoil(work, how);
+        const qint64 spoiltSize = QFileInfo(work).size();
+        if (soundCopy)
+            f.dialogs().answer(accept ? MsgAnswer::vbYes : MsgAnswer::vbNo);
+        const bool started = Startup::Main();
+        QCOMPARE(started, accept);
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
+        QCOMPARE(box.title, QStringLiteral("work.mdb is damaged"));
+        QCOMPARE(box.icon, MsgIcon::Critical);
+        QCOMPARE(box.buttons, soundCopy ? MsgButtons::YesNo : MsgButtons::OKOnly);
+        QVERIFY2(box.text.startsWith(QStringLiteral("The database file work.mdb in the installation folder ") + reason), qPrintable(box.text));
+        if (soundCopy)
+            QVERIFY(box.text.contains(QStringLiteral("holds 5 work orders")));
+        if (accept) {
+            QVERIFY(waitForMainWindow());
+            QCOMPARE(rows(work, "Tickwell"), 5);
+            QCOMPARE(QFileInfo(work + QStringLiteral(".before-restore")).size(), spoiltSize);
+        } else {
+            QVERIFY(Program::ended());
+            QVERIFY(!loginWindow());
+            QCOMPARE(QFileInfo(work).size(), spoiltSize);
+        }
+    }
+
+    void workMdbDamagedBeforeTheMainWindowLoads()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addOrders(work, 5);
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        Form4* login = startToLogIn();
+        QVERIFY(login);
+        spoil(work, QStringLiteral("zero bytes"));
+        f.dialogs().answer(MsgAnswer::vbYes);
+        logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(Program::ended());
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        QCOMPARE(f.dialogs().shown().size(), 2);   // the log-in, then the damaged file
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().at(1);
+        QCOMPARE(box.title, QStringLiteral("work.mdb is damaged"));
+        QVERIFY(box.text.contains(QStringLiteral("start it again")));
+        QCOMPARE(rows(work, "Tickwell"), 5);
+    }
+
+    void emptyUserTableAtStart_data()
+    {
+        QTest::addColumn<bool>("copyHasUsers");
+        QTest::newRow("the mirror holds the users") << true;
+        QTest::newRow("no copy with users") << false;
+    }
+
+    void emptyUserTableAtStart()
+    {
+        QFETCH(bool, copyHasUsers);
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        spoil(f.file(QStringLiteral("users.mdb")), QStringLiteral("rows deleted"));
+        if (!copyHasUsers)
+            spoil(f.file(QStringLiteral("File BackUp/users.mdb")), QStringLiteral("rows deleted"));
+        else
+            f.dialogs().answer(MsgAnswer::vbYes);
+        QVERIFY(Startup::Main());
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
+        QCOMPARE(box.title, QStringLiteral("No User Accounts"));
+        QVERIFY(box.text.startsWith(QStringLiteral("users.mdb holds no user accounts, so Velmora would open without a log-in")));
+        if (copyHasUsers) {
+            QVERIFY(box.text.contains(QStringLiteral("holds 1 user account.")));
+            QVERIFY(QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 5000));
+            QCOMPARE(rows(f.file(QStringLiteral("users.mdb")), "UsersId"), 1);
+        } else {
+            QCOMPARE(box.buttons, MsgButtons::OKOnly);
+            QVERIFY(waitForMainWindow());
+        }
+    }
+
+    void recordCopyWithoutADatabaseEndsTheLogIn()
+    {
+        Fixture& f = fx();
+        QPointer<Form4> login = new Form4;
+        login->fillfields();
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Installation Folder Rights Issue - Error Code 6"));
+        QCOMPARE(f.dialogs().shown().first().text, Program::foldersRightsText());
+        QCOMPARE(f.dialogs().shown().first().icon, MsgIcon::Critical);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!login);
+        QVERIFY(Program::ended());
     }
 };
 

@@ -424,27 +424,40 @@ private Q_SLOTS:
         QCOMPARE(main()->rsBrowse->recordCount(), orderCount(work()));   // rows saved elsewhere join the browse
     }
 
-    void numbersAllTakenEndTheRetryWithAMessage()
+    void gapsInTheNumbersNeverBlockASave_data()
     {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("last");
+        QTest::addColumn<int>("saved");
+        // 150 orders deleted outside the program: count + 1 and the 149 numbers after it are taken.
+        QTest::newRow("150 deleted orders") << 151 << 300 << 301;
+        QTest::newRow("a gap high up") << 101 << 200 << 201;
+    }
+
+    void gapsInTheNumbersNeverBlockASave()
+    {
+        QFETCH(int, first);
+        QFETCH(int, last);
+        QFETCH(int, saved);
         fx();
-        // 100 rows numbered 101 to 200: count + 1 and the 99 numbers after it are all taken.
         QList<QVariantHash> rows;
-        for (int id = 101; id <= 200; ++id)
+        for (int id = first; id <= last; ++id)
             rows << order(id, QStringLiteral("U%1").arg(id), QStringLiteral("12/01/2026"));
         insertRows(work(), rows);
         QVERIFY(start());
-        click("cmdNewWorkOrder");
-        retype("txtUnitNumber", QStringLiteral("7"));
-        enter("txtCallInDate");
-        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Door sticks")});
-        QVERIFY(!main()->cmdUpdateRecord_Click());
-        QCOMPARE(m_fx->dialogs().shown().size(), 1);
-        QVERIFY(m_fx->dialogs().shown().first().text.startsWith(
-            QStringLiteral("The new work order could not be saved: the work order numbers 101 to 200 are all taken already.")));
-        QVERIFY(main()->isAddMode());
-        QCOMPARE(text("txtUnitNumber"), QStringLiteral("7"));
-        QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("Door sticks"));
-        QCOMPARE(orderCount(work()), 100);
+        for (int round = 0; round < 2; ++round) {
+            click("cmdNewWorkOrder");
+            const QString unit = QString::number(7 + round);
+            retype("txtUnitNumber", unit);
+            enter("txtCallInDate");
+            typeLines("txtWorkOrderToBeDone", {QStringLiteral("Door sticks")});
+            QVERIFY(main()->cmdUpdateRecord_Click());
+            noUnexpectedBoxes();
+            QVERIFY(!main()->isAddMode());
+            QCOMPARE(text("txtWorkOrderNumber"), QString::number(saved + round));
+            QCOMPARE(storedRow(work(), saved + round).value(QStringLiteral("UnitNumber")).toString(), unit);
+        }
+        QCOMPARE(orderCount(work()), last - first + 3);
     }
 
     void cancelDropsTheNewOrder()
