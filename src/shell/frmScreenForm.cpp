@@ -4,11 +4,11 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Program.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -172,6 +172,8 @@ void fncFindWorkOrderFromReportScreens()
     if (refusedWhileAdding(*main, number))
         return;
     try {
+        // Scoped to the search: the pointer is back before any message below.
+        const Widgets::WaitCursor wait;
         frmScreenForm::unloadViewer();
         main->setShown(QStringLiteral("UpDown2"), false);
         bool whole = false;
@@ -201,6 +203,5 @@ void fncFindWorkOrderFromReportScreens()
         main->focusSink();
         if (QWidget* find = main->findChild<QWidget*>(QStringLiteral("cmdFindWorkOrder")))
             find->setToolTip(QStringLiteral("Click to Find a Work Order"));
-        QApplication::restoreOverrideCursor();
     }
 }
