@@ -10,7 +10,7 @@
 #include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
-#include "support/WindowTest.h"
+#include "support/WindowTestCase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -62,19 +62,11 @@ protected:
 
 using namespace WindowTest;
 
-class TestStartup final : public QObject
+class TestStartup final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-
-    Fixture& fx(const FixtureOptions& o = FixtureOptions())
-    {
-        m_fx = std::make_unique<Fixture>(o);
-        return *m_fx;
-    }
-
     // Logs the administrator in with the idle log-out set to one minute; the main window or null.
     Form1* logInWithOneMinuteTimer()
     {
@@ -87,37 +79,8 @@ private:
         return waitForMainWindow();
     }
 
-    static QString text(const char* name) { return Form1::instance()->caption(QString::fromLatin1(name)); }
-    static bool visible(const char* name)
-    {
-        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* a = qobject_cast<QAction*>(o))
-            return a->isVisible();
-        if (auto* m = qobject_cast<QMenu*>(o))
-            return m->menuAction()->isVisible();
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && !w->isHidden();
-    }
-    static bool enabled(const char* name)
-    {
-        QObject* o = Form1::instance()->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* a = qobject_cast<QAction*>(o))
-            return a->isEnabled();
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && w->isEnabled();
-    }
-    static bool checked(const char* name)
-    {
-        auto* a = Form1::instance()->findChild<QAction*>(QString::fromLatin1(name));
-        return a && a->isChecked();
-    }
-
 private Q_SLOTS:
-    void cleanup()
-    {
-        closeProgram();
-        m_fx.reset();
-    }
+    void cleanup() { endTest(); }
 
     void protectionOffOpensMainWindowWithoutLogIn()
     {
