@@ -1,4 +1,5 @@
 #include "app/Parts.h"
+#include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Program.h"
@@ -50,7 +51,7 @@ void watchEndSignals(QApplication& app)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tickwell"));
     QApplication::setApplicationDisplayName(Program::title());
     watchEndSignals(app);

@@ -6,6 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Shell.h"
+#include "platform/ui/Widgets.h"
 #include "reports/WorkOrderPrint.h"
 #include "shell/Form1.h"
 
@@ -18,23 +19,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cmath>
 
 namespace {
 
-const QString Section = QStringLiteral("Startupvalues");
+using Widgets::named;
 
-template <class W>
-W* named(W* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
-    return widget;
-}
+const QString Section = QStringLiteral("Startupvalues");
 
 // A stored count the dialog can show: a whole number from 1 to 99, else one copy.
 QString shownCount(const QString& stored)
@@ -92,20 +85,11 @@ Form12::Form12(Design design, QWidget* parent)
     m_copies->setFrameShadow(QFrame::Sunken);
     m_copies->setMinimumWidth(36);
     m_copies->setAccessibleName(QStringLiteral("Number Of Copies"));
-    auto* spinner = named(new QWidget(this), "UpDown1", "Click to adjust the number of copies you want");
-    auto* spinLayout = new QVBoxLayout(spinner);
-    spinLayout->setContentsMargins(0, 0, 0, 0);
-    spinLayout->setSpacing(0);
-    for (bool up : {true, false}) {
-        auto* b = new QToolButton(spinner);
-        b->setObjectName(up ? QStringLiteral("UpDown1Up") : QStringLiteral("UpDown1Down"));
-        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-        b->setAccessibleName(up ? QStringLiteral("More copies") : QStringLiteral("Fewer copies"));
-        b->setToolTip(spinner->toolTip());
-        b->setFixedSize(18, 12);
-        spinLayout->addWidget(b);
-        connect(b, &QToolButton::clicked, this, up ? &Form12::UpDown1_UpClick : &Form12::UpDown1_DownClick);
-    }
+    auto* spinner = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click to adjust the number of copies you want", this);
+    spinner->setArrowNames(QStringLiteral("More copies"), QStringLiteral("Fewer copies"));
+    spinner->setArrowsTakeFocus(true);   // the count is a label: the arrows are the keyboard's way in
+    connect(spinner, &Widgets::ArrowSpinner::upClicked, this, &Form12::UpDown1_UpClick);
+    connect(spinner, &Widgets::ArrowSpinner::downClicked, this, &Form12::UpDown1_DownClick);
     const QString address = WorkOrderPrint::makerWebAddress();
     auto* label3 = named(new QLabel(m_design.notePrefix + address + QStringLiteral(" or click the menu to download."), this),
                          "Label3");

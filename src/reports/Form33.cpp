@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 
@@ -18,26 +19,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace {
-
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
-
-template <class W>
-W* named(W* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    if (tip)
-        widget->setToolTip(QString::fromLatin1(tip));
-    return widget;
-}
-
-} // namespace
+using Widgets::named;
 
 Form33::Form33(QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
@@ -96,7 +78,7 @@ Form33::Form33(QWidget* parent)
     connect(Command1, &QPushButton::clicked, this, &Form33::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form33::Command2_Click);
 
-    const Hourglass hourglass;
+    const Widgets::WaitCursor wait;
     Form1* main = mainWindow();
     if (main) {
         const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));

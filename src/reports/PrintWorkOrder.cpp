@@ -178,13 +178,7 @@ void printPage(const WorkOrder& shown, const Form1& context, int copies)
     const WorkOrderPrint::Order order = orderFor(shown, context);
     const PageForm form = WorkOrderPrint::buildPage(pageFor(context), order, preferences(context), Clock::now());
     auto printer = Printing::makePrinter(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()});
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        raiseVbError(VbError::PrinterError, QStringLiteral("The printer could not start the job."));
-    const bool drawn = renderPageForms(painter, {form});
-    const bool ended = painter.end();
-    if (!drawn || !ended || printer->printerState() == QPrinter::Error)
-        raiseVbError(VbError::PrinterError, QStringLiteral("The print job failed."));
+    Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
 }
 
 bool screenMatchesStoredOrder(const Form1& main)

@@ -227,13 +227,7 @@ void print(const Notice& notice)
     auto printer = Printing::makePrinter(Printing::PrintJob{jobName(notice.unit), 1, QString()});
     const int width = int(printer->pageLayout().paintRect(QPageLayout::Inch).width() * 1440.0);
     const PageForm page = noticePage(noticeLines(notice), width);
-    QPainter painter;
-    if (!painter.begin(printer.get()))
-        raiseVbError(VbError::PrinterError, QStringLiteral("The printer could not start the job."));
-    const bool drawn = renderPageForms(painter, {page});
-    const bool ended = painter.end();
-    if (!drawn || !ended || printer->printerState() == QPrinter::Error)
-        raiseVbError(VbError::PrinterError, QStringLiteral("The print job failed."));
+    Printing::printPageForms(*printer, [&page](QPainter& painter) { return renderPageForms(painter, {page}); });
 }
 
 void mnu3day_Click(Form1& main)

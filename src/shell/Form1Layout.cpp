@@ -1,5 +1,7 @@
 #include "shell/Form1Layout.h"
 
+#include "platform/ui/Widgets.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QCheckBox>
@@ -27,6 +29,9 @@
 #include <utility>
 
 namespace {
+
+using Widgets::ArrowSpinner;
+using Widgets::named;
 
 // ---- menus ---------------------------------------------------------------------------------------
 
@@ -468,15 +473,6 @@ QPixmap diskPicture()
 
 // ---- controls ------------------------------------------------------------------------------------
 
-template <class T>
-T* named(T* widget, const char* name, const char* tip = nullptr)
-{
-    widget->setObjectName(QLatin1String(name));
-    if (tip)
-        widget->setToolTip(QString::fromUtf8(tip));
-    return widget;
-}
-
 QLabel* label(QWidget* parent, const char* name, const char* text, QWidget* buddy = nullptr)
 {
     auto* l = named(new QLabel(QString::fromUtf8(text), parent), name);
@@ -532,31 +528,6 @@ void keepPlaceWhenHidden(QWidget* w)
     QSizePolicy policy = w->sizePolicy();
     policy.setRetainSizeWhenHidden(true);
     w->setSizePolicy(policy);
-}
-
-// An up-down control: a container named after it with the two arrow buttons <name>Up and
-// <name>Down, which never take the focus away from the box they step.
-QWidget* spinner(QWidget* parent, const char* name, Qt::Orientation orientation, const char* tip)
-{
-    auto* box = named(new QWidget(parent), name, tip);
-    QBoxLayout* layout = orientation == Qt::Vertical ? static_cast<QBoxLayout*>(new QVBoxLayout(box))
-                                                     : static_cast<QBoxLayout*>(new QHBoxLayout(box));
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(orientation == Qt::Vertical ? 0 : 2);
-    const QSize buttonSize = orientation == Qt::Vertical ? QSize(16, 11) : QSize(22, 16);
-    for (bool up : {true, false}) {
-        auto* b = new QToolButton(box);
-        b->setObjectName(QString(QLatin1String(name) + (up ? QStringLiteral("Up") : QStringLiteral("Down"))));
-        b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-        b->setAutoRepeat(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(buttonSize);
-        b->setToolTip(QString::fromUtf8(tip));
-        b->setAccessibleName(up ? QStringLiteral("Up") : QStringLiteral("Down"));
-        layout->addWidget(b);
-    }
-    keepPlaceWhenHidden(box);
-    return box;
 }
 
 QHBoxLayout* row(std::initializer_list<QWidget*> widgets, bool stretch = false)
@@ -672,12 +643,12 @@ void buildForm1Layout(QMainWindow* window)
                                   "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
                                   "Today's Date or Use Up & Down Arrows on keyboard");
     addField(order, 3, label(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate),
-             row({txtCallInDate, spinner(orderBox, "upCallInDate", Qt::Vertical, SpinnerTip)}));
+             row({txtCallInDate, new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox)}));
     auto* txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
                                      "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
                                      "Enter Today's Date or Use Up & Down Arrows on keyboard");
     addField(order, 4, label(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate),
-             row({txtCompletedDate, spinner(orderBox, "UpDown1", Qt::Vertical, SpinnerTip)}));
+             row({txtCompletedDate, new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox)}));
     auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
     addField(order, 5, label(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
@@ -830,8 +801,8 @@ void buildForm1Layout(QMainWindow* window)
     auto* cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
     auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "&Find Work Order Number", "Click to Find By Work Order Number");
     auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "Find By &Unit Number", "Click to Find By Unit Number");
-    auto* upDown2 = spinner(central, "UpDown2", Qt::Horizontal,
-                            "Click here to scroll through the records matching your criteria");
+    auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
+                                     central);
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);

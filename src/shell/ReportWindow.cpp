@@ -7,11 +7,11 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "shell/ReportFile.h"
 #include "shell/ShowPrinter.h"
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -284,10 +284,9 @@ void ReportWindow::finishLoading()
 {
     if (!isLoading())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const Widgets::WaitCursor wait;
     while (isLoading())
         loadNextPiece();
-    QApplication::restoreOverrideCursor();
 }
 
 void ReportWindow::countWorkOrders()

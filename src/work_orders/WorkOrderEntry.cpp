@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Keys.h"
 #include "shell/Program.h"
 #include "shell/frmScreenForm.h"
@@ -25,25 +26,6 @@
 #include <functional>
 
 namespace {
-
-// The wait pointer for one command, put back before a message and on every way out.
-class WaitCursor final
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { release(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    void release()
-    {
-        if (m_on)
-            QApplication::restoreOverrideCursor();
-        m_on = false;
-    }
-
-private:
-    bool m_on = true;
-};
 
 // Unlocked by New and by Cancel (Taken By is not).
 const char* const EntryFields[] = {"txtUnitNumber",    "txtCallInDate",   "txtCompletedDate",     "txtTenantName",
@@ -136,7 +118,7 @@ void WorkOrderEntry::reopenBrowse()
 
 void WorkOrderEntry::cmdNewWorkOrder_Click()
 {
-    WaitCursor wait;
+    Widgets::WaitCursor wait;
     setShown(QStringLiteral("image1"), false);
     setShown(QStringLiteral("UpDown2"), false);
     for (const char* n : EntryFields)
@@ -276,7 +258,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     if (!checkDatesBeforeSave())
         return false;
 
-    WaitCursor wait;
+    Widgets::WaitCursor wait;
     const QVariantHash values = WorkOrderFields::columnValues(shownOrder());
     int number = shownNumber;
     if (adding) {
@@ -875,6 +857,8 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
         return;
     }
     try {
+        // Scoped to the search: the pointer is back before any message below.
+        const Widgets::WaitCursor wait;
         frmScreenForm::unloadViewer();
         setShown(QStringLiteral("UpDown2"), false);
         bool whole = false;
@@ -904,7 +888,6 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
         focusSink();
         if (QWidget* find = control(QStringLiteral("cmdFindWorkOrder")))
             find->setToolTip(QStringLiteral("Click to Find a Work Order"));
-        QApplication::restoreOverrideCursor();
     }
 }
 

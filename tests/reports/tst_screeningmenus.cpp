@@ -13,7 +13,7 @@
 #include "shell/Form1.h"
 #include "shell/frmScreenForm.h"
 #include "support/Fixture.h"
-#include "support/WindowTest.h"
+#include "support/WindowTestCase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -52,7 +52,7 @@ const Order Orders[] = {
     {5, "C-7", "05/01/2012", nullptr, "KIM", "1", "", "", "", false, false, "Electric", "OAKS"},
 };
 
-QVariant text(const char* value)
+QVariant orNull(const char* value)
 {
     return value ? QVariant(QString::fromUtf8(value)) : QVariant();
 }
@@ -61,48 +61,33 @@ const QString SettingsSection = QStringLiteral("Startupvalues");
 
 } // namespace
 
-class TestScreeningMenus final : public QObject
+class TestScreeningMenus final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-
+    // The fixture with the orders above and their categories.
     Fixture& fx()
     {
-        m_fx = std::make_unique<Fixture>();
+        Fixture& f = WindowTestCase::fx();
         Database db;
-        db.open(m_fx->file(QStringLiteral("work.mdb")));
+        db.open(f.file(QStringLiteral("work.mdb")));
         for (const Order& o : Orders) {
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, AssignedTo, "
                                    "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
                                    "Property_Name, WorkOrder, WorkDone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                    {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.worker1), text(o.hours1), text(o.worker2),
-                     text(o.hours2), text(o.phone), o.priority ? Vb::TrueValue : 0, o.moveIn ? Vb::TrueValue : 0, text(o.category),
-                     text(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id)});
+                    {o.id, orNull(o.unit), orNull(o.entered), orNull(o.completed), orNull(o.worker1), orNull(o.hours1), orNull(o.worker2),
+                     orNull(o.hours2), orNull(o.phone), o.priority ? Vb::TrueValue : 0, o.moveIn ? Vb::TrueValue : 0, orNull(o.category),
+                     orNull(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id)});
         }
         for (const char* c : {"PLUMBING", "Electric", "HVAC"})
             db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {QString::fromLatin1(c)});
-        return *m_fx;
+        return f;
     }
 
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
+    static ScreeningMenus& menus() { return *ScreeningMenus::of(*main()); }
 
-    Form1* start()
-    {
-        Form1* main = WindowTest::startToMainWindow();
-        dialogs().clear();
-        return main;
-    }
-
-    static ScreeningMenus& menus() { return *ScreeningMenus::of(*mainWindow()); }
-
-    static void trigger(const char* item)
-    {
-        QAction* a = mainWindow()->action(QString::fromLatin1(item));
-        QVERIFY2(a, item);
-        a->trigger();
-    }
+    static void trigger(const char* item) { w<QAction>(item)->trigger(); }
 
     static frmScreenForm* viewer()
     {
@@ -117,11 +102,7 @@ private:
         return AnsiText::readLines(Environment::tempFile(QStringLiteral("report.vlm")));
     }
 
-    static bool focusInSink()
-    {
-        Form1* main = mainWindow();
-        return main->focusWidget() == main->control(QStringLiteral("txtSetFocusToMe"));
-    }
+    static bool focusInSink() { return main()->focusWidget() == w("txtSetFocusToMe"); }
 
     static bool listedNone(const QString& caption) { return caption.endsWith(QLatin1String(" (0)")); }
 
@@ -137,16 +118,17 @@ private:
 
     void checkNothingUnexpected()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        noUnexpectedBoxes();
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(dialogs().pending(), 0);
     }
 
 private Q_SLOTS:
     void cleanup()
     {
-        WindowTest::closeProgram();
+        endTest();
         Printing::Test::reset();
-        m_fx.reset();
     }
 
     // The typed unit is trimmed and upper-cased, makes the title, and the viewer shows the report with

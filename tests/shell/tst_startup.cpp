@@ -11,7 +11,7 @@
 #include "shell/Program.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
-#include "support/WindowTest.h"
+#include "support/WindowTestCase.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -65,19 +65,11 @@ protected:
 
 using namespace WindowTest;
 
-class TestStartup final : public QObject
+class TestStartup final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-
-    Fixture& fx(const FixtureOptions& o = FixtureOptions())
-    {
-        m_fx = std::make_unique<Fixture>(o);
-        return *m_fx;
-    }
-
     // Logs the administrator in with the idle log-out set to one minute; the main window or null.
     Form1* logInWithOneMinuteTimer()
     {
@@ -88,31 +80,6 @@ private:
         login->cmbLogOutSelection->setCurrentIndex(0);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         return waitForMainWindow();
-    }
-
-    static QString text(const char* name) { return mainWindow()->caption(QString::fromLatin1(name)); }
-    static bool visible(const char* name)
-    {
-        QObject* o = mainWindow()->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* a = qobject_cast<QAction*>(o))
-            return a->isVisible();
-        if (auto* m = qobject_cast<QMenu*>(o))
-            return m->menuAction()->isVisible();
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && !w->isHidden();
-    }
-    static bool enabled(const char* name)
-    {
-        QObject* o = mainWindow()->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* a = qobject_cast<QAction*>(o))
-            return a->isEnabled();
-        auto* w = qobject_cast<QWidget*>(o);
-        return w && w->isEnabled();
-    }
-    static bool checked(const char* name)
-    {
-        auto* a = mainWindow()->findChild<QAction*>(QString::fromLatin1(name));
-        return a && a->isChecked();
     }
 
     static void addOrders(const QString& path, int count)
@@ -157,11 +124,7 @@ private:
     }
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        closeProgram();
-        m_fx.reset();
-    }
+    void cleanup() { endTest(); }
 
     void protectionOffOpensMainWindowWithoutLogIn()
     {

@@ -10,7 +10,7 @@
 #include "shell/Form4.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
-#include "support/WindowTest.h"
+#include "support/WindowTestCase.h"
 
 #include <QAction>
 #include <QApplication>
@@ -111,22 +111,14 @@ int childMain(const QString& folder, int count)
 
 } // namespace
 
-class TestWorkOrderEntry final : public QObject
+class TestWorkOrderEntry final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
+    QString work() const { return fixture().file(QStringLiteral("work.mdb")); }
 
-    Fixture& fx(const FixtureOptions& o = FixtureOptions())
-    {
-        m_fx = std::make_unique<Fixture>(o);
-        return *m_fx;
-    }
-
-    QString work() const { return m_fx->file(QStringLiteral("work.mdb")); }
-
-    // Starts the program with protection off and waits for the main window's start-up to end.
+    // Starts the program with protection off and waits for the main window, active, to end its start-up.
     Form1* start()
     {
         if (!Startup::Main())
@@ -142,7 +134,7 @@ private:
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main))
             return nullptr;
-        m_fx->dialogs().clear();
+        dialogs().clear();
         return main;
     }
 
@@ -154,28 +146,6 @@ private:
         WindowTest::logIn(login, user, password);
         return mainWindowReady();
     }
-
-    static Form1* main() { return mainWindow(); }
-    template <class T = QWidget>
-    static T* w(const char* name)
-    {
-        return main()->findChild<T*>(QString::fromLatin1(name));
-    }
-    static QString text(const char* name)
-    {
-        if (auto* p = w<QPlainTextEdit>(name))
-            return p->toPlainText();
-        return main()->caption(QString::fromLatin1(name));
-    }
-    static bool enabled(const char* name)
-    {
-        QObject* o = main()->findChild<QObject*>(QString::fromLatin1(name));
-        if (auto* a = qobject_cast<QAction*>(o))
-            return a->isEnabled();
-        auto* widget = qobject_cast<QWidget*>(o);
-        return widget && widget->isEnabled();
-    }
-    static void click(const char* name) { QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton); }
 
     // The user clicks into a box, replaces what it holds with `typed`, and clicks elsewhere.
     static void enter(const char* name) { w(name)->setFocus(Qt::MouseFocusReason); }
@@ -212,17 +182,8 @@ private:
         Q_EMIT list->activated(index);
     }
 
-    void noUnexpectedBoxes()
-    {
-        QVERIFY2(m_fx->dialogs().unexpected().isEmpty(), qPrintable(m_fx->dialogs().unexpected().join(u'\n')));
-    }
-
 private Q_SLOTS:
-    void cleanup()
-    {
-        WindowTest::closeProgram();
-        m_fx.reset();
-    }
+    void cleanup() { endTest(); }
 
     void fillfieldsShowsTheOrderTheBrowseStandsOn()
     {
@@ -494,16 +455,16 @@ private Q_SLOTS:
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("1"));
         typeLines("txtWorkOrderToBeDone", {QStringLiteral("No unit yet")});
         QVERIFY(!main()->cmdUpdateRecord_Click());
-        QCOMPARE(m_fx->dialogs().texts(), QStringList{QStringLiteral("The Customer field is blank. If you don't want to create a "
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("The Customer field is blank. If you don't want to create a "
                                                                      "new record click Cancel.")});
-        QCOMPARE(m_fx->dialogs().shown().first().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Empty Field"));
         QVERIFY(main()->isAddMode());
         QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
-        m_fx->dialogs().clear();
+        dialogs().clear();
         retype("txtUnitNumber", QStringLiteral("5"));
         click("cmdNewWorkOrder");
         noUnexpectedBoxes();
-        QVERIFY(m_fx->dialogs().shown().isEmpty());
+        QVERIFY(dialogs().shown().isEmpty());
         QCOMPARE(text("txtWorkOrderNumber"), QString());
         QCOMPARE(text("txtUnitNumber"), QString());
         QCOMPARE(orderCount(work()), 0);
@@ -562,8 +523,8 @@ private Q_SLOTS:
         typeLines("txtWorkOrderToBeDone", {QStringLiteral("Typed and precious")});
         QVERIFY(!main()->cmdUpdateRecord_Click());
 
-        QCOMPARE(m_fx->dialogs().shown().size(), 1);
-        const auto& box = m_fx->dialogs().shown().first();
+        QCOMPARE(dialogs().shown().size(), 1);
+        const auto& box = dialogs().shown().first();
         QCOMPARE(box.title, QStringLiteral("Work Order Not Saved"));
         QVERIFY2(box.text.contains(QStringLiteral("disk full")), qPrintable(box.text));
         QCOMPARE(main()->isAddMode(), adding);
@@ -584,7 +545,7 @@ private Q_SLOTS:
             db.open(work());
             db.exec(QStringLiteral("DROP TRIGGER refuse_writes"));
         }
-        m_fx->dialogs().clear();
+        dialogs().clear();
         QVERIFY(main()->cmdUpdateRecord_Click());
         noUnexpectedBoxes();
         QCOMPARE(storedRow(work(), adding ? 2 : 1).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Typed and precious"));

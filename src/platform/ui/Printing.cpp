@@ -273,3 +273,18 @@ void reset()
 } // namespace Test
 
 } // namespace Printing
+
+namespace Printing {
+
+void printPageForms(QPrinter& printer, const std::function<bool(QPainter&)>& draw)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        raiseVbError(VbError::PrinterError, QStringLiteral("The printer could not start the job."));
+    const bool drawn = draw(painter);
+    const bool ended = painter.end();
+    if (!drawn || !ended || printer.printerState() == QPrinter::Error)
+        raiseVbError(VbError::PrinterError, QStringLiteral("The print job failed."));
+}
+
+} // namespace Printing

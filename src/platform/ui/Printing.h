@@ -8,8 +8,11 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
+
+class QPainter;
 
 // The program's printer: one current printer for the whole run (the system's default until a
 // print dialog picks another), the choices made in that dialog that hold for later jobs, and
@@ -91,5 +94,13 @@ QList<CapturedJob> capturedJobs();
 void reset();   // the system's printers, no capture, no chosen printer or settings
 
 } // namespace Test
+
+} // namespace Printing
+
+namespace Printing {
+
+// One job of drawn page forms: `draw` paints them on the open painter and says whether it could.
+// Raises 482 when the printer cannot start the job, the drawing fails or the job ends in error.
+void printPageForms(QPrinter& printer, const std::function<bool(QPainter&)>& draw);
 
 } // namespace Printing

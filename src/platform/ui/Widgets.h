@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+class QToolButton;
+
+// The small pieces every window builds its controls from.
+namespace Widgets {
+
+// The widget with its objectName and, when given, its tooltip (UTF-8).
+template <class W>
+W* named(W* widget, const char* name, const char* tip = nullptr)
+{
+    widget->setObjectName(QLatin1String(name));
+    if (tip)
+        widget->setToolTip(QString::fromUtf8(tip));
+    return widget;
+}
+
+// An up-down control: a container named after it holding the arrow buttons <name>Up and
+// <name>Down, which repeat while held. By default the arrows never take the focus away from
+// the box they step; where there is no such box they take it, so the keyboard reaches them.
+// Its place is kept while it is hidden, so nothing around it moves.
+class ArrowSpinner final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ArrowSpinner(const char* name, Qt::Orientation orientation, const char* tip, QWidget* parent);
+
+    QToolButton* upArrow() const { return m_up; }
+    QToolButton* downArrow() const { return m_down; }
+    void setArrowNames(const QString& up, const QString& down);   // what a screen reader says
+    void setArrowsTakeFocus(bool take);
+
+Q_SIGNALS:
+    void upClicked();
+    void downClicked();
+
+private:
+    QToolButton* m_up;
+    QToolButton* m_down;
+};
+
+// The wait pointer for as long as it lives; release() puts the pointer back early, before a
+// message, say.
+class WaitCursor final
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+    void release();
+
+private:
+    bool m_on = true;
+};
+
+} // namespace Widgets

@@ -1,0 +1,121 @@
+#include "support/WindowTestCase.h"
+
+#include "platform/ui/ScriptedDialogs.h"
+#include "shell/Form1.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+
+#include <exception>
+
+namespace WindowTest {
+
+void missingChild(const QObject* parent, const char* name, const char* kind)
+{
+    const QString where = parent ? parent->objectName() : QStringLiteral("(no window)");
+    QTest::qFail(qPrintable(QStringLiteral("%1 has no %2 named %3").arg(where, QLatin1String(kind), QLatin1String(name))),
+                 __FILE__, __LINE__);
+    std::terminate();
+}
+
+} // namespace WindowTest
+
+Fixture& WindowTestCase::fx(const FixtureOptions& options)
+{
+    m_fx.reset();
+    m_fx = std::make_unique<Fixture>(options);
+    return *m_fx;
+}
+
+ScriptedDialogs& WindowTestCase::dialogs() const
+{
+    return m_fx->dialogs();
+}
+
+void WindowTestCase::noUnexpectedBoxes() const
+{
+    QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+}
+
+Form1* WindowTestCase::start()
+{
+    Form1* started = WindowTest::startToMainWindow();
+    dialogs().clear();
+    return started;
+}
+
+void WindowTestCase::endTest()
+{
+    WindowTest::closeProgram();
+    m_fx.reset();
+}
+
+Form1* WindowTestCase::main()
+{
+    return mainWindow();
+}
+
+QObject* WindowTestCase::mainObject()
+{
+    return main();
+}
+
+QString WindowTestCase::text(const char* name)
+{
+    QObject* o = w<QObject>(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->text();
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->title();
+    if (auto* b = qobject_cast<QAbstractButton*>(o))
+        return b->text();
+    if (auto* l = qobject_cast<QLabel*>(o))
+        return l->text();
+    if (auto* e = qobject_cast<QLineEdit*>(o))
+        return e->text();
+    if (auto* c = qobject_cast<QComboBox*>(o))
+        return c->currentText();
+    if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+        return p->toPlainText();
+    return QString();
+}
+
+bool WindowTestCase::visible(const char* name)
+{
+    QObject* o = w<QObject>(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->isVisible();
+    if (auto* m = qobject_cast<QMenu*>(o))
+        return m->menuAction()->isVisible();
+    auto* widget = qobject_cast<QWidget*>(o);
+    return widget && !widget->isHidden();
+}
+
+bool WindowTestCase::enabled(const char* name)
+{
+    QObject* o = w<QObject>(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->isEnabled();
+    auto* widget = qobject_cast<QWidget*>(o);
+    return widget && widget->isEnabled();
+}
+
+bool WindowTestCase::checked(const char* name)
+{
+    QObject* o = w<QObject>(name);
+    if (auto* a = qobject_cast<QAction*>(o))
+        return a->isChecked();
+    auto* b = qobject_cast<QAbstractButton*>(o);
+    return b && b->isChecked();
+}
+
+void WindowTestCase::click(const char* name)
+{
+    QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton);
+}

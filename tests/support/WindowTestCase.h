@@ -1,0 +1,70 @@
+#pragma once
+
+// The base of the tests that drive the whole program: one fresh fixture for each test, the
+// program's start and its close, and the main window's controls found by objectName.
+#include "support/Fixture.h"
+#include "support/WindowTest.h"
+
+#include <QObject>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+
+class Form1;
+class ScriptedDialogs;
+
+namespace WindowTest {
+
+// Fails the test: the window has no child of that name and kind. The run ends here, since no
+// step after it could mean anything.
+[[noreturn]] void missingChild(const QObject* parent, const char* name, const char* kind);
+
+// The child of `parent` named `name`, of kind T; a missing one fails the test.
+template <class T = QWidget>
+T* child(const QObject* parent, const char* name)
+{
+    T* found = parent ? parent->findChild<T*>(QString::fromLatin1(name)) : nullptr;
+    if (!found)
+        missingChild(parent, name, T::staticMetaObject.className());
+    return found;
+}
+
+} // namespace WindowTest
+
+class WindowTestCase : public QObject
+{
+    Q_OBJECT
+
+protected:
+    // A fresh fixture for this test; the one of the test before must be gone (endTest()).
+    Fixture& fx(const FixtureOptions& options = FixtureOptions());
+    Fixture& fixture() const { return *m_fx; }
+    ScriptedDialogs& dialogs() const;
+    // Fails the test when a box came up that no answer was scripted for.
+    void noUnexpectedBoxes() const;
+
+    // Starts the program to its main window and forgets the boxes of its start; null when it
+    // did not come up.
+    Form1* start();
+    // Every window closed, the program reset and the fixture gone: each cleanup() calls it.
+    void endTest();
+
+    // The main window and its controls and menu items by objectName, read as a user sees them.
+    static Form1* main();
+    template <class T = QWidget>
+    static T* w(const char* name)
+    {
+        return WindowTest::child<T>(mainObject(), name);
+    }
+    static QString text(const char* name);   // caption, title, typed or chosen text
+    static bool visible(const char* name);   // not hidden by the program (a menu item: shown in its menu)
+    static bool enabled(const char* name);
+    static bool checked(const char* name);   // a ticked menu item or box
+    static void click(const char* name);
+
+private:
+    static QObject* mainObject();
+
+    std::unique_ptr<Fixture> m_fx;
+};
