@@ -13,6 +13,7 @@
 #include "shell/MainSettings.h"
 #include "shell/Program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <memory>
@@ -62,6 +63,12 @@ QList<RequiredFile> requiredFiles()
 } // namespace
 
 namespace Startup {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tickwell"));
+    Dialogs::setApplicationTitle(Program::title());
+}
 
 bool systemMatches(int platformId, int majorVersion)
 {

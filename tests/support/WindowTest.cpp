@@ -10,8 +10,18 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace WindowTest {
+
+bool startupTimersDone(const QWidget* window)
+{
+    for (const QTimer* t : window->findChildren<QTimer*>()) {
+        if (t->isSingleShot() && t->isActive() && (t->objectName() == u"Timer1" || t->objectName() == u"Timer3"))
+            return false;
+    }
+    return true;
+}
 
 Form1* startToMainWindow()
 {
@@ -24,7 +34,9 @@ Form1* waitForMainWindow()
 {
     if (!QTest::qWaitFor([] { return Form1::instance() && Form1::instance()->isVisible(); }, 5000))
         return nullptr;
-    QTest::qWait(150);   // the start-up timers
+    // The start-up timers are started with the window shown and stop when they have run.
+    if (!QTest::qWaitFor([] { return !Form1::instance() || startupTimersDone(Form1::instance()); }, 5000))
+        return nullptr;
     return Form1::instance();
 }
 
