@@ -866,15 +866,11 @@ void Form1::Timer4_Timer()
                         : QStringLiteral(" minutes, and you have been logged out. Please Log In again."));
     // Log out first (every window closed, the files mirrored), then say so, and end only once the
     // notice is answered: an end queued before it would close it at once, and the user would come
-    // back to a program that vanished without a word. The closed main window must not end the
-    // program either while the notice is up.
-    const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(false);
+    // back to a program that vanished without a word.
     m_holdEnd = true;
     exitProgram(WindowsShutdown);
     // This window may be gone from here on.
     Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
     Program::end();
 }
 
