@@ -5,6 +5,7 @@
 #include "shell/Program.h"
 #include "shell/ReportFile.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPrintDialog>
@@ -26,6 +27,22 @@ void seedPrinter(QPrinter& printer, const PrintDialogChoice& seed)
     Printing::applySettings(printer, seed.settings);
 }
 
+// Keeps a control of the system dialog out of sight, however often the dialog shows it again.
+class KeepHidden final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Told to show (even on a tab not in view), it goes again once the dialog is done with it.
+        if (event->type() == QEvent::ShowToParent)
+            QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogChoice& seed, int pageCount)
 {
     QPrinter printer(QPrinter::HighResolution);
@@ -44,6 +61,15 @@ std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogC
     if (pageCount > 0) {
         dialog.setMinMax(1, pageCount);
         printer.setFromTo(1, pageCount);
+    }
+    // Odd or even pages only would be the print queue's to pick, and the queue never gets the
+    // dialog's own printer: not offered.
+    KeepHidden keepHidden;
+    for (const char* name : {"pageSetCombo", "pageSetLabel"}) {
+        if (auto* w = dialog.findChild<QWidget*>(QLatin1String(name))) {
+            w->installEventFilter(&keepHidden);
+            w->hide();
+        }
     }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;

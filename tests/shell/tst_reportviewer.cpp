@@ -715,6 +715,9 @@ private Q_SLOTS:
             }
             if (!range->isEnabled() || first->maximum() != 4)
                 problem = u"the range is not offered for the report's 4 pages"_s;
+            // Odd or even pages only would be dropped: not offered.
+            if (auto* pageSet = dialog->findChild<QWidget*>(u"pageSetCombo"_s); pageSet && !pageSet->isHidden())
+                problem = u"the page set is offered"_s;
             range->click();
             first->setValue(2);
             last->setValue(3);
