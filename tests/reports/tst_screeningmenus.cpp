@@ -77,7 +77,8 @@ private:
         for (const Order& o : Orders) {
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, AssignedTo, "
                                    "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
-                                   "Property_Name, WorkOrder, WorkDone, TenantName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "Property_Name, WorkOrder, WorkDone, TenantName) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {o.id, text(o.unit), text(o.entered), text(o.completed), text(o.worker1), text(o.hours1), text(o.worker2),
                      text(o.hours2), text(o.phone), o.priority ? Vb::TrueValue : 0, o.moveIn ? Vb::TrueValue : 0, text(o.category),
                      text(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id), text(o.tenant)});

@@ -179,10 +179,12 @@ private Q_SLOTS:
         row("10 name, work", R::NameAllDatesWithWork, Name, {1, 3}, 9);
         row("11 person", R::PersonAllDates, None, smith, 9);
         row("12 person, work", R::PersonAllDatesWithWork, None, smith, 7);
-        row("13 person, work, own hours", R::PersonAllDatesWithWorkAndHours, None, smith, 7, {"1.50", "0.00", "0.00", "2.25", "0.00", "2.00", "2.50", "1.25"}, "9.50");
+        row("13 person, work, own hours", R::PersonAllDatesWithWorkAndHours, None, smith, 7,
+            {"1.50", "0.00", "0.00", "2.25", "0.00", "2.00", "2.50", "1.25"}, "9.50");
         row("14 person, dates", R::PersonWithDates, D, smithInMarch, 9);
         row("15 person, dates, work", R::PersonWithDatesWithWork, D, smithInMarch, 7);
-        row("16 person, dates, work, own hours", R::PersonWithDatesWithWorkAndHours, D, smithInMarch, 7, {"1.50", "0.00", "0.00", "2.00", "1.25"}, "4.75");
+        row("16 person, dates, work, own hours", R::PersonWithDatesWithWorkAndHours, D, smithInMarch, 7,
+            {"1.50", "0.00", "0.00", "2.00", "1.25"}, "4.75");
         row("17 person, dates, outstanding", R::PersonWithDatesOutstanding, D, {2, 3, 13}, 9);
         row("18 outstanding", R::OutstandingAllUnitsAllDates, None, outstanding, 9);
         row("19 outstanding, work", R::OutstandingAllUnitsAllDatesWithWork, None, outstanding, 7);
@@ -227,7 +229,8 @@ private Q_SLOTS:
         row("57 all, work", R::AllAllDatesWithWork, None, allOrders(), 7);
         row("58 all, dates", R::AllWithDates, D, march, 9);
         row("59 all, dates, work", R::AllWithDatesWithWork, D, march, 7);
-        row("60 all, dates, work, hours", R::AllWithDatesWithWorkAndHours, D, march, 7, {"1.50", "2.50", "0.00", "3.50", "2.00", "0.75", "1.25"}, "11.50");
+        row("60 all, dates, work, hours", R::AllWithDatesWithWorkAndHours, D, march, 7,
+            {"1.50", "2.50", "0.00", "3.50", "2.00", "0.75", "1.25"}, "11.50");
         row("61 order range", R::AllOrderRange, None, {3, 4, 5}, 9);
         row("62 order range, work", R::AllOrderRangeWithWork, None, {3, 4, 5}, 7);
         row("63 order range, work, hours", R::AllOrderRangeWithWorkAndHours, None, {3, 4, 5}, 7, {"0.00", "3.00", "3.25"}, "6.25");

@@ -592,8 +592,8 @@ private Q_SLOTS:
         QVERIFY2(!endedEarly, "the program ends only once the notice is answered");
         QVERIFY2(ticksWhileUp > 5, "timers run while the notice is up");
         QVERIFY2(f.dialogs().closedUnanswered().isEmpty(), "nothing closed the notice before it was answered");
-        QCOMPARE(f.dialogs().texts(),
-                 QStringList{QStringLiteral("Velmora Software has been idle for 1 minute, and you have been logged out. Please Log In again.")});
+        QCOMPARE(f.dialogs().texts(), QStringList{QStringLiteral("Velmora Software has been idle for 1 minute, and you have been "
+                                                                 "logged out. Please Log In again.")});
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Timed Out"));
         QVERIFY(Program::ended());
         QVERIFY(f.dialogs().unexpected().isEmpty());
