@@ -52,8 +52,7 @@ void watchEndSignals(QApplication& app)
 int main(int argc, char** argv)
 {
     GuardedApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tickwell"));
-    QApplication::setApplicationDisplayName(Program::title());
+    Startup::nameApplication();
     watchEndSignals(app);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app, [](QSessionManager&) {
         if (Form1* main = mainWindow())

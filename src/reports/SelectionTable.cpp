@@ -197,7 +197,7 @@ public:
     const QVariantList& params() const { return m_params; }
 
 private:
-    static QString likeTerm(const QString& column) { return QString(column + QStringLiteral(" LIKE ? ESCAPE '\\'")); }
+    static QString likeTerm(const QString& column) { return QString(column + QStringLiteral(" LIKE ?")); }
 
     QStringList m_terms;
     QVariantList m_params;
@@ -380,16 +380,9 @@ std::optional<ScreenReport> reportForTitle(const QString& wanted, const Screenin
 
 QString containsPattern(const QString& value)
 {
-    QString escaped;
-    escaped.reserve(value.size() + 2);
-    escaped += u'%';
-    for (const QChar c : value) {
-        if (c == u'\\' || c == u'%' || c == u'_')
-            escaped += u'\\';
-        escaped += c;
-    }
-    escaped += u'%';
-    return escaped;
+    // A user may narrow a search with % and _ of their own; the value is still bound, never
+    // spliced into the statement.
+    return QString(u'%' + value + u'%');
 }
 
 SelectionStatement statement(ScreenReport report, const ScreeningValues& v)

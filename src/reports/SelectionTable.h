@@ -160,8 +160,8 @@ SelectionStatement statement(ScreenReport report, const ScreeningValues& values)
 SelectionStatement select(const QString& title, const ScreeningValues& values,
                           std::optional<ScreenReport> report = std::nullopt);
 
-// A LIKE pattern that finds `value` anywhere in the column, its own %, _ and \ taken literally;
-// for "LIKE ? ESCAPE '\'".
+// The LIKE pattern that finds `value` anywhere in the column: "%" + value + "%", in which the
+// value's own % (any run of characters) and _ (any one character) keep their meaning.
 QString containsPattern(const QString& value);
 
 } // namespace SelectionTable

@@ -82,6 +82,8 @@ Form1::Form1(QWidget* parent)
         connect(a, &QAction::triggered, this, &Form1::mnuEnd_Click);
     if (QAction* a = action(QStringLiteral("mnuExitConfirmation")))
         connect(a, &QAction::triggered, this, &Form1::mnuExitConfirmation_Click);
+    if (QAction* a = action(QStringLiteral("mnuShowTool")))
+        connect(a, &QAction::triggered, this, &Form1::mnuShowTool_Click);
     if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
         connect(clear, &QAbstractButton::clicked, this, [this] {
             if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
@@ -718,12 +720,17 @@ void Form1::Timer4_Timer()
     intIdleSeconds = 0;
     setMoved(false);
     const int minutes = bytTimerSelection;
-    // Log out first, then say so: the notice must not hold the program open while nobody is there.
+    const QString notice = QStringLiteral("Velmora Software has been idle for ") + QString::number(minutes)
+        + (minutes == 1 ? QStringLiteral(" minute, and you have been logged out. Please Log In again.")
+                        : QStringLiteral(" minutes, and you have been logged out. Please Log In again."));
+    // Log out first (every window closed, the files mirrored), then say so, and end only once the
+    // notice is answered: an end queued before it would close it at once, and the user would come
+    // back to a program that vanished without a word.
+    m_holdEnd = true;
     exitProgram(WindowsShutdown);
-    Dialogs::instance().msgBox(QStringLiteral("Velmora Software has been idle for ") + QString::number(minutes)
-                                   + (minutes == 1 ? QStringLiteral(" minute, and you have been logged out. Please Log In again.")
-                                                   : QStringLiteral(" minutes, and you have been logged out. Please Log In again.")),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
+    // This window may be gone from here on.
+    Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
+    Program::end();
 }
 
 // ---- exit --------------------------------------------------------------------------------------
@@ -776,7 +783,8 @@ bool Form1::queryUnload(UnloadMode mode)
     }
     if (mode == WindowsShutdown || mode == TaskManager) {
         exitBlock(mode);
-        Program::end();
+        if (!m_holdEnd)
+            Program::end();
         return true;
     }
     return true;
@@ -843,8 +851,15 @@ void Form1::mouseDoubleClickEvent(QMouseEvent* event)
     if (sink && sink->isEnabled())
         sink->setFocus();
     if (!isAddMode())
-        showNavigationTool(caption(QStringLiteral("mnuShowTool")) == QLatin1String("Show Navigational Tool"));
+        mnuShowTool_Click();
     QMainWindow::mouseDoubleClickEvent(event);
+}
+
+void Form1::mnuShowTool_Click()
+{
+    const bool show = caption(QStringLiteral("mnuShowTool")) == QLatin1String("Show Navigational Tool");
+    showNavigationTool(show);
+    Settings::put(ShellKeys::NavToolSetting, show ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Form1::showNavigationTool(bool shown)

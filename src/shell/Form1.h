@@ -130,6 +130,8 @@ public:
 
     void mnuEnd_Click();
     void mnuExitConfirmation_Click();
+    // Shows or hides the navigation tool and stores the choice for the next start.
+    void mnuShowTool_Click();
 
     // Named children, made by the layout; a missing name is a programming error, reported once.
     template <class T = QWidget>
@@ -173,6 +175,7 @@ private:
     bool m_forcedExit = false;
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;
+    bool m_holdEnd = false;   // the idle log-out ends the program itself, after its notice
 };
 
 // The main window, when it is loaded (found in the window registry).

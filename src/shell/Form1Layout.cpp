@@ -799,7 +799,9 @@ void buildForm1Layout(QMainWindow* window)
     auto* cmdNewWorkOrder = button("cmdNewWorkOrder", "&New Work Order", "Click to Add a New Work Order");
     auto* cmdPrint = button("cmdPrint", "&Print Work Order", "Click to Print Current Work Order");
     auto* cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
-    auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "&Find Work Order Number", "Click to Find By Work Order Number");
+    // Alt+F belongs to the File menu, and every other letter of the caption is some other
+    // control's key: the button has none (Ctrl+F finds a number from the Edit menu).
+    auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
     auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "Find By &Unit Number", "Click to Find By Unit Number");
     auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
                                      central);

@@ -1,10 +1,12 @@
 #include "shell/Program.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
 bool s_ended = false;
+QPointer<QTimer> s_endTimer;   // the queued end, until the event loop takes it
 }
 
 namespace Program {
@@ -22,8 +24,15 @@ QString versionText()
 void end(int code)
 {
     s_ended = true;
-    if (QCoreApplication::instance())
-        QTimer::singleShot(0, QCoreApplication::instance(), [code] { QCoreApplication::exit(code); });
+    if (!QCoreApplication::instance() || s_endTimer)
+        return;
+    s_endTimer = new QTimer(QCoreApplication::instance());
+    s_endTimer->setSingleShot(true);
+    QObject::connect(s_endTimer, &QTimer::timeout, s_endTimer, [code] {
+        s_endTimer->deleteLater();
+        QCoreApplication::exit(code);
+    });
+    s_endTimer->start(0);
 }
 
 bool ended()
@@ -34,6 +43,7 @@ bool ended()
 void resetForTest()
 {
     s_ended = false;
+    delete s_endTimer;   // an end still queued would stop every event loop of the next test
 }
 
 QString foldersRightsText()

@@ -5,6 +5,7 @@
 #include "shell/Program.h"
 #include "shell/ReportFile.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPrintDialog>
@@ -26,22 +27,61 @@ void seedPrinter(QPrinter& printer, const PrintDialogChoice& seed)
     Printing::applySettings(printer, seed.settings);
 }
 
-std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogChoice& seed)
+// Keeps a control of the system dialog out of sight, however often the dialog shows it again.
+class KeepHidden final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // Told to show (even on a tab not in view), it goes again once the dialog is done with it.
+        if (event->type() == QEvent::ShowToParent)
+            QMetaObject::invokeMethod(static_cast<QWidget*>(watched), &QWidget::hide, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogChoice& seed, int pageCount)
 {
     QPrinter printer(QPrinter::HighResolution);
     seedPrinter(printer, seed);
+    printer.setCollateCopies(seed.pages.collate);
+    printer.setPageOrder(seed.pages.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
     QPrintDialog dialog(&printer, owner);
-    // The report prints whole, on a printer: nothing else to offer.
+    // A printer, never a file; no selection. The range is the program's to honour: offered only
+    // when the pages are known, since the printer itself is never asked to pick pages.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setOption(QAbstractPrintDialog::PrintShowPageSize, true);
+    dialog.setOption(QAbstractPrintDialog::PrintCollateCopies, true);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, pageCount > 0);
+    if (pageCount > 0) {
+        dialog.setMinMax(1, pageCount);
+        printer.setFromTo(1, pageCount);
+    }
+    // Odd or even pages only would be the print queue's to pick, and the queue never gets the
+    // dialog's own printer: not offered.
+    KeepHidden keepHidden;
+    for (const char* name : {"pageSetCombo", "pageSetLabel"}) {
+        if (auto* w = dialog.findChild<QWidget*>(QLatin1String(name))) {
+            w->installEventFilter(&keepHidden);
+            w->hide();
+        }
+    }
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     PrintDialogChoice choice;
     choice.printer = printer.printerName();
     choice.settings = Printing::settingsOf(printer);
+    if (pageCount > 0 && printer.printRange() == QPrinter::PageRange) {
+        choice.pages.fromPage = printer.fromPage();
+        choice.pages.toPage = printer.toPage();
+    }
+    choice.pages.reverse = printer.pageOrder() == QPrinter::LastPageFirst;
+    choice.pages.collate = printer.collateCopies();
     return choice;
 }
 
@@ -76,7 +116,7 @@ void setPrintDialogHook(PrintDialogHook hook)
     dialogHook() = std::move(hook);
 }
 
-std::unique_ptr<QPrinter> askForPrinter(QWidget* owner, const QString& docName)
+std::unique_ptr<QPrinter> askForPrinter(QWidget* owner, const QString& docName, int pageCount, Printing::PageChoice* pages)
 {
     if (Printing::printerNames().isEmpty())
         raiseVbError(VbError::PrinterError, QStringLiteral("There is no printer."));
@@ -85,7 +125,7 @@ std::unique_ptr<QPrinter> askForPrinter(QWidget* owner, const QString& docName)
     seed.printer = Printing::currentPrinter();
     if (const auto held = Printing::currentSettings())
         seed.settings = *held;
-    const std::optional<PrintDialogChoice> choice = dialogHook() ? dialogHook()(owner, seed) : systemDialog(owner, seed);
+    const std::optional<PrintDialogChoice> choice = dialogHook() ? dialogHook()(owner, seed) : systemDialog(owner, seed, pageCount);
     if (!choice)
         return nullptr;   // Cancel: nothing printed, nothing of the dialog kept
 
@@ -101,6 +141,9 @@ std::unique_ptr<QPrinter> askForPrinter(QWidget* owner, const QString& docName)
     job.docName = !docName.isEmpty() ? docName : !choice->docName.isEmpty() ? choice->docName : Program::title();
     job.copies = settings.copies;
     job.outputFile = choice->outputFile;
+    job.collate = choice->pages.collate;
+    if (pages)
+        *pages = choice->pages;
     return Printing::makePrinter(job);
 }
 
@@ -123,21 +166,22 @@ void reportPrintFailure(const VbError& error)
 bool ShowPrinter(QWidget* frmOwner, const QString& reportText, int fontSize)
 {
     try {
-        std::unique_ptr<QPrinter> printer = askForPrinter(frmOwner);
+        const QList<Printing::ReportPage> pages = Printing::paginateReport(Printing::reportBodyLines(reportText));
+        Printing::PageChoice chosen;
+        std::unique_ptr<QPrinter> printer = askForPrinter(frmOwner, QString(), int(pages.size()), &chosen);
         if (!printer)
             return false;
         // Column-aligned text needs a fixed-width face.
         QFont font(QStringLiteral("Courier New"), fontSize > 0 ? fontSize : ReportFile::TextFontSize);
         font.setStyleHint(QFont::Monospace);
         font.setFixedPitch(true);
-        const QList<Printing::ReportPage> pages = Printing::paginateReport(Printing::reportBodyLines(reportText));
         qsizetype longest = 0;
         for (const Printing::ReportPage& page : pages)
             longest = qMax(longest, page.lines.size());
         font = fittingFont(font, *printer, longest + 2);   // the heading and the footer
         // The heading is the company the report was written for, which is not the current one
         // once the user has switched to another property.
-        Printing::printTextPages(*printer, pages, font, firstLine(reportText));
+        Printing::printTextPages(*printer, pages, font, firstLine(reportText), chosen);
         return true;
     } catch (const VbError& e) {
         reportPrintFailure(e);

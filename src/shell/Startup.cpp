@@ -13,6 +13,7 @@
 #include "shell/MainSettings.h"
 #include "shell/Program.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 #include <algorithm>
@@ -191,6 +192,12 @@ bool reportDamagedDatabase(const QString& name)
         return false;
     offerForDamaged(folder, name, live, Closing::Afterwards);
     return true;
+}
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Tickwell"));
+    Dialogs::setApplicationTitle(Program::title());
 }
 
 bool systemMatches(int platformId, int majorVersion)

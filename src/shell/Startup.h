@@ -6,11 +6,15 @@
 // copy, records the operating-system test once, and hands over to the log-in window.
 namespace Startup {
 
+// Names the application for the desktop and gives untitled boxes the program's title. No display
+// name is set: the desktop would add it to every window title, which is the caption alone.
+void nameApplication();
+
 // False when the program ended during start-up (its message has been shown).
 bool Main();
 
-// The system test of the first start: true for the system generation the backup paths care
-// about (platform 2, major version 6). This platform reports neither.
+// The operating-system check of the first start: true for the one system version whose backup
+// paths need a note (platform 2, major version 6). This platform reports neither.
 bool systemMatches(int platformId, int majorVersion);
 
 struct SystemVersion {

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
+#include "support/StartGate.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -25,11 +26,13 @@ int addNumbered(Database& db, const QString& name)
     return n;
 }
 
-int childMain(const QString& path, int count)
+int childMain(const QString& path, int count, const QString& gate)
 {
     try {
         Database db;
         db.open(path);
+        if (!StartGate::arriveAndWait(gate))
+            return 2;
         for (int i = 0; i < count; ++i)
             addNumbered(db, QStringLiteral("child"));
     } catch (const VbError& e) {
@@ -211,12 +214,14 @@ private Q_SLOTS:
             Database db;
             db.create(m_path, Steps);
         }
+        StartGate gate;
         QList<QProcess*> children;
         for (int i = 0; i < 3; ++i) {
             auto* p = new QProcess(this);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), m_path, QStringLiteral("40")});
+            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), m_path, QStringLiteral("40"), gate.folder()});
             children << p;
         }
+        QVERIFY(gate.openWhenReady(3));
         for (QProcess* p : children) {
             QVERIFY(p->waitForFinished(120000));
             QCOMPARE(p->exitCode(), 0);
@@ -231,9 +236,9 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
         QCoreApplication app(argc, argv);
-        return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+        return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     QCoreApplication app(argc, argv);
     TestDatabase t;

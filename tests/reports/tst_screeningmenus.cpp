@@ -41,12 +41,13 @@ struct Order
     bool moveIn;
     const char* category;
     const char* property;
+    const char* tenant = nullptr;
 };
 
 // Month-first call-in dates in 2012.
 const Order Orders[] = {
     {1, "B-12", "03/05/2012", nullptr, "SMITH", "2.00", "JOHN SMITH", "1.00", "(555) 555-0101", true, false, "PLUMBING", "OAKS"},
-    {2, "B-12", "03/15/2012", "03/16/2012", "JONES", "1.50", "", "", "", false, true, "HVAC", "OAKS"},
+    {2, "B-12", "03/15/2012", "03/16/2012", "JONES", "1.50", "", "", "", false, true, "HVAC", "OAKS", "SMITH'S SHOP LLC"},
     {3, "B-12", "04/02/2012", nullptr, "SMITH", "0.50", "", "", "555-0199", false, false, "PLUMBING", "PINES"},
     {4, "C-7", "03/20/2012", "03/28/2012", "LEE", "3", "", "", "555-0100", true, true, "PLUMBING", "OAKS"},
     {5, "C-7", "05/01/2012", nullptr, "KIM", "1", "", "", "", false, false, "Electric", "OAKS"},
@@ -75,10 +76,11 @@ private:
         for (const Order& o : Orders) {
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, AssignedTo, "
                                    "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
-                                   "Property_Name, WorkOrder, WorkDone) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                                   "Property_Name, WorkOrder, WorkDone, TenantName) "
+                                   "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                     {o.id, orNull(o.unit), orNull(o.entered), orNull(o.completed), orNull(o.worker1), orNull(o.hours1), orNull(o.worker2),
                      orNull(o.hours2), orNull(o.phone), o.priority ? Vb::TrueValue : 0, o.moveIn ? Vb::TrueValue : 0, orNull(o.category),
-                     orNull(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id)});
+                     orNull(o.property), QStringLiteral("JOB %1").arg(o.id), QStringLiteral("DONE %1").arg(o.id), orNull(o.tenant)});
         }
         for (const char* c : {"PLUMBING", "Electric", "HVAC"})
             db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {QString::fromLatin1(c)});
@@ -156,12 +158,12 @@ private Q_SLOTS:
 
     // Every item asks its prompts in order and sends its own title (default labels), with the
     // work-completed text and the man-hour totals as its row says.
-    void everyItem()
+    void everyItem_data()
     {
         struct Row
         {
             const char* item;
-            const char* asks;   // the prompts in order, see below
+            const char* asks;   // the prompts in order, see everyItem()
             const char* title;
             bool w;
             bool h;
@@ -264,66 +266,82 @@ private Q_SLOTS:
             {"mnuScreenBackCharge", "B5", "(TENANT) in Back Charge - With Date & Work Completed & Total Man Hours", true, true},
         };
         QCOMPARE(std::size(rows), std::size_t(65));
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QByteArray>("asks");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("w");
+        QTest::addColumn<bool>("h");
+        for (const Row& row : rows)
+            QTest::newRow(row.item) << QString::fromLatin1(row.item) << QByteArray(row.asks) << QString::fromUtf8(row.title)
+                                    << row.w << row.h;
+    }
 
+    void everyItem()
+    {
+        QFETCH(QString, item);
+        QFETCH(QByteArray, asks);
+        QFETCH(QString, title);
+        QFETCH(bool, w);
+        QFETCH(bool, h);
         fx();
         QVERIFY(start());
         const QString start = QStringLiteral("Please input the Start Date you want to screen");
         const QString end = QStringLiteral("Please input the End Date you want to screen");
         const QString hint = QStringLiteral("\r\n\r\nFormat = MM/DD/YYYY");
-        for (const Row& row : rows) {
-            dialogs().clear();
-            QStringList titles, dateTexts;
-            for (const char* a = row.asks; *a; ++a) {
+        QStringList titles, dateTexts;
+        for (const char* a = asks.constData(); *a; ++a) {
+            switch (*a) {
+            case 'U': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Unit Number"); break;
+            case 'P': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Partial Unit Number"); break;
+            case 'N': dialogs().answerInput(QStringLiteral("smith's shop")); titles << QStringLiteral("Enter Name"); break;
+            case 'A': dialogs().answerInput(QStringLiteral(" smith")); titles << QStringLiteral("Enter Assigned To Person Name"); break;
+            case 'O': dialogs().answerInput(QStringLiteral("smith")); titles << QStringLiteral("Enter Assigned To Person"); break;
+            case 'T': dialogs().answerInput(QStringLiteral("leak")); titles << QStringLiteral("Enter Search Text String"); break;
+            case 'S': dialogs().answerInput(QStringLiteral("keys")); titles << QStringLiteral("Enter Special Info"); break;
+            case 'B': dialogs().answerInput(QStringLiteral("tenant")); titles << QStringLiteral("Enter Back Charge Information"); break;
+            case 'R':
+                dialogs().answerInput(QStringLiteral("1")).answerInput(QStringLiteral("5"));
+                titles << QStringLiteral("Enter First Work Order Number") << QStringLiteral("Enter Last Work Order Number");
+                break;
+            default:   // a date variant: D, 2, 3, 4, 5
+                dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("03/31/2012"));
+                titles << QStringLiteral("Enter Start Date") << QStringLiteral("Enter End Date");
                 switch (*a) {
-                case 'U': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Unit Number"); break;
-                case 'P': dialogs().answerInput(QStringLiteral("b-12")); titles << QStringLiteral("Enter Partial Unit Number"); break;
-                case 'N': dialogs().answerInput(QStringLiteral("smith's shop")); titles << QStringLiteral("Enter Name"); break;
-                case 'A': dialogs().answerInput(QStringLiteral(" smith")); titles << QStringLiteral("Enter Assigned To Person Name"); break;
-                case 'O': dialogs().answerInput(QStringLiteral("smith")); titles << QStringLiteral("Enter Assigned To Person"); break;
-                case 'T': dialogs().answerInput(QStringLiteral("leak")); titles << QStringLiteral("Enter Search Text String"); break;
-                case 'S': dialogs().answerInput(QStringLiteral("keys")); titles << QStringLiteral("Enter Special Info"); break;
-                case 'B': dialogs().answerInput(QStringLiteral("tenant")); titles << QStringLiteral("Enter Back Charge Information"); break;
-                case 'R':
-                    dialogs().answerInput(QStringLiteral("1")).answerInput(QStringLiteral("5"));
-                    titles << QStringLiteral("Enter First Work Order Number") << QStringLiteral("Enter Last Work Order Number");
-                    break;
-                default:   // a date variant: D, 2, 3, 4, 5
-                    dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("03/31/2012"));
-                    titles << QStringLiteral("Enter Start Date") << QStringLiteral("Enter End Date");
-                    switch (*a) {
-                    case '2': dateTexts << start + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####.")
-                                        << end + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####."); break;
-                    case '3': dateTexts << QStringLiteral("This report Screens only the work orders with a completed date "
-                                                          "within your desired range. ") + start + u'.' + hint
-                                        << end + u'.' + hint; break;
-                    case '4': dateTexts << start + u'.' + hint << end + hint; break;
-                    case '5': dateTexts << start + hint << end + hint; break;
-                    default: dateTexts << start + u'.' + hint << end + u'.' + hint; break;
-                    }
+                case '2': dateTexts << start + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####.")
+                                    << end + u'.' + QStringLiteral("\r\n\r\n Format = ##/##/####."); break;
+                case '3': dateTexts << QStringLiteral("This report Screens only the work orders with a completed date "
+                                                      "within your desired range. ") + start + u'.' + hint
+                                    << end + u'.' + hint; break;
+                case '4': dateTexts << start + u'.' + hint << end + hint; break;
+                case '5': dateTexts << start + hint << end + hint; break;
+                default: dateTexts << start + u'.' + hint << end + u'.' + hint; break;
                 }
             }
-            trigger(row.item);
-            QVERIFY2(dialogs().unexpected().isEmpty(), row.item);
-            QVERIFY2(dialogs().pending() == 0, row.item);
-            QStringList shownTitles, shownDates;
-            for (const ScriptedDialogs::Shown& box : dialogs().shown()) {
-                shownTitles << box.title;
-                if (box.title.startsWith(QLatin1String("Enter ")) && box.title.endsWith(QLatin1String(" Date")))
-                    shownDates << box.text;
-            }
-            QCOMPARE(shownTitles, titles);
-            QCOMPARE(shownDates, dateTexts);
-
-            frmScreenForm* v = viewer();
-            QVERIFY2(v, row.item);
-            const QString caption = v->windowTitle();
-            QCOMPARE(caption.left(caption.lastIndexOf(QLatin1String(" ("))), QString::fromUtf8(row.title));
-            const QStringList lines = reportLines();
-            if (!listedNone(caption))
-                QCOMPARE(lines.contains(QStringLiteral("Work Completed:")), row.w);
-            QCOMPARE(!linesStarting(lines, QStringLiteral("Total Man Hours = ")).isEmpty(), row.h);
-            QVERIFY(!mainWindow()->blPersonManHoursOnly);
         }
+        trigger(qPrintable(item));
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(item));
+        QVERIFY2(dialogs().pending() == 0, qPrintable(item));
+        QStringList shownTitles, shownDates;
+        for (const ScriptedDialogs::Shown& box : dialogs().shown()) {
+            shownTitles << box.title;
+            if (box.title.startsWith(QLatin1String("Enter ")) && box.title.endsWith(QLatin1String(" Date")))
+                shownDates << box.text;
+        }
+        QCOMPARE(shownTitles, titles);
+        QCOMPARE(shownDates, dateTexts);
+
+        frmScreenForm* v = viewer();
+        QVERIFY2(v, qPrintable(item));
+        const QString caption = v->windowTitle();
+        QCOMPARE(caption.left(caption.lastIndexOf(QLatin1String(" ("))), title);
+        const QStringList lines = reportLines();
+        if (!listedNone(caption))
+            QCOMPARE(lines.contains(QStringLiteral("Work Completed:")), w);
+        QCOMPARE(!linesStarting(lines, QStringLiteral("Total Man Hours = ")).isEmpty(), h);
+        QVERIFY(!mainWindow()->blPersonManHoursOnly);
+        // The name reports find the tenant of order 2, so their work-completed rule shows.
+        if (asks.contains('N'))
+            QCOMPARE(caption, title + QStringLiteral(" (1)"));
     }
 
     // A date typed as digits alone is laid into "0#/##/###0"; anything else stays as typed.

@@ -5,7 +5,6 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "reports/ReportCsv.h"
 #include "shell/Schema.h"
 
@@ -122,10 +121,11 @@ private:
     Database m_db;
     QSet<int> m_walked;
 
-    void row(const char* name, R kind, unsigned asks, const Ids& expected)
+    void row(const char* name, R kind, unsigned asks, const Ids& expected, int fontSize,
+             const QStringList& recordHours = {}, const QString& grandHours = {})
     {
         m_walked << int(kind);
-        QTest::newRow(name) << int(kind) << valuesFor(asks) << expected;
+        QTest::newRow(name) << int(kind) << valuesFor(asks) << expected << fontSize << recordHours << grandHours;
     }
 
     // A database of its own for a test that needs particular rows.
@@ -158,82 +158,88 @@ private Q_SLOTS:
         QTest::addColumn<int>("report");
         QTest::addColumn<ScreeningValues>("values");
         QTest::addColumn<Ids>("expected");
+        QTest::addColumn<int>("fontSize");            // of the printout: 7 after a work-completed text
+        QTest::addColumn<QStringList>("recordHours"); // "Total Man Hours: " of each record
+        QTest::addColumn<QString>("grandHours");      // "Total Man Hours = "
         const unsigned U = Unit, D = Dates;
         const Ids smith{1, 2, 3, 5, 7, 8, 10, 13};
         const Ids smithInMarch{1, 2, 3, 8, 13};
         const Ids outstanding{2, 3, 6, 7, 9, 10, 13};
         const Ids march{1, 2, 3, 8, 11, 12, 13};
 
-        row("1 unit", R::UnitAllDates, U, {1, 2, 7});
-        row("2 unit, work", R::UnitAllDatesWithWork, U, {1, 2, 7});
-        row("3 partial unit, work", R::UnitPartialAllDatesWithWork, U, {1, 2, 3, 7, 11});
-        row("4 unit, work, hours", R::UnitAllDatesWithWorkAndHours, U, {1, 2, 7});
-        row("5 unit, dates", R::UnitWithDates, U | D, {1, 2});
-        row("6 unit, dates, work", R::UnitWithDatesWithWork, U | D, {1, 2});
-        row("7 partial unit, dates, work", R::UnitPartialWithDatesWithWork, UnitNotPassed | D, {1, 2, 3, 11});
-        row("8 unit, dates, work, hours", R::UnitWithDatesWithWorkAndHours, U | D, {1, 2});
-        row("9 name", R::NameAllDates, Name, {1, 3});
-        row("10 name, work", R::NameAllDatesWithWork, Name, {1, 3});
-        row("11 person", R::PersonAllDates, None, smith);
-        row("12 person, work", R::PersonAllDatesWithWork, None, smith);
-        row("13 person, work, own hours", R::PersonAllDatesWithWorkAndHours, None, smith);
-        row("14 person, dates", R::PersonWithDates, D, smithInMarch);
-        row("15 person, dates, work", R::PersonWithDatesWithWork, D, smithInMarch);
-        row("16 person, dates, work, own hours", R::PersonWithDatesWithWorkAndHours, D, smithInMarch);
-        row("17 person, dates, outstanding", R::PersonWithDatesOutstanding, D, {2, 3, 13});
-        row("18 outstanding", R::OutstandingAllUnitsAllDates, None, outstanding);
-        row("19 outstanding, work", R::OutstandingAllUnitsAllDatesWithWork, None, outstanding);
-        row("20 outstanding, dates", R::OutstandingAllUnitsWithDates, D, {2, 3, 13});
-        row("21 outstanding, dates, work", R::OutstandingAllUnitsWithDatesWithWork, D, {2, 3, 13});
-        row("22 outstanding by unit", R::OutstandingByUnitAllDates, UnitNotPassed, {2, 7});
-        row("23 outstanding by unit, work", R::OutstandingByUnitAllDatesWithWork, UnitNotPassed, {2, 7});
-        row("24 outstanding by unit, dates", R::OutstandingByUnitWithDates, UnitNotPassed | D, {2});
-        row("25 outstanding by unit, dates, work", R::OutstandingByUnitWithDatesWithWork, UnitNotPassed | D, {2});
-        row("26 outstanding by person", R::OutstandingByPersonAllDates, PersonAsUnit, {7, 10, 13});
-        row("27 outstanding by person, work", R::OutstandingByPersonAllDatesWithWork, PersonAsUnit, {7, 10, 13});
-        row("28 outstanding by person, dates", R::OutstandingByPersonWithDates, PersonAsUnit | D, {13});
-        row("29 outstanding by person, dates, work", R::OutstandingByPersonWithDatesWithWork, PersonAsUnit | D, {13});
-        row("30 outstanding omitting move-in", R::OutstandingOmittingMoveInAllDates, None, {6, 7, 9, 10, 13});
+        row("1 unit", R::UnitAllDates, U, {1, 2, 7}, 9);
+        row("2 unit, work", R::UnitAllDatesWithWork, U, {1, 2, 7}, 7);
+        row("3 partial unit, work", R::UnitPartialAllDatesWithWork, U, {1, 2, 3, 7, 11}, 7);
+        row("4 unit, work, hours", R::UnitAllDatesWithWorkAndHours, U, {1, 2, 7}, 7, {"1.50", "2.50", "4.00"}, "8.00");
+        row("5 unit, dates", R::UnitWithDates, U | D, {1, 2}, 9);
+        row("6 unit, dates, work", R::UnitWithDatesWithWork, U | D, {1, 2}, 7);
+        row("7 partial unit, dates, work", R::UnitPartialWithDatesWithWork, UnitNotPassed | D, {1, 2, 3, 11}, 7);
+        row("8 unit, dates, work, hours", R::UnitWithDatesWithWorkAndHours, U | D, {1, 2}, 7, {"1.50", "2.50"}, "4.00");
+        row("9 name", R::NameAllDates, Name, {1, 3}, 9);
+        row("10 name, work", R::NameAllDatesWithWork, Name, {1, 3}, 9);
+        row("11 person", R::PersonAllDates, None, smith, 9);
+        row("12 person, work", R::PersonAllDatesWithWork, None, smith, 7);
+        row("13 person, work, own hours", R::PersonAllDatesWithWorkAndHours, None, smith, 7,
+            {"1.50", "0.00", "0.00", "2.25", "0.00", "2.00", "2.50", "1.25"}, "9.50");
+        row("14 person, dates", R::PersonWithDates, D, smithInMarch, 9);
+        row("15 person, dates, work", R::PersonWithDatesWithWork, D, smithInMarch, 7);
+        row("16 person, dates, work, own hours", R::PersonWithDatesWithWorkAndHours, D, smithInMarch, 7,
+            {"1.50", "0.00", "0.00", "2.00", "1.25"}, "4.75");
+        row("17 person, dates, outstanding", R::PersonWithDatesOutstanding, D, {2, 3, 13}, 9);
+        row("18 outstanding", R::OutstandingAllUnitsAllDates, None, outstanding, 9);
+        row("19 outstanding, work", R::OutstandingAllUnitsAllDatesWithWork, None, outstanding, 7);
+        row("20 outstanding, dates", R::OutstandingAllUnitsWithDates, D, {2, 3, 13}, 9);
+        row("21 outstanding, dates, work", R::OutstandingAllUnitsWithDatesWithWork, D, {2, 3, 13}, 7);
+        row("22 outstanding by unit", R::OutstandingByUnitAllDates, UnitNotPassed, {2, 7}, 9);
+        row("23 outstanding by unit, work", R::OutstandingByUnitAllDatesWithWork, UnitNotPassed, {2, 7}, 7);
+        row("24 outstanding by unit, dates", R::OutstandingByUnitWithDates, UnitNotPassed | D, {2}, 9);
+        row("25 outstanding by unit, dates, work", R::OutstandingByUnitWithDatesWithWork, UnitNotPassed | D, {2}, 7);
+        row("26 outstanding by person", R::OutstandingByPersonAllDates, PersonAsUnit, {7, 10, 13}, 9);
+        row("27 outstanding by person, work", R::OutstandingByPersonAllDatesWithWork, PersonAsUnit, {7, 10, 13}, 7);
+        row("28 outstanding by person, dates", R::OutstandingByPersonWithDates, PersonAsUnit | D, {13}, 9);
+        row("29 outstanding by person, dates, work", R::OutstandingByPersonWithDatesWithWork, PersonAsUnit | D, {13}, 7);
+        row("30 outstanding omitting move-in", R::OutstandingOmittingMoveInAllDates, None, {6, 7, 9, 10, 13}, 9);
         row("31 outstanding omitting move-in, work", R::OutstandingOmittingMoveInAllDatesWithWork, None,
-            {6, 7, 9, 10, 13});
-        row("32 search", R::SearchAllDates, Search, {1, 8, 9});
-        row("33 search, work", R::SearchAllDatesWithWork, Search, {1, 8, 9});
-        row("34 search, dates", R::SearchWithDates, Search | D, {1, 8});
-        row("35 search, dates, work", R::SearchWithDatesWithWork, Search | D, {1, 8});
-        row("36 priority", R::PriorityAllDates, None, {1, 3, 6});
-        row("37 priority, work", R::PriorityAllDatesWithWork, None, {1, 3, 6});
-        row("38 priority, dates", R::PriorityWithDates, D, {1, 3});
-        row("39 priority, dates, work", R::PriorityWithDatesWithWork, D, {1, 3});
-        row("40 priority outstanding", R::PriorityOutstandingAllDates, None, {3, 6});
-        row("41 priority outstanding, work", R::PriorityOutstandingAllDatesWithWork, None, {3, 6});
-        row("42 priority outstanding, dates", R::PriorityOutstandingWithDates, D, {3});
-        row("43 priority outstanding, dates, work", R::PriorityOutstandingWithDatesWithWork, D, {3});
-        row("44 move-in", R::MoveInAllDates, None, {2, 3, 4, 8, 12});
-        row("45 move-in, work", R::MoveInAllDatesWithWork, None, {2, 3, 4, 8, 12});
-        row("46 move-in, dates", R::MoveInWithDates, D, {2, 3, 8, 12});
-        row("47 move-in, dates, work", R::MoveInWithDatesWithWork, D, {2, 3, 8, 12});
-        row("48 move-in outstanding", R::MoveInOutstandingAllDates, None, {2, 3});
-        row("49 move-in outstanding, work", R::MoveInOutstandingAllDatesWithWork, None, {2, 3});
-        row("50 move-in outstanding, dates", R::MoveInOutstandingWithDates, D, {2, 3});
-        row("51 move-in outstanding, dates, work", R::MoveInOutstandingWithDatesWithWork, D, {2, 3});
-        row("52 completed", R::CompletedAllDates, None, {1, 4, 5, 8, 11, 12});
-        row("53 completed, work", R::CompletedAllDatesWithWork, None, {1, 4, 5, 8, 11, 12});
-        row("54 completed in range", R::CompletedWithDates, D, {1, 5, 8, 12});
-        row("55 person's completed in range, work", R::CompletedByPersonWithDatesWithWork, D, {1, 5, 8});
-        row("56 all", R::AllAllDates, None, allOrders());
-        row("57 all, work", R::AllAllDatesWithWork, None, allOrders());
-        row("58 all, dates", R::AllWithDates, D, march);
-        row("59 all, dates, work", R::AllWithDatesWithWork, D, march);
-        row("60 all, dates, work, hours", R::AllWithDatesWithWorkAndHours, D, march);
-        row("61 order range", R::AllOrderRange, None, {3, 4, 5});
-        row("62 order range, work", R::AllOrderRangeWithWork, None, {3, 4, 5});
-        row("63 order range, work, hours", R::AllOrderRangeWithWorkAndHours, None, {3, 4, 5});
-        row("64 special info, dates, work, hours", R::SpecialInfoWithDatesWithWorkAndHours, D, {12});
-        row("65 back charge, dates, work, hours", R::BackChargeWithDatesWithWorkAndHours, D, {3});
-        row("66 category", R::Category, CategoryPicked, {1, 2, 5, 12});
-        row("67 category, dates", R::CategoryWithDates, CategoryPicked | D, {1, 2, 12});
-        row("68 category outstanding", R::CategoryOutstanding, CategoryPicked, {2});
-        row("69 category, dates, outstanding", R::CategoryWithDatesOutstanding, CategoryPicked | D, {2});
+            {6, 7, 9, 10, 13}, 7);
+        row("32 search", R::SearchAllDates, Search, {1, 8, 9}, 9);
+        row("33 search, work", R::SearchAllDatesWithWork, Search, {1, 8, 9}, 9);
+        row("34 search, dates", R::SearchWithDates, Search | D, {1, 8}, 9);
+        row("35 search, dates, work", R::SearchWithDatesWithWork, Search | D, {1, 8}, 7);
+        row("36 priority", R::PriorityAllDates, None, {1, 3, 6}, 9);
+        row("37 priority, work", R::PriorityAllDatesWithWork, None, {1, 3, 6}, 9);
+        row("38 priority, dates", R::PriorityWithDates, D, {1, 3}, 9);
+        row("39 priority, dates, work", R::PriorityWithDatesWithWork, D, {1, 3}, 9);
+        row("40 priority outstanding", R::PriorityOutstandingAllDates, None, {3, 6}, 9);
+        row("41 priority outstanding, work", R::PriorityOutstandingAllDatesWithWork, None, {3, 6}, 9);
+        row("42 priority outstanding, dates", R::PriorityOutstandingWithDates, D, {3}, 9);
+        row("43 priority outstanding, dates, work", R::PriorityOutstandingWithDatesWithWork, D, {3}, 9);
+        row("44 move-in", R::MoveInAllDates, None, {2, 3, 4, 8, 12}, 9);
+        row("45 move-in, work", R::MoveInAllDatesWithWork, None, {2, 3, 4, 8, 12}, 7);
+        row("46 move-in, dates", R::MoveInWithDates, D, {2, 3, 8, 12}, 9);
+        row("47 move-in, dates, work", R::MoveInWithDatesWithWork, D, {2, 3, 8, 12}, 7);
+        row("48 move-in outstanding", R::MoveInOutstandingAllDates, None, {2, 3}, 9);
+        row("49 move-in outstanding, work", R::MoveInOutstandingAllDatesWithWork, None, {2, 3}, 9);
+        row("50 move-in outstanding, dates", R::MoveInOutstandingWithDates, D, {2, 3}, 9);
+        row("51 move-in outstanding, dates, work", R::MoveInOutstandingWithDatesWithWork, D, {2, 3}, 9);
+        row("52 completed", R::CompletedAllDates, None, {1, 4, 5, 8, 11, 12}, 9);
+        row("53 completed, work", R::CompletedAllDatesWithWork, None, {1, 4, 5, 8, 11, 12}, 7);
+        row("54 completed in range", R::CompletedWithDates, D, {1, 5, 8, 12}, 9);
+        row("55 person's completed in range, work", R::CompletedByPersonWithDatesWithWork, D, {1, 5, 8}, 7);
+        row("56 all", R::AllAllDates, None, allOrders(), 9);
+        row("57 all, work", R::AllAllDatesWithWork, None, allOrders(), 7);
+        row("58 all, dates", R::AllWithDates, D, march, 9);
+        row("59 all, dates, work", R::AllWithDatesWithWork, D, march, 7);
+        row("60 all, dates, work, hours", R::AllWithDatesWithWorkAndHours, D, march, 7,
+            {"1.50", "2.50", "0.00", "3.50", "2.00", "0.75", "1.25"}, "11.50");
+        row("61 order range", R::AllOrderRange, None, {3, 4, 5}, 9);
+        row("62 order range, work", R::AllOrderRangeWithWork, None, {3, 4, 5}, 7);
+        row("63 order range, work, hours", R::AllOrderRangeWithWorkAndHours, None, {3, 4, 5}, 7, {"0.00", "3.00", "3.25"}, "6.25");
+        row("64 special info, dates, work, hours", R::SpecialInfoWithDatesWithWorkAndHours, D, {12}, 7, {"0.75"}, ".75");
+        row("65 back charge, dates, work, hours", R::BackChargeWithDatesWithWorkAndHours, D, {3}, 9, {"0.00"}, ".00");
+        row("66 category", R::Category, CategoryPicked, {1, 2, 5, 12}, 9);
+        row("67 category, dates", R::CategoryWithDates, CategoryPicked | D, {1, 2, 12}, 9);
+        row("68 category outstanding", R::CategoryOutstanding, CategoryPicked, {2}, 9);
+        row("69 category, dates, outstanding", R::CategoryWithDatesOutstanding, CategoryPicked | D, {2}, 9);
     }
 
     // Each report lists its orders once each, in order, with its count, work-completed blocks, man hours
@@ -262,31 +268,33 @@ private Q_SLOTS:
         QCOMPARE(lines.count(Rule), expected.size() + 1);
         QCOMPARE(lines.at(4).startsWith(QLatin1String("Date Range (")), !values.startDate.isEmpty());
 
+        QFETCH(int, fontSize);
+        QFETCH(QStringList, recordHours);
+        QFETCH(QString, grandHours);
         int completedBlocks = 0;
-        QStringList recordHours;
         double grand = 0;
         for (int id : expected) {
             const Order& o = order(id);
             if (request.withCompleted && o.workDone && *o.workDone)
                 ++completedBlocks;
-            const double h = request.personManHoursOnly ? o.smithHours : o.allHours;
-            recordHours << QString(QStringLiteral("Total Man Hours: ") + Vb::format(h, QStringLiteral("#0.00")));
-            grand += h;
+            grand += request.personManHoursOnly ? o.smithHours : o.allHours;
         }
         QCOMPARE(lines.count(QStringLiteral("Work Completed:")), completedBlocks);
+        QCOMPARE(request.totalManHours, !grandHours.isEmpty());
         if (request.totalManHours) {
-            QCOMPARE(linesStartingWith(lines, QStringLiteral("Total Man Hours: ")), recordHours);
+            QStringList hourLines;
+            for (const QString& h : recordHours)
+                hourLines << QString(QStringLiteral("Total Man Hours: ") + h);
+            QCOMPARE(linesStartingWith(lines, QStringLiteral("Total Man Hours: ")), hourLines);
             QCOMPARE(linesStartingWith(lines, QStringLiteral("Total Man Hours = ")),
-                     QStringList{QString(QStringLiteral("Total Man Hours = ") + Vb::format(grand, QStringLiteral("##.#0")))});
+                     QStringList{QString(QStringLiteral("Total Man Hours = ") + grandHours)});
             QCOMPARE(out.totalManHours, grand);
         } else {
             QVERIFY(linesStartingWith(lines, QStringLiteral("Total Man Hours")).isEmpty());
         }
 
-        // The printout takes the size of the last block written: 7 after a work-completed text.
-        const bool lastHadWork = !expected.isEmpty() && request.withCompleted && order(expected.last()).workDone &&
-                                 *order(expected.last()).workDone;
-        QCOMPARE(out.report.fontSize, lastHadWork ? 7 : 9);
+        // The printout takes the size of the last block written.
+        QCOMPARE(out.report.fontSize, fontSize);
 
         // The CSV lists the same orders (its multi-line fields are read by a real reader elsewhere).
         const QString csv = AnsiText::readAll(Environment::tempFile(QStringLiteral("Report.csv")));

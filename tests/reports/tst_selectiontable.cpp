@@ -285,22 +285,27 @@ private Q_SLOTS:
         QCOMPARE(m_walked.size(), 69);
     }
 
-    // Typed values are taken literally: quotes, LIKE wildcards, case; bounds are inclusive; order numbers
-    // are rounded as whole numbers.
+    // Typed values are data: quotes are taken literally, text compares without case, and in a LIKE
+    // test the value's own % and _ are wildcards; bounds are inclusive; order numbers are rounded as
+    // whole numbers.
     void valuesTakenLiterally_data()
     {
         addColumns();
         ScreeningValues v = valuesFor(Unit);
         v.unitNumber = v.reportUnitNumber = QStringLiteral("O'NEIL 1");
         QTest::newRow("unit with an apostrophe") << QString() << int(R::UnitAllDates) << v << Ids{4};
+        // 12B, 12b, 112B, 12B and 12B%: the typed % matches anything, itself included.
         v.unitNumber = v.reportUnitNumber = QStringLiteral("12B%");
-        QTest::newRow("percent sign in a partial unit") << QString() << int(R::UnitPartialAllDatesWithWork) << v << Ids{11};
+        QTest::newRow("percent sign in a partial unit") << QString() << int(R::UnitPartialAllDatesWithWork) << v
+                                                        << Ids{1, 2, 3, 7, 11};
+        // 5_A and 50A: the typed _ stands for any one character.
         v.unitNumber = v.reportUnitNumber = QStringLiteral("5_A");
-        QTest::newRow("underscore in a partial unit") << QString() << int(R::UnitPartialAllDatesWithWork) << v << Ids{5};
+        QTest::newRow("underscore in a partial unit") << QString() << int(R::UnitPartialAllDatesWithWork) << v << Ids{5, 6};
 
+        // "50% OFF SIGN" in the work description and the unit 50A.
         v = valuesFor(Search);
         v.text = QStringLiteral("50%");
-        QTest::newRow("percent sign in a search") << QString() << int(R::SearchAllDates) << v << Ids{4};
+        QTest::newRow("percent sign in a search") << QString() << int(R::SearchAllDates) << v << Ids{4, 6};
 
         v = valuesFor(CategoryPicked);
         v.unitNumber = QStringLiteral("Plumbing");
@@ -380,7 +385,7 @@ private Q_SLOTS:
         QCOMPARE(all.sql, QStringLiteral("SELECT * FROM Tickwell ORDER BY OrderID"));
         QVERIFY(all.params.isEmpty());
 
-        QCOMPARE(SelectionTable::containsPattern(QStringLiteral("A\\B%C_D")), QStringLiteral("%A\\\\B\\%C\\_D%"));
+        QCOMPARE(SelectionTable::containsPattern(QStringLiteral("A\\B%C_D")), QStringLiteral("%A\\B%C_D%"));
     }
 
     // The outstanding test is written so that the partial index answers it.

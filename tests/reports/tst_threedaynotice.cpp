@@ -45,10 +45,13 @@ private:
 
     ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
 
-    Form1* start(const QDate& today = QDate(2026, 12, 15), bool capture = true)
+    // `withoutKey`: a company setting left out, so the main window's load gives it its placeholder.
+    Form1* start(const QDate& today = QDate(2026, 12, 15), bool capture = true, const QString& withoutKey = QString())
     {
         m_fx = std::make_unique<Fixture>();
         putCompany();
+        if (!withoutKey.isEmpty())
+            Settings::remove(QStringLiteral("VELMORA"), Section, withoutKey);
         Printing::Test::reset();
         if (capture) {
             Printing::Test::simulatePrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
@@ -236,12 +239,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         QFETCH(QString, word);
-        Form1* main = start();
-        QVERIFY(main);
-        Settings::remove(QStringLiteral("VELMORA"), Section, key);
-        // The county and the state's full name are the main window's, loaded at start.
-        main->strCompanyCounty = Settings::get(Section, QStringLiteral("strCompanyCounty"), QStringLiteral("No County Entered"));
-        main->strCompanyStateFull = Settings::get(Section, QStringLiteral("strCompanyStateFull"), QStringLiteral("No State Entered"));
+        QVERIFY(start(QDate(2026, 12, 15), true, key));
         run();
         QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("You have not setup your Company Information - Company ") + word
                                                 + QStringLiteral(" Missing. To do so click Settings, Properties, then Change "

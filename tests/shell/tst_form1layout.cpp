@@ -70,8 +70,9 @@ private Q_SLOTS:
     void controls();
     void menus_data();
     void menus();
-    void menuTreeHoldsWhatThePartsPlaceThere();
+    void menuTreeHoldsEachItemWhereTheProgramLooksForIt();
     void shortcutsAndAccessKeysAreUnambiguous();
+    void altFOpensTheFileMenu();
     void everyEntryFieldHasItsLabel();
     void comboBoxesAreEditableWithoutCompletion();
     void tickedGroupsAreExclusiveButMayBeEmpty();
@@ -134,7 +135,7 @@ void TestForm1Layout::controls_data()
     QTest::newRow("new") << "cmdNewWorkOrder" << "QPushButton" << "&New Work Order" << none << true;
     QTest::newRow("update") << "cmdUpdateRecord" << "QPushButton" << "Update &Record" << none << true;
     QTest::newRow("print") << "cmdPrint" << "QPushButton" << "&Print Work Order" << none << true;
-    QTest::newRow("find order") << "cmdFindWorkOrder" << "QPushButton" << "&Find Work Order Number" << none << true;
+    QTest::newRow("find order") << "cmdFindWorkOrder" << "QPushButton" << "Find Work Order Number" << none << true;
     QTest::newRow("find unit") << "cmdFindUnitNumber" << "QPushButton" << "Find By &Unit Number" << none << true;
     QTest::newRow("clear") << "Command1" << "QPushButton" << "Clear" << none << false;
     QTest::newRow("unit label") << "Label1" << "QLabel" << "Unit Number" << none << true;
@@ -235,7 +236,7 @@ void TestForm1Layout::menus()
         QCOMPARE(m_window->findChild<QMenu*>(name)->title(), caption);
 }
 
-void TestForm1Layout::menuTreeHoldsWhatThePartsPlaceThere()
+void TestForm1Layout::menuTreeHoldsEachItemWhereTheProgramLooksForIt()
 {
     // The first menu's first two items carry the disk picture at load.
     const QList<QAction*> bar = m_window->menuBar()->actions();
@@ -296,13 +297,11 @@ void TestForm1Layout::shortcutsAndAccessKeysAreUnambiguous()
     }
 
     // Alt + letter on the screen: the menu titles, the buttons and the labels of the fields.
-    // "&File" and "&Find Work Order Number" are both the system's own captions.
     QHash<QString, QString> keys;
     auto claim = [&](const QString& key, const QString& who) {
         if (key.isEmpty())
             return;
-        const bool fileAndFind = key == QLatin1String("F");
-        QVERIFY2(fileAndFind || !keys.contains(key), qPrintable(who + QStringLiteral(" and ") + keys.value(key)));
+        QVERIFY2(!keys.contains(key), qPrintable(who + QStringLiteral(" and ") + keys.value(key)));
         keys.insert(key, who);
     };
     claim(QStringLiteral("C"), QStringLiteral("the add-mode caption \"&Cancel\""));
@@ -316,6 +315,20 @@ void TestForm1Layout::shortcutsAndAccessKeysAreUnambiguous()
         else
             QVERIFY2(accessKey(l->text()).isEmpty(), qPrintable(l->objectName()));
     }
+}
+
+void TestForm1Layout::altFOpensTheFileMenu()
+{
+    m_window->show();
+    QApplication::setActiveWindow(m_window.get());
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    auto* find = m_window->findChild<QAbstractButton*>(QStringLiteral("cmdFindWorkOrder"));
+    QVERIFY(find);
+    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+    auto* file = m_window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+    QTRY_VERIFY(file->isVisible());
+    QVERIFY(!find->hasFocus());
+    file->close();
 }
 
 void TestForm1Layout::everyEntryFieldHasItsLabel()

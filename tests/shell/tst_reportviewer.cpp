@@ -18,12 +18,20 @@
 #include "support/WindowTest.h"
 #include "work_orders/WorkOrderEntry.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -610,6 +618,159 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().first().title, u"Printer Error"_s);
         QCOMPARE(dialogs().shown().first().icon, MsgIcon::Critical);
         noSurprises();
+    }
+
+    // The dialog's page range, order and collation reach the job: the chosen pages, as the full
+    // report numbers them, in the chosen order; a range outside the report prints nothing and says so.
+    void printsThePagesChosen_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("reverse");
+        QTest::addColumn<QStringList>("footers");   // of the sheets, in order; empty: nothing printed
+        QTest::newRow("pages 2 to 3") << 2 << 3 << false << QStringList{u"PAGE 2"_s, u"PAGE 3"_s};
+        QTest::newRow("pages 2 to 3, reversed") << 2 << 3 << true << QStringList{u"PAGE 3"_s, u"PAGE 2"_s};
+        QTest::newRow("from 3 to the end") << 3 << 0 << false << QStringList{u"PAGE 3"_s, u"PAGE 4 OF PAGE 4"_s};
+        QTest::newRow("all, reversed") << 0 << 0 << true
+                                       << QStringList{u"PAGE 4 OF PAGE 4"_s, u"PAGE 3"_s, u"PAGE 2"_s, u"PAGE 1"_s};
+        QTest::newRow("past the last page") << 5 << 6 << false << QStringList{};
+    }
+
+    void printsThePagesChosen()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, reverse);
+        QFETCH(QStringList, footers);
+        QVERIFY(start());
+        QStringList orders;
+        for (int i = 1; i <= 40; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+
+        const QString file = m_fx->scratch(u"chosen.pdf"_s);
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            PrintDialogChoice c = seed;
+            c.outputFile = file;
+            c.pages.fromPage = from;
+            c.pages.toPage = to;
+            c.pages.reverse = reverse;
+            return c;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        if (footers.isEmpty()) {
+            QCOMPARE(dialogs().texts(), QStringList{u"The report was not printed.\r\n\r\nThe pages chosen (5 to 6) are not in the "
+                                                    u"report of 4 pages."_s});
+            QCOMPARE(dialogs().shown().first().title, u"Printer Error"_s);
+            QVERIFY(!QFile::exists(file));
+            noSurprises();
+            return;
+        }
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
+        QCOMPARE(PdfTools::pages(file), int(footers.size()));
+        for (int sheet = 1; sheet <= footers.size(); ++sheet) {
+            const QString page = PdfTools::layoutText(file, sheet).trimmed();
+            QVERIFY2(page.endsWith(footers.at(sheet - 1)), qPrintable(page.right(40)));
+            // The company heads page 1 of the report only.
+            QCOMPARE(page.startsWith(Company), footers.at(sheet - 1) == u"PAGE 1"_s);
+        }
+        noSurprises();
+    }
+
+    // The system dialog itself: the range, the order and the collation a person sets there come
+    // back as the job's choice.
+    void systemDialogGivesItsPageChoices()
+    {
+        if (!PdfTools::hasCupsPdfQueue())
+            QSKIP("no CUPS queue named PDF");
+        Printing::Test::reset();
+        QTemporaryDir jobs;
+        Printing::Test::captureJobsIn(jobs.path());
+        QVERIFY(start());
+        QStringList orders;
+        for (int i = 1; i <= 40; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
+
+        QString problem;
+        bool answered = false;
+        QTimer person;
+        person.setInterval(30);
+        connect(&person, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+            if (!dialog || answered)
+                return;
+            answered = true;
+            auto* range = dialog->findChild<QAbstractButton*>(u"printRange"_s);
+            auto* first = dialog->findChild<QSpinBox*>(u"from"_s);
+            auto* last = dialog->findChild<QSpinBox*>(u"to"_s);
+            auto* reverse = dialog->findChild<QAbstractButton*>(u"reverse"_s);
+            auto* collate = dialog->findChild<QAbstractButton*>(u"collate"_s);
+            if (!range || !first || !last || !reverse || !collate) {
+                problem = u"the dialog lacks its page controls"_s;
+                dialog->reject();
+                return;
+            }
+            if (!range->isEnabled() || first->maximum() != 4)
+                problem = u"the range is not offered for the report's 4 pages"_s;
+            // Odd or even pages only would be dropped: not offered.
+            if (auto* pageSet = dialog->findChild<QWidget*>(u"pageSetCombo"_s); pageSet && !pageSet->isHidden())
+                problem = u"the page set is offered"_s;
+            range->click();
+            first->setValue(2);
+            last->setValue(3);
+            reverse->setChecked(true);
+            collate->setChecked(false);
+            dialog->accept();
+        });
+        person.start();
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        person.stop();
+        QVERIFY(answered);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        const auto captured = Printing::Test::capturedJobs();
+        QCOMPARE(captured.size(), 1);
+        QCOMPARE(PdfTools::pages(captured.first().file), 2);
+        QVERIFY(PdfTools::layoutText(captured.first().file, 1).trimmed().endsWith(u"PAGE 3"_s));
+        QVERIFY(PdfTools::layoutText(captured.first().file, 2).trimmed().endsWith(u"PAGE 2"_s));
+        noSurprises();
+    }
+
+    // Pages 2 to 3 of 4 through the real queue, two collated copies.
+    void printsThePagesChosenOnTheCupsPdfQueue()
+    {
+        if (!PdfTools::hasCupsPdfQueue())
+            QSKIP("no CUPS queue named PDF");
+        Printing::Test::reset();
+        QVERIFY(start());
+        QStringList orders;
+        for (int i = 1; i <= 40; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+
+        const QString job = u"TickwellPages%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            PrintDialogChoice c = seed;
+            c.printer = u"PDF"_s;
+            c.docName = job;
+            c.settings.copies = 2;
+            c.pages.fromPage = 2;
+            c.pages.toPage = 3;
+            c.pages.collate = true;
+            return c;
+        });
+        const QDateTime since = QDateTime::currentDateTime().addSecs(-1);
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
+        const QString found = PdfTools::cupsJobFile(job + u"*.pdf"_s, since);
+        QVERIFY2(!found.isEmpty(), "the job did not arrive in ~/PDF");
+        QCOMPARE(PdfTools::pages(found), 2 * 2);
+        QFile::remove(found);
     }
 
     void printsOnTheCupsPdfQueue()

@@ -6,6 +6,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/FileMirror.h"
+#include "shell/Keys.h"
 #include "shell/Form4.h"
 #include "shell/MainSettings.h"
 #include "shell/Program.h"
@@ -13,11 +14,17 @@
 #include "support/Fixture.h"
 #include "support/WindowTestCase.h"
 
+#include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
@@ -25,6 +32,7 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <unistd.h>
@@ -467,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(login);
         logIn(login, QStringLiteral("editor"), QStringLiteral("pw"));
         QVERIFY(QTest::qWaitFor([] { return mainWindow() && !loginWindow(); }, 5000));
-        QTest::qWait(150);   // the start-up timers are done
+        QTRY_VERIFY(startupTimersDone(mainWindow()));
         f.dialogs().clear();
 
         auto* again = new Form4;
@@ -475,8 +483,10 @@ private Q_SLOTS:
         again->setChangeUserInfoRole();
         QVERIFY(again->load());
         again->show();
-        QTest::qWait(100);
-        QVERIFY(again->isVisible());   // the timer does nothing in this role
+        auto* loginTimer = again->findChild<QTimer*>(QStringLiteral("Timer1"));
+        QVERIFY(loginTimer);
+        QTRY_VERIFY(!loginTimer->isActive());
+        QVERIFY(again->isVisible());   // the timer has run and did nothing in this role
         logIn(again, QStringLiteral("editor"), QStringLiteral("pw"));
         QCOMPARE(f.dialogs().shown().size(), 1);
         QVERIFY(f.dialogs().shown().first().text.startsWith(
@@ -595,6 +605,159 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("Velmora Software has been idle for 1 minute, and you have been logged out. Please Log In again.")});
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Timed Out"));
         QVERIFY(!main->conn.isOpen());
+    }
+
+    // The notice comes after every window is closed and the files are mirrored, and it stays up
+    // (timers running) until answered; only then does the program end.
+    void idleNoticeWaitsForItsAnswer()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        QPointer<Form1> main = logInWithOneMinuteTimer();
+        QVERIFY(main);
+        main->idleTimer()->stop();
+        QPointer<QWidget> other = new AskingWindow;
+        WindowRegistry::instance().add(other);
+        other->show();
+        const QString mirrored = FileMirror::mirrorFolder(f.folder()) + QStringLiteral("/work.mdb");
+        QFile::remove(mirrored);
+        f.dialogs().clear();
+        bool checked = false, closedFirst = false, endedEarly = true;
+        int ticksWhileUp = 0;
+        QTimer ticking;
+        ticking.setInterval(10);
+        connect(&ticking, &QTimer::timeout, this, [&] { ++ticksWhileUp; });
+        f.dialogs().letEventsRun(300, [&] {
+            if (!checked) {
+                checked = true;
+                ticking.start();
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+                closedFirst = !other && (!main || !main->isVisible()) && QFile::exists(mirrored);
+                endedEarly = Program::ended();
+            }
+            return false;
+        });
+        for (int i = 0; i < 60; ++i)
+            main->Timer4_Timer();
+        QVERIFY(checked);
+        QVERIFY2(closedFirst, "the windows close and the files are mirrored before the notice");
+        QVERIFY2(!endedEarly, "the program ends only once the notice is answered");
+        QVERIFY2(ticksWhileUp > 5, "timers run while the notice is up");
+        QVERIFY2(f.dialogs().closedUnanswered().isEmpty(), "nothing closed the notice before it was answered");
+        QCOMPARE(f.dialogs().texts(), QStringList{QStringLiteral("Velmora Software has been idle for 1 minute, and you have been "
+                                                                 "logged out. Please Log In again.")});
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Timed Out"));
+        QVERIFY(Program::ended());
+        QVERIFY(f.dialogs().unexpected().isEmpty());
+    }
+
+    // The same with the real message box, inside the running program's event loop: the box stays
+    // up until it is answered, and only the answer ends the loop.
+    void idleNoticeOnARealBox()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        QPointer<Form1> main = logInWithOneMinuteTimer();
+        QVERIFY(main);
+        main->idleTimer()->stop();
+        const QString mirrored = FileMirror::mirrorFolder(f.folder()) + QStringLiteral("/work.mdb");
+        QFile::remove(mirrored);
+        Dialogs* scripted = Dialogs::setInstance(nullptr);   // the real boxes
+
+        QString text, title;
+        bool closedFirst = false, endedEarly = true;
+        QElapsedTimer upFor;
+        qint64 answeredAfter = -1;
+        QTimer person;
+        person.setInterval(20);
+        connect(&person, &QTimer::timeout, this, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (!upFor.isValid()) {
+                upFor.start();
+                text = box->text();
+                title = box->windowTitle();
+                closedFirst = (!main || !main->isVisible()) && QFile::exists(mirrored);
+                endedEarly = Program::ended();
+            } else if (upFor.elapsed() >= 400 && answeredAfter < 0) {
+                answeredAfter = upFor.elapsed();
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        person.start();
+        QTimer::singleShot(0, this, [&] {
+            for (int i = 0; i < 60 && main; ++i)
+                main->Timer4_Timer();
+        });
+        QTimer watchdog;   // a box that never came
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        watchdog.start(20000);
+        const int code = QCoreApplication::exec();
+        person.stop();
+        Dialogs::setInstance(scripted);
+
+        QCOMPARE(code, 0);
+        QVERIFY2(upFor.isValid(), "no notice was shown");
+        QVERIFY2(answeredAfter >= 400, "the notice closed before it was answered");
+        QCOMPARE(text, QStringLiteral("Velmora Software has been idle for 1 minute, and you have been logged out. Please Log In again."));
+        QCOMPARE(title, QStringLiteral("Timed Out"));
+        QVERIFY2(closedFirst, "the windows close and the files are mirrored before the notice");
+        QVERIFY2(!endedEarly, "the program ends only once the notice is answered");
+        QVERIFY(Program::ended());
+    }
+
+    // A double-click on the window's background toggles the navigation tool as its menu does,
+    // and the choice holds at the next start.
+    void navigationToolFromTheBackground()
+    {
+        fx();
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QPoint background;
+        for (int y = 5; y < main->height() && background.isNull(); y += 5) {
+            for (int x = 5; x < main->width(); x += 5) {
+                QWidget* at = main->childAt(x, y);
+                if (!at || at == main->centralWidget()) {
+                    background = QPoint(x, y);
+                    break;
+                }
+            }
+        }
+        QVERIFY2(!background.isNull(), "the window shows no background");
+        QWidget* previous = main->control(QStringLiteral("cmdMovePrevious"));
+        QVERIFY(previous && previous->isHidden());
+        QTest::mouseDClick(main, Qt::LeftButton, {}, background);
+        QCOMPARE(text("mnuShowTool"), QStringLiteral("Hide Navigational Tool"));
+        QVERIFY(!previous->isHidden());
+        QCOMPARE(Settings::get(ShellKeys::NavToolSetting), QStringLiteral("1"));
+
+        closeProgram();
+        main = startToMainWindow();
+        QVERIFY(main);
+        QCOMPARE(text("mnuShowTool"), QStringLiteral("Hide Navigational Tool"));
+        QTest::mouseDClick(main, Qt::LeftButton, {}, background);
+        QCOMPARE(text("mnuShowTool"), QStringLiteral("Show Navigational Tool"));
+        QCOMPARE(Settings::get(ShellKeys::NavToolSetting), QStringLiteral("0"));
+    }
+
+    // The desktop adds the application's display name to every window title; none is set, so
+    // the title is the caption alone, while an untitled box still shows the program's title.
+    void windowTitleIsTheCaptionAlone()
+    {
+        fx();
+        Startup::nameApplication();
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QCoreApplication::applicationName());
+        QCOMPARE(Dialogs::effectiveTitle(QString()), QStringLiteral("VELMORA"));
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        QVERIFY(!main->windowTitle().isEmpty());
+        QVERIFY(!main->windowTitle().contains(QStringLiteral("VELMORA")));
+        QCOMPARE(main->windowHandle()->title(), main->windowTitle());
+        Dialogs::setApplicationTitle(QString());
     }
 
     void exitAsksWhenConfirmationIsOn()

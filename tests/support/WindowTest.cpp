@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -24,6 +25,15 @@ const bool s_partsInstalled = [] {
 
 namespace WindowTest {
 
+bool startupTimersDone(const QWidget* window)
+{
+    for (const QTimer* t : window->findChildren<QTimer*>()) {
+        if (t->isSingleShot() && t->isActive() && (t->objectName() == u"Timer1" || t->objectName() == u"Timer3"))
+            return false;
+    }
+    return true;
+}
+
 Form1* startToMainWindow()
 {
     if (!Startup::Main())
@@ -35,7 +45,9 @@ Form1* waitForMainWindow()
 {
     if (!QTest::qWaitFor([] { return mainWindow() && mainWindow()->isVisible(); }, 5000))
         return nullptr;
-    QTest::qWait(150);   // the start-up timers
+    // The start-up timers are started with the window shown and stop when they have run.
+    if (!QTest::qWaitFor([] { return !mainWindow() || startupTimersDone(mainWindow()); }, 5000))
+        return nullptr;
     return mainWindow();
 }
 

@@ -6,6 +6,7 @@
 
 class Form1;
 class Form4;
+class QWidget;
 
 namespace WindowTest {
 
@@ -15,6 +16,8 @@ Form1* startToMainWindow();
 
 // Waits for the main window (after a log-in, say) and its start-up timers.
 Form1* waitForMainWindow();
+// The one-shot start-up timers of the window (Timer1, Timer3) have run.
+bool startupTimersDone(const QWidget* window);
 
 // Starts the program and waits for its log-in window (a fixture with protection on).
 Form4* startToLogIn();

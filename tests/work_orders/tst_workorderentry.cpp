@@ -10,6 +10,7 @@
 #include "shell/Form4.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/StartGate.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -86,7 +87,7 @@ int orderCount(const QString& path)
 
 // The child of the two-program test: a whole main window of its own on the shared folder,
 // saving `count` new orders one after another through New and Update Record.
-int childMain(const QString& folder, int count)
+int childMain(const QString& folder, int count, const QString& gate)
 {
     QTemporaryDir own;
     Environment::setInstallFolder(folder);
@@ -97,6 +98,8 @@ int childMain(const QString& folder, int count)
     WindowRegistry::instance().add(main);
     if (!main->load())
         return 2;
+    if (!StartGate::arriveAndWait(gate))
+        return 5;
     for (int i = 0; i < count; ++i) {
         main->cmdNewWorkOrder_Click();
         main->setCaption(QStringLiteral("txtUnitNumber"), QStringLiteral("P%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
@@ -823,13 +826,16 @@ private Q_SLOTS:
         Fixture& f = fx();
         insertRows(work(), {order(1, QStringLiteral("100"), QStringLiteral("12/01/2026"))});
         const int each = 25;
+        StartGate gate;
         QList<QProcess*> children;
         for (int i = 0; i < 2; ++i) {
             auto* p = new QProcess(this);
             p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), f.folder(), QString::number(each)});
+            p->start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--child"), f.folder(), QString::number(each), gate.folder()});
             children << p;
         }
+        QVERIFY(gate.openWhenReady(2));
         for (QProcess* p : children) {
             QVERIFY(p->waitForFinished(180000));
             QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -845,10 +851,10 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && qstrcmp(argv[1], "--child") == 0) {
+    if (argc == 5 && qstrcmp(argv[1], "--child") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         QApplication app(argc, argv);
-        return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]));
+        return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
     QApplication app(argc, argv);
     TestWorkOrderEntry t;

@@ -18,6 +18,7 @@ QtDialogs& realDialogs()
 }
 
 Dialogs* s_current = nullptr;
+QString s_applicationTitle;
 
 QWidget* ownerWindow()
 {
@@ -95,9 +96,16 @@ Dialogs* Dialogs::setInstance(Dialogs* dialogs)
     return previous;
 }
 
+void Dialogs::setApplicationTitle(const QString& title)
+{
+    s_applicationTitle = title;
+}
+
 QString Dialogs::effectiveTitle(const QString& title)
 {
-    return title.isEmpty() ? QGuiApplication::applicationDisplayName() : title;
+    if (!title.isEmpty())
+        return title;
+    return s_applicationTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : s_applicationTitle;
 }
 
 QString Dialogs::qtFileFilter(const QString& filter)

@@ -24,7 +24,9 @@ public:
     // Installs `dialogs` (nullptr goes back to the real one) and returns the one it replaces.
     static Dialogs* setInstance(Dialogs* dialogs);
 
-    // An empty title shows the application's display name, as the platform's boxes do.
+    // An empty title shows the application's title, as the platform's boxes do: the one set
+    // here, or else the application's display name.
+    static void setApplicationTitle(const QString& title);
     virtual MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OKOnly,
                              MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
 

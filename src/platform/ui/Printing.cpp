@@ -8,6 +8,8 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 using Printing::PrinterSettings;
@@ -153,6 +155,10 @@ std::unique_ptr<QPrinter> makePrinter(const PrintJob& job)
     printer->setDocName(job.docName);
     if (job.copies > 0)
         printer->setCopyCount(job.copies);
+    // Set only when it differs from the printer's own: the queue is then told nothing it does
+    // not need (a one-page job told to collate comes out once).
+    if (printer->collateCopies() != job.collate)
+        printer->setCollateCopies(job.collate);
 
     if (!toFile && !s.captureFolder.isEmpty())
         s.captured.append(Test::CapturedJob{printer->outputFileName(), job.docName, name, printer->copyCount()});
@@ -201,9 +207,30 @@ QList<ReportPage> paginateReport(const QStringList& lines, int linesPerPage)
     return pages;
 }
 
-void printTextPages(QPrinter& printer, const QList<ReportPage>& pages, const QFont& font,
-                    const std::optional<QString>& heading)
+QList<qsizetype> pagesToPrint(qsizetype count, const PageChoice& choice)
 {
+    const qsizetype first = qMax<qsizetype>(1, choice.fromPage > 0 ? choice.fromPage : 1);
+    const qsizetype last = qMin<qsizetype>(count, choice.toPage > 0 ? choice.toPage : count);
+    QList<qsizetype> out;
+    for (qsizetype n = first; n <= last; ++n)
+        out << n - 1;
+    if (choice.reverse)
+        std::reverse(out.begin(), out.end());
+    return out;
+}
+
+void printTextPages(QPrinter& printer, const QList<ReportPage>& pages, const QFont& font,
+                    const std::optional<QString>& heading, const PageChoice& choice)
+{
+    // The application draws only the chosen pages, in the chosen order; a printer is never
+    // asked to pick pages of its own.
+    const QList<qsizetype> chosen = pagesToPrint(pages.size(), choice);
+    if (chosen.isEmpty())
+        raiseVbError(5,   // invalid procedure call
+                     QStringLiteral("The pages chosen (%1 to %2) are not in the report of %3 pages.")
+                         .arg(choice.fromPage)
+                         .arg(choice.toPage)
+                         .arg(pages.size()));
     QPainter painter;
     if (!painter.begin(&printer))
         raiseVbError(VbError::PrinterError, QStringLiteral("The printer could not start the job."));
@@ -228,7 +255,7 @@ void printTextPages(QPrinter& printer, const QList<ReportPage>& pages, const QFo
         y += lineHeight;
     };
 
-    for (qsizetype i = 0; i < pages.size(); ++i) {
+    for (const qsizetype i : chosen) {
         newSheet();
         if (i == 0 && heading)
             printLine(*heading);

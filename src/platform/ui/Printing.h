@@ -31,10 +31,21 @@ struct PrinterSettings {
     int copies = 1;
 };
 
+// The pages one job prints, as its print dialog chose them: a range of page numbers (from 1;
+// 0 for either end: the report's own end), in reverse order or not. Copies of several pages are
+// collated (1 2 3, 1 2 3) or not (1 1, 2 2, 3 3) by the printer.
+struct PageChoice {
+    int fromPage = 0;
+    int toPage = 0;
+    bool reverse = false;
+    bool collate = true;
+};
+
 struct PrintJob {
     QString docName;      // what the print queue shows for the job
     int copies = 0;       // 0: the current printer's number of copies
     QString outputFile;   // non-empty: write this PDF file instead of printing
+    bool collate = true;
 };
 
 QStringList printerNames();
@@ -70,11 +81,14 @@ QStringList reportBodyLines(const QString& reportText);
 // that are left when no more than a page remains form the last page. Never returns no pages.
 QList<ReportPage> paginateReport(const QStringList& lines, int linesPerPage = kLinesPerPage);
 
-// Draws the pages, each page's lines then its footer, `heading` first on the first page. A
-// page that does not fit on the paper at this font runs on to another sheet. Raises 482 when
-// the printer cannot be opened.
+// The pages of `count` to print, as indexes in printing order; empty when the range holds none.
+QList<qsizetype> pagesToPrint(qsizetype count, const PageChoice& choice);
+
+// Draws the chosen pages, each page's lines then its footer, `heading` first on the first page
+// of the report. A page that does not fit on the paper at this font runs on to another sheet.
+// Raises 482 when the printer cannot be opened, and error 5 when the range holds no page.
 void printTextPages(QPrinter& printer, const QList<ReportPage>& pages, const QFont& font,
-                    const std::optional<QString>& heading = std::nullopt);
+                    const std::optional<QString>& heading = std::nullopt, const PageChoice& choice = PageChoice());
 
 // Tests: a pretend set of printers in place of the system's (an empty list: no printer at
 // all), and a folder in which every job that would go to a printer lands as a PDF file.

@@ -1,5 +1,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace {
@@ -17,6 +19,46 @@ ScriptedDialogs::~ScriptedDialogs()
 {
     if (&Dialogs::instance() == this)
         Dialogs::setInstance(m_previous);
+}
+
+ScriptedDialogs& ScriptedDialogs::letEventsRun(int ms, std::function<bool()> until)
+{
+    m_eventsMs = qMax(0, ms);
+    m_until = std::move(until);
+    return *this;
+}
+
+bool ScriptedDialogs::stayUp(const Shown& box)
+{
+    if (m_eventsMs <= 0 && !m_until)
+        return true;
+    if (m_until && m_until())
+        return true;
+    // A real box runs a nested loop; a quit ends it (and every loop started after it) at once.
+    QEventLoop loop;
+    bool timeIsUp = false;
+    QTimer done;
+    done.setSingleShot(true);
+    QObject::connect(&done, &QTimer::timeout, &loop, [&] {
+        timeIsUp = true;
+        loop.quit();
+    });
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (m_until && m_until()) {
+            timeIsUp = true;
+            loop.quit();
+        }
+    });
+    done.start(m_eventsMs > 0 ? m_eventsMs : 5000);
+    if (m_until)
+        poll.start();
+    loop.exec();
+    if (timeIsUp)
+        return true;
+    m_closed.append(box);
+    return false;
 }
 
 ScriptedDialogs& ScriptedDialogs::answer(MsgAnswer button)
@@ -78,6 +120,7 @@ void ScriptedDialogs::clear()
     m_script.clear();
     m_shown.clear();
     m_unexpected.clear();
+    m_closed.clear();
 }
 
 QString ScriptedDialogs::kindName(Kind kind)
@@ -129,10 +172,12 @@ bool ScriptedDialogs::take(Kind kind, const Shown& box, Answer* out)
 MsgAnswer ScriptedDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     Shown box{Kind::Message, text, effectiveTitle(title), buttons, icon, QString(), QString()};
+    if (!stayUp(box))
+        return hasSeveralButtons(buttons) ? MsgAnswer::vbCancel : MsgAnswer::vbOK;
     MsgAnswer result = MsgAnswer::vbOK;
     if (hasSeveralButtons(buttons)) {
         Answer a;
-    a.kind = Kind::Message;
+        a.kind = Kind::Message;
         result = take(Kind::Message, box, &a) ? a.button : MsgAnswer::vbCancel;
     }
     box.answer = answerName(result);
@@ -144,6 +189,11 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
                                   bool* cancelled)
 {
     Shown box{Kind::Input, prompt, effectiveTitle(title), MsgButtons::OKCancel, MsgIcon::None, defaultText, QString()};
+    if (!stayUp(box)) {
+        if (cancelled)
+            *cancelled = true;
+        return QString();
+    }
     Answer a;
     a.kind = Kind::Input;
     const bool ok = take(Kind::Input, box, &a) && !a.cancel;
@@ -158,6 +208,8 @@ long ScriptedDialogs::pickColour(long initialColour, const QString& title)
 {
     Shown box{Kind::Colour, QString(), title, MsgButtons::OKCancel, MsgIcon::None,
               QString::number(initialColour), QString()};
+    if (!stayUp(box))
+        return -1;
     Answer a;
     a.kind = Kind::Colour;
     const long result = take(Kind::Colour, box, &a) ? a.colour : -1;
@@ -169,6 +221,8 @@ long ScriptedDialogs::pickColour(long initialColour, const QString& title)
 QString ScriptedDialogs::pickFile(Kind kind, const QString& title, const QString& start, const QString& filter)
 {
     Shown box{kind, filter, effectiveTitle(title), MsgButtons::OKCancel, MsgIcon::None, start, QString()};
+    if (!stayUp(box))
+        return QString();
     Answer a;
     a.kind = Kind::OpenFile;
     const QString result = take(kind, box, &a) ? a.text : QString();

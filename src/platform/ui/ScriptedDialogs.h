@@ -5,6 +5,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 // The dialogs of a test: records every box in the order shown and answers from a script.
 // It installs itself as Dialogs::instance() for its lifetime and puts the previous one back.
 //
@@ -13,6 +15,11 @@
 //     ... click something that asks ...
 //     QCOMPARE(dialogs.texts(), QStringList{u"Are you sure?"_s});
 //     QVERIFY2(dialogs.unexpected().isEmpty(), qPrintable(dialogs.unexpected().join(u'\n')));
+//
+// By default a box answers at once. letEventsRun() makes each box wait as a real one would, with
+// the program's events running (timers fire while the box is up); a box that the program closes
+// in that time (a quit) is never answered: it is listed in closedUnanswered(), not in shown(), and
+// takes nothing from the script.
 //
 // A message box with only an OK button asks nothing and takes no answer from the script. Any
 // other box needs the next scripted answer to be of its kind: a box met with an empty script,
@@ -36,6 +43,11 @@ public:
     ScriptedDialogs();
     ~ScriptedDialogs() override;
 
+    // Each box from now on lets events run for `ms` milliseconds, or less once `until` holds
+    // (a condition alone waits at most 5 s), before it answers; 0 and no condition answer at
+    // once again.
+    ScriptedDialogs& letEventsRun(int ms, std::function<bool()> until = {});
+
     // The script, consumed in order.
     ScriptedDialogs& answer(MsgAnswer button);
     ScriptedDialogs& answerInput(const QString& text);
@@ -46,6 +58,7 @@ public:
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;                               // the text of every box, in order
     QStringList unexpected() const { return m_unexpected; }
+    const QList<Shown>& closedUnanswered() const { return m_closed; }
     qsizetype pending() const { return m_script.size(); }    // answers not yet used
     void clear();                                            // forget record, script and failures
 
@@ -72,9 +85,14 @@ private:
     bool take(Kind kind, const Shown& box, Answer* out);
     void fail(const QString& why, const Shown& box);
     QString pickFile(Kind kind, const QString& title, const QString& start, const QString& filter);
+    // Runs events while the box is up; false when the program closed the box meanwhile.
+    bool stayUp(const Shown& box);
 
     QList<Answer> m_script;
     QList<Shown> m_shown;
     QStringList m_unexpected;
+    QList<Shown> m_closed;
+    int m_eventsMs = 0;
+    std::function<bool()> m_until;
     Dialogs* m_previous = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void scriptedUnscriptedQuestionFails_data();
     void scriptedUnscriptedQuestionFails();
     void scriptedInstallsItselfForItsLifetime();
+    void scriptedBoxLetsEventsRun();
+    void scriptedBoxClosedByAQuitIsNotShown();
 
     void fileFilterInPlatformForm_data();
     void fileFilterInPlatformForm();
@@ -122,6 +125,66 @@ void TestDialogs::scriptedPlainOkBoxTakesNoAnswer()
     QVERIFY(dialogs.unexpected().isEmpty());
     QCOMPARE(dialogs.shown().at(0).icon, MsgIcon::Information);
     QCOMPARE(dialogs.texts(), (QStringList{u"Saved"_s, u"Delete?"_s}));
+}
+
+void TestDialogs::scriptedBoxLetsEventsRun()
+{
+    ScriptedDialogs dialogs;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+
+    // At once by default: no timer fires while the box is up.
+    Dialogs::instance().msgBox(u"Saved"_s);
+    QCOMPARE(ticks, 0);
+
+    // Up until the condition holds, the timers running meanwhile.
+    dialogs.letEventsRun(5000, [&] { return ticks >= 3; }).answer(MsgAnswer::vbYes);
+    QCOMPARE(Dialogs::instance().msgBox(u"Delete?"_s, MsgButtons::YesNo), MsgAnswer::vbYes);
+    QCOMPARE(ticks, 3);
+
+    // Up for a time.
+    dialogs.letEventsRun(60);
+    QElapsedTimer up;
+    up.start();
+    bool cancelled = false;
+    dialogs.answerInput(u"101"_s);
+    QCOMPARE(Dialogs::instance().inputBox(u"Number?"_s, QString(), QString(), &cancelled), u"101"_s);
+    QVERIFY(up.elapsed() >= 55);
+    QVERIFY(ticks > 3);
+    QCOMPARE(dialogs.texts(), (QStringList{u"Saved"_s, u"Delete?"_s, u"Number?"_s}));
+    QVERIFY(dialogs.closedUnanswered().isEmpty());
+    QVERIFY(dialogs.unexpected().isEmpty());
+}
+
+void TestDialogs::scriptedBoxClosedByAQuitIsNotShown()
+{
+    ScriptedDialogs dialogs;
+    dialogs.letEventsRun(5000).answer(MsgAnswer::vbYes);
+    MsgAnswer asked = MsgAnswer::vbOK;
+    MsgAnswer told = MsgAnswer::vbCancel;
+    // In the running program's loop, as a queued end would: the quit closes the box that is up,
+    // and a box asked for after it never stays up at all.
+    QTimer::singleShot(0, [&] {
+        QTimer::singleShot(20, [] { QCoreApplication::exit(0); });
+        asked = Dialogs::instance().msgBox(u"Delete?"_s, MsgButtons::YesNo);
+        told = Dialogs::instance().msgBox(u"Timed Out"_s);
+    });
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    watchdog.start(10000);
+    QCOMPARE(QCoreApplication::exec(), 0);
+    QCOMPARE(asked, MsgAnswer::vbCancel);
+    QCOMPARE(told, MsgAnswer::vbOK);
+    QVERIFY(dialogs.shown().isEmpty());
+    QCOMPARE(dialogs.closedUnanswered().size(), 2);
+    QCOMPARE(dialogs.closedUnanswered().first().text, u"Delete?"_s);
+    QCOMPARE(dialogs.closedUnanswered().last().text, u"Timed Out"_s);
+    QCOMPARE(dialogs.pending(), 1);   // nobody answered: the script is left as it was
+    QVERIFY(dialogs.unexpected().isEmpty());
 }
 
 void TestDialogs::scriptedUnscriptedQuestionFails_data()
