@@ -2,6 +2,7 @@
 
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
+#include "shell/Keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -444,14 +445,12 @@ QString poweredByLine(const QString& webAddress, const QString& emailAddress)
 
 QString makerWebAddress()
 {
-    return Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("MakerWebAddress"),
-                         QStringLiteral("https://www.velmora.example"));
+    return Settings::get(ShellKeys::MakerWebAddress);
 }
 
 QString makerEmailAddress()
 {
-    return Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("MakerEmailAddress"),
-                         QStringLiteral("support@velmora.example"));
+    return Settings::get(ShellKeys::MakerEmailAddress);
 }
 
 } // namespace WorkOrderPrint

@@ -53,4 +53,9 @@ inline constexpr Settings::Key Tips{S, "tips", "on"};
 inline constexpr Settings::Key LogOutTimer{S, "bytLogOutTimer", "0"};
 inline constexpr Settings::Key DownloadReady{"downloadready", "download", "not"};
 
+// The maker's web server: its pages, the e-mail notices' form scripts and the web update all
+// live under it. Forms are only ever posted to an https address.
+inline constexpr Settings::Key MakerWebAddress{S, "MakerWebAddress", "https://www.velmora.example"};
+inline constexpr Settings::Key MakerEmailAddress{S, "MakerEmailAddress", "support@velmora.example"};
+
 } // namespace ShellKeys
