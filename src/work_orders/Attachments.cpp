@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QSet>
 
 namespace Attachments {
@@ -105,6 +106,18 @@ QString freeName(const QString& folder, const QString& fileName)
         if (!names.contains(candidate.toLower()))
             return candidate;
     }
+}
+
+QImage preview(const QString& path)
+{
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.read();
+}
+
+QString notAPicture()
+{
+    return QStringLiteral("The file you selected is not a valid picture file. Please check the file");
 }
 
 Outcome insert(const QString& source, const QString& orderNumber, Mode mode)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
 
 // Files attached to a work order: plain files in "Pictures/<order number>" of the installation
@@ -25,6 +26,11 @@ QString nextPictureName(const QString& folder);
 // A file kept under its own name; when the folder already holds that name (in any case) the
 // new one becomes "name (2).ext", "name (3).ext", ..., so a stored file is never replaced.
 QString freeName(const QString& folder, const QString& fileName);
+
+// The preview of a chosen picture: a null image when the file does not read as one, whatever
+// its name says; the window then keeps its old preview and says notAPicture().
+QImage preview(const QString& path);
+QString notAPicture();
 
 struct Outcome
 {

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 
 using Attachments::Mode;
@@ -59,6 +60,20 @@ private Q_SLOTS:
         for (const QString& name : present)
             writeFile(folder + u'/' + name, "x");
         QCOMPARE(Attachments::nextPictureName(folder), next);
+    }
+
+    void previewReadsTheContentNotTheName()
+    {
+        Fixture fx;
+        const QString real = fx.scratch(QStringLiteral("real.jpg"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(real, "JPG"));
+        QCOMPARE(Attachments::preview(real).size(), QSize(40, 30));
+        const QString fake = fx.scratch(QStringLiteral("fake.jpg"));
+        writeFile(fake, "not a picture at all");
+        QVERIFY(Attachments::preview(fake).isNull());
+        QVERIFY(Attachments::preview(fx.scratch(QStringLiteral("missing.jpg"))).isNull());
     }
 
     void picturesAreNumberedAndTheFolderComesWithTheFirst()
