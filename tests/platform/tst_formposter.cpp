@@ -140,6 +140,18 @@ private Q_SLOTS:
         QVERIFY(!other.postAndWait(server.baseAddress(), QStringLiteral("/a"), sample()).ok);
         QCOMPARE(server.requests().size(), 1);
     }
+
+    void testServerStopsByItself()
+    {
+        HttpsTestServer server(300);
+        QVERIFY2(server.start(), qPrintable(server.error()));
+        const QString base = server.baseAddress();
+        QTRY_COMPARE(server.port(), quint16(0));
+        FormPoster poster;
+        poster.addTrustedCertificate(server.certificate());
+        QVERIFY(!poster.postAndWait(base, QStringLiteral("/a"), sample()).ok);
+        QVERIFY(server.requests().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormPoster)
