@@ -3,6 +3,7 @@
 #include "platform/Settings.h"
 #include "shell/Keys.h"
 #include "platform/VbFormat.h"
+#include "shell/Keys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -60,6 +60,9 @@ inline constexpr Settings::Key LogOutTimer{S, "bytLogOutTimer", "0"};
 // What the last exits did not copy into the mirror, for the next start to say (one line a file).
 inline constexpr Settings::Key MirrorRefusals{S, "MirrorRefusals", "", 4000};
 inline constexpr Settings::Key DownloadReady{"downloadready", "download", "not", 10};
+
+// The maker's web server: its pages, the e-mail notices' form scripts and the web update all
+// live under it. Forms are only ever posted to an https address.
 inline constexpr Settings::Key MakerWebAddress{S, "MakerWebAddress", "https://www.velmora.example", 200};
 inline constexpr Settings::Key MakerEmailAddress{S, "MakerEmailAddress", "support@velmora.example", 200};
 

@@ -1,0 +1,172 @@
+// Files attached to work orders: the picture numbering, names that never replace a stored file,
+// and success only after a verified copy, in a real installation folder.
+#include "support/Fixture.h"
+#include "work_orders/Attachments.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTest>
+
+using Attachments::Mode;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+} // namespace
+
+class TestAttachments final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void nextPictureNumber_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("next");
+        QTest::newRow("empty folder") << QStringList{} << "1.jpg";
+        QTest::newRow("beside an Excel file") << QStringList{"Budget.xlsx"} << "2.jpg";
+        QTest::newRow("1.jpg deleted, 2.jpg left") << QStringList{"2.jpg"} << "3.jpg";
+        QTest::newRow("1 and 2") << QStringList{"1.jpg", "2.jpg"} << "3.jpg";
+        QTest::newRow("gap below the count") << QStringList{"1.jpg", "3.jpg"} << "4.jpg";
+        QTest::newRow("hidden files count") << QStringList{".thumbs"} << "2.jpg";
+        QTest::newRow("a name in another case is taken") << QStringList{"2.JPG"} << "3.jpg";
+    }
+
+    void nextPictureNumber()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, next);
+        Fixture fx;
+        const QString folder = fx.scratch(QStringLiteral("order"));
+        QVERIFY(QDir().mkpath(folder + QStringLiteral("/subfolder")));   // folders are not files
+        for (const QString& name : present)
+            writeFile(folder + u'/' + name, "x");
+        QCOMPARE(Attachments::nextPictureName(folder), next);
+    }
+
+    void previewReadsTheContentNotTheName()
+    {
+        Fixture fx;
+        const QString real = fx.scratch(QStringLiteral("real.jpg"));
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QVERIFY(picture.save(real, "JPG"));
+        QCOMPARE(Attachments::preview(real).size(), QSize(40, 30));
+        const QString fake = fx.scratch(QStringLiteral("fake.jpg"));
+        writeFile(fake, "not a picture at all");
+        QVERIFY(Attachments::preview(fake).isNull());
+        QVERIFY(Attachments::preview(fx.scratch(QStringLiteral("missing.jpg"))).isNull());
+    }
+
+    void picturesAreNumberedAndTheFolderComesWithTheFirst()
+    {
+        Fixture fx;
+        const QString photo = fx.scratch(QStringLiteral("photo.jpg"));
+        writeFile(photo, QByteArray("\xFF\xD8\xFF\xE0 picture one", 17));
+        const QString folder = fx.file(QStringLiteral("Pictures/7"));
+        QVERIFY(!Attachments::hasFolder(QStringLiteral("7")));
+
+        const auto first = Attachments::insert(photo, QStringLiteral("7"), Mode::Jpeg);
+        QVERIFY2(first.ok, qPrintable(first.text));
+        QVERIFY(Attachments::hasFolder(QStringLiteral("7")));
+        QCOMPARE(first.storedPath, folder + QStringLiteral("/1.jpg"));
+        QCOMPARE(first.text, QStringLiteral("photo.jpg Has been renamed and added to folder ") + QDir::toNativeSeparators(folder)
+                                 + QDir::separator() + QStringLiteral("1.jpg"));
+        QCOMPARE(first.title, QStringLiteral("Added Image File"));
+        QCOMPARE(readFile(first.storedPath), readFile(photo));
+
+        QVERIFY(Attachments::insert(photo, QStringLiteral("7"), Mode::Jpeg).ok);   // 2.jpg
+        QVERIFY(QFile::remove(folder + QStringLiteral("/1.jpg")));                 // deleted by hand
+        const auto third = Attachments::insert(photo, QStringLiteral("7"), Mode::Jpeg);
+        QCOMPARE(third.storedPath, folder + QStringLiteral("/3.jpg"));
+        QCOMPARE(filesIn(folder), (QStringList{"2.jpg", "3.jpg"}));
+
+        // Another order with an Excel file already there.
+        const QString sheet = fx.scratch(QStringLiteral("Budget.xlsx"));
+        writeFile(sheet, "sheet");
+        const auto excel = Attachments::insert(sheet, QStringLiteral("8"), Mode::Excel);
+        QCOMPARE(excel.title, QStringLiteral("Added Excel File"));
+        QCOMPARE(excel.text, QStringLiteral("Budget.xlsx Has been added to folder ")
+                                 + QDir::toNativeSeparators(fx.file(QStringLiteral("Pictures/8/Budget.xlsx"))));
+        QCOMPARE(QFileInfo(Attachments::insert(photo, QStringLiteral("8"), Mode::Jpeg).storedPath).fileName(), QStringLiteral("2.jpg"));
+    }
+
+    void aSameNamedFileIsKept()
+    {
+        Fixture fx;
+        const QString folder = fx.file(QStringLiteral("Pictures/9"));
+        const QString sheet = fx.scratch(QStringLiteral("Budget.xlsx"));
+        writeFile(sheet, "first version");
+        QVERIFY(Attachments::insert(sheet, QStringLiteral("9"), Mode::Excel).ok);
+        writeFile(sheet, "second version");
+        const auto again = Attachments::insert(sheet, QStringLiteral("9"), Mode::AnyFile);
+        QVERIFY(again.ok);
+        QCOMPARE(again.title, QStringLiteral("Added File"));
+        QCOMPARE(again.storedPath, folder + QStringLiteral("/Budget (2).xlsx"));
+        QVERIFY(again.text.endsWith(QStringLiteral("Budget (2).xlsx")));
+        QCOMPARE(readFile(folder + QStringLiteral("/Budget.xlsx")), QByteArray("first version"));
+        QCOMPARE(readFile(again.storedPath), QByteArray("second version"));
+        QCOMPARE(Attachments::freeName(folder, QStringLiteral("BUDGET.XLSX")), QStringLiteral("BUDGET (3).XLSX"));
+        QCOMPARE(Attachments::freeName(folder, QStringLiteral("notes")), QStringLiteral("notes"));
+    }
+
+    void nothingIsSaidToBeAddedThatWasNot_data()
+    {
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("order");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no file chosen") << "no file" << "7" << "No File Chosen";
+        QTest::newRow("a folder chosen") << "folder" << "7" << "No File Chosen";
+        QTest::newRow("no order number") << "" << "" << "File Not Added";
+        QTest::newRow("a path for a number") << "" << "../7" << "File Not Added";
+        QTest::newRow("Pictures missing") << "no pictures" << "7" << "File Not Added";
+        QTest::newRow("order folder cannot be made") << "blocked" << "7" << "File Not Added";
+    }
+
+    void nothingIsSaidToBeAddedThatWasNot()
+    {
+        QFETCH(QString, problem);
+        QFETCH(QString, order);
+        QFETCH(QString, title);
+        Fixture fx;
+        QString source = fx.scratch(QStringLiteral("photo.jpg"));
+        writeFile(source, "picture");
+        if (problem == QLatin1String("no file"))
+            source.clear();
+        else if (problem == QLatin1String("folder"))
+            source = fx.scratch(QString());
+        else if (problem == QLatin1String("no pictures"))
+            QVERIFY(QDir(fx.file(QStringLiteral("Pictures"))).removeRecursively());
+        else if (problem == QLatin1String("blocked"))
+            writeFile(fx.file(QStringLiteral("Pictures/7")), "a file where the folder goes");
+
+        const auto outcome = Attachments::insert(source, order, Mode::Jpeg);
+        QVERIFY(!outcome.ok);
+        QCOMPARE(outcome.title, title);
+        QVERIFY(!outcome.text.isEmpty());
+        QVERIFY(outcome.storedPath.isEmpty());
+        QVERIFY(!QFileInfo(fx.file(QStringLiteral("Pictures/7"))).isDir());
+        QVERIFY(!QFileInfo::exists(fx.file(QStringLiteral("7"))));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAttachments)
+#include "tst_attachments.moc"
