@@ -1,5 +1,6 @@
 #include "work_orders/WorkersTime.h"
 
+#include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "work_orders/WorkOrderStore.h"
 
@@ -160,6 +161,22 @@ QString caption(qint64 orderId)
     return QStringLiteral("Add Workers Time - Work Order # ") + QString::number(orderId);
 }
 
+Sheet afterLoad(const Sheet& sheet, std::optional<Money::Currency> ticked)
+{
+    Sheet out = sheet;
+    for (Worker& w : out)
+        w.cost = WorkTime::costRule(w.cost, ticked);
+    return out;
+}
+
+bool showsExtraWorkers(const Sheet& sheet)
+{
+    int named = 0;
+    for (const Worker& w : sheet)
+        named += w.name.trimmed().isEmpty() ? 0 : 1;
+    return named >= 2;
+}
+
 std::optional<Sheet> load(Database& db, qint64 orderId)
 {
     const std::optional<QVariantHash> row = WorkOrderStore::readColumns(db, orderId, saveColumns());
@@ -209,6 +226,26 @@ WorkTime::Message notSavedMessage(qint64 orderId, const QString& reason)
     return {QStringLiteral("The workers' time of work order # ") + QString::number(orderId) + QStringLiteral(" could not be saved: ")
                 + reason + QStringLiteral("\r\n\r\nNothing was changed. Your entries are still in the window: click Save to try again."),
             QStringLiteral("Work Order Not Saved"), MsgIcon::Exclamation};
+}
+
+SaveOutcome saveRule(Database& db, qint64 orderId, const Sheet& sheet, bool allowed)
+{
+    using R = SaveOutcome::Result;
+    if (!allowed)
+        return {R::NoRight, noEditRightMessage(), -1};
+    if (const std::optional<int> w = workerWithoutName(sheet))
+        return {R::NameMissing, nameMissingMessage(), *w};
+    try {
+        save(db, orderId, sheet);
+    } catch (const VbError& e) {
+        if (e.number() == VbError::NoCurrentRecord)
+            return {R::OrderGone, orderGoneMessage(orderId), -1};
+        QString reason = e.description().isEmpty() ? VbError::standardText(e.number()) : e.description();
+        if (const qsizetype bracket = reason.indexOf(QLatin1String(" [")); bracket > 0)
+            reason.truncate(bracket);   // the driver's own detail means nothing to the user
+        return {R::Refused, notSavedMessage(orderId, reason), -1};
+    }
+    return {R::Saved, savedMessage(), -1};
 }
 
 } // namespace WorkersTime

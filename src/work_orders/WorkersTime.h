@@ -71,6 +71,13 @@ bool mainScreenTakesSave(qint64 shownOrderId, bool mainInAddMode, qint64 savedOr
 // The caption for order `orderId`.
 QString caption(qint64 orderId);
 
+// What the window shows once the row is read: every cost that is not empty written in the
+// ticked currency (an empty cost stays empty: nobody's box is filled with ".00").
+Sheet afterLoad(const Sheet& sheet, std::optional<Money::Currency> ticked);
+
+// Exit shows the main screen's extra-workers picture when two or more workers are named.
+bool showsExtraWorkers(const Sheet& sheet);
+
 // The order's four workers, or nothing when the order is not stored (yet).
 std::optional<Sheet> load(Database& db, qint64 orderId);
 WorkTime::Message notSavedYetMessage();
@@ -81,5 +88,16 @@ void save(Database& db, qint64 orderId, const Sheet& sheet);
 WorkTime::Message savedMessage();
 WorkTime::Message orderGoneMessage(qint64 orderId);
 WorkTime::Message notSavedMessage(qint64 orderId, const QString& reason);
+
+// Save as the window runs it: the right to change the order, a name for every worker with a
+// Time In, then the write. `message` is what the user is told in every case.
+struct SaveOutcome
+{
+    enum class Result { Saved, NoRight, NameMissing, OrderGone, Refused };
+    Result result = Result::Saved;
+    WorkTime::Message message;
+    int nameMissing = -1;   // NameMissing: the worker whose name box takes the focus
+};
+SaveOutcome saveRule(Database& db, qint64 orderId, const Sheet& sheet, bool allowed);   // allowed: maySave()
 
 } // namespace WorkersTime

@@ -273,6 +273,50 @@ private Q_SLOTS:
         QVERIFY(WorkersTime::notSavedMessage(5, u"locked"_s).text.contains(u"could not be saved: locked"_s));
         QVERIFY(WorkersTime::savedMessage().text == u"You record has been saved."_s);
     }
+
+    // Save as the window runs it: the right first, then the names, then the write, each with
+    // what the user is told; nothing is written unless it is told "saved".
+    void saveRule()
+    {
+        using R = WorkersTime::SaveOutcome::Result;
+        addOrder(6, {{u"AssignedTo"_s, u"SMITH"_s}});
+        Sheet s;
+        s[0].name = u"KIM"_s;
+        s[2].timeIn = u"8:00 AM"_s;
+
+        WorkersTime::SaveOutcome r = WorkersTime::saveRule(m_db, 6, s, false);
+        QCOMPARE(r.result, R::NoRight);
+        QCOMPARE(r.message, WorkersTime::noEditRightMessage());
+        r = WorkersTime::saveRule(m_db, 6, s, true);
+        QCOMPARE(r.result, R::NameMissing);
+        QCOMPARE(r.nameMissing, 2);
+        QCOMPARE(stored(6, u"AssignedTo"_s), u"SMITH"_s);
+
+        s[2].name = u"LEE"_s;
+        r = WorkersTime::saveRule(m_db, 7, s, true);
+        QCOMPARE(r.result, R::OrderGone);
+        QCOMPARE(r.message.text, u"Work order # 7 is no longer in the database, so the workers' time was not saved."_s);
+        r = WorkersTime::saveRule(m_db, 6, s, true);
+        QCOMPARE(r.result, R::Saved);
+        QCOMPARE(r.message.text, u"You record has been saved."_s);
+        QCOMPARE(r.message.title, u"Saved"_s);
+        QCOMPARE(stored(6, u"AssignedTo3"_s), u"LEE"_s);
+    }
+
+    void afterLoadAndExit()
+    {
+        Sheet s = sheetOf({u"100"_s, QString(), u"abc"_s, u"\u00a35"_s});
+        s = WorkersTime::afterLoad(s, Currency::Dollar);
+        QCOMPARE(s[0].cost, u"$100.00"_s);
+        QCOMPARE(s[1].cost, QString());
+        QCOMPARE(s[2].cost, u"ABC"_s);
+        QCOMPARE(s[3].cost, u"$5.00"_s);
+        QVERIFY(!WorkersTime::showsExtraWorkers(s));
+        s[0].name = u"KIM"_s;
+        QVERIFY(!WorkersTime::showsExtraWorkers(s));
+        s[1].name = u"LEE"_s;
+        QVERIFY(WorkersTime::showsExtraWorkers(s));
+    }
 };
 
 QTEST_MAIN(TestWorkersTime)
