@@ -110,4 +110,37 @@ void rewrite(Database& db, int orderId, const QVariantHash& values)
         raiseVbError(VbError::NoCurrentRecord);
 }
 
+std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStringList& columns)
+{
+    QStringList quotedColumns;
+    for (const QString& c : columns)
+        quotedColumns << quoted(c);
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ") + quotedColumns.join(u',') + QStringLiteral(" FROM Tickwell WHERE OrderID = ?"),
+                          {orderId});
+    if (!q.next())
+        return std::nullopt;
+    QVariantHash row;
+    for (int i = 0; i < columns.size(); ++i)
+        row.insert(columns[i], q.value(i).isNull() ? QString() : q.value(i).toString());
+    return row;
+}
+
+void writeColumns(Database& db, qint64 orderId, const QList<std::pair<QString, QVariant>>& values)
+{
+    if (values.isEmpty())
+        return;
+    QStringList sets;
+    QVariantList params;
+    for (const auto& [column, value] : values) {
+        sets << quoted(column) + QStringLiteral(" = ?");
+        params << value;
+    }
+    params << orderId;
+    Database::WriteTransaction transaction(db);
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE Tickwell SET ") + sets.join(u',') + QStringLiteral(" WHERE OrderID = ?"), params);
+    if (q.numRowsAffected() != 1)
+        raiseVbError(VbError::NoCurrentRecord);
+    transaction.commit();
+}
+
 } // namespace WorkOrderStore

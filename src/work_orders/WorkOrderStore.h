@@ -4,6 +4,9 @@
 #include <QStringList>
 #include <QVariantHash>
 
+#include <optional>
+#include <utility>
+
 class Database;
 
 // Writing work orders into Tickwell, without any window: the numbering of a new order and the
@@ -33,5 +36,13 @@ Insertion insertNew(Database& db, const QVariantHash& values);
 // Rewrites the order `orderId` with `values` (OrderID itself is never changed). No such order
 // raises error 3021; any refusal of the database raises VbError and changes nothing.
 void rewrite(Database& db, int orderId, const QVariantHash& values);
+
+// The values of `columns` in the order `orderId` (empty text for a missing value), or nothing
+// when there is no such order.
+std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStringList& columns);
+
+// Writes `values` into exactly those columns of the order `orderId`, in the order given. No such
+// order raises error 3021; any refusal of the database raises VbError and changes nothing.
+void writeColumns(Database& db, qint64 orderId, const QList<std::pair<QString, QVariant>>& values);
 
 } // namespace WorkOrderStore

@@ -1,5 +1,8 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/SpellChecker.h"
+#include "platform/ui/SpellingDialog.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -236,4 +239,15 @@ QString QtDialogs::saveFile(const QString& title, const QString& startPath, cons
 QString QtDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
     return QFileDialog::getExistingDirectory(ownerWindow(), effectiveTitle(title), startFolder);
+}
+
+bool QtDialogs::spelling(SpellingSession& session)
+{
+    if (session.atEnd())
+        return true;
+    SpellingDialog dialog(session, ownerWindow());
+    const bool completed = dialog.exec() == QDialog::Accepted;
+    if (dialog.failure())
+        std::rethrow_exception(dialog.failure());
+    return completed;
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class SpellingSession;
+
 // Every modal question the program asks goes through one seam: message boxes, input boxes,
 // the colour picker and the file and folder pickers. Windows never build these boxes
 // themselves, so tests can answer them from a script and read back every text a user saw.
@@ -43,6 +45,11 @@ public:
     virtual QString saveFile(const QString& title, const QString& startPath, const QString& filter) = 0;
     virtual QString pickFolder(const QString& title, const QString& startFolder) = 0;
 
+    // The spelling dialog over `session`: it stops at each word the session finds and lets the
+    // user deal with it. True when the check ran to the end, false when the user cancelled it
+    // (the changes made until then stay in the session).
+    virtual bool spelling(SpellingSession& session) = 0;
+
     // Helpers shared by the implementations.
     static QString effectiveTitle(const QString& title);
     static QString qtFileFilter(const QString& filter);
@@ -70,4 +77,5 @@ public:
     QString openFile(const QString& title, const QString& startFolder, const QString& filter) override;
     QString saveFile(const QString& title, const QString& startPath, const QString& filter) override;
     QString pickFolder(const QString& title, const QString& startFolder) override;
+    bool spelling(SpellingSession& session) override;
 };

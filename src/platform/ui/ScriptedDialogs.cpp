@@ -2,6 +2,9 @@
 
 #include <QEventLoop>
 #include <QTimer>
+#include "platform/SpellChecker.h"
+#include "platform/ui/SpellingDialog.h"
+
 #include <QtGlobal>
 
 namespace {
@@ -244,4 +247,34 @@ QString ScriptedDialogs::saveFile(const QString& title, const QString& startPath
 QString ScriptedDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
     return pickFile(Kind::Folder, title, startFolder, QString());
+}
+
+// ---- the spelling dialog ---------------------------------------------------------------
+
+ScriptedDialogs& ScriptedDialogs::answerSpelling(SpellingDriver drive)
+{
+    m_spellingScript.append(std::move(drive));
+    return *this;
+}
+
+bool ScriptedDialogs::spelling(SpellingSession& session)
+{
+    if (session.atEnd())
+        return true;
+    if (m_spellingScript.isEmpty()) {
+        const QString line = QStringLiteral("unscripted question: spelling dialog at \"%1\"").arg(session.word());
+        m_unexpected << line;
+        qWarning("ScriptedDialogs: %s", qPrintable(line));
+        return false;
+    }
+    const SpellingDriver drive = m_spellingScript.takeFirst();
+    SpellingDialog dialog(session);
+    ++m_spellingShown;
+    dialog.show();
+    drive(dialog);
+    if (dialog.isVisible())
+        dialog.reject();
+    if (dialog.failure())
+        std::rethrow_exception(dialog.failure());
+    return dialog.result() == QDialog::Accepted;
 }

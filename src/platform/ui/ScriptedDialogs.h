@@ -7,6 +7,8 @@
 
 #include <functional>
 
+class QDialog;
+
 // The dialogs of a test: records every box in the order shown and answers from a script.
 // It installs itself as Dialogs::instance() for its lifetime and puts the previous one back.
 //
@@ -95,4 +97,18 @@ private:
     int m_eventsMs = 0;
     std::function<bool()> m_until;
     Dialogs* m_previous = nullptr;
+
+    // ---- the spelling dialog -----------------------------------------------------------
+public:
+    // The next spell check shows the real spelling dialog without blocking and hands it to
+    // `drive`, which works its widgets by objectName; the check ends as the dialog does. A
+    // dialog still open when `drive` returns counts as cancelled.
+    using SpellingDriver = std::function<void(QDialog& dialog)>;
+    ScriptedDialogs& answerSpelling(SpellingDriver drive);
+    bool spelling(SpellingSession& session) override;
+    int spellingShown() const { return m_spellingShown; }   // dialogs shown so far
+
+private:
+    QList<SpellingDriver> m_spellingScript;
+    int m_spellingShown = 0;
 };
