@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/EntryScreen.h"
 #include "shell/FileMirror.h"
@@ -488,10 +489,7 @@ void Form1::openDatabase()
 
 bool Form1::load()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restoreCursor;
+    Widgets::WaitCursor wait;
     try {
         setFixedHeight(9300 / 15);
         blPersonManHoursOnly = false;
@@ -540,8 +538,7 @@ bool Form1::load()
         show();
         focusSink();
     } catch (const VbError& e) {
-        QApplication::restoreOverrideCursor();
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        wait.release();
         rsBrowse.reset();
         conn.close();
         // A damaged work.mdb is no rights problem and no other program's: it is named, and the
@@ -776,9 +773,8 @@ bool Form1::queryUnload(UnloadMode mode)
                 return false;
             }
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Widgets::WaitCursor wait;
         exitBlock(mode);
-        QApplication::restoreOverrideCursor();
         return true;
     }
     if (mode == WindowsShutdown || mode == TaskManager) {
