@@ -3,8 +3,12 @@
 //   - Find By Unit Number: the unit's next order asked of the index, the browse positioned on it
 //     and the order shown (fillfields);
 //   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
-//   - the duplicate check of a unit with a typical history: "dupe.vlm" written, the prior lists
-//     filled and de-duplicated, and the duplicate list shown.
+//   - the duplicate check: "dupe.vlm" written, the prior lists filled and de-duplicated, and the
+//     duplicate list shown.
+// The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
+// figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
+// generated order, whose history grows with the table. "start" is sqlite3 running "SELECT 1", the
+// part of its figures that is the tool starting.
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
@@ -108,6 +112,16 @@ int runSize(int count, bool* goalMet)
     Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
     const QString workMdb = Environment::installFile(QStringLiteral("work.mdb"));
     const QString out = root.filePath(QStringLiteral("sqlite.txt"));
+    const QString unit = QStringLiteral("Z-BENCH");
+    {
+        Database db;
+        db.open(workMdb);
+        for (int i = 1; i <= 6; ++i)
+            db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, WorkDone, TenantName, "
+                                   "TenantPhone, SpecialInfo) VALUES (?, ?, '12/01/2026', ?, ?, ?, ?, '555-1234', 'GATE CODE 12')"),
+                    {count + i, unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(), QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i),
+                     i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
+    }
 
     ScriptedDialogs dialogs;
     auto* main = new Form1;
@@ -117,12 +131,18 @@ int runSize(int count, bool* goalMet)
     QApplication::processEvents();
     Database& db = main->conn;
 
-    // The unit of the newest order: a unit with the history a typical unit has.
-    main->rsBrowse->moveLast();
-    const QString unit = main->rsBrowse->text(QStringLiteral("UnitNumber"));
     const UnitFilter filter{unit};
-    const int history = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {unit}).toInt();
-    const QString typed = unit.left(qMax(1, int(unit.size()) - 1));
+    const QString typed = QStringLiteral("Z-BEN");
+    QString newestUnit;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = ?"), {count});
+        if (q.next())
+            newestUnit = q.value(0).toString();
+    }
+    const int newestHistory = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {newestUnit}).toInt();
+    QList<double> start;
+    for (int run = 0; run < Runs; ++run)
+        start << timeSqlite(workMdb, out, {QStringLiteral("SELECT 1")});
 
     // Find By Unit Number, from the first order.
     QList<double> find, findRaw;
@@ -164,14 +184,12 @@ int runSize(int count, bool* goalMet)
     // The duplicate check, until the duplicate list shows.
     const QStringList priorBoxes{QStringLiteral("txtSpecialInfo"), QStringLiteral("cmbBackCharge"), QStringLiteral("txtTenantName"),
                                  QStringLiteral("txtTenantPhone"), QStringLiteral("txtEmailMeHere")};
-    QList<double> dupe, dupeRaw;
-    int outstanding = 0;
-    for (int run = 0; run < Runs; ++run) {
+    auto dupeCheck = [&](const UnitFilter& f, int* outstanding) {
         for (const QString& name : priorBoxes)
             main->control<QComboBox>(name)->clear();
         QElapsedTimer t;
         t.start();
-        const DupeCheckResult r = DupeCheck::run(db, {filter, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
+        const DupeCheckResult r = DupeCheck::run(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
         const QList<const QStringList*> lists{&r.prior.specialInfo, &r.prior.backCharge, &r.prior.tenantName, &r.prior.tenantPhone,
                                               &r.prior.emailWhenDone};
         for (int i = 0; i < priorBoxes.size(); ++i) {
@@ -184,28 +202,38 @@ int runSize(int count, bool* goalMet)
             combo->clear();
             combo->addItems(items);
         }
-        outstanding = r.outstanding;
-        if (outstanding > 0) {
-            Form2* list = Form2::showDupeList(DupeCheck::listCaption(main->strLoadUnitNumberLabel, unit));
-            if (!list)
+        *outstanding = r.outstanding;
+        if (r.outstanding > 0) {
+            if (!Form2::showDupeList(DupeCheck::listCaption(main->strLoadUnitNumberLabel, f.unit)))
                 qFatal("no duplicate list");
             QApplication::processEvents();
         }
-        dupe << double(t.nsecsElapsed()) / 1e6;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
         WindowRegistry::instance().unload(QStringLiteral("Form2"));
+        return ms;
+    };
+    QList<double> dupe, dupeRaw, newest, newestRaw;
+    int outstanding = 0;
+    int newestOutstanding = 0;
+    const UnitFilter newestFilter{newestUnit};
+    for (int run = 0; run < Runs; ++run) {
+        dupe << dupeCheck(filter, &outstanding);
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(filter))});
+        newest << dupeCheck(newestFilter, &newestOutstanding);
+        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(newestFilter))});
     }
 
-    std::printf("\nN = %d orders; unit %s with %d orders (%d outstanding), typed \"%s\"\n", count, qPrintable(unit), history, outstanding,
-                qPrintable(typed));
-    std::printf("  %-34s %9s %9s %7s\n", "median of 21", "ms", "sqlite3", "ratio");
+    std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
+                qPrintable(unit), outstanding, qPrintable(typed), qPrintable(newestUnit), newestHistory, newestOutstanding);
+    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms)\n", "median of 21", "ms", "sqlite3", "ratio", median(start));
     const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(find), median(findRaw)}},
                                                         {"auto-complete keystroke", {median(key), median(keyRaw)}},
-                                                        {"duplicate check to Form2 shown", {median(dupe), median(dupeRaw)}}};
+                                                        {"duplicate check to Form2 shown", {median(dupe), median(dupeRaw)}},
+                                                        {"  the same, newest unit", {median(newest), median(newestRaw)}}};
     for (const auto& [label, f] : figures) {
         const double ratio = f.ms / f.sqlite;
         *goalMet = *goalMet && ratio <= 2.0;
-        std::printf("  %-34s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
+        std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
     }
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
@@ -223,10 +251,18 @@ int runSize(int count, bool* goalMet)
 
 } // namespace
 
+// The offscreen platform says so at every window raised; the figures are what matters here.
+static void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && !message.contains(QLatin1String("does not support raise")) && !message.contains(QLatin1String("XDG_RUNTIME")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
     QApplication app(argc, argv);
     bool goalMet = true;
     for (int count : {100, 100000})

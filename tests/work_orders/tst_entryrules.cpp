@@ -1,4 +1,6 @@
 #include "work_orders/EntryRules.h"
+#include "work_orders/PickListDesign.h"
+#include "work_orders/UnitBox.h"
 
 #include <QTest>
 
@@ -198,6 +200,82 @@ private Q_SLOTS:
         QFETCH(QString, address);
         const QUrl url = mapAddress(base, text);
         QCOMPARE(url.isValid() ? QString::fromLatin1(url.toEncoded()) : QString(), address);
+    }
+
+    void unitBoxLeave_data()
+    {
+        using Then = UnitBox::LeaveOutcome::Then;
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("addMode");
+        QTest::addColumn<bool>("listOpen");
+        QTest::addColumn<bool>("descriptionEmpty");
+        QTest::addColumn<bool>("menuChecked");
+        QTest::addColumn<bool>("addRight");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("then");
+        QTest::newRow("new order: check by the menu") << " B-10 " << true << false << true << true << false << "B-10" << int(Then::DupeCheck);
+        QTest::newRow("new order: check by the add right") << "B-10" << true << false << true << false << true << "B-10"
+                                                           << int(Then::DupeCheck);
+        QTest::newRow("new order: neither") << "B-10" << true << false << true << false << false << "B-10" << int(Then::Nothing);
+        QTest::newRow("new order: description typed") << "B-10" << true << false << false << true << true << "B-10" << int(Then::Nothing);
+        QTest::newRow("new order: empty unit") << "   " << true << false << true << true << true << "" << int(Then::AskMissingUnit);
+        QTest::newRow("new order: empty, list open") << "" << true << true << true << true << true << "" << int(Then::Nothing);
+        QTest::newRow("stored order: never checked") << "B-10" << false << false << true << true << true << "B-10" << int(Then::Nothing);
+        QTest::newRow("stored order: emptied") << "" << false << false << true << true << true << "" << int(Then::RefuseEmptyUnit);
+        QTest::newRow("cut to 50, then trimmed") << QString(49, u'U') + "  XYZ" << true << false << true << false << false
+                                                 << QString(49, u'U') << int(Then::Nothing);
+    }
+
+    void unitBoxLeave()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, addMode);
+        QFETCH(bool, listOpen);
+        QFETCH(bool, descriptionEmpty);
+        QFETCH(bool, menuChecked);
+        QFETCH(bool, addRight);
+        QFETCH(QString, kept);
+        QFETCH(int, then);
+        const UnitBox::LeaveOutcome out = UnitBox::leave({text, addMode, listOpen, descriptionEmpty, menuChecked, addRight});
+        QCOMPARE(out.text, kept);
+        QCOMPARE(int(out.then), then);
+    }
+
+    void unitBoxTyping()
+    {
+        bool removed = false;
+        QCOMPARE(UnitBox::withoutApostrophes(QStringLiteral("'B-1'0"), &removed), QStringLiteral("B-10"));
+        QVERIFY(removed);
+        QCOMPARE(UnitBox::withoutApostrophes(QStringLiteral("B-10"), &removed), QStringLiteral("B-10"));
+        QVERIFY(!removed);
+        const UnitBox::Completion c = UnitBox::complete(QStringLiteral("B-1"), QStringLiteral("B-10"));
+        QCOMPARE(c.text, QStringLiteral("B-10"));
+        QCOMPARE(c.selectionStart, 3);
+        QCOMPARE(c.selectionLength, 1);
+        const UnitBox::Completion none = UnitBox::complete(QStringLiteral("Q"), QString());
+        QCOMPARE(none.text, QStringLiteral("Q"));
+        QCOMPARE(none.selectionStart, 1);
+        QCOMPARE(none.selectionLength, 0);
+        QCOMPARE(UnitBox::missingUnitTitle(QStringLiteral("Apt")), QStringLiteral("Velmora Software - Error = Missing Apt"));
+    }
+
+    void pickListTexts()
+    {
+        const PickListLabels l{QStringLiteral("Gate Code"), QStringLiteral("Damages"), QStringLiteral("Apartment")};
+        QCOMPARE(pickListCaption(PickListKind::SpecialInfo, l), QStringLiteral("Gate Code"));
+        QCOMPARE(pickListAddPrompt(PickListKind::SpecialInfo, l), QStringLiteral("Input a new Gate Code."));
+        QCOMPARE(pickListAddTitle(PickListKind::SpecialInfo, l), QStringLiteral("Add Gate Code"));
+        // The back-charge list keeps its fixed texts whatever its caption.
+        QCOMPARE(pickListCaption(PickListKind::BackCharge, l), QStringLiteral("Damages"));
+        QCOMPARE(pickListAddTitle(PickListKind::BackCharge, l), QStringLiteral("Add Back Charge"));
+        QCOMPARE(pickListCaption(PickListKind::UnitNumber, l), QStringLiteral("Enter Apartment"));
+        QCOMPARE(pickListAddTitle(PickListKind::UnitNumber, l), QStringLiteral("Apartment"));
+        QCOMPARE(QString::fromLatin1(pickListDesign(PickListKind::TakenBy).file), QStringLiteral("TakenBy.txt"));
+        QCOMPARE(assignedToReceiver(1).window, PickReceiver::Window::Workers);
+        QCOMPARE(QString::fromLatin1(assignedToReceiver(4).box), QStringLiteral("Text21"));
+        QCOMPARE(assignedToReceiver(5).window, PickReceiver::Window::Main);
+        QCOMPARE(assignedToReceiver(0).window, PickReceiver::Window::None);
+        QCOMPARE(assignedToReceiver(6).window, PickReceiver::Window::None);
     }
 };
 
