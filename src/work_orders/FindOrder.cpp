@@ -1,6 +1,9 @@
 #include "work_orders/FindOrder.h"
 
+#include "platform/Environment.h"
 #include "platform/VbFormat.h"
+
+#include <QFileInfo>
 
 #include <cmath>
 
@@ -84,6 +87,39 @@ QString unitNotFoundTitle(const QString& unitLabel)
 QString noMoreText(const QString& unitLabel, const QString& unit)
 {
     return QStringLiteral("No more records were found for ") + unitLabel + QStringLiteral(" (") + unit + u')';
+}
+
+QString picturesTip(const QString& number)
+{
+    return QStringLiteral("When visible there are pictures saved for this work order. Double Click here to view images for Work Order # ")
+        + number;
+}
+
+QString workersTip(const QString& number)
+{
+    return QStringLiteral("When visible there are more than two workers time entered for this work order. Double click here to view "
+                          "workers time for Work Order # ")
+        + number;
+}
+
+bool hasPictures(const QString& number)
+{
+    // Only an order number names a folder there.
+    if (orderNumberOf(number) == 0)
+        return false;
+    return QFileInfo(Environment::installFile(QStringLiteral("Pictures/") + number.trimmed())).isDir();
+}
+
+bool hasMoreWorkers(const QString& assignedTo2, const QString& assignedTo3, const QString& assignedTo4)
+{
+    return !assignedTo2.isEmpty() || !assignedTo3.isEmpty() || !assignedTo4.isEmpty();
+}
+
+QString statusBarText(const QString& property, bool addMode)
+{
+    if (property.isEmpty() && !addMode)
+        return QStringLiteral("Current Work Order is Assigned to: Not Set. Please click update to Assign when ticket is complete.");
+    return QStringLiteral("Current Work Order is Assigned to: ") + property;
 }
 
 } // namespace FindOrder

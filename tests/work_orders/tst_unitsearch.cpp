@@ -7,6 +7,7 @@
 #include "platform/VbError.h"
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
@@ -367,6 +368,21 @@ private Q_SLOTS:
         QCOMPARE(a.number, number);
         QCOMPARE(FindOrder::orderNumberOf(QStringLiteral("12")), qint64(12));
         QCOMPARE(FindOrder::orderNumberOf(QStringLiteral("12 OR 1=1")), qint64(0));
+    }
+
+    void indicators()
+    {
+        QVERIFY(QDir().mkpath(m_fixture->file(QStringLiteral("Pictures/12"))));
+        QVERIFY(FindOrder::hasPictures(QStringLiteral("12")));
+        QVERIFY(!FindOrder::hasPictures(QStringLiteral("13")));
+        QVERIFY(!FindOrder::hasPictures(QStringLiteral("../Pictures/12")));
+        QVERIFY(!FindOrder::hasPictures(QString()));
+        QVERIFY(FindOrder::hasMoreWorkers(QString(), QString(), QStringLiteral("JOE")));
+        QVERIFY(!FindOrder::hasMoreWorkers(QString(), QString(), QString()));
+        QCOMPARE(FindOrder::statusBarText(QString(), false),
+                 QStringLiteral("Current Work Order is Assigned to: Not Set. Please click update to Assign when ticket is complete."));
+        QCOMPARE(FindOrder::statusBarText(QString(), true), QStringLiteral("Current Work Order is Assigned to: "));
+        QCOMPARE(FindOrder::statusBarText(QStringLiteral("MAPLE"), false), QStringLiteral("Current Work Order is Assigned to: MAPLE"));
     }
 };
 
