@@ -117,10 +117,11 @@ int runSize(int count, bool* goalMet)
         Database db;
         db.open(workMdb);
         for (int i = 1; i <= 6; ++i)
-            db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, WorkDone, TenantName, "
-                                   "TenantPhone, SpecialInfo) VALUES (?, ?, '12/01/2026', ?, ?, ?, ?, '555-1234', 'GATE CODE 12')"),
-                    {count + i, unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(), QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i),
-                     i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
+            db.exec(
+                QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, WorkDone, TenantName, "
+                               "TenantPhone, SpecialInfo) VALUES (?, ?, '12/01/2026', ?, ?, ?, ?, '555-1234', 'GATE CODE 12')"),
+                {count + i, unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(), QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i),
+                    i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
     }
 
     ScriptedDialogs dialogs;

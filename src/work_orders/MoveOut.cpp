@@ -130,8 +130,9 @@ QString fieldLine(const QString& field, bool chosen, int count, const QString& u
         return QStringLiteral("Removal of ") + field + QStringLiteral(" was not chosen.");
     if (count == 0)
         return unitText + QStringLiteral(" was found, but no ") + field + QStringLiteral(" Data was found.");
-    return u'(' + QString::number(count) + (count == 1 ? QStringLiteral(") entry was removed from the ") : QStringLiteral(") entries were removed from the "))
-        + field + QStringLiteral(" field for ") + unitText + u'.';
+    return u'(' + QString::number(count)
+        + (count == 1 ? QStringLiteral(") entry was removed from the ") : QStringLiteral(") entries were removed from the ")) + field
+        + QStringLiteral(" field for ") + unitText + u'.';
 }
 
 } // namespace
@@ -145,7 +146,9 @@ QString reportText(const Labels& l, const QString& unit, const Choice& choice, c
     else if (c.phone == 0)
         phone = QStringLiteral("No Phone Numbers were found for ") + u + u'.';
     else
-        phone = u'(' + QString::number(c.phone) + (c.phone == 1 ? QStringLiteral(") Phone Number was removed for ") : QStringLiteral(") Phone Numbers were removed for ")) + u + u'.';
+        phone = u'(' + QString::number(c.phone)
+            + (c.phone == 1 ? QStringLiteral(") Phone Number was removed for ") : QStringLiteral(") Phone Numbers were removed for ")) + u
+            + u'.';
     QString names;
     if (!choice.names)
         names = QStringLiteral("Removal of Names was not chosen.");
@@ -153,7 +156,8 @@ QString reportText(const Labels& l, const QString& unit, const Choice& choice, c
         names = QStringLiteral("No Names were found in the Name Field for ") + u + u'.';
     else
         names = u'(' + QString::number(c.names)
-            + (c.names == 1 ? QStringLiteral(") Name was removed from the Name field for ") : QStringLiteral(") Names were removed from the Name field for "))
+            + (c.names == 1 ? QStringLiteral(") Name was removed from the Name field for ")
+                            : QStringLiteral(") Names were removed from the Name field for "))
             + u + u'.';
     return QStringLiteral("1. ") + fieldLine(l.specialInfo, choice.specialInfo, c.specialInfo, u) + QStringLiteral("\r\n2. ")
         + fieldLine(l.backCharge, choice.backCharge, c.backCharge, u) + QStringLiteral("\r\n3. ") + phone + QStringLiteral("\r\n4. ")

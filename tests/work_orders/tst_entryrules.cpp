@@ -213,7 +213,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("addRight");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<int>("then");
-        QTest::newRow("new order: check by the menu") << " B-10 " << true << false << true << true << false << "B-10" << int(Then::DupeCheck);
+        QTest::newRow("new order: check by the menu")
+            << " B-10 " << true << false << true << true << false << "B-10" << int(Then::DupeCheck);
         QTest::newRow("new order: check by the add right") << "B-10" << true << false << true << false << true << "B-10"
                                                            << int(Then::DupeCheck);
         QTest::newRow("new order: neither") << "B-10" << true << false << true << false << false << "B-10" << int(Then::Nothing);

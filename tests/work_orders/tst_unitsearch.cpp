@@ -68,7 +68,8 @@ private:
 
     QString column(int id, const char* name)
     {
-        const QVariant v = m_db->scalar(QStringLiteral("SELECT ") + QLatin1String(name) + QStringLiteral(" FROM Tickwell WHERE OrderID = ?"), {id});
+        const QVariant v
+            = m_db->scalar(QStringLiteral("SELECT ") + QLatin1String(name) + QStringLiteral(" FROM Tickwell WHERE OrderID = ?"), {id});
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
 
@@ -166,8 +167,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, byProperty);
         const UnitFilter filter{QStringLiteral("B-10"), QStringLiteral("MAPLE"), byProperty};
-        const QList<UnitStatement> statements{UnitSearch::nextOrderStatement(filter, 3), UnitSearch::unitsBeginningStatement(QStringLiteral("B-1")),
-                                              DupeCheck::ordersStatement(filter), MoveOut::countStatement(filter)};
+        const QList<UnitStatement> statements{UnitSearch::nextOrderStatement(filter, 3),
+            UnitSearch::unitsBeginningStatement(QStringLiteral("B-1")), DupeCheck::ordersStatement(filter),
+            MoveOut::countStatement(filter)};
         for (const UnitStatement& s : statements) {
             const QStringList plan = planOf(*m_db, s);
             QVERIFY2(!plan.isEmpty(), qPrintable(s.sql));
@@ -213,7 +215,8 @@ private Q_SLOTS:
                                       + QByteArray(79, '_') + "\r\n\r\n\r\n\r\n\r\nTotal Number Of Records: (0)\r\n");
         QCOMPARE(r.prior.tenantName, QStringList{"ZED"});
         // Without the property filter the other property's order of B-10 counts too.
-        QCOMPARE(DupeCheck::run(*m_db, {UnitFilter{QStringLiteral("B-10")}, QString(), Label, QStringLiteral("MM/DD/YYYY")}).outstanding, 3);
+        QCOMPARE(
+            DupeCheck::run(*m_db, {UnitFilter{QStringLiteral("B-10")}, QString(), Label, QStringLiteral("MM/DD/YYYY")}).outstanding, 3);
     }
 
     void dupeTexts()
@@ -289,7 +292,8 @@ private Q_SLOTS:
 
     void moveOutRefusedChangesNothing()
     {
-        m_db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
+        m_db->exec(QStringLiteral(
+            "CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
         MoveOut::Choice all{true, true, true, true};
         long error = 0;
         try {
