@@ -1,10 +1,12 @@
 #include "work_orders/DupeCheck.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/MoveOut.h"
+#include "work_orders/MoveOutCommand.h"
 #include "work_orders/UnitSearch.h"
 
 #include "platform/Database.h"
 #include "platform/VbError.h"
+#include "platform/ui/ScriptedDialogs.h"
 #include "support/Fixture.h"
 
 #include <QDir>
@@ -306,6 +308,70 @@ private Q_SLOTS:
         QCOMPARE(column(3, "Back_Charge"), QStringLiteral("$25.00"));
         QCOMPARE(column(5, "SpecialInfo"), QStringLiteral("CAT"));
         QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE TenantName = ''")).toInt(), 2);   // 6 and 7 had none
+    }
+
+    // The whole command as the user answers it.
+    void moveOutCommand_data()
+    {
+        using E = MoveOut::Outcome::Ended;
+        QTest::addColumn<bool>("proceed");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("yes");   // bits: 1 Q1, 2 Q2, 4 Q3, 8 Q4
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<int>("ended");
+        QTest::addColumn<QString>("lastText");
+        QTest::addColumn<QString>("nameOf2");
+        QTest::newRow("cancelled at the warning") << false << "" << 0 << false << int(E::Cancelled) << "" << "ANN LEE";
+        QTest::newRow("no unit") << true << "   " << 0 << false << int(E::Cancelled) << "" << "ANN LEE";
+        QTest::newRow("all four No") << true << "b-10" << 0 << false << int(E::NothingChosen)
+                                     << "Do you want to remove all Names from the Name Field for Unit Number (B-10)?" << "ANN LEE";
+        QTest::newRow("lower case with blanks") << true << "  b-10 " << (1 | 4 | 8) << false << int(E::Done)
+                                                << "1. (2) entries were removed from the Special Info field for Unit Number (B-10).\r\n"
+                                                   "2. Removal of Back Charge was not chosen.\r\n"
+                                                   "3. (2) Phone Numbers were removed for Unit Number (B-10).\r\n"
+                                                   "4. (3) Names were removed from the Name field for Unit Number (B-10)."
+                                                << "";
+        QTest::newRow("no such unit") << true << "C-1" << 8 << false << int(E::NotFound) << "Unit Number (C-1) was not found."
+                                      << "ANN LEE";
+        QTest::newRow("refused by the database") << true << "B-10" << 15 << true << int(E::Refused) << "" << "ANN LEE";
+    }
+
+    void moveOutCommand()
+    {
+        QFETCH(bool, proceed);
+        QFETCH(QString, typed);
+        QFETCH(int, yes);
+        QFETCH(bool, locked);
+        QFETCH(int, ended);
+        QFETCH(QString, lastText);
+        QFETCH(QString, nameOf2);
+        if (locked)
+            m_db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); "
+                                      "END"));
+        ScriptedDialogs& dialogs = m_fixture->dialogs();
+        dialogs.clear();
+        dialogs.answer(proceed ? MsgAnswer::vbOK : MsgAnswer::vbCancel);
+        if (proceed) {
+            dialogs.answerInput(typed);
+            if (!typed.trimmed().isEmpty()) {
+                for (int bit : {1, 2, 4, 8})
+                    dialogs.answer(yes & bit ? MsgAnswer::vbYes : MsgAnswer::vbNo);
+            }
+        }
+        int refreshed = 0;
+        const MoveOut::Labels l{QStringLiteral("Velmora Software"), Label, QStringLiteral("Special Info"), QStringLiteral("Back Charge")};
+        const MoveOut::Outcome out = MoveOut::command(*m_db, l, true, QStringLiteral("MAPLE"), [&] { ++refreshed; });
+        QVERIFY2(dialogs.unexpected().isEmpty(), qPrintable(dialogs.unexpected().join(u'\n')));
+        QCOMPARE(dialogs.pending(), qsizetype(0));
+        QCOMPARE(int(out.ended), ended);
+        if (!lastText.isEmpty())
+            QCOMPARE(dialogs.texts().last(), lastText);
+        if (ended == int(MoveOut::Outcome::Ended::Refused))
+            QVERIFY(dialogs.texts().last().startsWith(QLatin1String("Nothing was removed for Unit Number (B-10)")));
+        QCOMPARE(refreshed, ended == int(MoveOut::Outcome::Ended::Done) || ended == int(MoveOut::Outcome::Ended::NotFound) ? 1 : 0);
+        QCOMPARE(column(2, "TenantName"), nameOf2);
+        QCOMPARE(column(5, "TenantName"), QStringLiteral("OAK TENANT"));   // the other property's order of B-10
+        QCOMPARE(column(3, "Back_Charge"), QStringLiteral("$25.00"));
     }
 
     void moveOutReport_data()
