@@ -75,6 +75,13 @@ private:
         return v.isNull() ? QStringLiteral("<null>") : v.toString();
     }
 
+    // The database refuses any change of order 4, as a locked row would.
+    void lockOrder4()
+    {
+        m_db->exec(QStringLiteral(
+            "CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -294,8 +301,7 @@ private Q_SLOTS:
 
     void moveOutRefusedChangesNothing()
     {
-        m_db->exec(QStringLiteral(
-            "CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); END"));
+        lockOrder4();
         MoveOut::Choice all{true, true, true, true};
         long error = 0;
         try {
@@ -346,8 +352,7 @@ private Q_SLOTS:
         QFETCH(QString, lastText);
         QFETCH(QString, nameOf2);
         if (locked)
-            m_db->exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON Tickwell WHEN OLD.OrderID = 4 BEGIN SELECT RAISE(ABORT, 'row locked'); "
-                                      "END"));
+            lockOrder4();
         ScriptedDialogs& dialogs = m_fixture->dialogs();
         dialogs.clear();
         dialogs.answer(proceed ? MsgAnswer::vbOK : MsgAnswer::vbCancel);
