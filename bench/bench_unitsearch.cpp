@@ -151,16 +151,16 @@ int runSize(int count, bool* goalMet)
         main->rsBrowse->moveFirst();
         QElapsedTimer t;
         t.start();
-        const std::optional<int> id = UnitSearch::nextOrder(db, filter, 1);
-        if (!id || !main->rsBrowse->findForward(QStringLiteral("OrderID = ?"), {*id}, Recordset::From::First))
+        if (!UnitSearch::positionOnUnit(db, *main->rsBrowse, filter, true))
             qFatal("unit %s not found", qPrintable(unit));
         main->fillfields();
         QApplication::processEvents();
         find << double(t.nsecsElapsed()) / 1e6;
         if (main->caption(QStringLiteral("txtUnitNumber")) != unit)
             qFatal("the order of the unit is not shown");
-        const UnitStatement s = UnitSearch::nextOrderStatement(filter, 1);
-        findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(*id)});
+        const UnitStatement s = UnitSearch::nextOrderStatement(filter, 0);
+        const QString shown = main->caption(QStringLiteral("txtWorkOrderNumber"));
+        findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
     }
 
     // One auto-complete keystroke into the unit box.

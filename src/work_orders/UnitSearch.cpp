@@ -1,6 +1,7 @@
 #include "work_orders/UnitSearch.h"
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 
 #include <QSqlQuery>
 
@@ -39,6 +40,22 @@ std::optional<int> nextOrder(Database& db, const UnitFilter& filter, int fromOrd
     if (!q.next())
         return std::nullopt;
     return q.value(0).toInt();
+}
+
+bool positionOnUnit(Database& db, Recordset& browse, const UnitFilter& filter, bool fromFirst)
+{
+    int from = 0;
+    if (!fromFirst) {
+        if (browse.bof() || browse.eof())
+            return false;
+        from = browse.value(QStringLiteral("OrderID")).toInt() + 1;
+    }
+    while (const std::optional<int> id = nextOrder(db, filter, from)) {
+        if (browse.findForward(QStringLiteral("OrderID = ?"), {*id}, Recordset::From::First))
+            return true;
+        from = *id + 1;
+    }
+    return false;
 }
 
 QString beginsWithPattern(const QString& typed)

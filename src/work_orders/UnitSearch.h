@@ -7,6 +7,7 @@
 #include <optional>
 
 class Database;
+class Recordset;
 
 // One statement over Tickwell with the values it is run with (always bound, never spliced).
 struct UnitStatement
@@ -39,6 +40,11 @@ namespace UnitSearch {
 // The first order of the unit numbered `fromOrderId` or higher.
 UnitStatement nextOrderStatement(const UnitFilter& filter, int fromOrderId);
 std::optional<int> nextOrder(Database& db, const UnitFilter& filter, int fromOrderId);
+
+// Positions the browse (over Tickwell in OrderID order) on the unit's first order (fromFirst) or
+// on its next order after the one shown; false, with the browse left where it stood, when there
+// is none. An order stored elsewhere after the browse was opened is not part of it and is passed.
+bool positionOnUnit(Database& db, Recordset& browse, const UnitFilter& filter, bool fromFirst);
 
 // The stored units that begin with what was typed (auto-complete). The typed text is a value:
 // "%", "_" and "\" in it stand for themselves.

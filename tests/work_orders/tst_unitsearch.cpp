@@ -5,6 +5,7 @@
 #include "work_orders/UnitSearch.h"
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "support/Fixture.h"
@@ -140,6 +141,36 @@ private Q_SLOTS:
         QFETCH(int, found);
         const std::optional<int> n = UnitSearch::nextOrder(*m_db, UnitFilter{unit, QStringLiteral("MAPLE"), byProperty}, from);
         QCOMPARE(n.value_or(0), found);
+    }
+
+    // The browse follows the unit's orders and stays on the order shown when there is no other.
+    void browseOnUnit()
+    {
+        Recordset browse(*m_db, QStringLiteral("Tickwell"), QString(), {}, QStringLiteral("OrderID"));
+        const auto shown = [&] { return browse.value(QStringLiteral("OrderID")).toInt(); };
+        browse.moveLast();
+        const UnitFilter unit{QStringLiteral("b-10")};
+        QVERIFY(UnitSearch::positionOnUnit(*m_db, browse, unit, true));
+        QCOMPARE(shown(), 2);
+        QVERIFY(UnitSearch::positionOnUnit(*m_db, browse, unit, false));
+        QCOMPARE(shown(), 3);
+        QVERIFY(UnitSearch::positionOnUnit(*m_db, browse, unit, false));
+        QCOMPARE(shown(), 4);
+        // Another workstation stores an order of the unit; this browse does not hold it yet.
+        m_db->exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (8, 'B-10')"));
+        QVERIFY(UnitSearch::positionOnUnit(*m_db, browse, unit, false));
+        QCOMPARE(shown(), 5);
+        QVERIFY(!UnitSearch::positionOnUnit(*m_db, browse, unit, false));
+        QCOMPARE(shown(), 5);
+        QVERIFY(!UnitSearch::positionOnUnit(*m_db, browse, UnitFilter{QStringLiteral("C-1")}, true));
+        QCOMPARE(shown(), 5);
+        QVERIFY(!UnitSearch::positionOnUnit(*m_db, browse, UnitFilter{QStringLiteral("B-10"), QStringLiteral("MAPLE"), true}, false));
+        QCOMPARE(shown(), 5);
+        browse.requery();
+        browse.moveLast();
+        QCOMPARE(shown(), 8);
+        QVERIFY(UnitSearch::positionOnUnit(*m_db, browse, UnitFilter{QStringLiteral("B-10"), QStringLiteral("OAK"), true}, true));
+        QCOMPARE(shown(), 5);
     }
 
     void unitsBeginningWith_data()
