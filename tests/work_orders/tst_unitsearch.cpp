@@ -1,4 +1,5 @@
 #include "work_orders/DupeCheck.h"
+#include "work_orders/EntryRules.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/MoveOut.h"
 #include "work_orders/MoveOutCommand.h"
@@ -8,12 +9,14 @@
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Shell.h"
 #include "support/Fixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTest>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -474,6 +477,20 @@ private Q_SLOTS:
         QCOMPARE(a.number, number);
         QCOMPARE(FindOrder::orderNumberOf(QStringLiteral("12")), qint64(12));
         QCOMPARE(FindOrder::orderNumberOf(QStringLiteral("12 OR 1=1")), qint64(0));
+    }
+
+    // The map search as the desktop receives it: the address keeps "&" and "#" inside its value.
+    void mapAddressReachesTheShell()
+    {
+        Shell::Recorder shell;
+        const QUrl url = EntryRules::mapAddress(QStringLiteral("https://maps.example.org/"), QStringLiteral("12 OAK ST & 3RD AVE #4"));
+        QVERIFY(Shell::open(QString::fromLatin1(url.toEncoded())));
+        QCOMPARE(shell.requests().size(), 1);
+        const QString target = shell.requests().first().target;
+        QCOMPARE(target, QStringLiteral("https://maps.example.org/maps?f=q&hl=en&q=12%20OAK%20ST%20%26%203RD%20AVE%20%234"));
+        const QUrl opened = Shell::urlFor(target);
+        QCOMPARE(opened.fragment(), QString());
+        QCOMPARE(QUrlQuery(opened).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded), QStringLiteral("12 OAK ST & 3RD AVE #4"));
     }
 
     void indicators()
