@@ -14,6 +14,8 @@
 //   bench_unitsearch            (needs sqlite3 on the PATH)
 #include "OrderGenerator.h"
 
+#include "app/Parts.h"
+
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -264,6 +266,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
+    installParts();
     QApplication app(argc, argv);
     bool goalMet = true;
     for (int count : {100, 100000})

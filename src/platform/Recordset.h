@@ -47,6 +47,7 @@ public:
     void cancelUpdate();
     void deleteCurrent();
     void requery();       // reruns the selection and stands on the first row
+    void reread() { m_loadedKey = -1; }   // the current row is read again on its next value()
 
     QStringList columns() const { return m_columns; }
     const QString& table() const { return m_table; }
