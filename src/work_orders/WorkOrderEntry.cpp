@@ -2,6 +2,7 @@
 
 #include "work_orders/FindBrowse.h"
 #include "work_orders/PickListOpeners.h"
+#include "work_orders/UnitNumberBox.h"
 
 #include "platform/DateText.h"
 #include "platform/Settings.h"
@@ -695,6 +696,7 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
     main.setEntryScreen(entry);
     FindBrowse::install(main);
     PickListOpeners::install(main);
+    UnitNumberBox::install(main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);

@@ -146,6 +146,7 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringLiteral("2"));
         click("cmdNewWorkOrder");
         QVERIFY(main()->isAddMode());
+        w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Q-1"));   // a unit without orders: no question
         main()->focusSink();
         QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
         QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
