@@ -1,5 +1,9 @@
 #include "work_orders/WorkOrderEntry.h"
 
+#include "work_orders/FindBrowse.h"
+#include "work_orders/PickListOpeners.h"
+#include "work_orders/UnitNumberBox.h"
+
 #include "platform/DateText.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -680,6 +684,9 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
 {
     auto* entry = new WorkOrderEntry(main);
     main.setEntryScreen(entry);
+    FindBrowse::install(main);
+    PickListOpeners::install(main);
+    UnitNumberBox::install(main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
