@@ -85,13 +85,6 @@ Form1::Form1(QWidget* parent)
         connect(a, &QAction::triggered, this, &Form1::mnuExitConfirmation_Click);
     if (QAction* a = action(QStringLiteral("mnuShowTool")))
         connect(a, &QAction::triggered, this, &Form1::mnuShowTool_Click);
-    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
-        connect(clear, &QAbstractButton::clicked, this, [this] {
-            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
-                unit->setEditText(QString());
-                unit->setFocus();
-            }
-        });
     setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
     if (extension())
         extension()(*this);

@@ -89,6 +89,14 @@ void WorkOrderEntry::wireRecord()
         connect(a, &QAction::triggered, this, [this] { cmdUpdateRecord_Click(); });
     if (auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")))
         connect(p, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
+    // The clear button beside the unit box.
+    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
+        connect(clear, &QAbstractButton::clicked, this, [this] {
+            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
+                unit->setEditText(QString());
+                unit->setFocus();
+            }
+        });
 }
 
 void WorkOrderEntry::txtWorkOrderToBeDone_Change()
