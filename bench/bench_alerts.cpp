@@ -64,9 +64,17 @@ int runOne(const QString& folder, bool checks)
         c.company = main->strCompanyName;
         c.dateFormat = main->strDateFormat;
         c.unitLabel = main->strLoadUnitNumberLabel;
+        QElapsedTimer step;
+        step.start();
         AlertChecks::checkForAlerts(c);
+        const double alertsMs = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
         AlertChecks::checkForTask(main->strDateFormat);
+        const double taskMs = double(step.nsecsElapsed()) / 1e6;
+        step.restart();
         AlertChecks::checkForPublicAlerts(main->conn, main->strDateFormat);
+        QTextStream(stderr) << "  (alert report " << alertsMs << " ms, personal " << taskMs << " ms, shared "
+                            << double(step.nsecsElapsed()) / 1e6 << " ms)\n";
     }
     QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
