@@ -5,7 +5,7 @@
 // shown and every message answered by scripted dialogs. Each start runs in a process of its own.
 #include "OrderGenerator.h"
 
-#include "alerts/AlertChecks.h"
+#include "app/Parts.h"
 #include "alerts/Keys.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -57,25 +57,8 @@ int runOne(const QString& folder, bool checks)
     WindowRegistry::instance().add(main);
     if (!main->load())
         return 1;
+    // The start-up step as its timer runs it: rights, the alert report, the personal and shared tasks.
     main->Timer3_Timer();
-    if (checks) {
-        AlertChecks::Context c;
-        c.db = &main->conn;
-        c.company = main->strCompanyName;
-        c.dateFormat = main->strDateFormat;
-        c.unitLabel = main->strLoadUnitNumberLabel;
-        QElapsedTimer step;
-        step.start();
-        AlertChecks::checkForAlerts(c);
-        const double alertsMs = double(step.nsecsElapsed()) / 1e6;
-        step.restart();
-        AlertChecks::checkForTask(main->strDateFormat);
-        const double taskMs = double(step.nsecsElapsed()) / 1e6;
-        step.restart();
-        AlertChecks::checkForPublicAlerts(main->conn, main->strDateFormat);
-        QTextStream(stderr) << "  (alert report " << alertsMs << " ms, personal " << taskMs << " ms, shared "
-                            << double(step.nsecsElapsed()) / 1e6 << " ms)\n";
-    }
     QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(Orders)) {
@@ -125,6 +108,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
+    installParts();
     if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
         return runOne(args.at(2), args.at(3) == QLatin1String("on"));
 

@@ -9,6 +9,7 @@
 #include "shell/RecordBrowser.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -167,11 +168,17 @@ void Form45::load(Database& conn)
         QApplication::restoreOverrideCursor();
         // No list to browse: say why rather than show an empty window as if there were no tasks.
         Dialogs::instance().msgBox(QStringLiteral("The Public Tasks could not be read from the database.") + QStringLiteral("\r\n\r\n")
-                                       + RecordBrowser::reasonOf(e),
+                                       + e.reason(),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
         return;
     }
     QApplication::restoreOverrideCursor();
+}
+
+void Form45::closeEvent(QCloseEvent* event)
+{
+    if (!m_browser->mayClose())
+        event->ignore();
 }
 
 void Form45::fillfields()

@@ -23,6 +23,9 @@ public:
     void fillfields();
     RecordBrowser& browser() const { return *m_browser; }
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     void load(Database& conn);
     bool nameGiven();

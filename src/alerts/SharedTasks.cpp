@@ -14,14 +14,6 @@ enum : int { SqliteCorrupt = 11, SqliteBusy = 5, SqliteLocked = 6, SqliteCantOpe
 
 const QString CrLf = QStringLiteral("\r\n");
 
-// The reason the database gave, without the statement the description carries for developers.
-QString reasonOf(const VbError& e)
-{
-    const QString d = e.description();
-    const qsizetype cut = d.indexOf(QStringLiteral(" ["));
-    return cut < 0 ? d : d.left(cut);
-}
-
 } // namespace
 
 QList<Task> due(Database& db, const QDate& today)
@@ -75,11 +67,11 @@ AlertMessage failureMessage(Failure failure, const VbError& e)
     case Failure::Busy:
         return {QStringLiteral("The Public Task Alerts could not be checked because another program is using the database. They will be "
                                "checked again the next time Velmora starts.")
-                    + CrLf + CrLf + reasonOf(e),
+                    + CrLf + CrLf + e.reason(),
                 QStringLiteral("Public Task Alert Check")};
     case Failure::Other: break;
     }
-    return {QStringLiteral("The Public Task Alerts could not be checked.") + CrLf + CrLf + reasonOf(e),
+    return {QStringLiteral("The Public Task Alerts could not be checked.") + CrLf + CrLf + e.reason(),
             QStringLiteral("Public Task Alert Check")};
 }
 

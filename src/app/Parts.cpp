@@ -1,5 +1,6 @@
 #include "app/Parts.h"
 
+#include "alerts/AlertParts.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
@@ -11,5 +12,6 @@ void installParts()
         WorkOrderEntry::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
+        AlertParts::install(main);
     });
 }

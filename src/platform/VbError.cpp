@@ -8,6 +8,12 @@ VbError::VbError(long number, QString description, int nativeCode)
 {
 }
 
+QString VbError::reason() const
+{
+    const qsizetype cut = m_description.indexOf(QStringLiteral(" ["));
+    return cut < 0 ? m_description : m_description.left(cut);
+}
+
 QString VbError::standardText(long number)
 {
     switch (number) {

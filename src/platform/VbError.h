@@ -33,6 +33,9 @@ public:
     long number() const noexcept { return m_number; }
     int nativeCode() const noexcept { return m_nativeCode; }
     const QString& description() const noexcept { return m_description; }
+    // The description as a user reads it: without the statement a database error names for
+    // whoever debugs it ("... [SELECT ...]").
+    QString reason() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
     // The platform's own wording for the numbers above, used where no description is given.

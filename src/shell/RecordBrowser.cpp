@@ -3,6 +3,7 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "shell/Form1.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -28,8 +29,6 @@ RecordBrowser::RecordBrowser(Design design, Controls controls, Hooks hooks, QWid
         connect(m_controls.next, &QAbstractButton::clicked, this, &RecordBrowser::next);
     if (m_controls.focusBox)
         m_controls.focusBox->installEventFilter(this);
-    if (m_window)
-        m_window->installEventFilter(this);
 }
 
 RecordBrowser::~RecordBrowser() = default;
@@ -248,24 +247,30 @@ void RecordBrowser::remove()
     focusBox();
 }
 
+bool RecordBrowser::mayClose()
+{
+    if (!isAdding())
+        return true;
+    // Leaving while a new row is typed is done by saving or cancelling it; only the program's own
+    // exit drops the row, as it drops a new work order, so nothing stays open on a closed connection.
+    const Form1* main = mainWindow();
+    if (!main || !main->isExiting())
+        return false;
+    setMode(Mode::Browse);
+    return true;
+}
+
 void RecordBrowser::focusBox() const
 {
     if (m_controls.focusBox && m_controls.focusBox->isEnabled())
         m_controls.focusBox->setFocus();
 }
 
-QString RecordBrowser::reasonOf(const VbError& error)
-{
-    const QString d = error.description();
-    const qsizetype cut = d.indexOf(QStringLiteral(" ["));
-    return cut < 0 ? d : d.left(cut);
-}
-
 void RecordBrowser::showRefused(const VbError& error)
 {
     // What was typed stays in the boxes, so the user can correct it and try again.
     Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.") + QStringLiteral("\r\n\r\n")
-                                   + reasonOf(error),
+                                   + error.reason(),
                                MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Record Not Saved"));
     focusBox();
 }
@@ -282,11 +287,6 @@ bool RecordBrowser::eventFilter(QObject* watched, QEvent* event)
             next();
             return true;
         }
-    }
-    if (watched == m_window && event->type() == QEvent::Close && isAdding()) {
-        // Leaving while a new row is typed is done by saving or cancelling it.
-        event->ignore();
-        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -20,7 +20,8 @@ class VbError;
 // the window's order (rows added during the visit stand at its end), fillfields showing the
 // current row, the end messages disabling Back or Next, Add New turning into Cancel while a new
 // row is typed, Update, Delete, Move First and Move Last, the Left and Right keys of the
-// window's focus box, and no closing while a new row is typed.
+// window's focus box, and no closing while a new row is typed (mayClose(), from the window's
+// closeEvent).
 //
 // Every write checks its result: a write the database refuses shows its reason, keeps what was
 // typed and the mode the window was in, and leaves the recordset as it was.
@@ -107,10 +108,11 @@ public:
     void remove();
 
     void focusBox() const;
+    // The window's closeEvent asks this: no closing while a new row is typed, except on the
+    // program's way out.
+    bool mayClose();
 
     static QString noRecordText();
-    // The database's reason for a refused write, without the statement.
-    static QString reasonOf(const VbError& error);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -9,6 +9,7 @@
 #include "support/Fixture.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +21,20 @@
 namespace {
 
 const QString NoRecordTitle = QStringLiteral("No Record To Update");
+
+// A window that leaves the close to its browser, as record windows do.
+class ClosingWindow final : public QWidget
+{
+public:
+    RecordBrowser* browser = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (browser && !browser->mayClose())
+            event->ignore();
+    }
+};
 
 // A record window in miniature: one name box over Small(Name, Sort), browsed by Sort.
 struct SmallWindow
@@ -58,6 +73,7 @@ struct SmallWindow
         };
         h.canUpdate = [this] { return !name->text().isEmpty(); };
         browser = new RecordBrowser(d, c, h, &window);
+        window.browser = browser;
         QObject::connect(exit, &QPushButton::clicked, &window, &QWidget::close);
         window.show();
         window.activateWindow();
@@ -66,7 +82,7 @@ struct SmallWindow
         browser->open(db);
     }
 
-    QWidget window;
+    ClosingWindow window;
     QLineEdit* name = new QLineEdit;
     QPushButton* addNew = new QPushButton(QStringLiteral("Add New"));
     QPushButton* update = new QPushButton(QStringLiteral("Update"));
