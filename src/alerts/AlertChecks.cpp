@@ -6,22 +6,13 @@
 #include "platform/Environment.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "shell/frmScreenForm.h"
 
-#include <QApplication>
 
 namespace AlertChecks {
 
 namespace {
-
-// The hourglass for as long as the report is written, whichever way the writing ends.
-struct Hourglass
-{
-    Hourglass() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Hourglass() { QApplication::restoreOverrideCursor(); }
-    Hourglass(const Hourglass&) = delete;
-    Hourglass& operator=(const Hourglass&) = delete;
-};
 
 void inform(const AlertMessage& m, MsgIcon icon = MsgIcon::Information)
 {
@@ -36,7 +27,8 @@ void checkForAlerts(const Context& c)
         raiseVbError(VbError::ObjectNotSet);
     ReportOutput out;
     {
-        Hourglass hourglass;
+        // The pointer comes back whichever way the writing ends.
+        Widgets::WaitCursor hourglass;
         frmScreenForm::unloadViewer();
         AlertReport::Options o;
         o.company = c.company;

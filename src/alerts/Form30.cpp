@@ -4,6 +4,7 @@
 #include "alerts/PersonalTasks.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -13,8 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -68,24 +67,11 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
         s.name->setAccessibleName(QStringLiteral("Alert Name %1").arg(i));
         s.name->setGeometry(px(323), px(top), px(2055), px(315));
 
-        auto* spinner = new QWidget(this);
-        spinner->setObjectName(numbered("UpDown", i));
-        spinner->setToolTip(QStringLiteral("Click up or down to change the date"));
+        const QByteArray spinnerName = numbered("UpDown", i).toLatin1();
+        auto* spinner = new Widgets::ArrowSpinner(spinnerName.constData(), Qt::Vertical, "Click up or down to change the date", this);
         spinner->setGeometry(px(2478), px(top), px(255), px(315));
-        auto* column = new QVBoxLayout(spinner);
-        column->setContentsMargins(0, 0, 0, 0);
-        column->setSpacing(0);
-        for (bool up : {true, false}) {
-            auto* b = new QToolButton(spinner);
-            b->setObjectName(numbered("UpDown", i) + (up ? QStringLiteral("Up") : QStringLiteral("Down")));
-            b->setArrowType(up ? Qt::UpArrow : Qt::DownArrow);
-            b->setAutoRepeat(true);
-            b->setFocusPolicy(Qt::NoFocus);
-            b->setToolTip(spinner->toolTip());
-            b->setAccessibleName(up ? QStringLiteral("One day later") : QStringLiteral("One day earlier"));
-            column->addWidget(b);
-            (up ? s.up : s.down) = b;
-        }
+        spinner->setArrowNames(QStringLiteral("One day later"), QStringLiteral("One day earlier"));
+        s.spinner = spinner;
 
         s.date = new QLineEdit(this);
         s.date->setObjectName(numbered("Text", i + Slots));
@@ -108,8 +94,8 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
         }
         s.name->installEventFilter(this);
         s.date->installEventFilter(this);
-        connect(s.up, &QToolButton::clicked, this, [this, i] { step(i, 1); });
-        connect(s.down, &QToolButton::clicked, this, [this, i] { step(i, -1); });
+        connect(spinner, &Widgets::ArrowSpinner::upClicked, this, [this, i] { step(i, 1); });
+        connect(spinner, &Widgets::ArrowSpinner::downClicked, this, [this, i] { step(i, -1); });
         connect(s.button, &QPushButton::clicked, this, [this, i] { startStop(i); });
     }
     label1->setBuddy(m_slots[0].name);

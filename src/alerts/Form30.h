@@ -9,7 +9,6 @@
 
 class QLineEdit;
 class QPushButton;
-class QToolButton;
 
 // The personal task window: fifteen named, dated slots of this user's settings, each armed with
 // its Start/Stop button. Every box is stored as it is left; Save writes them all again.
@@ -36,8 +35,7 @@ private:
     {
         QLineEdit* name = nullptr;    // Text1 - Text15
         QLineEdit* date = nullptr;    // Text16 - Text30
-        QToolButton* up = nullptr;    // UpDown1 - UpDown15
-        QToolButton* down = nullptr;
+        QWidget* spinner = nullptr;   // UpDown1 - UpDown15
         QPushButton* button = nullptr;   // Command1 - Command15
     };
 

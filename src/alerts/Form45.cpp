@@ -6,10 +6,10 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "shell/RecordBrowser.h"
 
-#include <QApplication>
-#include <QCloseEvent>
+#include <QGuiApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -47,7 +47,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 } // namespace
 
 Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : RecordWindow(parent)
 {
     setObjectName(QStringLiteral("Form45"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -149,7 +149,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
         rs.setValue(QStringLiteral("TaskDate"), DTPicker1->date().toString(Qt::ISODate));
     };
     h.canUpdate = [this] { return nameGiven(); };
-    m_browser = new RecordBrowser(d, c, h, this);
+    setUpRecords(d, c, h);
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
@@ -161,29 +161,16 @@ Form45::~Form45() = default;
 
 void Form45::load(Database& conn)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Widgets::WaitCursor hourglass;
     try {
-        m_browser->open(conn);
+        browser().open(conn);
     } catch (const VbError& e) {
-        QApplication::restoreOverrideCursor();
+        hourglass.release();
         // No list to browse: say why rather than show an empty window as if there were no tasks.
         Dialogs::instance().msgBox(QStringLiteral("The Public Tasks could not be read from the database.") + QStringLiteral("\r\n\r\n")
                                        + e.reason(),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-        return;
     }
-    QApplication::restoreOverrideCursor();
-}
-
-void Form45::closeEvent(QCloseEvent* event)
-{
-    if (!m_browser->mayClose())
-        event->ignore();
-}
-
-void Form45::fillfields()
-{
-    m_browser->fillfields();
 }
 
 bool Form45::nameGiven()

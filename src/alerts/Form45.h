@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QWidget>
+#include "shell/RecordWindow.h"
 
 class Database;
 class QDateEdit;
 class QLineEdit;
 class QPushButton;
-class RecordBrowser;
 
 // The shared tasks window over PublicTask: one task (a name and the day it expires) at a time,
 // earliest first, seen by every computer that shares the installation folder.
-class Form45 final : public QWidget
+class Form45 final : public RecordWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form45)
@@ -19,12 +18,6 @@ public:
     // `backColor` is the main window's colour (&H00BBGGRR); `dateFormat` its strDateFormat.
     Form45(Database& conn, long backColor, const QString& dateFormat, QWidget* parent = nullptr);
     ~Form45() override;
-
-    void fillfields();
-    RecordBrowser& browser() const { return *m_browser; }
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void load(Database& conn);
@@ -39,5 +32,4 @@ private:
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
     QLineEdit* Text1 = nullptr;
-    RecordBrowser* m_browser = nullptr;
 };

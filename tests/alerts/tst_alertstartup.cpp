@@ -8,15 +8,12 @@
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 
-#include "support/Fixture.h"
-#include "support/WindowTest.h"
+#include "support/WindowTestCase.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
@@ -30,26 +27,14 @@ QStringList titles(const ScriptedDialogs& d)
 
 } // namespace
 
-using namespace WindowTest;
-
-class TestAlertStartup final : public QObject
+class TestAlertStartup final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-
-    Fixture& fx()
-    {
-        m_fx = std::make_unique<Fixture>();
-        return *m_fx;
-    }
-    Fixture& fixture() const { return *m_fx; }
-    ScriptedDialogs& dialogs() const { return m_fx->dialogs(); }
-    void noUnexpectedBoxes() const { QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n'))); }
-    static Form1* start() { return startToMainWindow(); }
-
-    static QAction* menu(const char* name) { return mainWindow()->action(QString::fromLatin1(name)); }
+    // Started to the main window with every box of the start kept, since the checks' are wanted.
+    static Form1* startKeepingBoxes() { return WindowTest::startToMainWindow(); }
+    static void trigger(const char* item) { w<QAction>(item)->trigger(); }
 
     void seed(bool alertCheckOn)
     {
@@ -68,17 +53,13 @@ private:
     }
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        closeProgram();
-        m_fx.reset();
-    }
+    void cleanup() { endTest(); }
 
     // The report, then the personal tasks, then the shared tasks, after the rights.
     void checksInOrder()
     {
         seed(true);
-        Form1* m = start();
+        Form1* m = startKeepingBoxes();
         QVERIFY(m);
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
         QCOMPARE(WindowRegistry::instance().find(QStringLiteral("frmScreenForm"))->windowTitle(),
@@ -92,7 +73,7 @@ private Q_SLOTS:
     void alertCheckOff()
     {
         seed(false);
-        QVERIFY(start());
+        QVERIFY(startKeepingBoxes());
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
         QCOMPARE(dialogs().shown().size(), 2);
     }
@@ -102,7 +83,7 @@ private Q_SLOTS:
     {
         seed(false);
         Settings::put(AlertKeys::dateKey(3), QString());
-        QVERIFY(start());
+        QVERIFY(startKeepingBoxes());
         QCOMPARE(titles(dialogs()), (QStringList{QStringLiteral("Personal Task Alert - Invalid Date"),
                                                  QStringLiteral("Expired Public Task Alert - 1 Task Has Expired")}));
     }
@@ -112,7 +93,7 @@ private Q_SLOTS:
     {
         seed(true);
         QVERIFY(QDir().mkpath(fixture().tempFolder() + QStringLiteral("/report.vlm")));   // a folder where the file goes
-        QVERIFY(start());
+        QVERIFY(startKeepingBoxes());
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
         QCOMPARE(titles(dialogs()), (QStringList{QStringLiteral("Read/Write Permissions Error"),
                                                  QStringLiteral("Expired Personal Task Alert - 1 Task Has Expired"),
@@ -128,23 +109,22 @@ private Q_SLOTS:
         Form1* m = start();
         QVERIFY(m);
         for (const char* n : {"mnuRunAlertSearch", "mnuPreventativeMaintenance", "mnuPublicPreventativeMaintenance"})
-            QVERIFY2(menu(n)->isEnabled(), n);
-        dialogs().clear();
-        menu("mnuRunAlertSearch")->trigger();
+            QVERIFY2(enabled(n), n);
+        trigger("mnuRunAlertSearch");
         QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("No records found With Expired Alert Status.")});
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("Velmora - Alert Check At Start Up"));
-        QVERIFY(m->control(QStringLiteral("UpDown2"))->isHidden());
+        QVERIFY(!visible("UpDown2"));
 
-        menu("mnuPreventativeMaintenance")->trigger();
-        menu("mnuPublicPreventativeMaintenance")->trigger();
+        trigger("mnuPreventativeMaintenance");
+        trigger("mnuPublicPreventativeMaintenance");
         QWidget* form30 = WindowRegistry::instance().find(QStringLiteral("Form30"));
         QWidget* form45 = WindowRegistry::instance().find(QStringLiteral("Form45"));
         QVERIFY(form30 && form30->isVisible());
         QVERIFY(form45 && form45->isVisible());
-        menu("mnuPreventativeMaintenance")->trigger();
+        trigger("mnuPreventativeMaintenance");
         QCOMPARE(WindowRegistry::instance().find(QStringLiteral("Form30")), form30);
         // A shared task being typed does not keep the program from closing.
-        QTest::mouseClick(form45->findChild<QAbstractButton*>(QStringLiteral("Command1")), Qt::LeftButton);
+        QTest::mouseClick(WindowTest::child<QAbstractButton>(form45, "Command1"), Qt::LeftButton);
         QVERIFY(!form45->close());
         dialogs().answer(MsgAnswer::vbYes);   // the exit question
         m->mnuEnd_Click();

@@ -1,6 +1,7 @@
-// The record windows' browser over a small table of its own: order, ends, add and cancel,
+// The record windows' browser and base window over a small table of their own: order, ends, add and cancel,
 // update, refused writes, delete and the focus box's arrows, driven through real buttons.
 #include "shell/RecordBrowser.h"
+#include "shell/RecordWindow.h"
 
 #include "platform/Database.h"
 #include "platform/VbError.h"
@@ -9,7 +10,6 @@
 #include "support/Fixture.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QSqlQuery>
 #include <QLineEdit>
 #include <QPushButton>
@@ -22,18 +22,11 @@ namespace {
 
 const QString NoRecordTitle = QStringLiteral("No Record To Update");
 
-// A window that leaves the close to its browser, as record windows do.
-class ClosingWindow final : public QWidget
+// The record window base as a window of the test's own.
+class ClosingWindow final : public RecordWindow
 {
 public:
-    RecordBrowser* browser = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        if (browser && !browser->mayClose())
-            event->ignore();
-    }
+    void setUp(RecordBrowser::Design d, RecordBrowser::Controls c, RecordBrowser::Hooks h) { setUpRecords(d, c, h); }
 };
 
 // A record window in miniature: one name box over Small(Name, Sort), browsed by Sort.
@@ -72,8 +65,8 @@ struct SmallWindow
                 rs.setValue(QStringLiteral("Sort"), 0);   // sorts first, yet is reached last this visit
         };
         h.canUpdate = [this] { return !name->text().isEmpty(); };
-        browser = new RecordBrowser(d, c, h, &window);
-        window.browser = browser;
+        window.setUp(d, c, h);
+        browser = &window.browser();
         QObject::connect(exit, &QPushButton::clicked, &window, &QWidget::close);
         window.show();
         window.activateWindow();
