@@ -22,16 +22,6 @@ int px(int twips)
     return Vb::twipsToPixels(twips);
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 QString numbered(const char* stem, int n)
 {
     return QString::fromLatin1(stem) + QString::number(n);
@@ -48,10 +38,10 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     setWindowTitle(QStringLiteral("Personal Preventative Maintenance & Task Scheduler Alert"));
     setFixedSize(px(5790), px(7110) - 30);
 
-    auto* label1 = boldLabel(this, "Label1", QStringLiteral("Alert Name"));
+    auto* label1 = Widgets::boldLabel(this, "Label1", QStringLiteral("Alert Name"));
     label1->setGeometry(px(323), px(200), px(2055), px(260));
     label1->setAlignment(Qt::AlignCenter);
-    auto* label2 = boldLabel(this, "Label2", QStringLiteral("Alert Date"));
+    auto* label2 = Widgets::boldLabel(this, "Label2", QStringLiteral("Alert Date"));
     label2->setGeometry(px(2723), px(200), px(1815), px(260));
     label2->setAlignment(Qt::AlignCenter);
 
@@ -101,7 +91,7 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     label1->setBuddy(m_slots[0].name);
     label2->setBuddy(m_slots[0].date);
 
-    auto* label3 = boldLabel(this, "Label3",
+    auto* label3 = Widgets::boldLabel(this, "Label3",
                              QStringLiteral("All personal alerts are saved on this computer. If you have networked this software other "
                                             "computers can't use or see these alerts. Alerts are checked when Velmora starts."));
     label3->setWordWrap(true);

@@ -24,16 +24,6 @@ int px(int twips)
     return Vb::twipsToPixels(twips);
 }
 
-QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
-    return l;
-}
-
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip, int left, int top, int width = 855)
 {
     auto* b = new QPushButton(text, parent);
@@ -54,7 +44,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     setWindowTitle(QStringLiteral("Public Preventative Maintenance & Task Scheduler Alert"));
     setFixedSize(px(5550), px(2835) - 30);
 
-    auto* label3 = boldLabel(this, "Label3", QStringLiteral("All Public alerts are saved in the database and can be seen by other computers if you "
+    auto* label3 = Widgets::boldLabel(this, "Label3", QStringLiteral("All Public alerts are saved in the database and can be seen by other computers if you "
                                                            "have networked Velmora. Alerts are checked when Velmora starts."));
     label3->setAlignment(Qt::AlignCenter);
     label3->setWordWrap(true);
@@ -66,7 +56,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     Text2->setAlignment(Qt::AlignCenter);
     Text2->setToolTip(QStringLiteral("Alert Name Name"));
     Text2->setGeometry(px(668), px(840), px(2535), px(315));
-    auto* label1 = boldLabel(this, "Label1", QStringLiteral("Alert &Name"));
+    auto* label1 = Widgets::boldLabel(this, "Label1", QStringLiteral("Alert &Name"));
     label1->setBuddy(Text2);
     label1->setGeometry(px(668), px(600), px(2535), px(240));
     label1->setAlignment(Qt::AlignCenter);
@@ -79,7 +69,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     DTPicker1->setToolTip(QStringLiteral("Alert Expiration Date"));
     DTPicker1->setGeometry(px(3548), px(840), px(1335), px(315));
     DTPicker1->setDate(Clock::today());
-    auto* label2 = boldLabel(this, "Label2", QStringLiteral("Alert &Date"));
+    auto* label2 = Widgets::boldLabel(this, "Label2", QStringLiteral("Alert &Date"));
     label2->setBuddy(DTPicker1);
     label2->setGeometry(px(3548), px(600), px(1335), px(240));
     label2->setAlignment(Qt::AlignCenter);

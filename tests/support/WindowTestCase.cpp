@@ -68,22 +68,10 @@ QObject* WindowTestCase::mainObject()
 
 QString WindowTestCase::text(const char* name)
 {
-    QObject* o = w<QObject>(name);
-    if (auto* a = qobject_cast<QAction*>(o))
-        return a->text();
-    if (auto* m = qobject_cast<QMenu*>(o))
-        return m->title();
-    if (auto* b = qobject_cast<QAbstractButton*>(o))
-        return b->text();
-    if (auto* l = qobject_cast<QLabel*>(o))
-        return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(o))
-        return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(o))
-        return c->currentText();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+    // What the user reads: the main window's own caption rule, the editor's text for descriptions.
+    if (auto* p = qobject_cast<QPlainTextEdit*>(w<QObject>(name)))
         return p->toPlainText();
-    return QString();
+    return main()->caption(QString::fromLatin1(name));
 }
 
 bool WindowTestCase::visible(const char* name)

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QLabel>
 #include <QToolButton>
 
 namespace Widgets {
@@ -60,6 +61,16 @@ void WaitCursor::release()
     if (m_on)
         QApplication::restoreOverrideCursor();
     m_on = false;
+}
+
+QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    QFont f = l->font();
+    f.setBold(true);
+    l->setFont(f);
+    return l;
 }
 
 } // namespace Widgets

@@ -6,6 +6,8 @@
 class QToolButton;
 
 // The small pieces every window builds its controls from.
+class QLabel;
+
 namespace Widgets {
 
 // The widget with its objectName and, when given, its tooltip (UTF-8).
@@ -45,6 +47,9 @@ private:
 
 // The wait pointer for as long as it lives; release() puts the pointer back early, before a
 // message, say.
+// A bold label with its objectName.
+QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
+
 class WaitCursor final
 {
 public:
