@@ -37,6 +37,7 @@ void Recordset::requery()
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy + QStringLiteral(", rowid"));
+    m_dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
     m_keys = m_db.integers(sql, m_params);
     m_pos = m_keys.isEmpty() ? -1 : 0;
     m_adding = false;
@@ -49,6 +50,20 @@ void Recordset::keysChanged()
 {
     m_keysAscending = std::is_sorted(m_keys.cbegin(), m_keys.cend());
     m_positions.clear();
+}
+
+bool Recordset::changedElsewhere() const
+{
+    return m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() != m_dataVersion;
+}
+
+void Recordset::appendKey(qint64 rowid)
+{
+    m_keysAscending = m_keysAscending && (m_keys.isEmpty() || m_keys.last() < rowid);
+    if (!m_positions.isEmpty())
+        m_positions.insert(rowid, int(m_keys.size()));
+    m_keys.append(rowid);
+    m_loadedKey = -1;
 }
 
 int Recordset::positionOf(qint64 key) const

@@ -47,6 +47,13 @@ public:
     void cancelUpdate();
     void deleteCurrent();
     void requery();       // reruns the selection and stands on the first row
+    // Whether another connection has written to the file since the keys were read.
+    bool changedElsewhere() const;
+    // A row this program added whose key sorts after every key held joins the snapshot without
+    // a re-read of the others.
+    void appendKey(qint64 rowid);
+    // The current row is read afresh at its next use (after this program rewrote it).
+    void forgetCurrentRow() { m_loadedKey = -1; }
     void reread() { m_loadedKey = -1; }   // the current row is read again on its next value()
 
     QStringList columns() const { return m_columns; }
@@ -68,6 +75,7 @@ private:
     QStringList m_columns;
     QList<qint64> m_keys;
     int m_pos = -1;
+    qint64 m_dataVersion = 0;
     bool m_keysAscending = true;                 // then a key's position is a binary search away
     mutable QHash<qint64, int> m_positions;      // otherwise built on the first search
     bool m_adding = false;

@@ -111,8 +111,19 @@ void WorkOrderEntry::txtWorkOrderToBeDone_Change()
     setEnabledNamed(QStringLiteral("mnuUpdateRecord"), on);
 }
 
-void WorkOrderEntry::reopenBrowse()
+void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
 {
+    // With nobody else writing, the saved order needs no re-read of every key: an edit keeps
+    // each key in its place, and a new last number joins the end.
+    if (Recordset* rs = m_main.rsBrowse.get(); rs && !rs->changedElsewhere()) {
+        rs->forgetCurrentRow();
+        if (!added)
+            return;
+        if (m_main.conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong() == savedOrder) {
+            rs->appendKey(m_main.conn.scalar(QStringLiteral("SELECT rowid FROM Tickwell WHERE OrderID = ?"), {savedOrder}).toLongLong());
+            return;
+        }
+    }
     // The new snapshot replaces the old one only once it is read.
     auto fresh = std::make_unique<Recordset>(m_main.conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
     m_main.rsBrowse = std::move(fresh);
@@ -315,7 +326,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     // Rows saved elsewhere join the browsing order; the order saved is found again.
     focusSink();
     try {
-        reopenBrowse();
+        reopenBrowse(number, adding);
         m_main.rsBrowse->moveFirst();
         if (!m_main.rsBrowse->find(QStringLiteral("OrderID"), number)) {
             m_main.rsBrowse->moveLast();

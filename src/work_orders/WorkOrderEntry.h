@@ -61,7 +61,8 @@ private:
 
     void wireRecord();
     void wireDates();
-    void reopenBrowse();
+    // Brings the browse up to date after `savedOrder` was stored.
+    void reopenBrowse(int savedOrder, bool added);
     bool checkDatesBeforeSave();
     void stepDate(bool callIn, int days);
     void completedDateRule(bool thenCallInRule);
