@@ -85,6 +85,10 @@ private Q_SLOTS:
         QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
         QVERIFY(visible("imgTenantCheck"));
         QCOMPARE(text("txtTenantName"), QString());
+        QTest::mouseClick(w("imgTenantCheck"), Qt::LeftButton);
+        QVERIFY(dialogs().texts().last().startsWith(QLatin1String("VELMORA has found prior Names for Unit Number B-10.")));
+        QVERIFY(dialogs().texts().last().endsWith(QLatin1String("Email addresses are not deleted by Move Out.")));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora"));
 
         // Yes in the duplicate list: the stored order replaces the new one.
         main()->setCaption(QStringLiteral("txtSetFocusToMe"), QStringLiteral("4"));
