@@ -170,7 +170,8 @@ private Q_SLOTS:
         Shell::Recorder shell;
         click("Command2");
         QCOMPARE(shell.requests().size(), 1);
-        QCOMPARE(shell.requests().first().target, QStringLiteral("https://maps.google.com/maps?f=q&hl=en&q=12%20OAK%20ST%20%26%203RD%20%234"));
+        QCOMPARE(shell.requests().first().target,
+                 QStringLiteral("https://maps.google.com/maps?f=q&hl=en&q=12%20OAK%20ST%20%26%203RD%20%234"));
         category->setEditText(QString());
         QVERIFY(!visible("Command2"));
         noUnexpectedBoxes();
