@@ -144,6 +144,22 @@ private Q_SLOTS:
         QVERIFY(!main()->isAddMode());
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
     }
+
+    // Update Record takes the focus from the empty unit box; Cancel there ends the new order, and
+    // the save then writes nothing, least of all over the order shown again.
+    void cancelInsideUpdateWritesNothing()
+    {
+        QVERIFY(startNewOrder());
+        unitBox()->setFocus(Qt::MouseFocusReason);
+        dialogs().answer(MsgAnswer::vbCancel);
+        QVERIFY(!main()->cmdUpdateRecord_Click());
+        noUnexpectedBoxes();
+        QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 4")).toString(), QStringLiteral("B-10"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 4")).toString(), QStringLiteral("ann lee"));
+    }
 };
 
 QTEST_MAIN(TestUnitNumberBox)
