@@ -157,8 +157,10 @@ private Q_SLOTS:
         QVERIFY(!main()->isAddMode());
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
-        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 4")).toString(), QStringLiteral("B-10"));
-        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 4")).toString(), QStringLiteral("ann lee"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 4")).toString(),
+                 QStringLiteral("B-10"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 4")).toString(),
+                 QStringLiteral("ann lee"));
     }
 };
 
