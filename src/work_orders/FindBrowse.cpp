@@ -5,6 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Program.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/MoveOutCommand.h"
 #include "work_orders/UnitSearch.h"
@@ -20,7 +21,7 @@ namespace {
 
 QString appTitle()
 {
-    return Dialogs::effectiveTitle(QString());
+    return Program::title();
 }
 
 void noCurrentRow()

@@ -8,6 +8,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
+#include "shell/Program.h"
 #include "shell/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/FindOrder.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -26,7 +28,7 @@ namespace {
 
 QString appTitle()
 {
-    return Dialogs::effectiveTitle(QString());
+    return Program::title();
 }
 
 } // namespace
@@ -43,6 +45,10 @@ UnitNumberBox::UnitNumberBox(Form1& main)
             box->lineEdit()->installEventFilter(this);
     }
     Form2::setFindWorkOrderFromDupScreen([this] { fncFindWorkOrderFromDupScreen(); });
+    for (const char* mark : {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"}) {
+        if (QWidget* w = m_main.control(QString::fromLatin1(mark)))
+            w->installEventFilter(this);
+    }
 }
 
 UnitNumberBox& UnitNumberBox::install(Form1& main)
@@ -57,6 +63,10 @@ UnitNumberBox* UnitNumberBox::of(const Form1& main)
 
 bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched)) {
+        checkMark_Click(watched->objectName());
+        return true;
+    }
     if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(watched)) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
@@ -255,4 +265,26 @@ void UnitNumberBox::fncFindWorkOrderFromDupScreen()
         m_main.fillfields();
     if (QWidget* completed = m_main.control(QStringLiteral("txtCompletedDate")))
         completed->setFocus();
+}
+
+void UnitNumberBox::checkMark_Click(const QString& mark)
+{
+    using DupeCheck::CheckMark;
+    CheckMark which = CheckMark::SpecialInfo;
+    if (mark == QLatin1String("imgBackChargeCheck"))
+        which = CheckMark::BackCharge;
+    else if (mark == QLatin1String("imgTenantCheck"))
+        which = CheckMark::TenantName;
+    else if (mark == QLatin1String("imgPhoneCheck"))
+        which = CheckMark::TenantPhone;
+    else if (mark == QLatin1String("imgEmailWhenDoneCheck"))
+        which = CheckMark::EmailWhenDone;
+    auto captionOf = [this](const char* name) {
+        auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
+        return l ? l->text().remove(u'&') : QString();
+    };
+    const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf("LabelMainArray_11"),
+                                   captionOf("LabelMainArray_21")};
+    Dialogs::instance().msgBox(DupeCheck::checkMarkText(which, labels, m_main.caption(QStringLiteral("txtUnitNumber"))), MsgButtons::OKOnly,
+                               MsgIcon::Information, DupeCheck::checkMarkTitle(which, labels));
 }

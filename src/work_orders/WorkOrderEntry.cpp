@@ -1,5 +1,6 @@
 #include "work_orders/WorkOrderEntry.h"
 
+#include "work_orders/CategoryBox.h"
 #include "work_orders/FindBrowse.h"
 #include "work_orders/PickListOpeners.h"
 #include "work_orders/UnitNumberBox.h"
@@ -706,6 +707,7 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
     FindBrowse::install(main);
     PickListOpeners::install(main);
     UnitNumberBox::install(main);
+    CategoryBox::install(main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);

@@ -2,6 +2,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Shell.h"
 #include "shell/Form1.h"
 #include "support/WindowTestCase.h"
 
@@ -155,6 +156,24 @@ private Q_SLOTS:
         click("cmdNewWorkOrder");   // Cancel
         QVERIFY(!main()->isAddMode());
         QCOMPARE(shown(), QStringLiteral("2"));
+        noUnexpectedBoxes();
+    }
+
+    // Address mode: the map button follows the box and opens the search with the text encoded.
+    void mapButton()
+    {
+        QVERIFY(startWithOrders());
+        main()->setCaption(QStringLiteral("LabelMainArray_16"), QStringLiteral("Address"));
+        auto* category = w<QComboBox>("cmbCategory");
+        category->setEditText(QStringLiteral("12 OAK ST & 3RD #4"));
+        QVERIFY(visible("Command2"));
+        Shell::Recorder shell;
+        click("Command2");
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests().first().target,
+                 QStringLiteral("https://maps.google.com/maps?f=q&hl=en&q=12%20OAK%20ST%20%26%203RD%20%234"));
+        category->setEditText(QString());
+        QVERIFY(!visible("Command2"));
         noUnexpectedBoxes();
     }
 

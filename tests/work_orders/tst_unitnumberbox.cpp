@@ -85,6 +85,10 @@ private Q_SLOTS:
         QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
         QVERIFY(visible("imgTenantCheck"));
         QCOMPARE(text("txtTenantName"), QString());
+        QTest::mouseClick(w("imgTenantCheck"), Qt::LeftButton);
+        QVERIFY(dialogs().texts().last().startsWith(QLatin1String("VELMORA has found prior Names for Unit Number B-10.")));
+        QVERIFY(dialogs().texts().last().endsWith(QLatin1String("Email addresses are not deleted by Move Out.")));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora"));
 
         // Yes in the duplicate list: the stored order replaces the new one.
         main()->setCaption(QStringLiteral("txtSetFocusToMe"), QStringLiteral("4"));
@@ -139,6 +143,24 @@ private Q_SLOTS:
         QVERIFY(dialogs().texts().first().startsWith(QLatin1String("Unit Number Field must have a Unit Number entered.")));
         QVERIFY(!main()->isAddMode());
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+    }
+
+    // Update Record takes the focus from the empty unit box; Cancel there ends the new order, and
+    // the save then writes nothing, least of all over the order shown again.
+    void cancelInsideUpdateWritesNothing()
+    {
+        QVERIFY(startNewOrder());
+        unitBox()->setFocus(Qt::MouseFocusReason);
+        dialogs().answer(MsgAnswer::vbCancel);
+        QVERIFY(!main()->cmdUpdateRecord_Click());
+        noUnexpectedBoxes();
+        QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 4")).toString(),
+                 QStringLiteral("B-10"));
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 4")).toString(),
+                 QStringLiteral("ann lee"));
     }
 };
 
