@@ -2,7 +2,10 @@
 
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
+#include "shell/CompanyWizard.h"
+#include "shell/FieldLabels.h"
 #include "shell/Form1.h"
+#include "shell/PropertyMode.h"
 #include "work_orders/WorkOrderEntry.h"
 
 void installParts()
@@ -11,5 +14,8 @@ void installParts()
         WorkOrderEntry::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
+        installFieldLabels(main);
+        installCompanyWizard(main);
+        installPropertyMode(main);
     });
 }
