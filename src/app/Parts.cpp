@@ -4,6 +4,7 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
 #include "shell/FieldLabels.h"
+#include "shell/Form3.h"
 #include "shell/Form1.h"
 #include "shell/PropertyMode.h"
 #include "work_orders/WorkOrderEntry.h"
@@ -17,5 +18,6 @@ void installParts()
         installFieldLabels(main);
         installCompanyWizard(main);
         installPropertyMode(main);
+        installUserAccounts(main);
     });
 }
