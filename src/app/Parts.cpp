@@ -1,5 +1,6 @@
 #include "app/Parts.h"
 
+#include "alerts/AlertParts.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
@@ -19,5 +20,6 @@ void installParts()
         installCompanyWizard(main);
         installPropertyMode(main);
         installUserAccounts(main);
+        AlertParts::install(main);
     });
 }

@@ -133,7 +133,8 @@ void CompanyWizard::run()
 {
     Dialogs& dialogs = Dialogs::instance();
     const MsgAnswer go = dialogs.msgBox(
-        QStringLiteral("You will now be asked a series of questions about your Company. This information will be used on all reports and is "
+        QStringLiteral("You will now be asked a series of questions about your Company. This information will be used on all reports "
+                       "and is "
                        "required. Please read each question carefully. This will only need to be done once on each computer, and only "
                        "takes a couple of minutes."),
         MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Enter Company/Owner Information Wizard"));
@@ -155,7 +156,8 @@ void CompanyWizard::run()
     for (const Step& step : DepositSteps)
         m_main.*step.member = Settings::get(*step.key);
     dialogs.msgBox(
-        QStringLiteral("You will now be asked to input the legal message that will appear at the bottom of the Security Deposit Transmittal "
+        QStringLiteral("You will now be asked to input the legal message that will appear at the bottom of the Security Deposit "
+                       "Transmittal "
                        "Report. Your type of company may not need this. If not click cancel on the three windows that ask for this "
                        "information. You will be asked to input three different lines so you can customize the format. After the three "
                        "lines print your address will be printed. If any of the lines are not needed leave them blank and they won't "

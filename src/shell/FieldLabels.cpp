@@ -47,10 +47,11 @@ void FieldLabels::mnuChangeUnitNumberLabel_Click()
     using F = Form1::LabelField;
     const QString L = m_main.strLoadUnitNumberLabel;
     Dialogs& dialogs = Dialogs::instance();
-    const MsgAnswer go = dialogs.msgBox(QStringLiteral("You can change the text in the ") + L +
-                                            QStringLiteral(" label to suit your companies needs. It will also change in the report menus.") +
-                                            Crlf2 + QStringLiteral("To continue click OK. To exit click Cancel."),
-                                        MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Change ") + L + QStringLiteral(" Label and Text?"));
+    const QString question = QStringLiteral("You can change the text in the ") + L +
+                             QStringLiteral(" label to suit your companies needs. It will also change in the report menus.") + Crlf2 +
+                             QStringLiteral("To continue click OK. To exit click Cancel.");
+    const MsgAnswer go =
+        dialogs.msgBox(question, MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Change ") + L + QStringLiteral(" Label and Text?"));
     if (go == MsgAnswer::vbOK) {
         const QString typed = dialogs.inputBox(
             QStringLiteral("Enter the text you would like to appear in this label. There is limited room so it's your responsibility to "

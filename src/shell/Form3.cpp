@@ -135,7 +135,8 @@ Form3::Form3(Form1& main, QWidget* parent)
     // The protection state starts as the first user's flag says.
     const bool off = m_flag->text() == QLatin1String("off");
     m_protect->setText(off ? OnCaption : OffCaption);
-    m_protect->setToolTip(off ? QStringLiteral("Click to turn On Password Protection") : QStringLiteral("Click to turn Off Password Protection"));
+    m_protect->setToolTip(off ? QStringLiteral("Click to turn On Password Protection")
+                              : QStringLiteral("Click to turn Off Password Protection"));
 }
 
 Form3::~Form3()
@@ -279,13 +280,15 @@ void Form3::Command7_Click()
     const QString name = m_name->text().trimmed().toUpper();
     const QString password = Users::normalised(m_password->text());
     if (name.isEmpty()) {
-        info(QStringLiteral("The User Name field is blank. If you don't want to create a new record click Cancel."), QStringLiteral("Empty Field"));
+        info(QStringLiteral("The User Name field is blank. If you don't want to create a new record click Cancel."),
+             QStringLiteral("Empty Field"));
         m_name->setFocus();
         return;
     }
     // Blanks only are no password: the log-in trims what is typed and could never match it.
     if (password.isEmpty()) {
-        info(QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."), QStringLiteral("Empty Field"));
+        info(QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."),
+             QStringLiteral("Empty Field"));
         m_password->setFocus();
         return;
     }
@@ -395,7 +398,8 @@ void Form3::rightsRule(int index, bool wasTicked)
     case 4:
         if (!wasTicked) {
             setChecks(true, true, true, true);
-            info(QStringLiteral("By making this user an administrator you allow them to edit all passwords and control password protection."),
+            info(QStringLiteral("By making this user an administrator you allow them to edit all passwords and control password "
+                                "protection."),
                  Program::title());
         } else {
             setChecks(before[1], before[2], before[3], false);
