@@ -343,11 +343,8 @@ void Form1::applySettings(const MainSettings& s)
 
     strBilling = s.strBilling;
     strFollowUp = s.strFollowUp;
-    for (const auto& [name, text] : {std::pair{QStringLiteral("CkBilling"), strBilling}, std::pair{QStringLiteral("CkFollowUp"), strFollowUp}}) {
-        setCaption(name, text);
-        if (auto* w = control(name))
-            w->setToolTip(text);
-    }
+    applyLabelText(LabelField::Billing);
+    applyLabelText(LabelField::FollowUp);
     if (s.inkSaver == QLatin1String("Turn Ink/Toner Saver OFF") || s.inkSaver == QLatin1String("Turn Ink/Toner Saver ON"))
         setCaption(QStringLiteral("mnuInkSaver"), s.inkSaver);
     if (s.autoPhoneNumber == QLatin1String("OFF"))
@@ -381,96 +378,191 @@ void Form1::applySettings(const MainSettings& s)
 
 void Form1::applyLabelTexts()
 {
+    for (LabelField f : {LabelField::UnitNumber, LabelField::Priority, LabelField::MoveIn, LabelField::SpecialInfo,
+                         LabelField::BackCharge})
+        applyLabelText(f);
+}
+
+void Form1::setLabelText(LabelField field, const QString& text)
+{
+    static const std::pair<LabelField, const Settings::Key*> keys[] = {
+        {LabelField::UnitNumber, &ShellKeys::UnitNumberLabel}, {LabelField::Priority, &ShellKeys::PriorityLabel},
+        {LabelField::MoveIn, &ShellKeys::MoveInLabel},         {LabelField::SpecialInfo, &ShellKeys::SpecialInfoLabel},
+        {LabelField::BackCharge, &ShellKeys::BackChargeLabel}, {LabelField::Billing, &ShellKeys::Billing},
+        {LabelField::FollowUp, &ShellKeys::FollowUp},
+    };
+    for (const auto& [f, key] : keys) {
+        if (f == field)
+            Settings::put(*key, text);
+    }
+    labelText(field) = text;
+    applyLabelText(field);
+}
+
+QString& Form1::labelText(LabelField field)
+{
+    switch (field) {
+    case LabelField::UnitNumber: return strLoadUnitNumberLabel;
+    case LabelField::Priority: return strPriorityWorkOrderLabel;
+    case LabelField::MoveIn: return strMoveInLabel;
+    case LabelField::SpecialInfo: return strSpecialInfoLabel;
+    case LabelField::BackCharge: return strBackChargeLabel;
+    case LabelField::Billing: return strBilling;
+    case LabelField::FollowUp: break;
+    }
+    return strFollowUp;
+}
+
+void Form1::applyLabelText(LabelField field)
+{
+    using Texts = std::initializer_list<std::pair<const char*, QString>>;
+    const auto apply = [this](Texts texts, Texts tips) {
+        for (const auto& [name, text] : texts)
+            setCaption(QString::fromLatin1(name), text);
+        for (const auto& [name, tip] : tips) {
+            if (auto* w = control(QString::fromLatin1(name)))
+                w->setToolTip(tip);
+        }
+    };
     const QString& U = strLoadUnitNumberLabel;
     const QString& M = strMoveInLabel;
     const QString& P = strPriorityWorkOrderLabel;
     const QString& S = strSpecialInfoLabel;
     const QString& B = strBackChargeLabel;
-    const std::initializer_list<std::pair<const char*, QString>> texts = {
-        {"Label1", U},
-        {"mnuScreenByUnitMain", "Screen By " + U},
-        {"mnuScreenByUnit", "Screen By " + U + " - ALL Dates"},
-        {"mnuScreenByUnitWithCompleted", "Screen By " + U + " - ALL Dates && Work Completed"},
-        {"mnuScreenByUNitAndDate", "Screen By " + U + " With Date Range"},
-        {"mnuScreenByUNitAndDateWithCompleted", "Screen By " + U + " With Date Range && Work Completed"},
-        {"mnuScreenOustandingAllDates", "Screen Outstanding Work Orders - ALL " + U + " - ALL Dates"},
-        {"mnuScreenOutstandingAllWithWorkCompleted", "Screen Outstanding Work Orders - ALL " + U + " - All Dates && Work Completed"},
-        {"mnuScreenOutstandingWithDateRange", "Screen Outstanding Work Orders - ALL " + U + " With Date Range"},
-        {"mnuScreenOutstandingWithDateRangeWithCompleted",
-         "Screen Outstanding Work Orders - ALL " + U + " With Date Range && Work Completed"},
-        {"mnuScreenOutstandingByUnitAllDates", "Screen Outstanding Work Orders - By " + U + " - All Dates"},
-        {"mnuScreenOutstandingByUnitAllDatesWithWork", "Screen Outstanding Work Orders - By " + U + " - All Dates && Work Completed"},
-        {"mnuScreenOutstandingTickwellByUnitAndDate", "Screen Outstanding Work Orders - By " + U + " With Date Range"},
-        {"mnuScreenOutstandingTickwellByUnitAndDateWithWork",
-         "Screen Outstanding Work Orders - By " + U + " With Date Range && Work Completed"},
-        {"mnuScreenPhoneNumber", "Screen " + U + " Phone &Number Search"},
-        {"mnuFindUnitNumber", "Find By " + U},
-        {"MnuMOveOutUnit", "Move Out " + U},
-        {"mnuChangeUnitNumberLabel", "Change " + U + " Label"},
-        {"mnuScreenByUnitWithCompletedandTotalManHours", "Screen By " + U + " - ALL Dates && Work Completed && Total Man Hours"},
-        {"mnuScreenByUNitAndDateWithCompletedandTotalManHours",
-         "Screen By " + U + " With Date Range && Work Completed && Total Man Hours"},
-        {"mnuScreenByUnitWithCompletedPartialSearch", "Screen By " + U + " - Partial Search - ALL Dates && Work Completed"},
-        {"mnuScreenByUNitAndDateWithCompletedPartialSearch",
-         "Screen By " + U + " - Partial Search - With Date Range && Work Completed"},
-        {"mnuPrintUnitNumberSize", "Change " + U + " Font Size"},
-        {"lblMoveInInspection", M},
-        {"MnuChangeMoveInInspectionLabel", "Change " + M + " Label"},
-        {"mnuScreenMoveInInspection", "Screen " + M + " Work Orders"},
-        {"mnuScreenAllMoveInInspectionWorkOrderAllDates", "Screen All " + M + " Work Orders - All Dates"},
-        {"mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "Screen All " + M + " Work Orders - All Dates && Work Completed"},
-        {"mnuScreenAllMoveInInspectionWorkOrderWithDates", "Screen All " + M + " Work Orders With Date Range"},
-        {"mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork", "Screen All " + M + " Work Orders With Date Range && Work Completed"},
-        {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "Screen All Outstanding " + M + " Work Orders - All Dates"},
-        {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork",
-         "Screen All Outstanding " + M + " Work Orders - All Dates && Work Completed"},
-        {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "Screen All Outstanding " + M + " Work Orders With Date Range"},
-        {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork",
-         "Screen All Outstanding " + M + " Work Orders With Date Range && Work Completed"},
-        {"mnuScreenOutstandingOmittingMoveInInspections", "Screen Outstanding Work Orders Omitting " + M + " - ALL"},
-        {"mnuScreenOutstandingOmittingMoveInInspectionsWithWork",
-         "Screen Outstanding Work Orders Omitting " + M + " - ALL &&  Work Completed"},
-        {"ckPriority", P},
-        {"mnuChangePriorityWorkOrderLabel", "Change " + P + " Label"},
-        {"mnuScreenPriorityTickwell", "Screen " + P},
-        {"mnuScreenALLPriorityTickwell", "Screen ALL " + P + " - ALL Dates"},
-        {"mnuScreenALLPriorityTickwellWithWork", "Screen ALL " + P + " - ALL Dates && Work Completed"},
-        {"mnuScreenALLPriorityTickwellWithDate", "Screen ALL " + P + " With Date Range"},
-        {"mnuScreenALLPriorityTickwellWithDateWithWork", "Screen ALL " + P + " With Date Range && Work Completed"},
-        {"mnuScreenAllOutstandingPriorityAllDates", "Screen ALL Outstanding " + P + " - ALL Dates"},
-        {"mnuScreenAllOutstandingPriorityAllDatesWithWork", "Screen ALL Outstanding " + P + " - ALL Dates && Work Completed"},
-        {"mnuScreenAllOutstandingPriorityWithDate", "Screen ALL Outstanding " + P + " With Date Range"},
-        {"mnuScreenAllOutstandingPriorityWithDateWithWork", "Screen ALL Outstanding " + P + " With Date Range && Work Completed"},
-        {"LabelMainArray_11", S},
-        {"mnuChangeSpecialInfoFieldLabel", "Change " + S + " Label"},
-        {"mnuScreenSpecialInfo", "Screen By " + S + " With Date Range && Work Completed && Total Man Hours"},
-        {"LabelMainArray_21", B},
-        {"mnuChangeBackChargeLabel", "Change " + B + " Label"},
-        {"mnuScreenBackCharge", "Screen By " + B + " With Date Range && Work Completed && Total Man Hours"},
-    };
-    for (const auto& [name, text] : texts)
-        setCaption(QString::fromLatin1(name), text);
-
-    const std::initializer_list<std::pair<const char*, QString>> tips = {
-        {"txtUnitNumber", U + ". Hit F12 to select & add common entries"},
-        {"cmdFindUnitNumber", "Click to Find By " + U},
-        {"lblMoveInInspection", "Click on this check box to make this work order searchable by " + M + ", and print out on the work order report"},
-        {"ckMoveIn", "Check this if you want this Work Order to be Searchable as a " + M + ", and print out on the work order report"},
-        {"ckPriority", "Check this if you want this Work Order to be searchable as a " + P + ", and print out on the work order report"},
-        {"LabelMainArray_11", S},
-        {"txtSpecialInfo", "Add any " + S + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-        {"LabelMainArray_21", B},
-        {"cmbBackCharge", "Add any " + B + " information here. Click F12 to view and insert"},
-        {"Label1", U},
-    };
-    for (const auto& [name, tip] : tips) {
-        if (auto* w = control(QString::fromLatin1(name)))
-            w->setToolTip(tip);
+    switch (field) {
+    case LabelField::UnitNumber: {
+        apply(
+            {
+                {"Label1", U},
+                {"mnuScreenByUnitMain", "Screen By " + U},
+                {"mnuScreenByUnit", "Screen By " + U + " - ALL Dates"},
+                {"mnuScreenByUnitWithCompleted", "Screen By " + U + " - ALL Dates && Work Completed"},
+                {"mnuScreenByUNitAndDate", "Screen By " + U + " With Date Range"},
+                {"mnuScreenByUNitAndDateWithCompleted", "Screen By " + U + " With Date Range && Work Completed"},
+                {"mnuScreenOustandingAllDates", "Screen Outstanding Work Orders - ALL " + U + " - ALL Dates"},
+                {"mnuScreenOutstandingAllWithWorkCompleted",
+                 "Screen Outstanding Work Orders - ALL " + U + " - All Dates && Work Completed"},
+                {"mnuScreenOutstandingWithDateRange", "Screen Outstanding Work Orders - ALL " + U + " With Date Range"},
+                {"mnuScreenOutstandingWithDateRangeWithCompleted",
+                 "Screen Outstanding Work Orders - ALL " + U + " With Date Range && Work Completed"},
+                {"mnuScreenOutstandingByUnitAllDates", "Screen Outstanding Work Orders - By " + U + " - All Dates"},
+                {"mnuScreenOutstandingByUnitAllDatesWithWork",
+                 "Screen Outstanding Work Orders - By " + U + " - All Dates && Work Completed"},
+                {"mnuScreenOutstandingTickwellByUnitAndDate", "Screen Outstanding Work Orders - By " + U + " With Date Range"},
+                {"mnuScreenOutstandingTickwellByUnitAndDateWithWork",
+                 "Screen Outstanding Work Orders - By " + U + " With Date Range && Work Completed"},
+                {"mnuScreenPhoneNumber", "Screen " + U + " Phone &Number Search"},
+                {"mnuFindUnitNumber", "Find By " + U},
+                {"MnuMOveOutUnit", "Move Out " + U},
+                {"mnuChangeUnitNumberLabel", "Change " + U + " Label"},
+                {"mnuScreenByUnitWithCompletedandTotalManHours", "Screen By " + U + " - ALL Dates && Work Completed && Total Man Hours"},
+                {"mnuScreenByUNitAndDateWithCompletedandTotalManHours",
+                 "Screen By " + U + " With Date Range && Work Completed && Total Man Hours"},
+                {"mnuScreenByUnitWithCompletedPartialSearch", "Screen By " + U + " - Partial Search - ALL Dates && Work Completed"},
+                {"mnuScreenByUNitAndDateWithCompletedPartialSearch",
+                 "Screen By " + U + " - Partial Search - With Date Range && Work Completed"},
+                {"mnuPrintUnitNumberSize", "Change " + U + " Font Size"},
+            },
+            {
+                {"txtUnitNumber", U + ". Hit F12 to select & add common entries"},
+                {"cmdFindUnitNumber", "Click to Find By " + U},
+                {"Label1", U},
+            });
+        const QString label = caption(QStringLiteral("Label1"));
+        setCaption(QStringLiteral("cmdFindUnitNumber"), label == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number")
+                                                                                               : QStringLiteral("Find ") + label.left(15));
+        break;
     }
+    case LabelField::MoveIn:
+        apply(
+            {
+                {"lblMoveInInspection", M},
+                {"MnuChangeMoveInInspectionLabel", "Change " + M + " Label"},
+                {"mnuScreenMoveInInspection", "Screen " + M + " Work Orders"},
+                {"mnuScreenAllMoveInInspectionWorkOrderAllDates", "Screen All " + M + " Work Orders - All Dates"},
+                {"mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "Screen All " + M + " Work Orders - All Dates && Work Completed"},
+                {"mnuScreenAllMoveInInspectionWorkOrderWithDates", "Screen All " + M + " Work Orders With Date Range"},
+                {"mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork",
+                 "Screen All " + M + " Work Orders With Date Range && Work Completed"},
+                {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "Screen All Outstanding " + M + " Work Orders - All Dates"},
+                {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork",
+                 "Screen All Outstanding " + M + " Work Orders - All Dates && Work Completed"},
+                {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "Screen All Outstanding " + M + " Work Orders With Date Range"},
+                {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork",
+                 "Screen All Outstanding " + M + " Work Orders With Date Range && Work Completed"},
+                {"mnuScreenOutstandingOmittingMoveInInspections", "Screen Outstanding Work Orders Omitting " + M + " - ALL"},
+                {"mnuScreenOutstandingOmittingMoveInInspectionsWithWork",
+                 "Screen Outstanding Work Orders Omitting " + M + " - ALL &&  Work Completed"},
+            },
+            {
+                {"lblMoveInInspection",
+                 "Click on this check box to make this work order searchable by " + M + ", and print out on the work order report"},
+                {"ckMoveIn",
+                 "Check this if you want this Work Order to be Searchable as a " + M + ", and print out on the work order report"},
+            });
+        break;
+    case LabelField::Priority:
+        apply(
+            {
+                {"ckPriority", P},
+                {"mnuChangePriorityWorkOrderLabel", "Change " + P + " Label"},
+                {"mnuScreenPriorityTickwell", "Screen " + P},
+                {"mnuScreenALLPriorityTickwell", "Screen ALL " + P + " - ALL Dates"},
+                {"mnuScreenALLPriorityTickwellWithWork", "Screen ALL " + P + " - ALL Dates && Work Completed"},
+                {"mnuScreenALLPriorityTickwellWithDate", "Screen ALL " + P + " With Date Range"},
+                {"mnuScreenALLPriorityTickwellWithDateWithWork", "Screen ALL " + P + " With Date Range && Work Completed"},
+                {"mnuScreenAllOutstandingPriorityAllDates", "Screen ALL Outstanding " + P + " - ALL Dates"},
+                {"mnuScreenAllOutstandingPriorityAllDatesWithWork", "Screen ALL Outstanding " + P + " - ALL Dates && Work Completed"},
+                {"mnuScreenAllOutstandingPriorityWithDate", "Screen ALL Outstanding " + P + " With Date Range"},
+                {"mnuScreenAllOutstandingPriorityWithDateWithWork", "Screen ALL Outstanding " + P + " With Date Range && Work Completed"},
+            },
+            {
+                {"ckPriority",
+                 "Check this if you want this Work Order to be searchable as a " + P + ", and print out on the work order report"},
+            });
+        break;
+    case LabelField::SpecialInfo:
+        apply(
+            {
+                {"LabelMainArray_11", S},
+                {"mnuChangeSpecialInfoFieldLabel", "Change " + S + " Label"},
+                {"mnuScreenSpecialInfo", "Screen By " + S + " With Date Range && Work Completed && Total Man Hours"},
+            },
+            {
+                {"LabelMainArray_11", S},
+                {"txtSpecialInfo", "Add any " + S + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
+            });
+        break;
+    case LabelField::BackCharge:
+        apply(
+            {
+                {"LabelMainArray_21", B},
+                {"mnuChangeBackChargeLabel", "Change " + B + " Label"},
+                {"mnuScreenBackCharge", "Screen By " + B + " With Date Range && Work Completed && Total Man Hours"},
+            },
+            {
+                {"LabelMainArray_21", B},
+                {"cmbBackCharge", "Add any " + B + " information here. Click F12 to view and insert"},
+            });
+        break;
+    case LabelField::Billing:
+    case LabelField::FollowUp: {
+        const QString name = field == LabelField::Billing ? QStringLiteral("CkBilling") : QStringLiteral("CkFollowUp");
+        setCaption(name, labelText(field));
+        if (auto* w = control(name))
+            w->setToolTip(labelText(field));
+        break;
+    }
+    }
+}
 
-    const QString label = caption(QStringLiteral("Label1"));
-    setCaption(QStringLiteral("cmdFindUnitNumber"),
-               label == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number") : QStringLiteral("Find ") + label.left(15));
+void Form1::applyCompanyCaptions()
+{
+    setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(DateText::patternOf(strDateFormat)));
+    const QString navCaption = Program::title() + QStringLiteral("  ") + Program::versionText() + QStringLiteral(" - ") + strCompanyName;
+    setCaption(QStringLiteral("txtData1Caption"), navCaption);
+    if (auto* nav = control(QStringLiteral("txtData1Caption")))
+        nav->setToolTip(navCaption);
 }
 
 void Form1::openDatabase()
@@ -496,11 +588,7 @@ bool Form1::load()
         strBackChargeLabel = s.strBackChargeLabel;
         applySettings(s);
 
-        setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(DateText::patternOf(strDateFormat)));
-        const QString navCaption = Program::title() + QStringLiteral("  ") + Program::versionText() + QStringLiteral(" - ") + strCompanyName;
-        setCaption(QStringLiteral("txtData1Caption"), navCaption);
-        if (auto* nav = control(QStringLiteral("txtData1Caption")))
-            nav->setToolTip(navCaption);
+        applyCompanyCaptions();
 
         for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
             setShown(QString::fromLatin1(n), false);

@@ -126,6 +126,15 @@ public:
     void setAddMode(bool on);
     DateText::Pattern dateFormat() const { return DateText::patternOf(strDateFormat); }
     bool isMultipleProperty() const { return m_multipleProperty; }
+    void setMultipleProperty(bool on) { m_multipleProperty = on; }
+
+    // The seven renamable field captions. setLabelText stores the caption (member and setting)
+    // and rebuilds every caption and tooltip of this window that names the field, as the load does.
+    enum class LabelField { UnitNumber, Priority, MoveIn, SpecialInfo, BackCharge, Billing, FollowUp };
+    void setLabelText(LabelField field, const QString& text);
+    QString& labelText(LabelField field);
+    // The window caption and the navigation caption, both naming strCompanyName.
+    void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
 
     // The start-up timers and the idle timer's tick, public so tests can drive them.
@@ -173,6 +182,7 @@ private:
     QObject* namedChild(const QString& name) const;
     void applySettings(const MainSettings& s);
     void applyLabelTexts();
+    void applyLabelText(LabelField field);
     void applyBackground(long colour);
     void showNavigationTool(bool shown);
     void checkGroup(const QStringList& items, int index);

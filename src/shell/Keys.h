@@ -51,6 +51,19 @@ inline constexpr Settings::Key InkSaver{S, "InkSaver", "Turn Ink/Toner Saver ON"
 inline constexpr Settings::Key AutoPhoneNumber{S, "AutoPhoneNumber", "ON", 10};
 inline constexpr Settings::Key DateFormat{S, "DateFormat", "MM/DD/YYYY", 10};
 inline constexpr Settings::Key WorkOrderMessage{S, "strWorkOrderMessage", "Resident Message Not Setup.", 400};
+// The company's message lines: the deposit notice's three legal lines (120 each), and the lines
+// the invoice and purchase-order windows print for the current property.
+inline constexpr Settings::Key DepositLine1{S, "strSecurityDepositMessageLine1", "", 120};
+inline constexpr Settings::Key DepositLine2{S, "strSecurityDepositMessageLine2", "", 120};
+inline constexpr Settings::Key DepositLine3{S, "strSecurityDepositMessageLine3", "", 120};
+inline constexpr Settings::Key InvoiceMessage1{S, "strInvoiceMessage1", "", 255};
+inline constexpr Settings::Key InvoiceMessage2{S, "strInvoiceMessage2", "", 255};
+inline constexpr Settings::Key InvoiceMessage3{S, "strInvoiceMessage3", "", 255};
+inline constexpr Settings::Key InvoiceMessage4{S, "strInvoiceMessage4", "", 255};
+inline constexpr Settings::Key POMessage1{S, "strPOMessage1", "", 255};
+inline constexpr Settings::Key POMessage2{S, "strPOMessage2", "", 255};
+inline constexpr Settings::Key POMessage3{S, "strPOMessage3", "", 255};
+inline constexpr Settings::Key POMessage4{S, "strPOMessage4", "", 255};
 inline constexpr Settings::Key BackgroundColor{S, "varBackGroundColor", "16777152"};   // &HFFFFC0
 inline constexpr Settings::Key AlertCheckStartUp{S, "strAlertCheckStartUp", "Off", 10};
 inline constexpr Settings::Key DupeCheck{S, "dupe", "True", 10};

@@ -1,0 +1,392 @@
+#include "shell/Form22.h"
+
+#include "platform/Recordset.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "shell/PropertiesReport.h"
+#include "shell/frmScreenForm.h"
+#include "work_orders/CategoryMode.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The columns behind Text1 ... Text29 (Text18 is the focus sink).
+const char* const TextColumns[30] = {
+    nullptr,          "Prop_Name",        "Company_Address",  "Company_City",     "State_Abb",
+    "State_Full",     "County",           "Zip_Code",         "Phone_Number",     "Fax_Number",
+    "SDT_1",          "SDT_2",            "SDT_3",            "Work_Order_Message", "Invoice_Message1",
+    "Invoice_Message2", "Invoice_Message3", "Invoice_Message4", nullptr,          "PO_Message1",
+    "PO_Message2",    "PO_Message3",      "PO_Message4",      "UnitNumberLabelText", "PriorityWorkOrderText",
+    "MoveInInspectionText", "SpecialInfoText", "BackChargeText", "Billing",        "Follow_Up",
+};
+const char* const CheckColumns[6] = {nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport",
+                                     "CategoryAddressMode"};
+const char* const SectionMenus[4] = {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly",
+                                     "mnContractorReport"};
+
+// The identity keys OK writes, each with its box and the main window's member.
+struct Identity {
+    const Settings::Key* key;
+    int text;
+    QString Form1::*member;
+};
+const Identity Identities[] = {
+    {&ShellKeys::CompanyName, 1, &Form1::strCompanyName},
+    {&ShellKeys::CompanyAddress, 2, &Form1::strCompanyAddress},
+    {&ShellKeys::CompanyCity, 3, &Form1::strCompanyCity},
+    {&ShellKeys::CompanyState, 4, &Form1::strCompanyState},
+    {&ShellKeys::CompanyStateFull, 5, &Form1::strCompanyStateFull},
+    {&ShellKeys::CompanyCounty, 6, &Form1::strCompanyCounty},
+    {&ShellKeys::CompanyZip, 7, &Form1::strCompanyZip},
+    {&ShellKeys::CompanyPhone, 8, &Form1::strCompanyPhone},
+    {&ShellKeys::CompanyFax, 9, &Form1::strCompanyFax},
+    {&ShellKeys::DepositLine1, 10, &Form1::strSecurityDepositMessageLine1},
+    {&ShellKeys::DepositLine2, 11, &Form1::strSecurityDepositMessageLine2},
+    {&ShellKeys::DepositLine3, 12, &Form1::strSecurityDepositMessageLine3},
+    {&ShellKeys::WorkOrderMessage, 13, &Form1::strWorkOrderMessage},
+    {&ShellKeys::InvoiceMessage1, 14, &Form1::strInvoiceMessage1},
+    {&ShellKeys::InvoiceMessage2, 15, &Form1::strInvoiceMessage2},
+    {&ShellKeys::InvoiceMessage3, 16, &Form1::strInvoiceMessage3},
+    {&ShellKeys::InvoiceMessage4, 17, &Form1::strInvoiceMessage4},
+    {&ShellKeys::POMessage1, 19, &Form1::strPOMessage1},
+    {&ShellKeys::POMessage2, 20, &Form1::strPOMessage2},
+    {&ShellKeys::POMessage3, 21, &Form1::strPOMessage3},
+    {&ShellKeys::POMessage4, 22, &Form1::strPOMessage4},
+};
+
+} // namespace
+
+Form22::Form22(Form1& main, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form22"));
+    setWindowTitle(QStringLiteral("Change Company/Property"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* reports = menus->addMenu(QStringLiteral("Reports"));
+    reports->menuAction()->setObjectName(QStringLiteral("mnuReports"));
+    QAction* all = reports->addAction(QStringLiteral("All Companies \\ Properties"));
+    all->setObjectName(QStringLiteral("mnuAllProperties"));
+    for (const char* name : {"MnuSpace1", "MnuSpace2"}) {
+        QAction* space = menus->addAction(QString());
+        space->setObjectName(QString::fromLatin1(name));
+        space->setEnabled(false);
+    }
+    QAction* first = menus->addAction(QStringLiteral("Move First"));
+    first->setObjectName(QStringLiteral("mnuMoveFirst"));
+    QAction* last = menus->addAction(QStringLiteral("Move Last"));
+    last->setObjectName(QStringLiteral("mnuMoveLast"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    auto* caption = Widgets::named(new QLabel(QStringLiteral("Choose The Property You Want Then Click OK"), this), "Label1");
+    layout->addWidget(caption);
+    auto* row = new QHBoxLayout;
+    m_back = Widgets::named(new QPushButton(QStringLiteral("<"), this), "cmdBack", "Click here to move to the previous record");
+    m_next = Widgets::named(new QPushButton(QStringLiteral(">"), this), "cmdNext", "Click here to move to the next record");
+    for (int n = 1; n < 30; ++n) {
+        m_text[n] = Widgets::named(new QLineEdit(this), qPrintable(QStringLiteral("Text%1").arg(n)));
+        if (n > 1)
+            m_text[n]->hide();   // the row's other values are kept out of sight
+    }
+    text(1)->setReadOnly(true);
+    text(1)->setAlignment(Qt::AlignCenter);
+    text(1)->setToolTip(QStringLiteral("Property"));
+    text(1)->installEventFilter(this);
+    text(18)->installEventFilter(this);
+    text(18)->show();
+    text(18)->setFixedSize(1, 1);   // the focus sink and arrow-key target
+    for (int n = 1; n <= 5; ++n) {
+        m_check[n] = Widgets::named(new QCheckBox(this), qPrintable(QStringLiteral("Check%1").arg(n)));
+        m_check[n]->hide();
+    }
+    row->addWidget(m_back);
+    row->addWidget(text(1), 1);
+    row->addWidget(m_next);
+    row->addWidget(text(18));
+    layout->addLayout(row);
+    auto* buttons = new QHBoxLayout;
+    auto* ok = Widgets::named(new QPushButton(QStringLiteral("OK"), this), "Command1",
+                     "After selecting a property click OK to make it the current property");
+    auto* exit = Widgets::named(new QPushButton(QStringLiteral("Exit"), this), "Command2", "To cancel click here");
+    buttons->addWidget(ok);
+    buttons->addWidget(exit);
+    layout->addLayout(buttons);
+
+    connect(m_back, &QPushButton::clicked, this, &Form22::cmdBack_Click);
+    connect(m_next, &QPushButton::clicked, this, &Form22::cmdNext_Click);
+    connect(ok, &QPushButton::clicked, this, &Form22::Command1_Click);
+    connect(exit, &QPushButton::clicked, this, &Form22::Command2_Click);
+    connect(all, &QAction::triggered, this, &Form22::mnuAllProperties_Click);
+    connect(first, &QAction::triggered, this, &Form22::mnuMoveFirst_Click);
+    connect(last, &QAction::triggered, this, &Form22::mnuMoveLast_Click);
+
+    load();
+}
+
+Form22::~Form22() = default;
+
+void Form22::load()
+{
+    Widgets::WaitCursor wait;
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, m_main.palette().color(QPalette::Window));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    try {
+        m_rs = std::make_unique<Recordset>(m_main.conn, QStringLiteral("Property_Name"), QString(), QVariantList{},
+                                           QStringLiteral("Prop_Name"));
+        m_rs->moveFirst();
+        if (m_rs->recordCount() > 0)
+            fillfields();
+    } catch (const VbError&) {
+        // An unreadable table leaves the window empty; OK then says nothing was chosen.
+    }
+}
+
+void Form22::fillfields()
+{
+    if (!m_rs)
+        return;
+    Dialogs& dialogs = Dialogs::instance();
+    if (m_rs->recordCount() > 0 && m_rs->bof()) {
+        m_rs->moveNext();
+        m_back->setEnabled(false);
+        dialogs.msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
+                       QStringLiteral("First Record"));
+        return;
+    }
+    if (m_rs->recordCount() > 0 && m_rs->eof()) {
+        m_rs->movePrevious();
+        m_next->setEnabled(false);
+        dialogs.msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
+                       QStringLiteral("Last Record"));
+        return;
+    }
+    try {
+        for (int n = 1; n < 30; ++n) {
+            if (TextColumns[n])
+                text(n)->setText(m_rs->text(QString::fromLatin1(TextColumns[n])));
+        }
+        for (int n = 1; n <= 5; ++n)
+            m_check[n]->setChecked(m_rs->value(QString::fromLatin1(CheckColumns[n])).toInt() != 0);
+    } catch (const VbError& e) {
+        if (e.number() == 3021)
+            text(3)->setFocus();
+    }
+}
+
+void Form22::cmdBack_Click()
+{
+    if (!m_rs || !m_back->isEnabled())
+        return;
+    m_next->setEnabled(true);
+    if (!m_rs->bof()) {
+        m_rs->movePrevious();
+        fillfields();
+    }
+    text(18)->setFocus();
+}
+
+void Form22::cmdNext_Click()
+{
+    if (!m_rs || !m_next->isEnabled())
+        return;
+    m_back->setEnabled(true);
+    if (!m_rs->eof()) {
+        m_rs->moveNext();
+        fillfields();
+    }
+    text(18)->setFocus();
+}
+
+void Form22::mnuMoveFirst_Click()
+{
+    if (!m_rs || m_rs->recordCount() == 0) {
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
+                                   QStringLiteral("No Records"));
+        return;
+    }
+    m_rs->moveFirst();
+    fillfields();
+    m_next->setEnabled(true);
+}
+
+void Form22::mnuMoveLast_Click()
+{
+    if (!m_rs || m_rs->recordCount() == 0) {
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
+                                   QStringLiteral("No Records"));
+        return;
+    }
+    m_rs->moveLast();
+    fillfields();
+    m_back->setEnabled(true);
+}
+
+void Form22::FncChangeUnitNumberLabel()
+{
+    m_main.setLabelText(Form1::LabelField::UnitNumber, text(23)->text().left(20));
+}
+
+void Form22::fncChangePriorityWorkOrderLabel()
+{
+    m_main.setLabelText(Form1::LabelField::Priority, text(24)->text().trimmed().left(25));
+}
+
+void Form22::fncChangeMoveInInspectionLabel()
+{
+    m_main.setLabelText(Form1::LabelField::MoveIn, text(25)->text().trimmed().left(25));
+}
+
+void Form22::fncChangeSpecialInfoLabel()
+{
+    m_main.setLabelText(Form1::LabelField::SpecialInfo, text(26)->text().trimmed().left(25));
+}
+
+void Form22::fncChangeBackChargeLabel()
+{
+    m_main.setLabelText(Form1::LabelField::BackCharge, text(27)->text().trimmed().left(25));
+}
+
+void Form22::fncChangeBillingLabel()
+{
+    m_main.setLabelText(Form1::LabelField::Billing, text(28)->text().trimmed().left(25));
+}
+
+void Form22::fncChangeFollowUpLabel()
+{
+    m_main.setLabelText(Form1::LabelField::FollowUp, text(29)->text().trimmed().left(25));
+}
+
+void Form22::Command1_Click()
+{
+    if (text(1)->text().isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("You Haven't Chosen a Property. There might not be any property records in the "
+                                                  "database for Multi-Property support."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("No Record Selected"));
+        return;
+    }
+    for (const Identity& id : Identities) {
+        Settings::put(*id.key, text(id.text)->text());
+        m_main.*id.member = text(id.text)->text();
+    }
+    m_main.setCaption(QStringLiteral("txtPropertyName"), text(1)->text());
+    m_main.strCompanyName = Settings::get(ShellKeys::CompanyName);
+    m_main.applyCompanyCaptions();
+
+    using Fnc = void (Form22::*)();
+    const std::pair<int, Fnc> captions[] = {
+        {23, &Form22::FncChangeUnitNumberLabel},      {24, &Form22::fncChangePriorityWorkOrderLabel},
+        {25, &Form22::fncChangeMoveInInspectionLabel}, {26, &Form22::fncChangeSpecialInfoLabel},
+        {27, &Form22::fncChangeBackChargeLabel},       {28, &Form22::fncChangeBillingLabel},
+        {29, &Form22::fncChangeFollowUpLabel},
+    };
+    for (const auto& [n, fnc] : captions) {
+        if (!text(n)->text().isEmpty())
+            (this->*fnc)();
+    }
+
+    for (int section = 1; section <= 4; ++section) {
+        if (!m_check[section]->isChecked())
+            continue;
+        m_main.bytReportSection = section;
+        for (int i = 0; i < 4; ++i) {
+            if (QAction* a = m_main.action(QString::fromLatin1(SectionMenus[i]))) {
+                a->setCheckable(true);
+                a->setChecked(i == section - 1);
+            }
+        }
+        Settings::put(ShellKeys::ReportSection, QString::number(section));
+        break;
+    }
+
+    const auto mode = m_check[5]->isChecked() ? CategoryMode::Mode::Address : CategoryMode::Mode::Category;
+    Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(mode));
+    m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
+    if (mode == CategoryMode::Mode::Category)
+        m_main.setShown(QStringLiteral("Command2"), false);
+    if (QWidget* category = m_main.control(QStringLiteral("cmbCategory")))
+        category->setToolTip(CategoryMode::categoryToolTip(mode));
+
+    // Open invoice and purchase-order windows take the new company's name; closed ones stay closed.
+    const WindowRegistry& registry = WindowRegistry::instance();
+    const QString company = Settings::get(ShellKeys::CompanyName);
+    const std::pair<const char*, const char*> windows[] = {
+        {"Form13", " - Invoice Tallix by Velmora Software"},
+        {"Form24", " - Purchase Order Tallix by Velmora Software"},
+    };
+    for (const auto& [name, suffix] : windows) {
+        QWidget* window = registry.find(QString::fromLatin1(name));
+        if (window && window->isVisible())
+            window->setWindowTitle(company + QString::fromLatin1(suffix));
+    }
+
+    m_main.focusSink();
+    close();
+}
+
+void Form22::Command2_Click()
+{
+    m_main.focusSink();
+    close();
+}
+
+void Form22::mnuAllProperties_Click()
+{
+    Widgets::WaitCursor wait;
+    frmScreenForm::unloadViewer();
+    try {
+        const ReportOutput out = PropertiesReport::write(m_main.conn, QString::fromLatin1(PropertiesReport::SwitchTitle), false,
+                                                         m_main.strCompanyName, m_main.strDateFormat);
+        ReportView view;
+        view.workOrders = view.hint = false;
+        view.fontSize = out.fontSize;
+        frmScreenForm::showReport(QString::fromLatin1(PropertiesReport::SwitchTitle), view);
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(e.description(), MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Report"));
+    }
+}
+
+void Form22::closeEvent(QCloseEvent* event)
+{
+    m_rs.reset();
+    m_main.focusSink();
+    QWidget::closeEvent(event);
+}
+
+bool Form22::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == text(1) && event->type() == QEvent::MouseButtonPress) {
+        text(18)->setFocus();
+        return true;
+    }
+    if (watched == text(18) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left) {
+            cmdBack_Click();
+            return true;
+        }
+        if (key == Qt::Key_Right) {
+            cmdNext_Click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,524 @@
+#include "shell/Form3.h"
+
+#include "platform/Environment.h"
+#include "platform/Recordset.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Passwords.h"
+#include "shell/Program.h"
+#include "shell/ReportFile.h"
+#include "shell/Users.h"
+#include "shell/frmScreenForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString AddCaption = QStringLiteral("Add User");
+const QString CancelCaption = QStringLiteral("Cancel");
+const QString OffCaption = QStringLiteral("Turn Off Password");   // protection is on
+const QString OnCaption = QStringLiteral("Turn On Password");     // protection is off
+const char* const RightColumns[5] = {nullptr, "Print", "Add", "Edit", "Administrator"};
+const QString ReportTitle = QStringLiteral("Complete list of All Velmora Users & Permissions");
+
+void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Information)
+{
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, icon, title);
+}
+
+} // namespace
+
+Form3::Form3(Form1& main, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    , m_main(main)
+    , m_mainAlive(&main)
+{
+    using Widgets::named;
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(QStringLiteral("User ID Setup"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    auto* menus = new QMenuBar(this);
+    QMenu* reports = menus->addMenu(QStringLiteral("Reports"));
+    reports->menuAction()->setObjectName(QStringLiteral("mnuReports"));
+    QAction* all = reports->addAction(QStringLiteral("All Users && Passwords"));
+    all->setObjectName(QStringLiteral("mnuAll"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus);
+    auto* grid = new QGridLayout;
+    m_name = named(new QLineEdit(this), "Text1", "Enter User Name here. Not case sensitive.");
+    m_name->setMaxLength(11);
+    m_password = named(new QLineEdit(this), "Text2", "Enter User Password here. Not case sensitive.");
+    m_password->setMaxLength(11);
+    m_password->setEchoMode(QLineEdit::Password);
+    auto* nameLabel = new QLabel(QStringLiteral("User Name"), this);
+    nameLabel->setBuddy(m_name);
+    auto* passwordLabel = new QLabel(QStringLiteral("User Password"), this);
+    passwordLabel->setBuddy(m_password);
+    grid->addWidget(nameLabel, 0, 0);
+    grid->addWidget(m_name, 0, 1);
+    grid->addWidget(passwordLabel, 1, 0);
+    grid->addWidget(m_password, 1, 1);
+    layout->addLayout(grid);
+
+    auto* frame = named(new QGroupBox(QStringLiteral("Permissions"), this), "Frame1",
+                        "Click the permissions you want to grant to this user");
+    QFont bold = frame->font();
+    bold.setBold(true);
+    frame->setFont(bold);
+    auto* rights = new QHBoxLayout(frame);
+    const char* captions[5] = {nullptr, "&Print", "&Add ", "&Edit", "A&dministrator"};
+    const char* tips[5] = {nullptr, "Click here to give the user Print permissions", "Click here to give user Add permissions",
+                           "Click here to give user Edit permissions", "Click here to give user Administrator permissions"};
+    for (int i = 1; i <= 4; ++i) {
+        m_check[i] = named(new QCheckBox(QString::fromLatin1(captions[i]), frame), qPrintable(QStringLiteral("Check%1").arg(i)), tips[i]);
+        rights->addWidget(m_check[i]);
+        connect(m_check[i], &QCheckBox::clicked, this, [this, i](bool nowTicked) { rightsRule(i, !nowTicked); });
+    }
+    m_check[1]->installEventFilter(this);
+    layout->addWidget(frame);
+
+    auto* buttons = new QHBoxLayout;
+    m_prev = named(new QPushButton(QStringLiteral("<"), this), "Command5", "Click here to move to the previous record");
+    m_add = named(new QPushButton(AddCaption, this), "Command2", "Click to Add a New User");
+    m_update = named(new QPushButton(QStringLiteral("Update"), this), "Command7", "Click To Update The Current Record");
+    m_delete = named(new QPushButton(QStringLiteral("De&lete"), this), "Command3", "Click to Delete the User above");
+    m_exit = named(new QPushButton(QStringLiteral("Exit"), this), "Command1", "Click to Exit");
+    m_protect = named(new QPushButton(OffCaption, this), "Command4", "Click here to toggle Password protection On & Off");
+    m_next = named(new QPushButton(QStringLiteral(">"), this), "Command6", "Click here to move to the next record");
+    for (QPushButton* b : {m_prev, m_add, m_update, m_delete, m_exit, m_protect, m_next})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    m_flag = named(new QLineEdit(this), "Text4");
+    m_flag->setFixedSize(1, 1);   // holds the flag and takes the focus; not for reading
+    layout->addWidget(m_flag);
+
+    for (QLineEdit* box : {m_name, m_password}) {
+        connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
+            const int at = box->cursorPosition();
+            box->setText(typed.toUpper());
+            box->setCursorPosition(at);
+        });
+        connect(box, &QLineEdit::editingFinished, box, [box] { box->setText(box->text().toUpper()); });
+    }
+    connect(m_prev, &QPushButton::clicked, this, &Form3::Command5_Click);
+    connect(m_next, &QPushButton::clicked, this, &Form3::Command6_Click);
+    connect(m_add, &QPushButton::clicked, this, &Form3::Command2_Click);
+    connect(m_update, &QPushButton::clicked, this, &Form3::Command7_Click);
+    connect(m_delete, &QPushButton::clicked, this, &Form3::Command3_Click);
+    connect(m_protect, &QPushButton::clicked, this, &Form3::Command4_Click);
+    connect(m_exit, &QPushButton::clicked, this, &Form3::Command1_Click);
+    connect(all, &QAction::triggered, this, &Form3::mnuAll_Click);
+
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, main.palette().color(QPalette::Window));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), false);
+    m_db.open(Environment::installFile(QStringLiteral("users.mdb")));
+    m_rs = std::make_unique<Recordset>(m_db, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
+    fillfields();
+    // The protection state starts as the first user's flag says.
+    const bool off = m_flag->text() == QLatin1String("off");
+    m_protect->setText(off ? OnCaption : OffCaption);
+    m_protect->setToolTip(off ? QStringLiteral("Click to turn On Password Protection")
+                              : QStringLiteral("Click to turn Off Password Protection"));
+}
+
+Form3::~Form3()
+{
+    if (m_mainAlive)
+        m_mainAlive->setEnabledNamed(QStringLiteral("mnuEnd"), true);
+}
+
+bool Form3::isAdding() const
+{
+    return m_add->text() == CancelCaption;
+}
+
+void Form3::fillfields()
+{
+    if (m_rs->recordCount() == 0) {
+        m_flag->setFocus();
+        return;
+    }
+    if (m_rs->bof()) {
+        m_rs->moveNext();
+        m_prev->setEnabled(false);
+        info(QStringLiteral("You are at the first record."), QStringLiteral("First Record"));
+        return;
+    }
+    if (m_rs->eof()) {
+        m_rs->movePrevious();
+        m_next->setEnabled(false);
+        info(QStringLiteral("You are at the last record."), QStringLiteral("Last Record"));
+        return;
+    }
+    try {
+        if (!m_rs->value(QStringLiteral("UserNum")).isNull())
+            m_flag->setText(m_rs->text(QStringLiteral("UserNum")).trimmed());
+        if (!m_rs->value(QStringLiteral("UserId")).isNull())
+            m_name->setText(m_rs->text(QStringLiteral("UserId")).trimmed());
+        m_password->clear();
+        for (int i = 1; i <= 4; ++i)
+            m_check[i]->setChecked(m_rs->value(QString::fromLatin1(RightColumns[i])).toInt() != 0);
+    } catch (const VbError& e) {
+        if (e.number() == 3021)
+            m_flag->setFocus();
+    }
+}
+
+void Form3::Command5_Click()
+{
+    m_next->setEnabled(true);
+    if (!m_rs->bof()) {
+        m_rs->movePrevious();
+        fillfields();
+    }
+    m_flag->setFocus();
+}
+
+void Form3::Command6_Click()
+{
+    m_prev->setEnabled(true);
+    if (!m_rs->eof()) {
+        m_rs->moveNext();
+        fillfields();
+    }
+    m_flag->setFocus();
+}
+
+void Form3::setBrowseButtons(bool enabled)
+{
+    for (QPushButton* b : {m_delete, m_exit, m_prev, m_next, m_protect})
+        b->setEnabled(enabled);
+}
+
+void Form3::clearBoxes()
+{
+    m_name->clear();
+    m_password->clear();
+    setChecks(false, false, false, false);
+}
+
+void Form3::setChecks(bool print, bool add, bool edit, bool admin)
+{
+    const bool states[5] = {false, print, add, edit, admin};
+    for (int i = 1; i <= 4; ++i)
+        m_check[i]->setChecked(states[i]);
+}
+
+void Form3::Command2_Click()
+{
+    if (!isAdding()) {
+        clearBoxes();
+        m_add->setText(CancelCaption);
+        m_add->setToolTip(QStringLiteral("Click here to cancel the new User"));
+        setBrowseButtons(false);
+        m_name->setFocus();
+        return;
+    }
+    m_add->setText(AddCaption);
+    m_add->setToolTip(QStringLiteral("Click to Add a New User"));
+    clearBoxes();
+    setBrowseButtons(true);
+    if (!m_rs->eof())
+        fillfields();
+    m_flag->setFocus();
+}
+
+qint64 Form3::rowCount()
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId")).toLongLong();
+}
+
+qint64 Form3::adminCount()
+{
+    return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId WHERE Administrator <> 0")).toLongLong();
+}
+
+bool Form3::storedIsAdmin()
+{
+    return !isAdding() && m_rs->recordCount() > 0 && !m_rs->bof() && !m_rs->eof() &&
+           m_rs->value(QStringLiteral("Administrator")).toInt() != 0;
+}
+
+QString Form3::protectionFlag() const
+{
+    return m_protect->text() == OnCaption ? QStringLiteral("off") : QStringLiteral("on");
+}
+
+bool Form3::nameTaken(const QString& name)
+{
+    const QString typed = Users::normalised(name);
+    if (!isAdding() && Users::normalised(m_rs->text(QStringLiteral("UserId"))) == typed)
+        return false;   // the user keeps its own name
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT UserID FROM UsersID ORDER BY UserId"));
+    while (q.next()) {
+        if (Users::normalised(q.value(0).toString()) == typed)
+            return true;
+    }
+    return false;
+}
+
+void Form3::Command7_Click()
+{
+    const QString name = m_name->text().trimmed().toUpper();
+    const QString password = Users::normalised(m_password->text());
+    if (name.isEmpty()) {
+        info(QStringLiteral("The User Name field is blank. If you don't want to create a new record click Cancel."),
+             QStringLiteral("Empty Field"));
+        m_name->setFocus();
+        return;
+    }
+    // Blanks only are no password: the log-in trims what is typed and could never match it.
+    if (password.isEmpty()) {
+        info(QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."),
+             QStringLiteral("Empty Field"));
+        m_password->setFocus();
+        return;
+    }
+    const bool adding = isAdding();
+    try {
+        // A taken name, whatever its case, would leave one of the two users unable to log in.
+        if (nameTaken(name)) {
+            info(QStringLiteral("You already have a user with the UserName (") + name + QStringLiteral("). Please try again."),
+                 QStringLiteral("Duplicate Record Detected"));
+            m_flag->setFocus();
+            return;
+        }
+        const bool any = m_check[1]->isChecked() || m_check[2]->isChecked() || m_check[3]->isChecked() || m_check[4]->isChecked();
+        if (!any) {
+            info(QStringLiteral("You need to set some permissions for this user first."), QStringLiteral("Permissions Not Set"));
+            m_flag->setFocus();
+            return;
+        }
+        if (!adding && storedIsAdmin() && !m_check[4]->isChecked() && adminCount() <= 1) {
+            info(QStringLiteral("You attempted to remove the Administrator rights of the last User with Administrator rights. If this "
+                                "was done you would be locked out Velmora Software forever if password protection is turned on, "
+                                "therefore this action won't be performed."),
+                 QStringLiteral("Error - Can't Change This User"), MsgIcon::Critical);
+            m_check[4]->setChecked(true);
+            m_flag->setFocus();
+            return;
+        }
+        Database::WriteTransaction t(m_db);
+        if (adding)
+            m_rs->addNew();
+        m_rs->setValue(QStringLiteral("UserId"), name);
+        m_rs->setValue(QStringLiteral("UserPassword"), Passwords::hash(password));
+        m_rs->setValue(QStringLiteral("UserNum"), protectionFlag());
+        for (int i = 1; i <= 4; ++i)
+            m_rs->setValue(QString::fromLatin1(RightColumns[i]), m_check[i]->isChecked() ? 1 : 0);
+        m_rs->update();
+        t.commit();
+    } catch (const VbError& e) {
+        // Nothing of the user was saved: the boxes keep what was typed, to try again.
+        m_rs->cancelUpdate();
+        info(QStringLiteral("The user was not saved: ") + e.description(), QStringLiteral("User Not Saved"), MsgIcon::Critical);
+        return;
+    }
+    if (adding) {
+        m_rs->moveLast();
+        m_add->setText(AddCaption);
+        m_add->setToolTip(QStringLiteral("Click to Add a New User"));
+    }
+    setBrowseButtons(true);
+    fillfields();
+    m_flag->setFocus();
+}
+
+void Form3::Command3_Click()
+{
+    if (isAdding() || m_rs->recordCount() == 0 || m_rs->bof() || m_rs->eof()) {
+        m_flag->setFocus();
+        return;
+    }
+    try {
+        const qint64 rows = rowCount();
+        // The stored row decides, not the box: an unticked box on screen does not make a user less of an administrator.
+        if ((storedIsAdmin() || m_check[4]->isChecked()) && (rows <= 1 || adminCount() <= 1)) {
+            info(QStringLiteral("You attempted to delete the last User with Administrator rights. If this was done you would be locked "
+                                "out Velmora Software forever if password protection is turned on, therefore this action won't be "
+                                "performed. Instead try changing the user name and password. "),
+                 QStringLiteral("Error - Can't Delete This User"), MsgIcon::Critical);
+        } else if (rows <= 1) {
+            info(QStringLiteral("You must have at least one user in Database. Note: At least one user with administrative rights must "
+                                "remain in the database."),
+                 Program::title(), MsgIcon::Critical);
+        } else if (Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to delete this record?"), MsgButtons::YesNo,
+                                              MsgIcon::Question, QStringLiteral("Delete?")) == MsgAnswer::vbYes) {
+            m_rs->deleteCurrent();
+            if (m_rs->recordCount() > 0) {
+                if (m_rs->eof())
+                    m_rs->moveLast();
+                fillfields();
+            }
+        }
+    } catch (const VbError& e) {
+        info(QStringLiteral("The user was not deleted: ") + e.description(), QStringLiteral("User Not Deleted"), MsgIcon::Critical);
+    }
+    m_flag->setFocus();
+}
+
+void Form3::rightsRule(int index, bool wasTicked)
+{
+    if (m_inRule)
+        return;
+    m_inRule = true;
+    m_name->setText(m_name->text().toUpper());
+    m_password->setText(m_password->text().toUpper());
+    const bool print = m_check[1]->isChecked(), add = m_check[2]->isChecked(), edit = m_check[3]->isChecked();
+    bool before[5] = {false, print, add, edit, m_check[4]->isChecked()};
+    before[index] = wasTicked;   // the box has toggled already
+    if (!isAdding() && rowCount() <= 1) {
+        setChecks(true, true, true, true);
+        info(QStringLiteral("The Last User must have ADMIN right$. If this was done you would be locked out Velmora Software forever, "
+                            "therefore this action won't be performed. Instead try changing user name and password. "),
+             QStringLiteral("Error - Can't Change User"), MsgIcon::Critical);
+        m_flag->setFocus();
+        m_inRule = false;
+        return;
+    }
+    switch (index) {
+    case 4:
+        if (!wasTicked) {
+            setChecks(true, true, true, true);
+            info(QStringLiteral("By making this user an administrator you allow them to edit all passwords and control password "
+                                "protection."),
+                 Program::title());
+        } else {
+            setChecks(before[1], before[2], before[3], false);
+        }
+        break;
+    case 3:
+        if (!wasTicked)
+            setChecks(true, true, true, before[4]);
+        else
+            setChecks(before[1], before[2], false, false);
+        break;
+    case 2:
+        if (!wasTicked)
+            setChecks(before[1] || !before[3], true, before[3], before[4]);
+        else if (before[3])
+            setChecks(before[1], false, false, false);
+        else
+            setChecks(true, false, false, before[4]);
+        break;
+    case 1:
+        if (!wasTicked)
+            setChecks(true, before[2], before[3], before[4]);
+        else
+            setChecks(false, false, false, false);
+        break;
+    default:
+        break;
+    }
+    m_inRule = false;
+}
+
+void Form3::Command4_Click()
+{
+    if (m_protect->text() == OffCaption) {
+        m_flag->setText(QStringLiteral("off"));
+        info(QStringLiteral("To Complete turning Off Password protection you must close and restart Velmora Software. If networked close "
+                            "any running copies and restart."),
+             QStringLiteral("Velmora Software - Password protection turned Off"));
+        m_protect->setText(OnCaption);
+    } else {
+        m_protect->setText(OffCaption);
+        m_flag->setText(QStringLiteral("on"));
+        info(QStringLiteral("To Complete turning On Password protection you must close and restart Velmora Software. If networked close "
+                            "any running copies and restart."),
+             QStringLiteral("Velmora Software  - Password protection turned On"));
+    }
+    m_flag->setFocus();
+}
+
+void Form3::Command1_Click()
+{
+    if (isAdding())
+        return;
+    try {
+        Database::WriteTransaction t(m_db);
+        m_db.exec(QStringLiteral("UPDATE UsersId SET UserNum = ?"), {protectionFlag()});
+        t.commit();
+    } catch (const VbError& e) {
+        info(QStringLiteral("The password protection setting was not saved: ") + e.description(), QStringLiteral("Not Saved"),
+             MsgIcon::Critical);
+        return;
+    }
+    m_exiting = true;
+    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), true);
+    close();
+    m_main.focusSink();
+}
+
+void Form3::mnuAll_Click()
+{
+    Widgets::WaitCursor wait;
+    frmScreenForm::unloadViewer();
+    try {
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT UserId, UserNum, Print, \"Add\", Edit, Administrator FROM UsersId ORDER BY UserId"));
+        ReportHead head(m_main.strCompanyName, ReportTitle, m_main.strDateFormat);
+        const QString first = m_db.scalar(QStringLiteral("SELECT UserNum FROM UsersId ORDER BY UserId LIMIT 1")).toString();
+        head.beforeDate << QStringLiteral("User & Password Protection is Turned ") + first.trimmed().toUpper();
+        ReportFile report;
+        report.writeHead(head);
+        const auto yesNo = [](const QVariant& v) { return v.toInt() != 0 ? QStringLiteral("Yes") : QStringLiteral("No"); };
+        while (q.next()) {
+            report.writeLine({QStringLiteral("User Name:"), ReportFile::tab(28, q.value(0).toString().trimmed())});
+            report.writeLine({QStringLiteral("Print Permission:"), ReportFile::tab(28, yesNo(q.value(2)))});
+            report.writeLine({QStringLiteral("Add Permission:"), ReportFile::tab(28, yesNo(q.value(3)))});
+            report.writeLine({QStringLiteral("Edit Permission:"), ReportFile::tab(28, yesNo(q.value(4)))});
+            report.writeLine({QStringLiteral("Administrator Permission:"), ReportFile::tab(28, yesNo(q.value(5)))});
+            report.endRecord();
+        }
+        report.writeFoot(2);
+        const ReportOutput out = report.close();
+        ReportView view;
+        view.workOrders = view.hint = false;
+        view.fontSize = out.fontSize;
+        frmScreenForm::showReport(ReportTitle, view);
+    } catch (const VbError& e) {
+        info(e.description(), ReportTitle, MsgIcon::Critical);
+    }
+}
+
+bool Form3::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_check[1] && event->type() == QEvent::FocusOut && !m_check[1]->isChecked() && !m_inRule) {
+        Dialogs::instance().msgBox(QStringLiteral("You must Grant at least Print rights to this user."), MsgButtons::OKOnly, MsgIcon::None,
+                                   Program::title());
+        m_check[1]->setChecked(true);
+        m_name->setFocus();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    m_rs.reset();
+    m_db.close();
+    QWidget::closeEvent(event);
+}
+
+void installUserAccounts(Form1& main)
+{
+    Form1* owner = &main;
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form3"), [owner] { return new Form3(*owner); });
+}

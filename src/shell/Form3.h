@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class Form1;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class Recordset;
+
+// "User ID Setup": the user accounts of users.mdb over a connection of its own. Browse, add,
+// change and delete users, their four rights, and the installation's password protection,
+// which Exit writes into every row. A stored password never reaches a box.
+class Form3 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form3(Form1& main, QWidget* parent = nullptr);
+    ~Form3() override;
+
+    void fillfields();
+
+    void Command5_Click();   // previous
+    void Command6_Click();   // next
+    void Command2_Click();   // Add User / Cancel
+    void Command7_Click();   // Update
+    void Command3_Click();   // Delete
+    void Command4_Click();   // protection toggle
+    void Command1_Click();   // Exit
+    void mnuAll_Click();     // users report
+
+    // The rights rules for a change of box `index` (1 Print ... 4 Administrator) from `wasTicked`,
+    // however it was made (mouse, space bar or access key).
+    void rightsRule(int index, bool wasTicked);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    bool isAdding() const;
+    void setBrowseButtons(bool enabled);
+    void clearBoxes();
+    qint64 rowCount();
+    qint64 adminCount();
+    bool storedIsAdmin();
+    QString protectionFlag() const;
+    void setChecks(bool print, bool add, bool edit, bool admin);
+    bool nameTaken(const QString& name);
+
+    Form1& m_main;
+    QPointer<Form1> m_mainAlive;   // the program may close the main window first
+    Database m_db;
+    std::unique_ptr<Recordset> m_rs;
+    QLineEdit* m_name = nullptr;
+    QLineEdit* m_password = nullptr;
+    QLineEdit* m_flag = nullptr;   // Text4
+    QCheckBox* m_check[5] = {};
+    QPushButton* m_add = nullptr;
+    QPushButton* m_update = nullptr;
+    QPushButton* m_delete = nullptr;
+    QPushButton* m_exit = nullptr;
+    QPushButton* m_protect = nullptr;
+    QPushButton* m_prev = nullptr;
+    QPushButton* m_next = nullptr;
+    bool m_inRule = false;
+    bool m_exiting = false;
+};
+
+// Teaches the window registry to make Form3 for this main window.
+void installUserAccounts(Form1& main);

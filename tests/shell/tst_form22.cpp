@@ -1,0 +1,237 @@
+// The property-mode switch and "Change Company/Property" (Form22), driven through the real main
+// window over a small Property_Name table.
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/Settings.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Form22.h"
+#include "shell/frmScreenForm.h"
+#include "support/WindowTestCase.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString Section = QStringLiteral("Startupvalues");
+
+QString stored(const char* key)
+{
+    return Settings::get(Section, QString::fromLatin1(key), QStringLiteral("<absent>"));
+}
+
+} // namespace
+
+class TestForm22 final : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    // ALPHA: only a unit caption (with a leading blank), "Bottom Section Only", category mode.
+    // BETA: no captions, no section, address mode, a phone. GAMMA: every caption.
+    Fixture& fx(bool rows = true)
+    {
+        Fixture& f = WindowTestCase::fx();
+        Settings::put(Section, QStringLiteral("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
+        Settings::put(Section, QStringLiteral("ReportSection"), QStringLiteral("2"));
+        Settings::put(Section, QStringLiteral("CategoryAddress"), QStringLiteral("Address"));
+        Settings::put(Section, QStringLiteral("strCompanyPhone"), QStringLiteral("555-0000"));
+        if (!rows)
+            return f;
+        Database db;
+        db.open(f.file(QStringLiteral("work.mdb")));
+        const QString insert = QStringLiteral(
+            "INSERT INTO Property_Name (Prop_Name, Company_City, Phone_Number, SDT_1, Invoice_Message1, PO_Message4, UnitNumberLabelText, "
+            "PriorityWorkOrderText, MoveInInspectionText, SpecialInfoText, BackChargeText, Billing, Follow_Up, EntireReport, "
+            "TopSectionOnly, BottomSectionOnly, ContractorReport, CategoryAddressMode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+            "?, ?, ?, ?)");
+        const int T = Vb::TrueValue;
+        db.exec(insert, {QStringLiteral("ALPHA"), QStringLiteral("SPRINGFIELD"), QVariant(), QStringLiteral("LEGAL 1"),
+                         QStringLiteral("PAY IN 30 DAYS"), QStringLiteral("PO LINE 4"), QStringLiteral(" Suite"), QVariant(), QString(),
+                         QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, T, 0, 0});
+        db.exec(insert, {QStringLiteral("BETA"), QVariant(), QStringLiteral("555-0101"), QVariant(), QVariant(), QVariant(), QVariant(),
+                         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0, 0, T});
+        db.exec(insert, {QStringLiteral("GAMMA"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Apt"),
+                         QStringLiteral(" Urgent "), QStringLiteral("Walk"), QStringLiteral("Pets"), QStringLiteral("Damage"),
+                         QStringLiteral("Billed"), QStringLiteral("Call Back"), T, 0, 0, 0, 0});
+        return f;
+    }
+
+    static Form22* open()
+    {
+        w<QAction>("mnuChangeToProperty")->trigger();
+        return WindowRegistry::instance().find<Form22>(QStringLiteral("Form22"));
+    }
+    template <class T = QWidget>
+    static T* in(Form22* form, const char* name)
+    {
+        return WindowTest::child<T>(form, name);
+    }
+
+private Q_SLOTS:
+    void cleanup() { endTest(); }
+
+    // The switch shows and hides the property menus, box, label and status bar, and keeps the
+    // company and the captions as they were.
+    void modeSwitchRoundTrip()
+    {
+        WindowTestCase::fx();
+        QVERIFY(start());
+        const QString title = main()->windowTitle();
+        const QString unit = text("Label1");
+        QVERIFY(!visible("txtPropertyName"));
+        w<QAction>("mnuMultipleAndSingleProperty")->trigger();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Read Me - Multiple Properties Mode"));
+        QCOMPARE(text("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
+        QCOMPARE(stored("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
+        QCOMPARE(text("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
+        QVERIFY(main()->isMultipleProperty());
+        for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName", "StatusBar1"})
+            QVERIFY2(visible(n), n);
+        QVERIFY(text("StatusBar1Panel1").startsWith(QLatin1String("Current Work Order is Assigned to: ")));
+
+        w<QAction>("mnuMultipleAndSingleProperty")->trigger();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Read Me - Single Property Mode"));
+        QCOMPARE(stored("MultipleProperty"), QStringLiteral("Switch To Multiple Property Support"));
+        QCOMPARE(text("mnuCompanyInfo"), QStringLiteral("Edit Company/Property Information"));
+        for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName", "StatusBar1"})
+            QVERIFY2(!visible(n), n);
+        QCOMPARE(main()->windowTitle(), title);
+        QCOMPARE(text("Label1"), unit);
+        QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
+        noUnexpectedBoxes();
+    }
+
+    // OK with the first row: identity keys and members, empty values written too, the unit caption
+    // untrimmed and followed by its menus, the other captions kept, section 3, category mode, and an
+    // open invoice window renamed while the purchase-order window stays closed.
+    void okMakesRowCurrent()
+    {
+        fx();
+        QVERIFY(start());
+        auto* invoice = new QWidget;
+        invoice->setObjectName(QStringLiteral("Form13"));
+        WindowRegistry::instance().add(invoice);
+        invoice->show();
+        Form22* form = open();
+        QVERIFY(form);
+        QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("ALPHA"));
+        in<QPushButton>(form, "Command1")->click();
+        noUnexpectedBoxes();
+        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
+
+        QCOMPARE(stored("strCompanyName"), QStringLiteral("ALPHA"));
+        QCOMPARE(main()->strCompanyCity, QStringLiteral("SPRINGFIELD"));
+        QCOMPARE(stored("strCompanyPhone"), QString());   // an empty phone replaces the old one
+        QCOMPARE(main()->strSecurityDepositMessageLine1, QStringLiteral("LEGAL 1"));
+        QCOMPARE(stored("strInvoiceMessage1"), QStringLiteral("PAY IN 30 DAYS"));
+        QCOMPARE(main()->strPOMessage4, QStringLiteral("PO LINE 4"));
+        QCOMPARE(text("txtPropertyName"), QStringLiteral("ALPHA"));
+        QCOMPARE(main()->windowTitle(), QStringLiteral("ALPHA  -  Date: ") + DateText::todayText(main()->dateFormat()));
+        QVERIFY(text("txtData1Caption").endsWith(QLatin1String(" - ALPHA")));
+
+        QCOMPARE(text("Label1"), QStringLiteral(" Suite"));
+        QCOMPARE(text("mnuPrintUnitNumberSize"), QStringLiteral("Change  Suite Font Size"));
+        QCOMPARE(stored("UnitNumberLabel"), QStringLiteral(" Suite"));
+        QCOMPARE(text("ckPriority"), QStringLiteral("Priority Work Order"));
+        QCOMPARE(text("LabelMainArray_21"), QStringLiteral("Back Charge"));
+
+        QCOMPARE(main()->bytReportSection, 3);
+        QCOMPARE(stored("ReportSection"), QStringLiteral("3"));
+        QVERIFY(checked("mnuPrintBottomSectionOnly"));
+        QVERIFY(!checked("mnuPrintTopSectionOnly"));
+
+        QCOMPARE(stored("CategoryAddress"), QStringLiteral("Category"));
+        QCOMPARE(text("LabelMainArray_16"), QStringLiteral("Category"));
+        QVERIFY(!visible("Command2"));
+        QCOMPARE(w("cmbCategory")->toolTip(), QStringLiteral("Add any Category here"));
+
+        QCOMPARE(invoice->windowTitle(), QStringLiteral("ALPHA - Invoice Tallix by Velmora Software"));
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form24")));
+        QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
+    }
+
+    // A row with no captions and no section box changes neither; every caption of a full row is
+    // trimmed except the unit's. The ends of the table say so.
+    void captionsAndSectionsByRow()
+    {
+        fx();
+        QVERIFY(start());
+        Form22* form = open();
+        QVERIFY(form);
+        in<QPushButton>(form, "cmdBack")->click();
+        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the first record."));
+        QVERIFY(!in<QPushButton>(form, "cmdBack")->isEnabled());
+        in<QPushButton>(form, "cmdNext")->click();
+        QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("BETA"));
+        in<QPushButton>(form, "Command1")->click();
+        QCOMPARE(main()->bytReportSection, 2);
+        QCOMPARE(stored("ReportSection"), QStringLiteral("2"));
+        QCOMPARE(text("Label1"), QStringLiteral("Unit Number"));
+        QCOMPARE(text("CkBilling"), QStringLiteral("Entered into Billing System"));
+        QCOMPARE(text("LabelMainArray_16"), QStringLiteral("Address"));
+        QCOMPARE(main()->strCompanyPhone, QStringLiteral("555-0101"));
+
+        form = open();
+        QVERIFY(form);
+        WindowTest::child<QAction>(form, "mnuMoveLast")->trigger();
+        QTest::keyClick(in(form, "Text18"), Qt::Key_Right);
+        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the last record."));
+        QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("GAMMA"));
+        in<QPushButton>(form, "Command1")->click();
+        QCOMPARE(text("ckPriority"), QStringLiteral("Urgent"));
+        QCOMPARE(text("mnuScreenMoveInInspection"), QStringLiteral("Screen Walk Work Orders"));
+        QCOMPARE(text("LabelMainArray_11"), QStringLiteral("Pets"));
+        QCOMPARE(text("CkBilling"), QStringLiteral("Billed"));
+        QCOMPARE(text("CkFollowUp"), QStringLiteral("Call Back"));
+        QCOMPARE(main()->bytReportSection, 1);
+        noUnexpectedBoxes();
+    }
+
+    // An empty table: OK says nothing was chosen and the window stays; the moves say there is nothing.
+    void emptyTable()
+    {
+        fx(false);
+        QVERIFY(start());
+        Form22* form = open();
+        QVERIFY(form);
+        in<QPushButton>(form, "Command1")->click();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record Selected"));
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
+        QCOMPARE(stored("strCompanyPhone"), QStringLiteral("555-0000"));
+        WindowTest::child<QAction>(form, "mnuMoveFirst")->trigger();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Records"));
+        in<QPushButton>(form, "Command2")->click();
+        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
+    }
+
+    // The switch window's report lists every row without the billing and follow-up lines.
+    void propertiesReport()
+    {
+        fx();
+        QVERIFY(start());
+        Form22* form = open();
+        QVERIFY(form);
+        WindowTest::child<QAction>(form, "mnuAllProperties")->trigger();
+        auto* v = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
+        QVERIFY(v);
+        v->finishLoading();
+        QCOMPARE(v->windowTitle(), QStringLiteral("ALL Companies \\ Properties"));
+        const QString report = v->textBox()->toPlainText();
+        QVERIFY(report.contains(QStringLiteral("Property Name:").leftJustified(31) + QStringLiteral("ALPHA")));
+        QVERIFY(report.contains(QStringLiteral("Print Bottom Section Only:").leftJustified(31) + QStringLiteral("True")));
+        QVERIFY(report.contains(QLatin1String("Total Number Of Records: (3)")));
+        QVERIFY(!report.contains(QLatin1String("Billing")));
+        QVERIFY(report.indexOf(QLatin1String("Back Charge Text:")) < report.indexOf(QLatin1String("Print Entire Report:")));
+    }
+};
+
+QTEST_MAIN(TestForm22)
+#include "tst_form22.moc"
