@@ -3,6 +3,7 @@
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
+#include "shell/PreferenceMenus.h"
 #include "work_orders/WorkOrderEntry.h"
 
 void installParts()
@@ -11,5 +12,6 @@ void installParts()
         WorkOrderEntry::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
+        installPreferenceMenus(main);
     });
 }

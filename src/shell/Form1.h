@@ -132,6 +132,8 @@ public:
     void mnuExitConfirmation_Click();
     // Shows or hides the navigation tool and stores the choice for the next start.
     void mnuShowTool_Click();
+    // The main window's colour and that of its buttons and boxes (the colour menu).
+    void setBackgroundColour(long colour) { applyBackground(colour); }
 
     // Named children, made by the layout; a missing name is a programming error, reported once.
     template <class T = QWidget>
