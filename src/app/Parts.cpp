@@ -4,6 +4,7 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 #include "shell/PreferenceMenus.h"
+#include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
 
 void installParts()
@@ -13,5 +14,6 @@ void installParts()
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
         installPreferenceMenus(main);
+        installNoticeSender(main);
     });
 }

@@ -13,6 +13,7 @@
 #include "shell/Keys.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
+#include "work_orders/EmailNotices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -622,7 +623,7 @@ bool Form1::cmdUpdateRecord_Click()
 
 void Form1::fncGetEmailPropertiesAtStartup()
 {
-    // The e-mail notices read their settings here once they exist; until then nothing is sent.
+    EmailNotices::readProperties(conn, blEmailTickwell, strAdminEmailAddress);
 }
 
 // ---- start-up timers ---------------------------------------------------------------------------
@@ -807,6 +808,7 @@ void Form1::exitBlock(UnloadMode mode)
             }
         }
     }
+    Q_EMIT exiting();
     rsBrowse.reset();
     conn.close();
     const QString folder = Environment::installFolder();

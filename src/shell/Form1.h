@@ -150,6 +150,11 @@ public:
     bool isLocked(const QString& name) const;
     void focusSink();
 
+Q_SIGNALS:
+    // The exit step has closed the other windows and is about to close the database: work
+    // still running for the program (queued e-mail notices) finishes now.
+    void exiting();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
