@@ -4,6 +4,7 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 #include "shell/PreferenceMenus.h"
+#include "work_orders/Form34.h"
 #include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
 
@@ -15,5 +16,6 @@ void installParts()
         PrintWorkOrder::wire(main);
         installPreferenceMenus(main);
         installNoticeSender(main);
+        installAttachmentCommands(main);
     });
 }
