@@ -1,5 +1,6 @@
 #include "app/Parts.h"
 
+#include "alerts/AlertParts.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
@@ -17,5 +18,6 @@ void installParts()
         installPreferenceMenus(main);
         installNoticeSender(main);
         installAttachmentCommands(main);
+        AlertParts::install(main);
     });
 }

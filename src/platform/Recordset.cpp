@@ -214,9 +214,13 @@ void Recordset::update()
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << m_keys.at(m_pos);
-        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
-                      + QStringLiteral(" WHERE rowid = ?"),
-                  values);
+        const QSqlQuery q = m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
+                                          + QStringLiteral(" WHERE rowid = ?"),
+                                      values);
+        // Another program deleted the row since it was read: nothing was written, and saying so
+        // keeps a lost change from passing for a saved one.
+        if (q.numRowsAffected() == 0)
+            raiseVbError(VbError::NoCurrentRecord, QStringLiteral("The record has been deleted by another user or program."));
     }
     m_edits.clear();
     m_loadedKey = -1;

@@ -70,16 +70,6 @@ void emptyBox(Form1& f, const char* name)
         f.setCaption(n, QString());
 }
 
-// The database's own words, without the statement it quotes.
-QString reasonOf(const VbError& e)
-{
-    QString reason = e.description().isEmpty() ? VbError::standardText(e.number()) : e.description();
-    const qsizetype bracket = reason.indexOf(QLatin1String(" ["));
-    if (bracket > 0)
-        reason.truncate(bracket);
-    return reason;
-}
-
 const QString NotSavedTitle = QStringLiteral("Work Order Not Saved");
 
 } // namespace
@@ -268,7 +258,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             stored = WorkOrderStore::insertNew(m_main.conn, values);
         } catch (const VbError& e) {
             wait.release();
-            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + reasonOf(e)
+            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason()
                                            + QStringLiteral("\r\n\r\nNothing was stored. The work order is still on the screen: click "
                                                             "Update Record to try again, or Cancel to drop it."),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
@@ -303,7 +293,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             if (e.number() == VbError::NoCurrentRecord)
                 return noRecord();
             Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
-                                           + reasonOf(e)
+                                           + e.reason()
                                            + QStringLiteral("\r\n\r\nNothing was changed. Your changes are still on the screen: click "
                                                             "Update Record to try again."),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
