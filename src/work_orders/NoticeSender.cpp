@@ -6,6 +6,8 @@
 #include "platform/ui/Shell.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
+#include "platform/ui/WindowRegistry.h"
+#include "work_orders/Form36.h"
 #include "work_orders/NoticeQueue.h"
 #include "work_orders/WorkOrder.h"
 
@@ -37,6 +39,10 @@ NoticeSender::NoticeSender(Form1& main)
     if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
         connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCoWorker_Click);
     connect(&main, &Form1::exiting, this, &NoticeSender::finishForExit);
+    Form1* mainPtr = &main;
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form36"), [mainPtr] { return new Form36(*mainPtr); });
+    if (QAction* a = main.action(QStringLiteral("mnuEmailNotify")))
+        connect(a, &QAction::triggered, this, [] { WindowRegistry::instance().show(QStringLiteral("Form36")); });
 }
 
 NoticeSender::~NoticeSender()
