@@ -5,6 +5,7 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 #include "shell/PreferenceMenus.h"
+#include "work_orders/Form32.h"
 #include "work_orders/Form34.h"
 #include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
@@ -18,6 +19,7 @@ void installParts()
         installPreferenceMenus(main);
         installNoticeSender(main);
         installAttachmentCommands(main);
+        installCategoryWindow(main);
         AlertParts::install(main);
     });
 }
