@@ -8,6 +8,10 @@
 #include "shell/Form3.h"
 #include "shell/Form1.h"
 #include "shell/PropertyMode.h"
+#include "shell/PreferenceMenus.h"
+#include "work_orders/Form32.h"
+#include "work_orders/Form34.h"
+#include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
 
 void installParts()
@@ -20,6 +24,10 @@ void installParts()
         installCompanyWizard(main);
         installPropertyMode(main);
         installUserAccounts(main);
+        installPreferenceMenus(main);
+        installNoticeSender(main);
+        installAttachmentCommands(main);
+        installCategoryWindow(main);
         AlertParts::install(main);
     });
 }

@@ -14,6 +14,7 @@
 #include "shell/Keys.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
+#include "work_orders/EmailNotices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -700,7 +701,7 @@ bool Form1::cmdUpdateRecord_Click()
 
 void Form1::fncGetEmailPropertiesAtStartup()
 {
-    // The e-mail notices read their settings here once they exist; until then nothing is sent.
+    EmailNotices::readProperties(conn, blEmailTickwell, strAdminEmailAddress);
 }
 
 // ---- start-up timers ---------------------------------------------------------------------------
@@ -947,6 +948,7 @@ void Form1::exitBlock(UnloadMode mode)
             }
         }
     }
+    Q_EMIT exiting();
     rsBrowse.reset();
     conn.close();
     const QString folder = Environment::installFolder();

@@ -156,6 +156,8 @@ public:
     void mnuExitConfirmation_Click();
     // Shows or hides the navigation tool and stores the choice for the next start.
     void mnuShowTool_Click();
+    // The main window's colour and that of its buttons and boxes (the colour menu).
+    void setBackgroundColour(long colour) { applyBackground(colour); }
 
     // Named children, made by the layout; a missing name is a programming error, reported once.
     template <class T = QWidget>
@@ -171,6 +173,11 @@ public:
     void setLocked(const QString& name, bool locked);
     bool isLocked(const QString& name) const;
     void focusSink();
+
+Q_SIGNALS:
+    // The exit step has closed the other windows and is about to close the database: work
+    // still running for the program (queued e-mail notices) finishes now.
+    void exiting();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@
 #include "shell/Program.h"
 #include "shell/frmScreenForm.h"
 #include "work_orders/WorkOrderStore.h"
+#include "work_orders/NoticeSender.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -860,9 +861,8 @@ void WorkOrderEntry::refreshDaysOpen()
 
 void WorkOrderEntry::fncSendEmailNotices(Notice notice, int orderId)
 {
-    // The notices are posted here once they are built; until then a save sends nothing.
-    (void)notice;
-    (void)orderId;
+    if (NoticeSender* sender = NoticeSender::of(m_main))
+        sender->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, orderId);
 }
 
 void WorkOrderEntry::fncFindWorkOrderFromReportScreens()

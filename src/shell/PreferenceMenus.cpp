@@ -1,0 +1,414 @@
+#include "shell/PreferenceMenus.h"
+
+#include "platform/DateText.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "work_orders/DescriptionText.h"
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QSqlQuery>
+
+namespace {
+
+const QString CrLf2 = QStringLiteral("\r\n\r\n");
+
+const QString AutoCompleteOn = QStringLiteral("Turn ON Auto Complete Feature");
+const QString AutoCompleteOff = QStringLiteral("Turn OFF Auto Complete Feature");
+const QString BillingShow = QStringLiteral("Show Entered into Billing System");
+const QString BillingHide = QStringLiteral("Hide Entered into Billing System");
+const QString ToCustomerCopy = QStringLiteral("Change Resident Copy Label To Customer Copy");
+const QString ToResidentCopy = QStringLiteral("Change Customer Copy Label To Resident Copy");
+const QString PhoneInclude = QStringLiteral("Include Phone Number With Company Name");
+const QString PhoneExclude = QStringLiteral("Don't Include Phone Number With Company Name");
+const QString PhoneFormatOn = QStringLiteral("Turn Auto format Phone Number - ON");
+const QString PhoneFormatOff = QStringLiteral("Turn Auto format Phone Number - OFF");
+const QString ToDayFirst = QStringLiteral("Change Date Format To DD/MM/YYYY");
+const QString ToMonthFirst = QStringLiteral("Change Date Format To MM/DD/YYYY");
+
+const QStringList CurrencyItems{QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
+                                QStringLiteral("Mnunone"),             QStringLiteral("mnuSaudiArabia"),  QStringLiteral("mnuSouthAfricaCurrency"),
+                                QStringLiteral("mnuSwedishKrona")};
+const QStringList FormatItems{QStringLiteral("mnuFormatUppercase"), QStringLiteral("mnuFormatSentenceCase"), QStringLiteral("MnuFormatNone")};
+const QStringList PunctuationItems{QStringLiteral("mnuAutoPunctuation"), QStringLiteral("mnuManualPunctuation")};
+
+// The billing box captions have room for this many characters.
+constexpr int BillingCaptionLength = 28;
+
+int tickedIndex(const Form1& main, const QStringList& items)
+{
+    for (int i = 0; i < items.size(); ++i) {
+        const QAction* a = main.action(items.at(i));
+        if (a && a->isChecked())
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+PreferenceMenus::PreferenceMenus(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("PreferenceMenus"));
+    connectItems();
+}
+
+PreferenceMenus* PreferenceMenus::of(const Form1& main)
+{
+    return main.findChild<PreferenceMenus*>(QStringLiteral("PreferenceMenus"), Qt::FindDirectChildrenOnly);
+}
+
+std::optional<int> PreferenceMenus::currency(const Form1& main)
+{
+    const int i = tickedIndex(main, CurrencyItems);
+    return i < 0 ? std::nullopt : std::optional<int>(i + 1);
+}
+
+int PreferenceMenus::textCase(const Form1& main)
+{
+    const int i = tickedIndex(main, FormatItems);
+    return i < 0 ? 3 : i + 1;
+}
+
+int PreferenceMenus::punctuation(const Form1& main)
+{
+    const int i = tickedIndex(main, PunctuationItems);
+    return i < 0 ? 2 : i + 1;
+}
+
+void PreferenceMenus::connectItems()
+{
+    const std::pair<const char*, void (PreferenceMenus::*)()> commands[] = {
+        {"mnuChangeColor", &PreferenceMenus::mnuChangeColor_Click},
+        {"mnuAutoComplete", &PreferenceMenus::mnuAutoComplete_Click},
+        {"mnuBillingSystem", &PreferenceMenus::mnuBillingSystem_Click},
+        {"mnuChangeResidentCopy", &PreferenceMenus::mnuChangeResidentCopy_Click},
+        {"mnuIncludePhoneNumber", &PreferenceMenus::mnuIncludePhoneNumber_Click},
+        {"mnuAutoFormatPhoneNumber", &PreferenceMenus::mnuAutoFormatPhoneNumber_Click},
+        {"mnuChangeDateFormat", &PreferenceMenus::mnuChangeDateFormat_Click},
+        {"mnuDupeWorkOrderCheck", &PreferenceMenus::mnuDupeWorkOrderCheck_Click},
+    };
+    for (const auto& [name, handler] : commands) {
+        if (QAction* a = m_main.action(QString::fromLatin1(name)))
+            connect(a, &QAction::triggered, this, handler);
+    }
+
+    group({QStringLiteral("mnuFontsize10"), QStringLiteral("mnuFontsize12"), QStringLiteral("mnuFontsize14")},
+          {QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14")}, ShellKeys::WOFontSize, &PreferenceMenus::afterNothing);
+    group({QStringLiteral("mnuBoxOn"), QStringLiteral("MnuBoxOff")}, {QStringLiteral("1"), QStringLiteral("2")}, ShellKeys::BoxPrint,
+          &PreferenceMenus::afterFocusSink);
+    group(FormatItems, {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, ShellKeys::FormatCase,
+          &PreferenceMenus::afterFormat);
+    group(PunctuationItems, {QStringLiteral("1"), QStringLiteral("2")}, ShellKeys::Punctuation, &PreferenceMenus::afterPunctuation);
+    group({QStringLiteral("mnuIncludefirstDay"), QStringLiteral("mnuDontIncludeFirstDay")}, {QStringLiteral("1"), QStringLiteral("0")},
+          ShellKeys::DaysOpen, &PreferenceMenus::afterDaysOpen);
+    group(CurrencyItems,
+          {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+           QStringLiteral("7")},
+          ShellKeys::CurrencyType, &PreferenceMenus::afterFocusSink);
+}
+
+void PreferenceMenus::group(const QStringList& items, const QStringList& values, const Settings::Key& key,
+                            void (PreferenceMenus::*after)(int index))
+{
+    for (int i = 0; i < items.size(); ++i) {
+        QAction* a = m_main.action(items.at(i));
+        if (!a)
+            continue;
+        const QString value = values.at(i);
+        connect(a, &QAction::triggered, this, [this, items, i, value, key, after] {
+            // The load may have left the whole group unticked (a damaged value); a click ticks
+            // exactly the item chosen.
+            for (int j = 0; j < items.size(); ++j) {
+                if (QAction* other = m_main.action(items.at(j))) {
+                    other->setCheckable(true);
+                    other->setChecked(j == i);
+                }
+            }
+            Settings::put(key, value);
+            (this->*after)(i);
+        });
+    }
+}
+
+void PreferenceMenus::afterNothing(int) {}
+
+void PreferenceMenus::afterFocusSink(int)
+{
+    m_main.focusSink();
+}
+
+void PreferenceMenus::afterFormat(int index)
+{
+    if (index == 0 || index == 1)
+        applyDescriptionRules();
+    m_main.focusSink();
+}
+
+void PreferenceMenus::afterPunctuation(int index)
+{
+    if (index == 0)
+        applyDescriptionRules();
+    m_main.focusSink();
+}
+
+void PreferenceMenus::afterDaysOpen(int)
+{
+    // The call-in date's rule computes Days Open; it runs now so the figure follows the choice.
+    if (auto* callIn = m_main.control(QStringLiteral("txtCallInDate")))
+        callIn->setFocus();
+    m_main.refreshDaysOpen();
+    m_main.focusSink();
+}
+
+void PreferenceMenus::applyDescriptionRules()
+{
+    const auto textCase = DescriptionText::Case(PreferenceMenus::textCase(m_main));
+    const auto punct = DescriptionText::Punctuation(PreferenceMenus::punctuation(m_main));
+    if (auto* box = m_main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")); box && !box->toPlainText().isEmpty()) {
+        const DescriptionText::Outcome out = DescriptionText::leaveWorkToBeDone(box->toPlainText(), m_main.isAddMode(), textCase, punct);
+        if (!out.message && out.text != box->toPlainText())
+            box->setPlainText(out.text);
+    }
+    if (auto* box = m_main.control<QPlainTextEdit>(QStringLiteral("txtCompletedWork")); box && !box->toPlainText().isEmpty()) {
+        const QString text = DescriptionText::leaveWorkCompleted(box->toPlainText(), textCase, punct);
+        if (text != box->toPlainText())
+            box->setPlainText(text);
+    }
+}
+
+// ---- colour --------------------------------------------------------------------------------------
+
+void PreferenceMenus::mnuChangeColor_Click()
+{
+    // Open windows copied the old colour when they loaded; they take the new one when next opened.
+    WindowRegistry& windows = WindowRegistry::instance();
+    for (const char* name : {"frmScreenForm", "Form2", "Form3", "Form4", "frmChooseBackupDrive", "frmSDS", "frmTip"})
+        windows.unload(QString::fromLatin1(name));
+    const long colour = Dialogs::instance().pickColour(m_main.backgroundColor);
+    if (colour < 0) {
+        m_main.focusSink();
+        return;
+    }
+    m_main.setBackgroundColour(colour & 0xFFFFFF);
+    Settings::put(ShellKeys::BackgroundColor, QString::number(colour & 0xFFFFFF));
+    m_main.focusSink();
+}
+
+// ---- caption toggles -----------------------------------------------------------------------------
+
+void PreferenceMenus::mnuAutoComplete_Click()
+{
+    const QString now = m_main.caption(QStringLiteral("mnuAutoComplete"));
+    if (now == AutoCompleteOn || now == AutoCompleteOff) {
+        const bool turnOn = now == AutoCompleteOn;
+        const QString next = turnOn ? AutoCompleteOff : AutoCompleteOn;
+        m_main.setCaption(QStringLiteral("mnuAutoComplete"), next);
+        m_main.setShown(QStringLiteral("Command1"), turnOn);
+        Settings::put(ShellKeys::AutoComplete, next);
+    }
+    m_main.focusSink();
+}
+
+void PreferenceMenus::mnuBillingSystem_Click()
+{
+    Dialogs& d = Dialogs::instance();
+    const QString now = m_main.caption(QStringLiteral("mnuBillingSystem"));
+    const QString both = m_main.strBilling + QStringLiteral(", and ") + m_main.strFollowUp;
+    if (now == BillingShow) {
+        m_main.setShown(QStringLiteral("CkBilling"), true);
+        m_main.setShown(QStringLiteral("CkFollowUp"), true);
+        m_main.setCaption(QStringLiteral("mnuBillingSystem"), BillingHide);
+        d.msgBox(QStringLiteral("Enabling this feature will require the user to place a check mark on the ") + both
+                     + QStringLiteral(" fields before you can place a date into the completed date field. When you scroll to prior work "
+                                      "orders with a completed date already entered and ")
+                     + both + QStringLiteral(" not checked you will be notified."),
+                 MsgButtons::OKOnly, MsgIcon::Information, m_main.strBilling);
+        if (d.msgBox(QStringLiteral("Would You like to change the text for the ") + both + QStringLiteral(" fields?"), MsgButtons::YesNo,
+                     MsgIcon::None, QStringLiteral("Make Field Name Change?"))
+            == MsgAnswer::vbYes) {
+            const std::pair<QString, const QString*> boxes[] = {{QStringLiteral("CkBilling"), &m_main.strBilling},
+                                                                {QStringLiteral("CkFollowUp"), &m_main.strFollowUp}};
+            for (const auto& [name, label] : boxes) {
+                const QString answer = d.inputBox(QStringLiteral("Enter the text you would like to appear in the ") + *label
+                                                      + QStringLiteral(" check box. There is limited room so it's your responsibility to "
+                                                                       "ensure it fits."),
+                                                  QStringLiteral("Enter New ") + *label + QStringLiteral(" Label Text"))
+                                           .trimmed();
+                if (answer.isEmpty())
+                    continue;
+                const QString caption = answer.left(BillingCaptionLength);
+                m_main.setCaption(name, caption);
+                Settings::put(name == QLatin1String("CkBilling") ? ShellKeys::Billing : ShellKeys::FollowUp, caption);
+            }
+        }
+    } else if (now == BillingHide) {
+        m_main.setShown(QStringLiteral("CkBilling"), false);
+        m_main.setShown(QStringLiteral("CkFollowUp"), false);
+        m_main.setCaption(QStringLiteral("mnuBillingSystem"), BillingShow);
+    }
+    Settings::put(ShellKeys::BillingMenuText, m_main.caption(QStringLiteral("mnuBillingSystem")));
+    m_main.focusSink();
+}
+
+void PreferenceMenus::mnuChangeResidentCopy_Click()
+{
+    const QString now = m_main.caption(QStringLiteral("mnuChangeResidentCopy"));
+    if (now == ToCustomerCopy) {
+        Dialogs::instance().msgBox(QStringLiteral("You have changed the RESIDENT COPY Label on the work order report to CUSTOMER COPY."),
+                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("RESIDENT COPY LABEL CHANGED"));
+        m_main.setCaption(QStringLiteral("mnuChangeResidentCopy"), ToResidentCopy);
+    } else if (now == ToResidentCopy) {
+        Dialogs::instance().msgBox(QStringLiteral("You have changed the CUSTOMER COPY Label on the work order report to RESIDENT COPY."),
+                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("CUSTOMER COPY LABEL CHANGED"));
+        m_main.setCaption(QStringLiteral("mnuChangeResidentCopy"), ToCustomerCopy);
+    } else {
+        return;
+    }
+    Settings::put(ShellKeys::ResidentCopyLabel, m_main.caption(QStringLiteral("mnuChangeResidentCopy")));
+}
+
+void PreferenceMenus::mnuIncludePhoneNumber_Click()
+{
+    const QString now = m_main.caption(QStringLiteral("mnuIncludePhoneNumber"));
+    if (now == PhoneInclude || now == PhoneExclude) {
+        const QString next = now == PhoneInclude ? PhoneExclude : PhoneInclude;
+        m_main.setCaption(QStringLiteral("mnuIncludePhoneNumber"), next);
+        Settings::put(ShellKeys::PhoneWithCompanyName, next);
+    }
+    m_main.focusSink();
+}
+
+void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
+{
+    const QString now = m_main.caption(QStringLiteral("mnuAutoFormatPhoneNumber"));
+    const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
+                                        "change on all computers. Only new Phone numbers entered will be changed.");
+    if (now == PhoneFormatOn) {
+        Dialogs::instance().msgBox(QStringLiteral("You have turned ON the Auto format Phone Number function.") + CrLf2
+                                       + QStringLiteral("For users who are in America this option is desirable and is the default for "
+                                                        "this application.")
+                                       + tail,
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - ON"));
+        m_main.setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), PhoneFormatOff);
+        Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("ON"));
+    } else if (now == PhoneFormatOff) {
+        Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Auto format Phone Number function.") + CrLf2
+                                       + QStringLiteral("For users who are outside America with a different phone number format this "
+                                                        "option is desirable.")
+                                       + tail,
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - OFF"));
+        m_main.setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), PhoneFormatOn);
+        Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("OFF"));
+    }
+    m_main.focusSink();
+}
+
+// ---- date format ---------------------------------------------------------------------------------
+
+bool PreferenceMenus::confirmDateSwitch(const QString& to)
+{
+    // Stored dates are text in the pattern of the day they were typed, and they are read in the
+    // pattern now in force: with orders on file a switch changes what those dates mean.
+    int dated = 0;
+    try {
+        if (m_main.conn.isOpen())
+            dated = m_main.conn
+                        .scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE (DateEntered IS NOT NULL AND DateEntered <> '') "
+                                               "OR (DateCompleted IS NOT NULL AND DateCompleted <> '')"))
+                        .toInt();
+    } catch (const VbError&) {
+        dated = 0;
+    }
+    if (dated == 0)
+        return true;
+    const QString from = m_main.strDateFormat;
+    return Dialogs::instance().msgBox(QString::number(dated) + QStringLiteral(" work orders on file hold dates written as ") + from
+                                          + QStringLiteral(". After the change they are read as ") + to
+                                          + QStringLiteral(", so a date such as 03/04 changes its meaning, and Days Open, alerts and "
+                                                           "date reports may be wrong for them.")
+                                          + CrLf2 + QStringLiteral("Change the date format to ") + to + QStringLiteral(" anyway?"),
+                                      MsgButtons::YesNo, MsgIcon::Exclamation, QStringLiteral("Change Date Format?"))
+        == MsgAnswer::vbYes;
+}
+
+void PreferenceMenus::mnuChangeDateFormat_Click()
+{
+    const QString now = m_main.caption(QStringLiteral("mnuChangeDateFormat"));
+    const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
+                                        "change on all computers. Only new dates will be changed.");
+    if (now == ToDayFirst) {
+        if (confirmDateSwitch(QStringLiteral("DD/MM/YYYY"))) {
+            Dialogs::instance().msgBox(
+                QStringLiteral("You have Changed the Date format to DD/MM/YYYY.") + CrLf2
+                    + QStringLiteral("For users who are outside America with a different Date format this option is desirable.") + tail
+                    + QStringLiteral(" The Three Day report function will now be disabled."),
+                MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format DD/MM/YYYY"));
+            m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToMonthFirst);
+            m_main.strDateFormat = QStringLiteral("DD/MM/YYYY");
+            Settings::put(ShellKeys::DateFormat, m_main.strDateFormat);
+            m_main.setShown(QStringLiteral("mnu3day"), false);
+        }
+    } else if (now == ToMonthFirst) {
+        if (confirmDateSwitch(QStringLiteral("MM/DD/YYYY"))) {
+            Dialogs::instance().msgBox(
+                QStringLiteral("You have Changed the Date function to MM/DD/YYYY.") + CrLf2
+                    + QStringLiteral("For users who are in America this option is desirable and is the default for this application.")
+                    + tail + QStringLiteral(" The Three Day report functions will now be enabled."),
+                MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format MM/DD/YYYY"));
+            m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToDayFirst);
+            m_main.strDateFormat = QStringLiteral("MM/DD/YYYY");
+            Settings::put(ShellKeys::DateFormat, m_main.strDateFormat);
+            m_main.setShown(QStringLiteral("mnu3day"), true);
+        }
+    }
+    m_main.setWindowTitle(m_main.strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(m_main.dateFormat()));
+    m_main.focusSink();
+}
+
+// ---- duplicate check -----------------------------------------------------------------------------
+
+void PreferenceMenus::mnuDupeWorkOrderCheck_Click()
+{
+    QAction* item = m_main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    if (!item)
+        return;
+    const QString label11 = m_main.caption(QStringLiteral("LabelMainArray_11"));
+    const QString label21 = m_main.caption(QStringLiteral("LabelMainArray_21"));
+    const QString fields = QStringLiteral("Name, Phone Number, ") + label11 + QStringLiteral(", and ") + label21;
+    // The click has already flipped a checkable item; the flag says what was in force.
+    const bool turnOff = m_main.blDupeCheck;
+    item->setCheckable(true);
+    item->setChecked(!turnOff);
+    m_main.blDupeCheck = !turnOff;
+    Settings::put(ShellKeys::DupeCheck, turnOff ? QStringLiteral("False") : QStringLiteral("True"));
+    if (turnOff)
+        Dialogs::instance().msgBox(
+            QStringLiteral("Turning off the Duplicate Work Order Check will prevent Velmora Software from performing one of its most "
+                           "Outstanding features of finding Duplicate Outstanding Work Orders. In addition you will not be able to "
+                           "pre-populate the ")
+                + fields
+                + QStringLiteral(" fields with prior work order information. This option allows you to view and select prior data with the "
+                                 "same ")
+                + m_main.strLoadUnitNumberLabel + QStringLiteral(". Turning off this Option is not Recommended."),
+            MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Velmora Software - Duplicate Work Order Check - OFF - Not Recommended"));
+    else
+        Dialogs::instance().msgBox(
+            QStringLiteral("Velmora Software will now Check for Duplicate Outstanding Work Orders, and perform one of Velmoras most "
+                           "Outstanding features. In addition you will be able to pre-populate the ")
+                + fields
+                + QStringLiteral(" fields with prior work order information.Turning on this option is highly Recommended."),
+            MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Velmora Software - Duplicate Work Order Check - ON - Recommended"));
+    m_main.focusSink();
+}
+
+void installPreferenceMenus(Form1& main)
+{
+    if (!PreferenceMenus::of(main))
+        new PreferenceMenus(main);
+}

@@ -1,0 +1,225 @@
+#include "work_orders/Form32.h"
+
+#include "platform/Settings.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "shell/frmScreenForm.h"
+#include "work_orders/CategoriesReport.h"
+#include "work_orders/CategoryMode.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QStyle>
+
+namespace {
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromLatin1(tip));
+    b->setAccessibleName(text.isEmpty() ? QString::fromLatin1(tip) : text);
+    return b;
+}
+
+} // namespace
+
+Form32::Form32(Form1& main, QWidget* parent)
+    : RecordWindow(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form32"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Categories"));
+
+    auto* grid = new QGridLayout(this);
+    auto* bar = new QMenuBar(this);
+    grid->setMenuBar(bar);
+    QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
+    reports->setObjectName(QStringLiteral("mnuReports"));
+    QAction* all = reports->addAction(QStringLiteral("All Categories"));
+    all->setObjectName(QStringLiteral("mnuAllCategories"));
+    connect(all, &QAction::triggered, this, &Form32::mnuAllCategories_Click);
+    QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    const CategoryMode::Mode mode = CategoryMode::fromSetting(Settings::get(ShellKeys::CategoryAddress));
+    m_mode = edit->addAction(CategoryMode::menuCaption(mode));
+    m_mode->setObjectName(QStringLiteral("mnuAddressMode"));
+    connect(m_mode, &QAction::triggered, this, &Form32::mnuAddressMode_Click);
+    QAction* first = bar->addAction(QStringLiteral("Move First"));
+    first->setObjectName(QStringLiteral("mnuMoveFirst"));
+    QAction* last = bar->addAction(QStringLiteral("Move Last"));
+    last->setObjectName(QStringLiteral("mnuMoveLast"));
+
+    auto* label = new QLabel(QStringLiteral("Category Item Name"), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
+    Text2 = new QLineEdit(this);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setToolTip(QStringLiteral("Category Item Name"));
+    Text2->setMaxLength(99);
+    Text2->setAlignment(Qt::AlignCenter);
+    label->setBuddy(Text2);
+    grid->addWidget(label, 0, 0, 1, 4);
+    grid->addWidget(Text2, 1, 0, 1, 4);
+
+    Command1 = button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
+    Command4 = button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
+    Command2 = button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
+    Command3 = button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    grid->addWidget(Command1, 2, 0);
+    grid->addWidget(Command4, 2, 1);
+    grid->addWidget(Command2, 2, 2);
+    grid->addWidget(Command3, 2, 3);
+    cmdBack = button(this, "cmdBack", QString(), "Click here to move to the previous record");
+    cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    cmdNext = button(this, "cmdNext", QString(), "Click here to move to the next record");
+    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    grid->addWidget(cmdBack, 3, 1);
+    grid->addWidget(cmdNext, 3, 2);
+    Text3 = new QLineEdit(this);
+    Text3->setObjectName(QStringLiteral("Text3"));
+    Text3->setReadOnly(true);
+    Text3->setFixedSize(1, 1);
+    grid->addWidget(Text3, 3, 0);
+
+    const QColor colour = Vb::colorFromNumber(quint32(main.backgroundColor));
+    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Command3, Command4}) {
+        QPalette p = w->palette();
+        p.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
+        w->setPalette(p);
+        w->setAutoFillBackground(w == this);
+    }
+
+    RecordBrowser::Design d;
+    d.table = QStringLiteral("Categories");
+    d.orderBy = QStringLiteral("Category");
+    d.addTip = QStringLiteral("Click here to add a new Category item");
+    d.cancelTip = QStringLiteral("Click here to cancel the new Category item");
+    RecordBrowser::Controls c;
+    c.addNew = Command1;
+    c.update = Command4;
+    c.remove = Command2;
+    c.back = cmdBack;
+    c.next = cmdNext;
+    c.focusBox = Text3;
+    c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
+    RecordBrowser::Hooks h;
+    h.fillfields = [this](const Recordset& rs) { Text2->setText(rs.text(QStringLiteral("Category"))); };
+    h.clearFields = [this] { Text2->clear(); };
+    h.startNew = [this] {
+        Text2->clear();
+        Text2->setFocus();
+    };
+    h.writeFields = [this](Recordset& rs) { rs.setValue(QStringLiteral("Category"), Text2->text()); };
+    h.canUpdate = [this] { return nameGiven(); };
+    setUpRecords(d, c, h);
+    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
+    connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
+    connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
+
+    Widgets::WaitCursor hourglass;
+    try {
+        browser().open(main.conn);
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The categories could not be read from the database.\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+    }
+}
+
+Form32::~Form32() = default;
+
+bool Form32::nameGiven()
+{
+    if (!Text2->text().isEmpty())
+        return true;
+    Dialogs::instance().msgBox(QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."),
+                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
+    Text2->setFocus();
+    return false;
+}
+
+void Form32::mnuAllCategories_Click()
+{
+    Widgets::WaitCursor hourglass;
+    frmScreenForm::unloadViewer();
+    try {
+        const ReportOutput out = CategoriesReport::write(m_main.conn, m_main.strCompanyName, m_main.strDateFormat);
+        ReportView view;
+        view.workOrders = false;
+        view.hint = false;
+        view.fontSize = out.fontSize;
+        if (frmScreenForm* viewer = frmScreenForm::showReport(QStringLiteral("Complete list of All Categories"), view)) {
+            viewer->textBox()->setFont(QFont(QStringLiteral("Courier New")));
+        }
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The list of categories could not be written.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
+                                   MsgIcon::Exclamation, QStringLiteral("Report Error"));
+    }
+}
+
+void Form32::mnuAddressMode_Click()
+{
+    const CategoryMode::Mode now = CategoryMode::fromSetting(Settings::get(ShellKeys::CategoryAddress));
+    const CategoryMode::Switch s = CategoryMode::toggle(now, m_main.isMultipleProperty());
+    if (!s.changed) {
+        Dialogs::instance().msgBox(s.notice, MsgButtons::OKOnly, MsgIcon::Information, s.noticeTitle);
+        return;
+    }
+    m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(s.mode));
+    auto* category = m_main.control<QComboBox>(QStringLiteral("cmbCategory"));
+    if (category)
+        category->setToolTip(CategoryMode::categoryToolTip(s.mode));
+    m_main.setShown(QStringLiteral("Command2"), s.mode == CategoryMode::Mode::Address && category && !category->currentText().isEmpty());
+    m_mode->setText(CategoryMode::menuCaption(s.mode));
+}
+
+void Form32::refillCategories(Form1& main)
+{
+    auto* category = main.control<QComboBox>(QStringLiteral("cmbCategory"));
+    if (!category)
+        return;
+    const QString typed = category->currentText();
+    category->clear();
+    try {
+        QSqlQuery q = main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+        while (q.next())
+            category->addItem(q.value(0).toString());
+    } catch (const VbError&) {
+        // The box keeps what was typed; the list fills again at the next opening.
+    }
+    category->setEditText(typed);
+}
+
+void Form32::closeEvent(QCloseEvent* event)
+{
+    RecordWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    refillCategories(m_main);
+    m_main.focusSink();
+}
+
+void installCategoryWindow(Form1& main)
+{
+    Form1* mainPtr = &main;
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] { return new Form32(*mainPtr); });
+    if (QAction* a = main.action(QStringLiteral("mnuInputCategories")))
+        QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form32")); });
+}

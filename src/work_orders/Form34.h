@@ -1,0 +1,64 @@
+#pragma once
+
+#include "work_orders/Attachments.h"
+
+#include <QWidget>
+
+class Form1;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// "Browse & Add Files To Current Work Order #": browses drives and folders, previews JPEG
+// pictures, and copies the chosen file into the folder of the order that was on screen when it
+// opened. Not modal.
+class Form34 final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit Form34(Form1& main, QWidget* parent = nullptr);
+
+    QString orderNumber() const { return m_orderNumber; }
+    Attachments::Mode mode() const { return m_mode; }
+    QString folder() const { return m_folder; }
+
+    // Shows that folder in the folder and file lists.
+    void setFolder(const QString& path);
+    void setMode(Attachments::Mode mode);
+
+    void File1_Click();
+    void Command1_Click();   // Insert
+    void mnuOpenFolder_Click();
+
+    // The main window's picture indicator follows whether the order shown has a folder.
+    static void fncGetCameraPicOnForm1(Form1& main);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void fillFiles();
+    QString chosenFile() const;
+
+    Form1& m_main;
+    QString m_orderNumber;
+    QString m_folder;
+    Attachments::Mode m_mode = Attachments::Mode::Jpeg;
+    QComboBox* m_drive = nullptr;
+    QListWidget* m_dirs = nullptr;
+    QListWidget* m_files = nullptr;
+    QLabel* m_image = nullptr;
+    QPushButton* m_insert = nullptr;
+    QLineEdit* m_sink = nullptr;
+    QAction* m_jpg = nullptr;
+    QAction* m_excel = nullptr;
+    QAction* m_any = nullptr;
+};
+
+// Connects the main window's attachment commands: the Insert Files menu, the double-click on
+// the picture indicator, and the indicator's refresh when another order is shown.
+void installAttachmentCommands(Form1& main);

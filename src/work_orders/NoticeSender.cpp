@@ -1,0 +1,167 @@
+#include "work_orders/NoticeSender.h"
+
+#include "platform/FormPoster.h"
+#include "platform/Settings.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "platform/ui/WindowRegistry.h"
+#include "work_orders/Form36.h"
+#include "work_orders/NoticeQueue.h"
+#include "work_orders/WorkOrder.h"
+
+#include <QAction>
+#include <QTimer>
+
+namespace {
+
+const QString PleaseWait = QStringLiteral("Auto Emailing Please Wait");
+const QString StatusLabel = QStringLiteral("LabelMainArray_23");
+
+} // namespace
+
+NoticeSender::NoticeSender(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+    , m_poster(new FormPoster(this))
+    , m_queue(new NoticeQueue(*m_poster, this))
+    , m_blink(new QTimer(this))
+{
+    setObjectName(QStringLiteral("NoticeSender"));
+    m_blink->setInterval(1000);
+    connect(m_blink, &QTimer::timeout, this, [this] { m_main.setShown(StatusLabel, !m_main.control(StatusLabel)->isVisibleTo(&m_main)); });
+    connect(m_queue, &NoticeQueue::busyChanged, this, &NoticeSender::onBusy);
+    connect(m_queue, &NoticeQueue::failed, this, &NoticeSender::onFailed);
+    connect(m_queue, &NoticeQueue::sent, this, &NoticeSender::onSent);
+    if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
+        connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
+    if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
+        connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCoWorker_Click);
+    connect(&main, &Form1::exiting, this, &NoticeSender::finishForExit);
+    Form1* mainPtr = &main;
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form36"), [mainPtr] { return new Form36(*mainPtr); });
+    if (QAction* a = main.action(QStringLiteral("mnuEmailNotify")))
+        connect(a, &QAction::triggered, this, [] { WindowRegistry::instance().show(QStringLiteral("Form36")); });
+}
+
+NoticeSender::~NoticeSender()
+{
+    // The queue holds on to the poster until it is gone.
+    delete m_queue;
+}
+
+NoticeSender* NoticeSender::of(const Form1& main)
+{
+    return main.findChild<NoticeSender*>(QStringLiteral("NoticeSender"), Qt::FindDirectChildrenOnly);
+}
+
+EmailNotices::OrderValues NoticeSender::shownValues() const
+{
+    const WorkOrder o = m_main.shownOrder();
+    EmailNotices::OrderValues v;
+    v.orderNumber = m_main.caption(QStringLiteral("txtWorkOrderNumber"));
+    v.callInDate = o.dateEntered;
+    v.completedDate = o.dateCompleted;
+    v.assignedTo = o.assignedTo;
+    v.workToBeDone = o.workOrder;
+    v.workDone = o.workDone;
+    v.unitLabel = m_main.caption(QStringLiteral("Label1"));
+    v.unitNumber = o.unitNumber;
+    v.customerName = o.tenantName;
+    v.customerPhone = o.tenantPhone;
+    v.emailWhenCompleted = o.emailWhenDone;
+    return v;
+}
+
+void NoticeSender::orderSaved(EmailNotices::Kind kind, int orderNumber)
+{
+    EmailNotices::OrderValues values = shownValues();
+    values.orderNumber = QString::number(orderNumber);
+    QList<EmailNotices::Notice> notices;
+    if (kind == EmailNotices::Kind::NewOrder) {
+        for (const QString& to : EmailNotices::recipients(m_main.conn)) {
+            if (!to.isEmpty())
+                notices << EmailNotices::make(kind, values, m_main.strAdminEmailAddress, to);
+        }
+    } else if (kind == EmailNotices::Kind::Completion) {
+        notices << EmailNotices::make(kind, values, m_main.strAdminEmailAddress);
+    }
+    m_queue->add(notices);
+}
+
+void NoticeSender::mnuEmailCurrentWorkOrder_Click()
+{
+    Dialogs& d = Dialogs::instance();
+    if (m_main.strAdminEmailAddress.trimmed().isEmpty()) {
+        const EmailNotices::Message m = EmailNotices::noSender();
+        d.msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Information, m.title);
+        m_main.focusSink();
+        return;
+    }
+    m_main.strEmailOnceAddress.clear();
+    const EmailNotices::Message ask = EmailNotices::askOneAddress();
+    m_main.strEmailOnceAddress = d.inputBox(ask.text, ask.title).trimmed();
+    if (m_main.strEmailOnceAddress.isEmpty()) {
+        m_main.focusSink();
+        return;
+    }
+    m_queue->add(EmailNotices::make(EmailNotices::Kind::OneOff, shownValues(), m_main.strAdminEmailAddress, m_main.strEmailOnceAddress));
+    m_main.focusSink();
+}
+
+void NoticeSender::mnuEmailCoWorker_Click()
+{
+    const QString base = Settings::get(ShellKeys::MakerWebAddress);
+    QString reason;
+    const QUrl url = FormPoster::targetUrl(base, QString::fromLatin1(EmailNotices::UserEmailPage), &reason);
+    if (!url.isValid() || !Shell::open(url.toString())) {
+        Dialogs::instance().msgBox(QStringLiteral("The e-mail page could not be opened: ")
+                                       + (reason.isEmpty() ? url.toString() : reason),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Email Report"));
+    }
+    m_main.focusSink();
+}
+
+void NoticeSender::finishForExit()
+{
+    m_exiting = true;
+    m_queue->finishForExit();
+}
+
+void NoticeSender::onBusy(bool busy)
+{
+    if (busy) {
+        m_main.setCaption(StatusLabel, PleaseWait);
+        m_main.setShown(StatusLabel, true);
+        m_blink->start();
+    } else {
+        m_blink->stop();
+        m_main.setCaption(StatusLabel, QString());
+        m_main.setShown(StatusLabel, false);
+    }
+}
+
+void NoticeSender::onFailed(const EmailNotices::Notice&, const QString& reason)
+{
+    if (m_exiting) {
+        qWarning("An e-mail notice was not sent: %s", qPrintable(reason));
+        return;
+    }
+    const EmailNotices::Message m = EmailNotices::failed(m_queue->server());
+    Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Critical, m.title);
+}
+
+void NoticeSender::onSent(const EmailNotices::Notice& notice)
+{
+    if (notice.kind != EmailNotices::Kind::OneOff || m_exiting)
+        return;
+    const EmailNotices::Message m = EmailNotices::oneOffSent();
+    Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Information, m.title);
+}
+
+void installNoticeSender(Form1& main)
+{
+    if (!NoticeSender::of(main))
+        new NoticeSender(main);
+}
