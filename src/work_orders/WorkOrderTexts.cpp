@@ -4,7 +4,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
+#include "work_orders/BoxWatch.h"
 #include "work_orders/DescriptionSpelling.h"
+#include "work_orders/Form35.h"
 #include "work_orders/WorkTime.h"
 
 #include <QAction>
@@ -18,63 +20,9 @@
 
 namespace {
 
-// The events of one widget handed to a function; true from it eats the event.
-class Watch final : public QObject
-{
-public:
-    using Handler = std::function<bool(QEvent*)>;
-    Watch(QObject* target, Handler handler)
-        : QObject(target)
-        , m_handler(std::move(handler))
-    {
-        target->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override { return m_handler(event); }
-
-private:
-    Handler m_handler;
-};
-
-// Leaving a box, as a user does it: switching windows or opening a menu is not leaving. The box
-// takes the focus-out first, so the rule sees a box that has let go.
-bool leaving(QObject* box, QEvent* event, int quiet)
-{
-    if (event->type() != QEvent::FocusOut || quiet > 0)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
-    box->event(event);
-    return true;
-}
-
-// A typed letter as `textCase` wants it; true when the key was typed here instead.
-bool typeInCase(QWidget* box, QEvent* event, DescriptionText::Case textCase)
-{
-    if (event->type() != QEvent::KeyPress)
-        return false;
-    auto* key = static_cast<QKeyEvent*>(event);
-    if (key->text().size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
-        return false;
-    const QChar typed = DescriptionText::typed(key->text().at(0), textCase);
-    if (typed == key->text().at(0))
-        return false;
-    if (auto* e = qobject_cast<QLineEdit*>(box)) {
-        if (e->isReadOnly())
-            return false;
-        e->insert(QString(typed));
-        return true;
-    }
-    if (auto* p = qobject_cast<QPlainTextEdit*>(box)) {
-        if (p->isReadOnly())
-            return false;
-        p->textCursor().insertText(QString(typed));
-        return true;
-    }
-    return false;
-}
+using BoxWatch::leaving;
+using BoxWatch::Quiet;
+using BoxWatch::Watch;
 
 QString toStored(const QString& boxText)
 {
@@ -90,22 +38,6 @@ void show(const WorkTime::Message& m)
 {
     Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, m.icon, m.title);
 }
-
-class Quiet final
-{
-public:
-    explicit Quiet(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~Quiet() { --m_depth; }
-    Quiet(const Quiet&) = delete;
-    Quiet& operator=(const Quiet&) = delete;
-
-private:
-    int& m_depth;
-};
 
 } // namespace
 
@@ -171,7 +103,7 @@ void WorkOrderTexts::wireTimes()
         if (!time)
             continue;
         new Watch(time, [this, time, i](QEvent* e) {
-            if (typeInCase(time, e, DescriptionText::Case::Upper))
+            if (BoxWatch::typeUpper(time, e, true))
                 return true;
             if (e->type() == QEvent::MouseButtonDblClick) {
                 openWorkers(time);
@@ -273,7 +205,7 @@ void WorkOrderTexts::wireDescriptions()
         if (!p)
             continue;
         new Watch(p, [this, p, leave = d.leave](QEvent* e) {
-            if (typeInCase(p, e, textCase()))
+            if (BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper))
                 return true;
             if (!leaving(p, e, m_quiet))
                 return false;
@@ -401,6 +333,5 @@ void WorkOrderTexts::wireOpeners()
 
 void WorkOrderTexts::openWorkers(QWidget* box)
 {
-    if (m_openWorkers)
-        m_openWorkers(m_main, box);
+    Form35::open(m_main, box);
 }

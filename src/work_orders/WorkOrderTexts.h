@@ -5,8 +5,6 @@
 #include <QObject>
 #include <QString>
 
-#include <functional>
-
 class Form1;
 class QPlainTextEdit;
 class QWidget;
@@ -43,10 +41,7 @@ public:
     void mnuSpellCheckWorkToBeDon_Click();
     void mnuSpellCheckWorkDon_Click();
 
-    // Opens the workers' time window (set by whoever owns it); `box` is the box to give the
-    // focus back to when the window refuses the order, or nullptr.
-    using WorkersOpener = std::function<void(Form1&, QWidget* box)>;
-    void setWorkersOpener(WorkersOpener opener) { m_openWorkers = std::move(opener); }
+    // Opens the workers' time window; `box` gets the focus back when the order is not stored.
     void openWorkers(QWidget* box);
 
 private:
@@ -63,5 +58,4 @@ private:
 
     Form1& m_main;
     int m_quiet = 0;   // while a rule moves the focus, no other leave rule runs
-    WorkersOpener m_openWorkers;
 };
