@@ -106,7 +106,8 @@ void WorkOrderTexts::wireTimes()
             if (BoxWatch::typeUpper(time, e, true))
                 return true;
             if (e->type() == QEvent::MouseButtonDblClick) {
-                openWorkers(time);
+                // Refused, the focus goes back to Time In, whichever time was double-clicked.
+                openWorkers(m_main.control(QStringLiteral("txtTimeLabels_0")));
                 return true;
             }
             if (!leaving(time, e, m_quiet))

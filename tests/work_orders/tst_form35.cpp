@@ -178,6 +178,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs().texts(), QStringList{u"You must save the current work order before adding additional worker hours."_s});
         QVERIFY(!workers());
         QCOMPARE(QApplication::focusWidget(), hours);
+        dialogs().clear();
+        QTest::mouseDClick(w("txtTimeLabels_1"), Qt::LeftButton);
+        QCOMPARE(dialogs().texts().size(), 1);
+        QCOMPARE(QApplication::focusWidget(), w("txtTimeLabels_0"));
     }
 
     void vanishedOrderIsNotReportedSaved()
