@@ -90,7 +90,16 @@ void generate(const OrderGeneratorOptions& o)
     auto pick = [&random](const QStringList& list) { return list.at(int(random.bounded(quint32(list.size())))); };
     auto chance = [&random](int percent) { return int(random.bounded(100u)) < percent; };
 
+    // The alert dates draw from a sequence of their own, so the orders come out as without them.
+    QRandomGenerator alerts(o.seed ^ 0xA1E27u);
     const QDate lastDay = o.lastDay.isValid() ? o.lastDay : Clock::today();
+    auto alertDate = [&](bool completed, const QString& ownAlert) {
+        if (o.alertPercent <= 0 || int(alerts.bounded(100u)) >= o.alertPercent)
+            return ownAlert;
+        const int days = int(alerts.bounded(61u));
+        const QDate on = completed ? lastDay.addDays(days - 30) : alerts.bounded(2u) ? lastDay.addDays(-days) : lastDay.addDays(days + 1);
+        return DateText::write(on, o.pattern);
+    };
     const QDate firstDay = lastDay.addYears(-o.years);
     const qint64 span = qMax<qint64>(1, firstDay.daysTo(lastDay));
 
@@ -132,7 +141,8 @@ void generate(const OrderGeneratorOptions& o)
           << (completed && task.cost > 0 ? QString(QStringLiteral("$") + Vb::format(task.cost, QStringLiteral("##,###.00"))) : QString())
           << (completed ? Vb::format(task.hours, QStringLiteral("###.00")) : QString())
           << (chance(8) ? QStringLiteral("DOG") : QString()) << (chance(3) ? QStringLiteral("TENANT DAMAGE") : QString()) << property
-          << (!completed && chance(10) ? DateText::write(lastDay.addDays(7), o.pattern) : QString()) << Vb::yesNo(chance(10))
+          << alertDate(completed, !completed && chance(10) ? DateText::write(lastDay.addDays(7), o.pattern) : QString())
+          << Vb::yesNo(chance(10))
           << Vb::yesNo(chance(4)) << Vb::yesNo(completed && chance(50)) << Vb::yesNo(completed && chance(15))
           << QString::fromLatin1(task.category);
         v << (secondWorker ? pick(Workers) : QString()) << (secondWorker ? timeText(start) : QString())

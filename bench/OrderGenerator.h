@@ -16,6 +16,10 @@ struct OrderGeneratorOptions
     int years = 6;                   // how far back the first call-in date lies
     QDate lastDay;                   // the newest call-in date; empty: today
     quint32 seed = 20261215;
+    // The share of orders, in percent, that carry an alert date: on outstanding orders half of
+    // them due (up to two months back, or the last day itself) and half later; on completed ones
+    // any date. 0 keeps the generator's own few alerts a week ahead.
+    int alertPercent = 0;
 };
 
 namespace OrderGenerator {

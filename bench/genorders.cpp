@@ -1,5 +1,6 @@
-// tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED]
-// Lays out an installation folder (when needed) and fills its work.mdb with COUNT work orders.
+// tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED] [ALERT%]
+// Lays out an installation folder (when needed) and fills its work.mdb with COUNT work orders;
+// ALERT% of them carry an alert date (due, later, or on completed orders).
 #include "OrderGenerator.h"
 
 #include "platform/VbError.h"
@@ -28,8 +29,10 @@ int main(int argc, char** argv)
         o.years = args.at(3).toInt(&ok);
     if (ok && args.size() >= 5)
         o.seed = args.at(4).toUInt(&ok);
-    if (!ok || o.count < 0 || o.years < 1) {
-        err << "usage: tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED]\n";
+    if (ok && args.size() >= 6)
+        o.alertPercent = args.at(5).toInt(&ok);
+    if (!ok || o.count < 0 || o.years < 1 || o.alertPercent < 0 || o.alertPercent > 100) {
+        err << "usage: tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED] [ALERT%]\n";
         return 2;
     }
     try {

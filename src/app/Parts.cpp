@@ -1,5 +1,6 @@
 #include "app/Parts.h"
 
+#include "alerts/AlertParts.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
@@ -13,5 +14,6 @@ void installParts()
         WorkOrderTexts::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
+        AlertParts::install(main);
     });
 }

@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -77,6 +78,21 @@ void writeLines(const QString& path, const QStringList& lines)
     for (const QString& line : lines)
         w.writeLine(line);
     w.close();
+}
+
+void replaceLines(const QString& path, const QStringList& lines)
+{
+    QStringEncoder encode(Codec);
+    QByteArray bytes;
+    for (const QString& line : lines) {
+        bytes += encode(line);
+        bytes += "\r\n";
+    }
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, f.errorString()));
+    if (f.write(bytes) != bytes.size() || !f.commit())
+        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(path, f.errorString()));
 }
 
 } // namespace AnsiText

@@ -17,6 +17,9 @@ QString readAll(const QString& path);
 QStringList readLines(const QString& path);   // CRLF, LF or CR; no empty line for a final line end
 void writeAll(const QString& path, const QString& text);
 void writeLines(const QString& path, const QStringList& lines);   // every line ends in CRLF
+// As writeLines, but through a temporary file beside `path` that then takes its place: a reader
+// sees the old file or the new one, never half of one, and a failed write leaves the old file.
+void replaceLines(const QString& path, const QStringList& lines);
 
 } // namespace AnsiText
 

@@ -123,7 +123,7 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
     // SQLite's constraint family (19, 275, 531, 787, 1555, 2067, ...) all end in 19 modulo 256.
     const bool constraint = !native.isEmpty() && (native.toInt() & 0xff) == 19;
     raiseVbError(constraint ? VbError::ProviderConstraint : VbError::ProviderError,
-                 e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']');
+                 e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
 }
 
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params)

@@ -8,6 +8,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace {
 
 QString quoted(const QString& identifier)
@@ -40,6 +42,51 @@ void Recordset::requery()
     m_adding = false;
     m_edits.clear();
     m_loadedKey = -1;
+    keysChanged();
+}
+
+void Recordset::keysChanged()
+{
+    m_keysAscending = std::is_sorted(m_keys.cbegin(), m_keys.cend());
+    m_positions.clear();
+}
+
+int Recordset::positionOf(qint64 key) const
+{
+    if (m_keysAscending) {
+        const auto it = std::lower_bound(m_keys.cbegin(), m_keys.cend(), key);
+        return it != m_keys.cend() && *it == key ? int(it - m_keys.cbegin()) : -1;
+    }
+    if (m_positions.isEmpty()) {
+        m_positions.reserve(m_keys.size());
+        for (int i = 0; i < m_keys.size(); ++i)
+            m_positions.insert(m_keys.at(i), i);
+    }
+    return m_positions.value(key, -1);
+}
+
+bool Recordset::findForward(const QString& where, const QVariantList& params, From from)
+{
+    int start = 0;
+    if (from == From::Current)
+        start = qMax(0, m_pos);
+    else if (from == From::Next)
+        start = qMax(0, m_pos + 1);
+    if (start >= m_keys.size())
+        return false;
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + where, params);
+    int best = -1;
+    while (q.next()) {
+        const int p = positionOf(q.value(0).toLongLong());
+        if (p >= start && (best < 0 || p < best))
+            best = p;
+    }
+    if (best < 0)
+        return false;
+    m_adding = false;
+    m_edits.clear();
+    m_pos = best;
+    return true;
 }
 
 void Recordset::requireCurrent() const
@@ -206,6 +253,10 @@ void Recordset::update()
         const qint64 key = q.lastInsertId().toLongLong();
         // A new row joins the end of the snapshot, where the program looks for it.
         m_keys.append(key);
+        if (m_keysAscending && m_keys.size() > 1 && key < m_keys.at(m_keys.size() - 2))
+            m_keysAscending = false;
+        if (!m_positions.isEmpty())
+            m_positions.insert(key, int(m_keys.size()) - 1);
         m_pos = int(m_keys.size()) - 1;
         m_adding = false;
     } else {
@@ -214,9 +265,13 @@ void Recordset::update()
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << m_keys.at(m_pos);
-        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
-                      + QStringLiteral(" WHERE rowid = ?"),
-                  values);
+        const QSqlQuery q = m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
+                                          + QStringLiteral(" WHERE rowid = ?"),
+                                      values);
+        // Another program deleted the row since it was read: nothing was written, and saying so
+        // keeps a lost change from passing for a saved one.
+        if (q.numRowsAffected() == 0)
+            raiseVbError(VbError::NoCurrentRecord, QStringLiteral("The record has been deleted by another user or program."));
     }
     m_edits.clear();
     m_loadedKey = -1;
@@ -229,6 +284,7 @@ void Recordset::deleteCurrent()
         raiseVbError(VbError::NoCurrentRecord);
     m_db.exec(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {m_keys.at(m_pos)});
     m_keys.removeAt(m_pos);
+    m_positions.clear();   // the keys after it moved up; a sorted list stays sorted
     m_loadedKey = -1;
     // The platform leaves the position on the deleted row; the next move goes on from there.
     if (m_pos >= m_keys.size())

@@ -30,6 +30,13 @@ public:
     // Positions on the first row in the snapshot where column = value; false (and EOF) when none.
     bool find(const QString& column, const QVariant& value);
 
+    // Where a forward search starts: the first row, the current row, or the row after it.
+    enum class From { First, Current, Next };
+    // Moves to the first row, from `from` on, that matches `where` (statement text written by the
+    // program; every user value goes in params). Only the matching keys are asked for, so no row
+    // is read on the way; when no row matches, the position stays where it was.
+    bool findForward(const QString& where, const QVariantList& params = {}, From from = From::Current);
+
     QVariant value(const QString& column) const;
     QString text(const QString& column) const;   // null reads as ""
     void setValue(const QString& column, const QVariant& value);
@@ -40,6 +47,7 @@ public:
     void cancelUpdate();
     void deleteCurrent();
     void requery();       // reruns the selection and stands on the first row
+    void reread() { m_loadedKey = -1; }   // the current row is read again on its next value()
 
     QStringList columns() const { return m_columns; }
     const QString& table() const { return m_table; }
@@ -49,6 +57,8 @@ private:
     void requireCurrent() const;
     QVariant normalised(const QString& lowerColumn, const QVariant& v) const;
     QString columnName(const QString& column) const;
+    int positionOf(qint64 key) const;   // -1 when the key is not in the snapshot
+    void keysChanged();
 
     Database& m_db;
     QString m_table;
@@ -58,6 +68,8 @@ private:
     QStringList m_columns;
     QList<qint64> m_keys;
     int m_pos = -1;
+    bool m_keysAscending = true;                 // then a key's position is a binary search away
+    mutable QHash<qint64, int> m_positions;      // otherwise built on the first search
     bool m_adding = false;
     mutable qint64 m_loadedKey = -1;
     mutable QHash<QString, QVariant> m_row;   // lower-cased column -> value

@@ -1,10 +1,17 @@
 #include "platform/VbError.h"
 
-VbError::VbError(long number, QString description)
+VbError::VbError(long number, QString description, int nativeCode)
     : m_number(number)
+    , m_nativeCode(nativeCode)
     , m_description(description.isEmpty() ? standardText(number) : std::move(description))
     , m_what(QStringLiteral("Error %1: %2").arg(number).arg(m_description).toUtf8())
 {
+}
+
+QString VbError::reason() const
+{
+    const qsizetype cut = m_description.indexOf(QStringLiteral(" ["));
+    return cut < 0 ? m_description : m_description.left(cut);
 }
 
 QString VbError::standardText(long number)
@@ -29,7 +36,7 @@ QString VbError::standardText(long number)
     }
 }
 
-void raiseVbError(long number, const QString& description)
+void raiseVbError(long number, const QString& description, int nativeCode)
 {
-    throw VbError(number, description);
+    throw VbError(number, description, nativeCode);
 }

@@ -26,10 +26,16 @@ public:
         ProviderConstraint = static_cast<long>(0x80040E3E),
     };
 
-    VbError(long number, QString description);
+    // nativeCode: the database engine's own result code behind a provider error (SQLite's
+    // 5 busy, 26 not a database, ...), 0 when there is none.
+    VbError(long number, QString description, int nativeCode = 0);
 
     long number() const noexcept { return m_number; }
+    int nativeCode() const noexcept { return m_nativeCode; }
     const QString& description() const noexcept { return m_description; }
+    // The description as a user reads it: without the statement a database error names for
+    // whoever debugs it ("... [SELECT ...]").
+    QString reason() const;
     const char* what() const noexcept override { return m_what.constData(); }
 
     // The platform's own wording for the numbers above, used where no description is given.
@@ -37,8 +43,9 @@ public:
 
 private:
     long m_number;
+    int m_nativeCode = 0;
     QString m_description;
     QByteArray m_what;
 };
 
-[[noreturn]] void raiseVbError(long number, const QString& description = QString());
+[[noreturn]] void raiseVbError(long number, const QString& description = QString(), int nativeCode = 0);

@@ -19,15 +19,6 @@ class Form33 final : public QWidget
 public:
     explicit Form33(QWidget* parent = nullptr);
 
-    QLabel* Label1 = nullptr;
-    QLineEdit* Text1 = nullptr;   // the category shown
-    QLineEdit* Text2 = nullptr;   // the window's focus sink, out of sight
-    QToolButton* cmdBack = nullptr;
-    QToolButton* cmdNext = nullptr;
-    QPushButton* Command1 = nullptr;   // OK
-    QPushButton* Command2 = nullptr;   // Cancel
-    QCheckBox* Check1 = nullptr;       // With Date Range
-    QCheckBox* Check2 = nullptr;       // Outstanding
 
     void fillfields();
     void cmdNext_Click();
@@ -39,6 +30,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    QLabel* Label1 = nullptr;
+    QLineEdit* Text1 = nullptr;   // the category shown
+    QLineEdit* Text2 = nullptr;   // the window's focus sink, out of sight
+    QToolButton* cmdBack = nullptr;
+    QToolButton* cmdNext = nullptr;
+    QPushButton* Command1 = nullptr;   // OK
+    QPushButton* Command2 = nullptr;   // Cancel
+    QCheckBox* Check1 = nullptr;       // With Date Range
+    QCheckBox* Check2 = nullptr;       // Outstanding
+
     bool bof() const { return m_categories.isEmpty() || m_position < 0; }
     bool eof() const { return m_categories.isEmpty() || m_position >= m_categories.size(); }
 

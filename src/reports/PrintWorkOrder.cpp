@@ -7,6 +7,7 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form12.h"
 #include "reports/PageForm.h"
@@ -28,15 +29,6 @@ namespace PrintWorkOrder {
 using WorkOrderPrint::Section;
 
 namespace {
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A label's caption as it reads on screen, without its access-key marks.
 QString shownCaption(const QString& caption)
@@ -200,7 +192,7 @@ void mnuPrintWorkOrder_Click(Form1& main)
             if (mode == QLatin1String(DialogFirst)) {
                 WindowRegistry::instance().showModal(QStringLiteral("Form12"));
             } else if (mode == QLatin1String(PrintAtOnce)) {
-                WaitCursor wait;
+                const Widgets::WaitCursor wait;
                 // One copy: what an earlier dialog chose does not carry over to this job.
                 printPage(main.shownOrder(), main, 1);
             }
@@ -287,7 +279,7 @@ void wire(Form1& main)
         return new Form12(Form12::workOrderDesign(
             [window](Form12& dialog) {
                 if (window) {
-                    WaitCursor wait;
+                    const Widgets::WaitCursor wait;
                     printPage(window->shownOrder(), *window, dialog.strNum);
                 }
             },

@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form33.h"
 #include "shell/Form1.h"
@@ -149,14 +150,6 @@ QString typed(const QString& prompt, const QString& title)
 }
 
 
-struct Cursor
-{
-    Cursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Cursor() { QApplication::restoreOverrideCursor(); }
-    Cursor(const Cursor&) = delete;
-    Cursor& operator=(const Cursor&) = delete;
-};
-
 void showError(const ScreeningProblem& problem)
 {
     Dialogs::instance().msgBox(ScreeningText::errorMessage(problem), MsgButtons::OKOnly, MsgIcon::Critical,
@@ -242,7 +235,7 @@ bool ScreeningMenus::fncSuperReport(const QString& strReportName, bool blnWithCo
 {
     bool shown = false;
     try {
-        const Cursor hourglass;
+        const Widgets::WaitCursor hourglass;
         m_main.setShown(QStringLiteral("UpDown2"), false);
         frmScreenForm::unloadViewer();
 
@@ -459,7 +452,7 @@ void ScreeningMenus::mnuScreenPhoneNumber_Click()
         return;
     }
     try {
-        const Cursor hourglass;
+        const Widgets::WaitCursor hourglass;
         frmScreenForm::unloadViewer();
         const ScreeningValues v = values();
         const ScreeningOutcome outcome =

@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/EntryScreen.h"
 #include "shell/FileMirror.h"
@@ -84,13 +85,6 @@ Form1::Form1(QWidget* parent)
         connect(a, &QAction::triggered, this, &Form1::mnuExitConfirmation_Click);
     if (QAction* a = action(QStringLiteral("mnuShowTool")))
         connect(a, &QAction::triggered, this, &Form1::mnuShowTool_Click);
-    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
-        connect(clear, &QAbstractButton::clicked, this, [this] {
-            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
-                unit->setEditText(QString());
-                unit->setFocus();
-            }
-        });
     setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
     if (extension())
         extension()(*this);
@@ -500,10 +494,7 @@ void Form1::openDatabase()
 
 bool Form1::load()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restoreCursor;
+    Widgets::WaitCursor wait;
     try {
         setFixedHeight(9300 / 15);
         blPersonManHoursOnly = false;
@@ -552,8 +543,7 @@ bool Form1::load()
         show();
         focusSink();
     } catch (const VbError& e) {
-        QApplication::restoreOverrideCursor();
-        QApplication::setOverrideCursor(Qt::ArrowCursor);
+        wait.release();
         rsBrowse.reset();
         conn.close();
         // A damaged work.mdb is no rights problem and no other program's: it is named, and the
@@ -664,7 +654,7 @@ void Form1::Timer3_Timer()
     m_timer3->stop();
     // Rights first: nothing that fails later may leave a restricted user unrestricted.
     fncSetPermissions();
-    try {
+    startupStep([this] {
         if (strCompanyName == Settings::defaultOf(ShellKeys::CompanyName))
             Dialogs::instance().msgBox(
                 QStringLiteral("You have not setup your Property/Owner Information - Company/Owner Name Missing. To do so click "
@@ -672,14 +662,77 @@ void Form1::Timer3_Timer()
                                "software can be customized for any type of business. To make label or any other type of change go to "
                                "menu option Settings, then Properties."),
                 MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Setup Your Company Information"));
-        // The alert checks and the tip of the day join here as they are built.
+    });
+    if (alertCheckAtStartUp())
+        startupStep([this] { fncCheckForAlerts(); });
+    startupStep([] {
         if (Settings::get(ShellKeys::Tips) == QLatin1String("on"))
             WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
+    });
+    startupStep([this] { fncCheckForTask(); });
+    bool usable = true;
+    startupStep([this, &usable] { usable = fncCheckForPublicAlerts(); });
+    if (!usable)
+        endAtOnce();
+}
+
+void Form1::startupStep(const std::function<void()>& step)
+{
+    try {
+        step();
     } catch (const VbError& e) {
-        if (e.number() == VbError::PathFileAccess)
+        switch (e.number()) {
+        case VbError::PrinterError:
+            Dialogs::instance().msgBox(QStringLiteral("There was a printer error. You either have no default printer, your printer drivers "
+                                                      "are not correct, or you cancelled this print job."),
+                                       MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
+            break;
+        case VbError::PathFileAccess:
             Dialogs::instance().msgBox(Program::readWriteText(Program::title(), e.description()), MsgButtons::OKOnly, MsgIcon::Critical,
                                        QStringLiteral("Read/Write Permissions Error"));
+            break;
+        default:
+            // Said, so that a check that could not run is not taken for one that found nothing.
+            Dialogs::instance().msgBox(QStringLiteral("A start up check could not be completed.") + QStringLiteral("\r\n\r\n") + e.reason(),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Start Up Check"));
+            break;
+        }
     }
+}
+
+void Form1::endAtOnce()
+{
+    // Without the exit step: a database that cannot be used is not mirrored over its good copy.
+    m_exiting = true;
+    m_exitDone = true;
+    m_timer4->stop();
+    rsBrowse.reset();
+    conn.close();
+    hide();
+    Program::end();
+}
+
+void Form1::fncCheckForAlerts()
+{
+    if (m_dueChecks.alerts)
+        m_dueChecks.alerts();
+}
+
+void Form1::fncCheckForTask()
+{
+    if (m_dueChecks.tasks)
+        m_dueChecks.tasks();
+}
+
+bool Form1::fncCheckForPublicAlerts()
+{
+    return m_dueChecks.publicTasks ? m_dueChecks.publicTasks() : true;
+}
+
+bool Form1::alertCheckAtStartUp() const
+{
+    const QAction* a = action(QStringLiteral("mnuAlertCheck"));
+    return a && a->isChecked();
 }
 
 // ---- rights and idle log-out -------------------------------------------------------------------
@@ -788,9 +841,8 @@ bool Form1::queryUnload(UnloadMode mode)
                 return false;
             }
         }
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const Widgets::WaitCursor wait;
         exitBlock(mode);
-        QApplication::restoreOverrideCursor();
         return true;
     }
     if (mode == WindowsShutdown || mode == TaskManager) {

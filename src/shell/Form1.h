@@ -99,6 +99,21 @@ public:
     void fncSetPermissions();
     void fncGetEmailPropertiesAtStartup();
 
+    // ---- the checks of what has fallen due (the alerts part installs them) -------------------
+    struct DueChecks
+    {
+        std::function<void()> alerts;        // the work-order alert report, or the "none" message
+        std::function<void()> tasks;         // the personal task slots
+        std::function<bool()> publicTasks;   // the shared tasks; false: the database is unusable
+    };
+    void setDueChecks(DueChecks checks) { m_dueChecks = std::move(checks); }
+    // Each may raise VbError; the start-up step and the menu handle it.
+    void fncCheckForAlerts();
+    void fncCheckForTask();
+    // False when the shared tasks found the database unusable; the program must end.
+    bool fncCheckForPublicAlerts();
+    bool alertCheckAtStartUp() const;   // mnuAlertCheck is ticked
+
     // What the logged-in user may do: everything when nobody logged in (protection off) or for
     // an administrator. Set by the log-in after the load; fncSetPermissions applies them.
     using Right = Rights::Right;
@@ -166,11 +181,15 @@ private:
     void checkGroup(const QStringList& items, int index);
     void openDatabase();
     void exitBlock(UnloadMode mode);
+    // One step of the start-up: its failure is said by the step's own table and stops nothing after it.
+    void startupStep(const std::function<void()>& step);
+    void endAtOnce();
 
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer3 = nullptr;
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
+    DueChecks m_dueChecks;
     Rights m_rights;
     bool m_addMode = false;
     bool m_multipleProperty = false;

@@ -37,6 +37,10 @@ public:
     // Copies the first user row into the hidden boxes (the protection flag among them).
     void fillfields();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
     QLineEdit* Text1 = nullptr;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
@@ -50,10 +54,6 @@ public:
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-
-private:
     void failed(const QString& text);
     void openMainWindow(const Users::Account* user);
     void closeDatabase();

@@ -1,5 +1,9 @@
 #include "work_orders/WorkOrderEntry.h"
 
+#include "work_orders/FindBrowse.h"
+#include "work_orders/PickListOpeners.h"
+#include "work_orders/UnitNumberBox.h"
+
 #include "platform/DateText.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -69,16 +73,6 @@ void emptyBox(Form1& f, const char* name)
         f.setCaption(n, QString());
 }
 
-// The database's own words, without the statement it quotes.
-QString reasonOf(const VbError& e)
-{
-    QString reason = e.description().isEmpty() ? VbError::standardText(e.number()) : e.description();
-    const qsizetype bracket = reason.indexOf(QLatin1String(" ["));
-    if (bracket > 0)
-        reason.truncate(bracket);
-    return reason;
-}
-
 const QString NotSavedTitle = QStringLiteral("Work Order Not Saved");
 
 } // namespace
@@ -95,6 +89,14 @@ void WorkOrderEntry::wireRecord()
         connect(a, &QAction::triggered, this, [this] { cmdUpdateRecord_Click(); });
     if (auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")))
         connect(p, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
+    // The clear button beside the unit box.
+    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
+        connect(clear, &QAbstractButton::clicked, this, [this] {
+            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
+                unit->setEditText(QString());
+                unit->setFocus();
+            }
+        });
 }
 
 void WorkOrderEntry::txtWorkOrderToBeDone_Change()
@@ -267,7 +269,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             stored = WorkOrderStore::insertNew(m_main.conn, values);
         } catch (const VbError& e) {
             wait.release();
-            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + reasonOf(e)
+            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason()
                                            + QStringLiteral("\r\n\r\nNothing was stored. The work order is still on the screen: click "
                                                             "Update Record to try again, or Cancel to drop it."),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
@@ -302,7 +304,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             if (e.number() == VbError::NoCurrentRecord)
                 return noRecord();
             Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
-                                           + reasonOf(e)
+                                           + e.reason()
                                            + QStringLiteral("\r\n\r\nNothing was changed. Your changes are still on the screen: click "
                                                             "Update Record to try again."),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
@@ -690,6 +692,9 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
 {
     auto* entry = new WorkOrderEntry(main);
     main.setEntryScreen(entry);
+    FindBrowse::install(main);
+    PickListOpeners::install(main);
+    UnitNumberBox::install(main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);

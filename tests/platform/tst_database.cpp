@@ -177,6 +177,56 @@ private Q_SLOTS:
         QVERIFY(rs.eof());
     }
 
+    // Rows stored in the browse order, and against it (then positions come from a key table).
+    void findForward_data()
+    {
+        QTest::addColumn<bool>("storedInOrder");
+        QTest::newRow("keys ascending") << true;
+        QTest::newRow("keys in another order") << false;
+    }
+
+    void findForward()
+    {
+        QFETCH(bool, storedInOrder);
+        Database db;
+        db.create(m_path, Steps);
+        const QStringList names{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("a"), QStringLiteral("C"), QStringLiteral("A")};
+        for (int i = 0; i < names.size(); ++i) {
+            const int num = storedInOrder ? i + 1 : int(names.size()) - i;
+            const QString name = storedInOrder ? names.at(i) : names.at(names.size() - 1 - i);
+            db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, ?)"), {num, name});
+        }
+        Recordset rs(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
+        const QString byName = QStringLiteral("Name = ?");
+        rs.moveLast();
+        QVERIFY(rs.findForward(byName, {QStringLiteral("a")}, Recordset::From::First));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 1);
+        QVERIFY(rs.findForward(byName, {QStringLiteral("a")}, Recordset::From::Current));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 1);
+        QVERIFY(rs.findForward(byName, {QStringLiteral("a")}, Recordset::From::Next));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 3);
+        QVERIFY(rs.findForward(byName, {QStringLiteral("A")}, Recordset::From::Next));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 5);
+        // Nothing further, and nothing at all: the position stays where it was.
+        QVERIFY(!rs.findForward(byName, {QStringLiteral("A")}, Recordset::From::Next));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 5);
+        rs.moveFirst();
+        rs.moveNext();
+        QVERIFY(!rs.findForward(byName, {QStringLiteral("nobody")}, Recordset::From::First));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 2);
+        QVERIFY(rs.findForward(QStringLiteral("Num = ?"), {4}, Recordset::From::First));
+        QCOMPARE(rs.text(QStringLiteral("Name")), QStringLiteral("C"));
+        // A row added through the recordset is found too.
+        rs.addNew();
+        rs.setValue(QStringLiteral("Num"), 0);
+        rs.setValue(QStringLiteral("Name"), QStringLiteral("new"));
+        rs.update();
+        rs.moveFirst();
+        QVERIFY(rs.findForward(byName, {QStringLiteral("NEW")}, Recordset::From::First));
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 0);
+        QCOMPARE(rs.absolutePosition(), 5);
+    }
+
     void addNewUpdateRequery()
     {
         Database db;

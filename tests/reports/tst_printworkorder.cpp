@@ -220,8 +220,10 @@ private Q_SLOTS:
         printAtOnce();
         type("txtUnitNumber", QString());
         trigger("mnuPrintWorkOrder");
+        // The save refuses; the focus it gives back to the emptied unit box then leaves it again, which says so too.
         QCOMPARE(dialogs().texts(),
-                 QStringList{QStringLiteral("The Unit Number field is blank. If you don't want to create a new record click Cancel.")});
+                 (QStringList{QStringLiteral("The Unit Number field is blank. If you don't want to create a new record click Cancel."),
+                              QStringLiteral("Unit Number Field must have a valid Unit Number entered.")}));
         QVERIFY(Printing::Test::capturedJobs().isEmpty());
         QCOMPARE(stored("UnitNumber"), QStringLiteral("101"));
     }

@@ -594,34 +594,34 @@ private Q_SLOTS:
         QVERIFY(picker);
         QVERIFY(picker->isVisible());
         QCOMPARE(picker->windowTitle(), QStringLiteral("Select A Category"));
-        QCOMPARE(picker->Text1->text(), QStringLiteral("Electric"));   // ORDER BY ignores case
+        QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("Electric"));   // ORDER BY ignores case
         trigger("mnuScreenByCategory");
         QCOMPARE(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")), picker);
 
-        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
-        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
-        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
-        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
+        QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
+        QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("PLUMBING"));
+        QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
         QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("You are at the last record.")});
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("Last Record"));
-        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
-        QVERIFY(!picker->cmdNext->isEnabled());
-        QTest::mouseClick(picker->cmdBack, Qt::LeftButton);
-        QVERIFY(picker->cmdNext->isEnabled());
-        QTest::mouseClick(picker->cmdNext, Qt::LeftButton);
-        QCOMPARE(picker->Text1->text(), QStringLiteral("PLUMBING"));
+        QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("PLUMBING"));
+        QVERIFY(!WindowTest::child<QToolButton>(picker, "cmdNext")->isEnabled());
+        QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdBack"), Qt::LeftButton);
+        QVERIFY(WindowTest::child<QToolButton>(picker, "cmdNext")->isEnabled());
+        QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
+        QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("PLUMBING"));
 
         // A cancelled start date keeps the picker open.
-        picker->Check1->setChecked(true);
-        picker->Check2->setChecked(true);
+        WindowTest::child<QCheckBox>(picker, "Check1")->setChecked(true);
+        WindowTest::child<QCheckBox>(picker, "Check2")->setChecked(true);
         dialogs().clear();
         dialogs().cancelInput();
-        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        QTest::mouseClick(WindowTest::child<QPushButton>(picker, "Command1"), Qt::LeftButton);
         QVERIFY(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")));
         QVERIFY(!viewer());
 
         dialogs().answerInput(QStringLiteral("03/01/2012")).answerInput(QStringLiteral("04/30/2012"));
-        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        QTest::mouseClick(WindowTest::child<QPushButton>(picker, "Command1"), Qt::LeftButton);
         checkNothingUnexpected();
         QCOMPARE(mainWindow()->strUnitNumber, QStringLiteral("PLUMBING"));
         QCOMPARE(viewer()->windowTitle(), QStringLiteral("(PLUMBING) in Category - With Date - With Outstanding (2)"));
@@ -631,8 +631,8 @@ private Q_SLOTS:
         // A fresh picker starts at the first category; the mixed-case one is sent as stored.
         trigger("mnuScreenByCategory");
         picker = WindowRegistry::instance().find<Form33>(QStringLiteral("Form33"));
-        QCOMPARE(picker->Text1->text(), QStringLiteral("Electric"));
-        QTest::mouseClick(picker->Command1, Qt::LeftButton);
+        QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("Electric"));
+        QTest::mouseClick(WindowTest::child<QPushButton>(picker, "Command1"), Qt::LeftButton);
         QCOMPARE(viewer()->windowTitle(), QStringLiteral("(Electric) in Category (1)"));
     }
 

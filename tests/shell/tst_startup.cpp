@@ -84,8 +84,8 @@ private:
         Form4* login = startToLogIn();
         if (!login)
             return nullptr;
-        login->Check5->setChecked(true);
-        login->cmbLogOutSelection->setCurrentIndex(0);
+        WindowTest::child<QCheckBox>(login, "Check5")->setChecked(true);
+        WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->setCurrentIndex(0);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         return waitForMainWindow();
     }
@@ -364,11 +364,11 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("MARIA"), QStringLiteral("PW42"), true, true, true, false);
         Form4* login = startToLogIn();
         QVERIFY(login);
-        QCOMPARE(login->cmbLogOutSelection->count(), 30);
-        QCOMPARE(login->cmbLogOutSelection->itemText(0), QStringLiteral("1  Minute Log Out"));
-        QCOMPARE(login->cmbLogOutSelection->itemText(29), QStringLiteral("30 Minute Log Out"));
-        login->Check5->setChecked(true);
-        login->cmbLogOutSelection->setCurrentIndex(entry);
+        QCOMPARE(WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->count(), 30);
+        QCOMPARE(WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->itemText(0), QStringLiteral("1  Minute Log Out"));
+        QCOMPARE(WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->itemText(29), QStringLiteral("30 Minute Log Out"));
+        WindowTest::child<QCheckBox>(login, "Check5")->setChecked(true);
+        WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->setCurrentIndex(entry);
         logIn(login, QStringLiteral(" maria"), QStringLiteral("pw42 "));
         QVERIFY(QTest::qWaitFor([] { return mainWindow() && mainWindow()->isVisible(); }, 5000));
         const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
@@ -394,7 +394,7 @@ private Q_SLOTS:
         Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("bytLogOutTimer"), QStringLiteral("7"));
         Form4* login = startToLogIn();
         QVERIFY(login);
-        QCOMPARE(login->cmbLogOutSelection->currentIndex(), 7);
+        QCOMPARE(WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->currentIndex(), 7);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         QVERIFY(QTest::qWaitFor([] { return mainWindow() != nullptr; }, 5000));
         QCOMPARE(f.dialogs().shown().first().text, QStringLiteral("You have successfully Logged in as ADMIN"));
@@ -429,8 +429,8 @@ private Q_SLOTS:
                                + QStringLiteral(") does not exist. Please try again. If you still can't log In please consult your administrator."));
         QVERIFY(!box.text.contains(password.toUpper()));
         QVERIFY(login->isVisible());
-        QCOMPARE(login->Text1->text(), QString());
-        QCOMPARE(login->Text2->text(), QString());
+        QCOMPARE(WindowTest::child<QLineEdit>(login, "Text1")->text(), QString());
+        QCOMPARE(WindowTest::child<QLineEdit>(login, "Text2")->text(), QString());
         QVERIFY(!mainWindow());
     }
 
@@ -494,7 +494,7 @@ private Q_SLOTS:
         QCOMPARE(text("LabelMainArray_17"), QStringLiteral("EDITOR"));
         QCOMPARE(text("Text3"), QStringLiteral("yes"));
         QCOMPARE(text("txtIfAdmin"), QString());
-        QTest::mouseClick(again->Command2, Qt::LeftButton);   // Exit leaves the program running
+        QTest::mouseClick(WindowTest::child<QPushButton>(again, "Command2"), Qt::LeftButton);   // Exit leaves the program running
         QVERIFY(!Program::ended());
         QVERIFY(mainWindow()->isVisible());
     }

@@ -6,6 +6,7 @@
 #include "shell/Form4.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
+#include "support/WindowTestCase.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
@@ -67,9 +68,9 @@ Form4* startToLogIn()
 
 void logIn(Form4* login, const QString& name, const QString& password)
 {
-    QTest::keyClicks(login->Text1, name);
-    QTest::keyClicks(login->Text2, password);
-    QTest::mouseClick(login->Command1, Qt::LeftButton);
+    QTest::keyClicks(WindowTest::child<QLineEdit>(login, "Text1"), name);
+    QTest::keyClicks(WindowTest::child<QLineEdit>(login, "Text2"), password);
+    QTest::mouseClick(WindowTest::child<QPushButton>(login, "Command1"), Qt::LeftButton);
 }
 
 void closeProgram()

@@ -459,11 +459,16 @@ private Q_SLOTS:
         QVERIFY(start());
         click("cmdNewWorkOrder");
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("1"));
+        // Leaving the empty unit box asks each time; Retry keeps the new order.
+        const QString missing = QStringLiteral("Customer Field must have a Customer entered. If you wish to cancel this new work order "
+                                               "click (Cancel) now, otherwise click Retry and enter a Customer to continue.");
+        dialogs().answer(MsgAnswer::vbRetry);
         typeLines("txtWorkOrderToBeDone", {QStringLiteral("No unit yet")});
         QVERIFY(!main()->cmdUpdateRecord_Click());
-        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("The Customer field is blank. If you don't want to create a "
-                                                                     "new record click Cancel.")});
-        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Empty Field"));
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts(), (QStringList{missing, QStringLiteral("The Customer field is blank. If you don't want to "
+                                                                                  "create a new record click Cancel.")}));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
         QVERIFY(main()->isAddMode());
         QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
         dialogs().clear();
@@ -648,11 +653,15 @@ private Q_SLOTS:
         Fixture& f = fx();
         QVERIFY(start());
         click("cmdNewWorkOrder");
+        f.dialogs().answer(MsgAnswer::vbRetry);   // the unit box, left empty, asks for its unit
         enter("txtCallInDate");
         QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
+        QVERIFY(main()->isAddMode());
+        f.dialogs().clear();
+        f.dialogs().answer(MsgAnswer::vbRetry);   // the spinner takes the focus from the empty unit box
         QTest::mouseClick(w<QToolButton>("upCallInDateUp"), Qt::LeftButton);   // no unit: no date changes
         QCOMPARE(text("txtCallInDate"), QStringLiteral("12/15/2026"));
-        QVERIFY(f.dialogs().shown().isEmpty());
+        noUnexpectedBoxes();
     }
 
     void completedDateOnLeaving_data()

@@ -1,0 +1,276 @@
+// The unit look-ups of the entry screen at 100 and 100,000 work orders, each beside the sqlite3
+// command-line tool running the same selection into a file (its figure includes starting it):
+//   - Find By Unit Number: the unit's next order asked of the index, the browse positioned on it
+//     and the order shown (fillfields);
+//   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
+//   - the duplicate check: "dupe.vlm" written, the prior lists filled and de-duplicated, and the
+//     duplicate list shown.
+// The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
+// figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
+// generated order, whose history grows with the table. "start" is sqlite3 running "SELECT 1", the
+// part of its figures that is the tool starting.
+// Also prints each statement's query plan, which must search an index and never scan Tickwell.
+//
+//   bench_unitsearch            (needs sqlite3 on the PATH)
+#include "OrderGenerator.h"
+
+#include "app/Parts.h"
+
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Form2.h"
+#include "work_orders/DupeCheck.h"
+#include "work_orders/UnitSearch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 21;
+
+double median(QList<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+}
+
+QString literalSql(const UnitStatement& s)
+{
+    QString sql;
+    qsizetype param = 0;
+    for (const QChar c : s.sql) {
+        if (c == u'?' && param < s.params.size()) {
+            const QVariant v = s.params.at(param++);
+            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
+                sql += v.toString();
+            else
+                sql += u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
+        } else {
+            sql += c;
+        }
+    }
+    return sql;
+}
+
+double timeSqlite(const QString& db, const QString& out, const QStringList& statements)
+{
+    QStringList args{db, QStringLiteral(".output ") + out};
+    for (const QString& s : statements)
+        args << s + u';';
+    QElapsedTimer t;
+    QProcess p;
+    t.start();
+    p.start(QStringLiteral("sqlite3"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        qFatal("sqlite3 failed: %s", p.readAllStandardError().constData());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+bool searchesOnly(Database& db, const UnitStatement& s, QString* plan)
+{
+    QSqlQuery q = db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+    bool ok = true;
+    QStringList steps;
+    while (q.next()) {
+        const QString step = q.value(3).toString();
+        steps << step;
+        ok = ok && !(step.startsWith(QLatin1String("SCAN")) && step.contains(QLatin1String("Tickwell")));
+    }
+    *plan = steps.join(QStringLiteral("; "));
+    return ok && !steps.isEmpty();
+}
+
+struct Figure
+{
+    double ms = 0;
+    double sqlite = 0;
+};
+
+int runSize(int count, bool* goalMet)
+{
+    QTemporaryDir root;
+    const QString install = root.filePath(QStringLiteral("install"));
+    OrderGeneratorOptions o;
+    o.folder = install;
+    o.count = count;
+    o.lastDay = QDate(2026, 12, 15);
+    OrderGenerator::generate(o);
+    Environment::setInstallFolder(install);
+    Environment::setTempFolder(root.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
+    const QString workMdb = Environment::installFile(QStringLiteral("work.mdb"));
+    const QString out = root.filePath(QStringLiteral("sqlite.txt"));
+    const QString unit = QStringLiteral("Z-BENCH");
+    {
+        Database db;
+        db.open(workMdb);
+        for (int i = 1; i <= 6; ++i)
+            db.exec(
+                QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, WorkDone, TenantName, "
+                               "TenantPhone, SpecialInfo) VALUES (?, ?, '12/01/2026', ?, ?, ?, ?, '555-1234', 'GATE CODE 12')"),
+                {count + i, unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(), QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i),
+                    i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
+    }
+
+    ScriptedDialogs dialogs;
+    auto* main = new Form1;
+    WindowRegistry::instance().add(main);
+    if (!main->load())
+        qFatal("the main window did not load");
+    QApplication::processEvents();
+    Database& db = main->conn;
+
+    const UnitFilter filter{unit};
+    const QString typed = QStringLiteral("Z-BEN");
+    QString newestUnit;
+    {
+        QSqlQuery q = db.exec(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = ?"), {count});
+        if (q.next())
+            newestUnit = q.value(0).toString();
+    }
+    const int newestHistory = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {newestUnit}).toInt();
+    QList<double> start;
+    for (int run = 0; run < Runs; ++run)
+        start << timeSqlite(workMdb, out, {QStringLiteral("SELECT 1")});
+
+    // Find By Unit Number, from the first order.
+    QList<double> find, findRaw;
+    for (int run = 0; run < Runs; ++run) {
+        main->rsBrowse->moveFirst();
+        QElapsedTimer t;
+        t.start();
+        if (!UnitSearch::positionOnUnit(db, *main->rsBrowse, filter, true))
+            qFatal("unit %s not found", qPrintable(unit));
+        main->fillfields();
+        QApplication::processEvents();
+        find << double(t.nsecsElapsed()) / 1e6;
+        if (main->caption(QStringLiteral("txtUnitNumber")) != unit)
+            qFatal("the order of the unit is not shown");
+        const UnitStatement s = UnitSearch::nextOrderStatement(filter, 0);
+        const QString shown = main->caption(QStringLiteral("txtWorkOrderNumber"));
+        findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
+    }
+
+    // One auto-complete keystroke into the unit box.
+    auto* box = main->control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    QList<double> key, keyRaw;
+    for (int run = 0; run < Runs; ++run) {
+        QElapsedTimer t;
+        t.start();
+        const QStringList units = UnitSearch::unitsBeginningWith(db, typed);
+        box->clear();
+        box->addItems(units);
+        if (!units.isEmpty()) {
+            box->setEditText(units.first());
+            if (QLineEdit* edit = box->lineEdit())
+                edit->setSelection(int(typed.size()), int(units.first().size()));
+        }
+        QApplication::processEvents();
+        key << double(t.nsecsElapsed()) / 1e6;
+        keyRaw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(typed))});
+    }
+
+    // The duplicate check, until the duplicate list shows.
+    const QStringList priorBoxes{QStringLiteral("txtSpecialInfo"), QStringLiteral("cmbBackCharge"), QStringLiteral("txtTenantName"),
+                                 QStringLiteral("txtTenantPhone"), QStringLiteral("txtEmailMeHere")};
+    auto dupeCheck = [&](const UnitFilter& f, int* outstanding) {
+        for (const QString& name : priorBoxes)
+            main->control<QComboBox>(name)->clear();
+        QElapsedTimer t;
+        t.start();
+        const DupeCheckResult r = DupeCheck::run(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
+        const QList<const QStringList*> lists{&r.prior.specialInfo, &r.prior.backCharge, &r.prior.tenantName, &r.prior.tenantPhone,
+                                              &r.prior.emailWhenDone};
+        for (int i = 0; i < priorBoxes.size(); ++i) {
+            auto* combo = main->control<QComboBox>(priorBoxes.at(i));
+            QStringList items;
+            for (int k = 0; k < combo->count(); ++k)
+                items << combo->itemText(k);
+            items << *lists.at(i);
+            removeDuplicatesKeepLast(items);
+            combo->clear();
+            combo->addItems(items);
+        }
+        *outstanding = r.outstanding;
+        if (r.outstanding > 0) {
+            if (!Form2::showDupeList(DupeCheck::listCaption(main->strLoadUnitNumberLabel, f.unit)))
+                qFatal("no duplicate list");
+            QApplication::processEvents();
+        }
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        WindowRegistry::instance().unload(QStringLiteral("Form2"));
+        return ms;
+    };
+    QList<double> dupe, dupeRaw, newest, newestRaw;
+    int outstanding = 0;
+    int newestOutstanding = 0;
+    const UnitFilter newestFilter{newestUnit};
+    for (int run = 0; run < Runs; ++run) {
+        dupe << dupeCheck(filter, &outstanding);
+        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(filter))});
+        newest << dupeCheck(newestFilter, &newestOutstanding);
+        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(newestFilter))});
+    }
+
+    std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
+                qPrintable(unit), outstanding, qPrintable(typed), qPrintable(newestUnit), newestHistory, newestOutstanding);
+    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms)\n", "median of 21", "ms", "sqlite3", "ratio", median(start));
+    const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(find), median(findRaw)}},
+                                                        {"auto-complete keystroke", {median(key), median(keyRaw)}},
+                                                        {"duplicate check to Form2 shown", {median(dupe), median(dupeRaw)}},
+                                                        {"  the same, newest unit", {median(newest), median(newestRaw)}}};
+    for (const auto& [label, f] : figures) {
+        const double ratio = f.ms / f.sqlite;
+        *goalMet = *goalMet && ratio <= 2.0;
+        std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
+    }
+    const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
+                                                                  {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
+                                                                  {"orders of the unit", DupeCheck::ordersStatement(filter)}};
+    for (const auto& [label, s] : statements) {
+        QString plan;
+        const bool ok = searchesOnly(db, s, &plan);
+        *goalMet = *goalMet && ok;
+        std::printf("  plan, %-24s %s%s\n", label, qPrintable(plan), ok ? "" : "   <- NOT an index search");
+    }
+    for (const QString& name : WindowRegistry::instance().loadedNames())
+        delete WindowRegistry::instance().find(name);
+    return 0;
+}
+
+} // namespace
+
+// The offscreen platform says so at every window raised; the figures are what matters here.
+static void quietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtDebugMsg && !message.contains(QLatin1String("does not support raise")) && !message.contains(QLatin1String("XDG_RUNTIME")))
+        std::fprintf(stderr, "%s\n", qPrintable(message));
+}
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(quietHandler);
+    installParts();
+    QApplication app(argc, argv);
+    bool goalMet = true;
+    for (int count : {100, 100000})
+        runSize(count, &goalMet);
+    std::printf("\ngoal (each within 2 times the command-line tool, every plan an index search): %s\n", goalMet ? "met" : "NOT met");
+    return 0;
+}

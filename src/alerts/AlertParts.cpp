@@ -1,0 +1,73 @@
+#include "alerts/AlertParts.h"
+
+#include "alerts/AlertChecks.h"
+#include "alerts/Form30.h"
+#include "alerts/Form45.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/RecordBrowser.h"
+
+#include <QAction>
+
+namespace AlertParts {
+
+namespace {
+
+AlertChecks::Context contextOf(Form1& main)
+{
+    AlertChecks::Context c;
+    c.db = &main.conn;
+    c.company = main.strCompanyName;
+    c.dateFormat = main.strDateFormat;
+    c.unitLabel = main.strLoadUnitNumberLabel;
+    c.multiProperty = main.isMultipleProperty();
+    c.property = main.caption(QStringLiteral("txtPropertyName"));
+    return c;
+}
+
+} // namespace
+
+void install(Form1& main)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    windows.registerWindow(QStringLiteral("Form30"), [&main] {
+        return new Form30(main.backgroundColor, [&main] { return main.dateFormat(); });
+    });
+    // The shared tasks window has no activity of its own for the idle log-out.
+    windows.registerWindow(
+        QStringLiteral("Form45"), [&main] { return new Form45(main.conn, main.backgroundColor, main.strDateFormat); },
+        WindowRegistry::Activity::Silent);
+
+    if (QAction* a = main.action(QStringLiteral("mnuPreventativeMaintenance")))
+        QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form30")); });
+    if (QAction* a = main.action(QStringLiteral("mnuPublicPreventativeMaintenance")))
+        QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form45")); });
+    if (QAction* a = main.action(QStringLiteral("mnuRunAlertSearch")))
+        QObject::connect(a, &QAction::triggered, &main, [&main] { mnuRunAlertSearch_Click(main); });
+
+    Form1::DueChecks checks;
+    checks.alerts = [&main] { AlertChecks::checkForAlerts(contextOf(main)); };
+    checks.tasks = [&main] { AlertChecks::checkForTask(main.strDateFormat); };
+    checks.publicTasks = [&main] { return AlertChecks::checkForPublicAlerts(main.conn, main.strDateFormat); };
+    main.setDueChecks(std::move(checks));
+}
+
+void mnuRunAlertSearch_Click(Form1& main)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    for (const char* name : {"frmScreenForm", "Form2", "Form3", "Form4", "frmChooseBackupDrive", "frmSDS", "frmTip"})
+        windows.unload(QString::fromLatin1(name));
+    main.setShown(QStringLiteral("UpDown2"), false);
+    try {
+        main.fncCheckForAlerts();
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The Alert Record Search could not be completed.") + QStringLiteral("\r\n\r\n")
+                                       + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Alert Record Search"));
+        main.focusSink();
+    }
+}
+
+} // namespace AlertParts

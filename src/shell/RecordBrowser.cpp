@@ -1,0 +1,292 @@
+#include "shell/RecordBrowser.h"
+
+#include "platform/Database.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "shell/Form1.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QWidget>
+
+RecordBrowser::RecordBrowser(Design design, Controls controls, Hooks hooks, QWidget* window)
+    : QObject(window)
+    , m_design(std::move(design))
+    , m_controls(std::move(controls))
+    , m_hooks(std::move(hooks))
+    , m_window(window)
+{
+    if (m_controls.addNew)
+        connect(m_controls.addNew, &QAbstractButton::clicked, this, &RecordBrowser::addNewOrCancel);
+    if (m_controls.update)
+        connect(m_controls.update, &QAbstractButton::clicked, this, [this] { update(); });
+    if (m_controls.remove)
+        connect(m_controls.remove, &QAbstractButton::clicked, this, &RecordBrowser::remove);
+    if (m_controls.back)
+        connect(m_controls.back, &QAbstractButton::clicked, this, &RecordBrowser::back);
+    if (m_controls.next)
+        connect(m_controls.next, &QAbstractButton::clicked, this, &RecordBrowser::next);
+    if (m_controls.focusBox)
+        m_controls.focusBox->installEventFilter(this);
+}
+
+RecordBrowser::~RecordBrowser() = default;
+
+void RecordBrowser::open(Database& db)
+{
+    m_rs = std::make_unique<Recordset>(db, m_design.table, m_design.where, m_design.params, m_design.orderBy);
+    if (m_design.startAtLast && m_rs->recordCount() > 0)
+        m_rs->moveLast();
+    fillfields();
+}
+
+void RecordBrowser::close()
+{
+    m_rs.reset();
+}
+
+bool RecordBrowser::hasRow() const
+{
+    return m_rs && !m_rs->bof() && !m_rs->eof();
+}
+
+void RecordBrowser::fillfields()
+{
+    if (!m_rs || m_rs->recordCount() == 0)
+        return;
+    try {
+        if (m_rs->bof()) {
+            m_rs->moveNext();
+            if (m_controls.back)
+                m_controls.back->setEnabled(false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("First Record"));
+            return;
+        }
+        if (m_rs->eof()) {
+            m_rs->movePrevious();
+            if (m_controls.next)
+                m_controls.next->setEnabled(false);
+            Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Last Record"));
+            return;
+        }
+        if (m_hooks.fillfields)
+            m_hooks.fillfields(*m_rs);
+    } catch (const VbError&) {
+        // A row another program deleted meanwhile: the boxes keep what they show.
+    }
+}
+
+void RecordBrowser::back()
+{
+    if (m_controls.next)
+        m_controls.next->setEnabled(true);
+    if (m_rs && !m_rs->bof()) {
+        m_rs->movePrevious();
+        fillfields();
+    }
+    focusBox();
+}
+
+void RecordBrowser::next()
+{
+    if (m_controls.back)
+        m_controls.back->setEnabled(true);
+    if (m_rs && !m_rs->eof()) {
+        m_rs->moveNext();
+        fillfields();
+    }
+    focusBox();
+}
+
+void RecordBrowser::moveFirst()
+{
+    if (!m_rs || m_rs->recordCount() == 0) {
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("No Records"));
+    } else {
+        m_rs->moveFirst();
+        for (QAbstractButton* b : {m_controls.back, m_controls.next}) {
+            if (b)
+                b->setEnabled(true);
+        }
+        fillfields();
+    }
+    focusBox();
+}
+
+void RecordBrowser::moveLast()
+{
+    if (!m_rs || m_rs->recordCount() == 0) {
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("No Records"));
+    } else {
+        m_rs->moveLast();
+        for (QAbstractButton* b : {m_controls.back, m_controls.next}) {
+            if (b)
+                b->setEnabled(true);
+        }
+        fillfields();
+    }
+    focusBox();
+}
+
+void RecordBrowser::addNewOrCancel()
+{
+    if (isAdding())
+        cancel();
+    else
+        addNew();
+}
+
+void RecordBrowser::addNew()
+{
+    setMode(Mode::Adding);
+    if (m_hooks.startNew)
+        m_hooks.startNew();
+}
+
+void RecordBrowser::cancel()
+{
+    setMode(Mode::Browse);
+    if (m_hooks.clearFields)
+        m_hooks.clearFields();
+    if (m_rs && !m_rs->eof())
+        fillfields();
+    focusBox();
+}
+
+void RecordBrowser::setMode(Mode mode)
+{
+    m_mode = mode;
+    const bool adding = mode == Mode::Adding;
+    if (m_controls.addNew) {
+        m_controls.addNew->setText(adding ? m_design.cancelCaption : m_design.addCaption);
+        const QString& tip = adding ? m_design.cancelTip : m_design.addTip;
+        if (!tip.isEmpty())
+            m_controls.addNew->setToolTip(tip);
+    }
+    for (QWidget* w : m_controls.disabledWhileAdding) {
+        if (w)
+            w->setEnabled(!adding);
+    }
+}
+
+QString RecordBrowser::noRecordText()
+{
+    return QStringLiteral("You must first create a new Record before you can update. If you are trying to add your first record then click Add "
+                          "New to start.");
+}
+
+bool RecordBrowser::update()
+{
+    if (m_hooks.canUpdate && !m_hooks.canUpdate())
+        return false;
+    if (!m_rs)
+        return false;
+    if (isAdding()) {
+        try {
+            m_rs->addNew();
+            if (m_hooks.writeFields)
+                m_hooks.writeFields(*m_rs);
+            m_rs->update();
+        } catch (const VbError& e) {
+            m_rs->cancelUpdate();
+            showRefused(e);
+            return false;
+        }
+        setMode(Mode::Browse);
+    } else {
+        if (!hasRow()) {
+            Dialogs::instance().msgBox(noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+            focusBox();
+            return false;
+        }
+        setMode(Mode::Browse);
+        try {
+            if (m_hooks.writeFields)
+                m_hooks.writeFields(*m_rs);
+            m_rs->update();
+        } catch (const VbError& e) {
+            m_rs->cancelUpdate();
+            showRefused(e);
+            return false;
+        }
+    }
+    if (!m_design.updatedText.isEmpty())
+        Dialogs::instance().msgBox(m_design.updatedText, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Updated"));
+    focusBox();
+    return true;
+}
+
+void RecordBrowser::remove()
+{
+    const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to delete this record?"), MsgButtons::YesNo,
+                                                        MsgIcon::Question, QStringLiteral("Delete?"));
+    if (answer == MsgAnswer::vbYes && hasRow()) {
+        try {
+            m_rs->deleteCurrent();
+        } catch (const VbError& e) {
+            showRefused(e);
+            focusBox();
+            return;
+        }
+        if (m_rs->recordCount() == 0) {
+            if (m_hooks.clearFields)
+                m_hooks.clearFields();
+            Dialogs::instance().msgBox(QStringLiteral("Last record has been deleted."), MsgButtons::OKOnly, MsgIcon::None,
+                                       QStringLiteral("Last record has been deleted"));
+        } else {
+            if (m_rs->eof())
+                m_rs->moveLast();
+            fillfields();
+        }
+    }
+    focusBox();
+}
+
+bool RecordBrowser::mayClose()
+{
+    if (!isAdding())
+        return true;
+    // Leaving while a new row is typed is done by saving or cancelling it; only the program's own
+    // exit drops the row, as it drops a new work order, so nothing stays open on a closed connection.
+    const Form1* main = mainWindow();
+    if (!main || !main->isExiting())
+        return false;
+    setMode(Mode::Browse);
+    return true;
+}
+
+void RecordBrowser::focusBox() const
+{
+    if (m_controls.focusBox && m_controls.focusBox->isEnabled())
+        m_controls.focusBox->setFocus();
+}
+
+void RecordBrowser::showRefused(const VbError& error)
+{
+    // What was typed stays in the boxes, so the user can correct it and try again.
+    Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.") + QStringLiteral("\r\n\r\n")
+                                   + error.reason(),
+                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Record Not Saved"));
+    focusBox();
+}
+
+bool RecordBrowser::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_controls.focusBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Left && m_controls.back && m_controls.back->isEnabled()) {
+            back();
+            return true;
+        }
+        if (key == Qt::Key_Right && m_controls.next && m_controls.next->isEnabled()) {
+            next();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

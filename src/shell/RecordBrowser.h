@@ -1,0 +1,131 @@
+#pragma once
+
+#include "platform/Recordset.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+#include <memory>
+
+class Database;
+class QAbstractButton;
+class QWidget;
+class VbError;
+
+// The record windows' way of browsing one table a row at a time: a Recordset over the table in
+// the window's order (rows added during the visit stand at its end), fillfields showing the
+// current row, the end messages disabling Back or Next, Add New turning into Cancel while a new
+// row is typed, Update, Delete, Move First and Move Last, the Left and Right keys of the
+// window's focus box, and no closing while a new row is typed (mayClose(), from the window's
+// closeEvent).
+//
+// Every write checks its result: a write the database refuses shows its reason, keeps what was
+// typed and the mode the window was in, and leaves the recordset as it was.
+//
+//     RecordBrowser::Design d;
+//     d.table = QStringLiteral("PublicTask");
+//     d.orderBy = QStringLiteral("TaskDate");
+//     RecordBrowser::Hooks h;
+//     h.fillfields = [this](const Recordset& rs) { Text2->setText(rs.text(u"TaskName"_s)); ... };
+//     ...
+//     m_browser = new RecordBrowser(d, controls, h, this);
+//     m_browser->open(conn);
+class RecordBrowser final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Design
+    {
+        QString table;
+        QString where;           // program text; values go in params
+        QVariantList params;
+        QString orderBy;
+        bool startAtLast = false;   // open on the last row instead of the first
+
+        QString addCaption = QStringLiteral("Add New");
+        QString cancelCaption = QStringLiteral("Cancel");
+        QString addTip;          // the Add New button's tip in browse state, after a Cancel
+        QString cancelTip;       // its tip while a new row is typed
+        QString updatedText;     // shown after a successful Update (title "Updated"); empty: nothing
+    };
+
+    // The window's controls the browser drives; any may be null when the window lacks it.
+    struct Controls
+    {
+        QAbstractButton* addNew = nullptr;
+        QAbstractButton* update = nullptr;
+        QAbstractButton* remove = nullptr;
+        QAbstractButton* back = nullptr;
+        QAbstractButton* next = nullptr;
+        QWidget* focusBox = nullptr;            // takes the focus after each command; Left/Right step
+        QList<QWidget*> disabledWhileAdding;    // Delete, Exit, Back and Next, and what else the window has
+    };
+
+    // What the window knows of its own boxes.
+    struct Hooks
+    {
+        std::function<void(const Recordset&)> fillfields;   // the current row into the boxes
+        std::function<void()> clearFields;                   // empties the boxes (Cancel, last row deleted)
+        std::function<void()> startNew;                      // Add New: empties and seeds the boxes, focuses the first
+        // The boxes into the edit buffer of a new or the current row.
+        std::function<void(Recordset&)> writeFields;
+        // Before any write: false when the window has said what is missing (nothing is written).
+        std::function<bool()> canUpdate;
+    };
+
+    RecordBrowser(Design design, Controls controls, Hooks hooks, QWidget* window);
+    ~RecordBrowser() override;
+
+    // Opens the recordset over the window's connection and shows the first (or last) row.
+    // Raises VbError when the table cannot be read; the window decides what that means.
+    void open(Database& db);
+    void close();
+    bool isOpen() const { return m_rs != nullptr; }
+    Recordset* recordset() const { return m_rs.get(); }
+
+    enum class Mode { Browse, Adding };
+    Mode mode() const { return m_mode; }
+    bool isAdding() const { return m_mode == Mode::Adding; }
+
+    // Shows the current row; past either end it steps back onto the end row, disables that
+    // direction's button and says so. An empty table leaves the boxes as they are.
+    void fillfields();
+
+    void back();
+    void next();
+    void moveFirst();   // "There are no records in the database." on an empty table
+    void moveLast();
+    void addNewOrCancel();
+    void addNew();
+    void cancel();
+    // True when the row was written (or the window refused it before writing: false).
+    bool update();
+    void remove();
+
+    void focusBox() const;
+    // The window's closeEvent asks this: no closing while a new row is typed, except on the
+    // program's way out.
+    bool mayClose();
+
+    static QString noRecordText();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setMode(Mode mode);
+    void showRefused(const VbError& error);
+    bool hasRow() const;
+
+    Design m_design;
+    Controls m_controls;
+    Hooks m_hooks;
+    QPointer<QWidget> m_window;
+    std::unique_ptr<Recordset> m_rs;
+    Mode m_mode = Mode::Browse;
+};

@@ -1,0 +1,149 @@
+#include "work_orders/DupeCheck.h"
+
+#include "platform/Database.h"
+#include "shell/ReportFile.h"
+
+#include <QSqlQuery>
+
+namespace DupeCheck {
+
+namespace {
+
+const QString DupeFile = QStringLiteral("dupe.vlm");
+
+void addWhenPresent(QStringList& list, const QVariant& value)
+{
+    const QString text = value.isNull() ? QString() : value.toString();
+    if (!text.isEmpty())
+        list << text;
+}
+
+} // namespace
+
+UnitStatement ordersStatement(const UnitFilter& filter)
+{
+    return {QStringLiteral("SELECT OrderID, SpecialInfo, Back_Charge, TenantName, TenantPhone, EmailWhenDone, DateEntered, "
+                           "DateCompleted, UnitNumber, WorkOrder, WorkDone FROM Tickwell WHERE ")
+                + filter.condition() + QStringLiteral(" ORDER BY OrderID"),
+            filter.params()};
+}
+
+DupeCheckResult run(Database& db, const Input& input)
+{
+    DupeCheckResult result;
+    ReportFile file(DupeFile);
+    file.writeHead(ReportHead(input.company, listCaption(input.unitLabel, input.filter.unit), input.dateFormat));
+
+    const UnitStatement s = ordersStatement(input.filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    while (q.next()) {
+        addWhenPresent(result.prior.specialInfo, q.value(1));
+        addWhenPresent(result.prior.backCharge, q.value(2));
+        addWhenPresent(result.prior.tenantName, q.value(3));
+        addWhenPresent(result.prior.tenantPhone, q.value(4));
+        addWhenPresent(result.prior.emailWhenDone, q.value(5));
+        const QString completed = q.value(7).toString();
+        if (!completed.isEmpty())
+            continue;
+        file.writeLine({QStringLiteral("Work Order # ") + q.value(0).toString(),
+                        ReportFile::tab(30, QStringLiteral("Date Entered = ") + q.value(6).toString()),
+                        ReportFile::tab(60, QStringLiteral("Date Completed = ") + completed)});
+        file.writeLine(input.unitLabel + QStringLiteral(" (") + q.value(8).toString() + u')');
+        file.writeBreak();
+        file.writeLine(QStringLiteral("Description:"));
+        file.writeBreak();
+        file.writeText(q.value(9).toString());
+        const QString done = q.value(10).toString();
+        if (!done.isEmpty()) {
+            file.writeBreak();
+            file.writeLine(QStringLiteral("Work Completed:"));
+            file.writeBreak();
+            file.writeText(done);
+        }
+        file.endRecord();
+    }
+    file.writeBreak();
+    file.writeBreak();
+    file.writeCountLine();
+    const ReportOutput out = file.close();
+    result.outstanding = int(out.records);
+    result.path = out.path;
+    return result;
+}
+
+QString questionText(int count, const QString& unitLabel, const QString& unit)
+{
+    if (count == 1)
+        return QStringLiteral("An Outstanding Work Order for ") + unitLabel + QStringLiteral(" (") + unit
+            + QStringLiteral(") has been found. Would you like to view it now?");
+    return QString::number(count) + QStringLiteral(" Outstanding Work Orders for ") + unitLabel + QStringLiteral(" (") + unit
+        + QStringLiteral(") have been found. Would you like to view them now?");
+}
+
+QString questionTitle(int count, const QString& unitLabel, const QString& unit)
+{
+    return (count == 1 ? QStringLiteral("Outstanding Work Order found for ") : QStringLiteral("Outstanding Work Orders found for "))
+        + unitLabel + u' ' + unit;
+}
+
+QString listCaption(const QString& unitLabel, const QString& unit)
+{
+    return QStringLiteral("Complete list of ALL Outstanding Work Orders for ") + unitLabel + u' ' + unit;
+}
+
+QString checkMarkText(CheckMark mark, const Labels& l, const QString& unit)
+{
+    const QString forUnit = l.unitLabel + u' ' + unit;
+    switch (mark) {
+    case CheckMark::SpecialInfo:
+        return l.appTitle + QStringLiteral(" has found prior ") + l.specialInfo + QStringLiteral(" for ") + forUnit
+            + QStringLiteral(". Click the down arrow on the ") + l.specialInfo
+            + QStringLiteral(" text box to view. If the information is from a prior customer you can delete all prior ")
+            + l.specialInfo + QStringLiteral(" and Phone Numbers by clicking Menu item Settings and choose Move Out Unit. ");
+    case CheckMark::BackCharge:
+        return l.appTitle + QStringLiteral(" has found prior ") + l.backCharge + QStringLiteral(" information for ") + forUnit
+            + QStringLiteral(". Click the down arrow on the ") + l.backCharge
+            + QStringLiteral(" text box to view. If the information is from a prior customer you can delete all prior ")
+            + l.backCharge
+            + QStringLiteral(" information and Phone Numbers by clicking Menu item Settings and choose Move Out Unit. ");
+    case CheckMark::TenantName:
+    case CheckMark::TenantPhone:
+    case CheckMark::EmailWhenDone:
+        break;
+    }
+    const QString found = mark == CheckMark::TenantName    ? QStringLiteral(" has found prior Names for ")
+                          : mark == CheckMark::TenantPhone ? QStringLiteral(" has found prior Phone Numbers for ")
+                                                           : QStringLiteral(" has found prior Email When Done email addresses for ");
+    // Move Out clears these four fields and keeps the e-mail addresses: say so, rather than
+    // let the user believe a former customer's address is gone.
+    return l.appTitle + found + forUnit
+        + QStringLiteral(". Click the down arrow to the right of this check mark to view. If the information is from a prior "
+                         "customer you can delete all prior ")
+        + l.specialInfo + QStringLiteral(", ") + l.backCharge
+        + QStringLiteral(", Phone Numbers, and Names by clicking Menu item Settings and choose Move Out ") + l.unitLabel
+        + QStringLiteral(". Email addresses are not deleted by Move Out.");
+}
+
+QString checkMarkTitle(CheckMark mark, const Labels& labels)
+{
+    return mark == CheckMark::SpecialInfo || mark == CheckMark::BackCharge ? labels.appTitle : QStringLiteral("Velmora");
+}
+
+} // namespace DupeCheck
+
+void removeDuplicatesKeepLast(QStringList& entries)
+{
+    // From the last entry up: the first entry equal to it, when another, goes.
+    for (qsizetype k = entries.size() - 1; k >= 0; --k) {
+        if (k >= entries.size())
+            continue;
+        const QString entry = entries.at(k);
+        for (qsizetype first = 0; first < entries.size(); ++first) {
+            if (entries.at(first).compare(entry, Qt::CaseInsensitive) == 0) {
+                if (first != k)
+                    entries.removeAt(first);
+                break;
+            }
+        }
+    }
+}

@@ -1,0 +1,183 @@
+#include "work_orders/EntryRules.h"
+
+#include <QStringEncoder>
+#include <QUrlQuery>
+
+namespace EntryRules {
+
+const QList<Box>& boxes()
+{
+    static const QList<Box> table{
+        {"txtUnitNumber", true, 0, Leave::None, 0, "txtCallInDate", PickList::UnitNumber, PickList::UnitNumber},
+        {"txtCallInDate", false, 0, Leave::None, 0, "txtCompletedDate"},
+        {"txtCompletedDate", false, 0, Leave::None, 0, "txtTenantName"},
+        {"txtTenantName", true, 30, Leave::TrimUpperCut, 36, "txtTenantPhone"},
+        {"txtTenantPhone", true, 24, Leave::Phone, 36, "txtTakenBy"},
+        {"txtTakenBy", true, 0, Leave::TrimUpperCaretToStart, 0, "txtAssignedTo", PickList::TakenBy, PickList::TakenBy},
+        {"txtAssignedTo", true, 0, Leave::TrimUpperCaretToStart, 0, "txtTimeLabels_0", PickList::AssignedTo,
+         PickList::AssignedTo},
+        {"txtTimeLabels_0", true, 0, Leave::None, 0, "txtTimeLabels_1"},
+        // Enter in Time Out stays there: the cost box is reached by Tab or a click.
+        {"txtTimeLabels_1", true, 0, Leave::None, 0, "txtTimeLabels_1"},
+        {"txtCostofmainRepair", false, 0, Leave::None, 0, "txtTotalManHours"},
+        {"txtTotalManHours", false, 0, Leave::None, 0, "txtWorkOrderToBeDone"},
+        {"ckPriority", false, 0, Leave::None, 0, "ckMoveIn"},
+        {"ckMoveIn", false, 0, Leave::None, 0, "txtSpecialInfo"},
+        {"txtSpecialInfo", true, 35, Leave::TrimUpperCut, 35, "cmbBackCharge", PickList::SpecialInfo},
+        {"cmbBackCharge", true, 35, Leave::TrimUpperCut, 35, "cmbAlert", PickList::BackCharge},
+        {"cmbAlert", false, 0, Leave::None, 0, "cmdNewWorkOrder"},
+        // Typed only in Address mode; Category mode refuses typing before these apply.
+        {"cmbCategory", true, 200, Leave::Category, 200, nullptr},
+        {"txtWorkOrderToBeDone", false, 0, Leave::None, 0, nullptr},
+        {"txtCompletedWork", false, 0, Leave::None, 0, nullptr},
+    };
+    return table;
+}
+
+const Box* box(const QString& name)
+{
+    for (const Box& b : boxes()) {
+        if (name == QLatin1String(b.name))
+            return &b;
+    }
+    return nullptr;
+}
+
+bool passesFocusOn(const QString& name)
+{
+    return name == QLatin1String("txtPropertyName") || name == QLatin1String("txtData1Caption")
+        || name == QLatin1String("txtWorkOrderNumber");
+}
+
+QChar typed(const Box& box, const QString& text, QChar c)
+{
+    if (c == QChar(Backspace))
+        return c;
+    if (box.typedCap > 0 && text.size() >= box.typedCap)
+        return QChar();
+    if (box.upperAsTyped && c >= u'a' && c <= u'z')
+        return QChar(c.unicode() - u'a' + u'A');
+    return c;
+}
+
+bool categoryRefuses(QChar c)
+{
+    QStringEncoder encode("windows-1252");
+    const QByteArray code = encode(QString(c));
+    if (encode.hasError() || code.size() != 1)
+        return false;
+    const int n = static_cast<unsigned char>(code.at(0));
+    return n >= 32 && n <= 190;
+}
+
+QString categoryTypingText()
+{
+    return QStringLiteral("You can't add items to the Category drop down by typing here. You must click on the Edit menu "
+                          "option and choose Input Categories to add an item to this list.");
+}
+
+QString categoryTypingTitle()
+{
+    return QStringLiteral("Error - Can't Type Here");
+}
+
+QString leaveText(const Box& box, const QString& text)
+{
+    switch (box.leave) {
+    case Leave::None:
+    case Leave::Phone:
+        return text;
+    case Leave::TrimUpper:
+    case Leave::TrimUpperCaretToStart:
+        return text.trimmed().toUpper();
+    case Leave::TrimUpperCut:
+    case Leave::Category:
+        return text.trimmed().toUpper().left(box.cutTo);
+    }
+    return text;
+}
+
+namespace {
+
+bool allDigits(const QString& s)
+{
+    for (const QChar c : s) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+PhoneResult phoneRule(const QString& typedText, bool autoFormat)
+{
+    QString text = typedText.size() > 35 ? typedText.left(36) : typedText;
+    if (text.isEmpty())
+        return {};
+    text = text.trimmed().toUpper();
+    if (!autoFormat)
+        return {text, false};
+    if (allDigits(text)) {
+        if (text.size() == 7)
+            text = text.left(3) + u'-' + text.mid(3);
+        else if (text.size() == 10)
+            text = text.left(3) + u'-' + text.mid(3, 3) + u'-' + text.mid(6);
+    }
+    if (!text.contains(u'-'))
+        return {QString(), true};
+    return {text, false};
+}
+
+QString phoneRefusedText()
+{
+    return QStringLiteral("You entered an unrecognized Phone Number format. You can only use 7 or 10 digit numbers with or "
+                          "without the (-) dash symbol. Don't use the ( or ) symbols. If you need to use a different format "
+                          "then you need to turn off Auto Phone Number format function. To turn this function OFF click "
+                          "Settings then Properties. Please try again.");
+}
+
+QString phoneRefusedTitle()
+{
+    return QStringLiteral("Error - Incorrect format$");
+}
+
+QString phoneTip()
+{
+    return QStringLiteral("Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
+}
+
+TakenBy enteringTakenBy(const QString& userName, bool addMode)
+{
+    if (userName.isEmpty())
+        return {true, false};
+    return {false, addMode};
+}
+
+bool fillsTakenByFromDescription(const QString& userName, bool takenByUnlocked)
+{
+    return !userName.isEmpty() && takenByUnlocked;
+}
+
+QUrl mapAddress(const QString& base, const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    QUrl url(base, QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0 || url.host().isEmpty()
+        || url.hasQuery() || url.hasFragment())
+        return {};
+    QString path = url.path();
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    url.setPath(path + QStringLiteral("maps"));
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("f"), QStringLiteral("q"));
+    query.addQueryItem(QStringLiteral("hl"), QStringLiteral("en"));
+    // Encoded here, so that the query's own delimiters in the text are data, not structure.
+    query.addQueryItem(QStringLiteral("q"), QString::fromLatin1(QUrl::toPercentEncoding(text)));
+    url.setQuery(query);
+    return url;
+}
+
+} // namespace EntryRules

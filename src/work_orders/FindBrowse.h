@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+class Form1;
+
+// Finding and browsing on the main window: Find Work Order, Find By Unit Number with the
+// same-unit spinner UpDown2, Move First and Move Last, previous and next (buttons and the Left
+// and Right keys of the focus sink), and Move Out Unit. The browse always stands on the order
+// the screen shows; a search that finds nothing leaves both where they were.
+class FindBrowse final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Connects the commands of `main`; the entry screen installs it.
+    static FindBrowse& install(Form1& main);
+    static FindBrowse* of(const Form1& main);
+
+    QString strFindUnitNumber;
+
+    void mnuFindWorkOrder_Click();
+    void mnuFindUnitNumber_Click();
+    void UpDown2_UpClick();
+    void UpDown2_DownClick();
+    void MnuMoveFirst_Click();
+    void MnuMoveLast_Click();
+    void cmdMovePrevious_Click();
+    void cmdMoveNext_Click();
+    void MnuMOveOutUnit_Click();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit FindBrowse(Form1& main);
+    void wire();
+    void unloadFindWindows();
+    void step(bool forward);
+    void afterFind();
+    QString unitLabel() const;
+
+    Form1& m_main;
+};

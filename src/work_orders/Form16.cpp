@@ -1,0 +1,152 @@
+#include "work_orders/Form16.h"
+
+#include "platform/Environment.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+Form16::Form16(Design design, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    , m_design(std::move(design))
+    , m_entries(Environment::installFile(QString::fromLatin1(pickListDesign(m_design.kind).file)))
+{
+    const PickListDesign& d = pickListDesign(m_design.kind);
+    setObjectName(QString::fromLatin1(d.window));
+    setModal(false);
+    setWindowTitle(pickListCaption(m_design.kind, m_design.labels));
+
+    auto* label = new QLabel(QString::fromLatin1(d.label), this);
+    label->setObjectName(QStringLiteral("Label1"));
+    m_list = new QListWidget(this);
+    m_list->setObjectName(QString::fromLatin1(d.list));
+    m_list->setToolTip(QString::fromLatin1(d.listTip));
+    if (d.twoColumns) {
+        m_list->setFlow(QListView::TopToBottom);
+        m_list->setWrapping(true);
+        m_list->setResizeMode(QListView::Adjust);
+    }
+    label->setBuddy(m_list);
+    auto* add = new QPushButton(QStringLiteral("Add New"), this);
+    add->setObjectName(QStringLiteral("Command1"));
+    add->setToolTip(QString::fromLatin1(d.addTip));
+    auto* del = new QPushButton(QStringLiteral("Delete"), this);
+    del->setObjectName(QStringLiteral("Command2"));
+    del->setToolTip(QString::fromLatin1(d.deleteTip));
+    // The window's focus sink, out of sight.
+    m_sink = new QLineEdit(this);
+    m_sink->setObjectName(QStringLiteral("Text1"));
+    m_sink->setReadOnly(true);
+    m_sink->setFixedSize(1, 1);
+    m_sink->move(-100, -100);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_list, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(add);
+    buttons->addWidget(del);
+    layout->addLayout(buttons);
+
+    const QColor colour = Vb::colorFromNumber(quint32(m_design.backgroundColour));
+    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(add), static_cast<QWidget*>(del)}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, colour);
+        p.setColor(QPalette::Button, colour);
+        w->setPalette(p);
+        w->setAutoFillBackground(true);
+    }
+
+    connect(add, &QPushButton::clicked, this, &Form16::Command1_Click);
+    connect(del, &QPushButton::clicked, this, &Form16::Command2_Click);
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { list_DblClick(); });
+
+    m_entries.load();
+    showEntries();
+    resize(300, 360);
+    setFixedSize(size());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form16::~Form16() = default;
+
+Form16* Form16::open(Design design)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    const QString name = QString::fromLatin1(pickListDesign(design.kind).window);
+    auto* list = qobject_cast<Form16*>(windows.find(name));
+    if (!list) {
+        list = new Form16(std::move(design));
+        windows.add(list);
+    }
+    windows.show(name);
+    return list;
+}
+
+void Form16::showEntries(int current)
+{
+    m_list->clear();
+    m_list->addItems(m_entries.entries());
+    if (current >= 0 && current < m_list->count())
+        m_list->setCurrentRow(current);
+}
+
+void Form16::save()
+{
+    try {
+        m_entries.save();
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The list could not be saved to ") + m_entries.path() + QStringLiteral(". ")
+                                       + e.description(),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, windowTitle());
+    }
+}
+
+void Form16::Command1_Click()
+{
+    const QString answer = Dialogs::instance().inputBox(pickListAddPrompt(m_design.kind, m_design.labels),
+                                                        pickListAddTitle(m_design.kind, m_design.labels));
+    m_entries.add(answer);
+    m_entries.removeDuplicates();
+    save();
+    showEntries();
+    m_sink->setFocus();
+}
+
+void Form16::Command2_Click()
+{
+    m_entries.removeAt(m_list->currentRow());
+    m_entries.removeDuplicates();
+    showEntries();
+    m_sink->setFocus();
+}
+
+void Form16::list_DblClick()
+{
+    QListWidgetItem* item = m_list->currentItem();
+    if (!item)
+        return;
+    if (m_design.insert)
+        m_design.insert(item->text(), bytWhereFrom);
+    close();
+}
+
+void Form16::closeEvent(QCloseEvent* event)
+{
+    if (m_design.onClose)
+        m_design.onClose();
+    m_entries.removeDuplicates();
+    save();
+    event->accept();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "platform/Settings.h"
+
+// The settings keys of the work-order entry screen, each with its default, named once.
+namespace WorkOrderKeys {
+
+inline constexpr auto S = "Startupvalues";
+
+// The web map service the map button opens an address in: an https address ending in a slash.
+inline constexpr Settings::Key MapServiceAddress{S, "MapServiceAddress", "https://maps.google.com/"};
+
+} // namespace WorkOrderKeys

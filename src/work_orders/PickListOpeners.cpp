@@ -1,0 +1,132 @@
+#include "work_orders/PickListOpeners.h"
+
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "work_orders/EntryRules.h"
+#include "work_orders/Form16.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace {
+
+PickListKind kindOf(EntryRules::PickList p)
+{
+    switch (p) {
+    case EntryRules::PickList::UnitNumber:
+        return PickListKind::UnitNumber;
+    case EntryRules::PickList::TakenBy:
+        return PickListKind::TakenBy;
+    case EntryRules::PickList::SpecialInfo:
+        return PickListKind::SpecialInfo;
+    case EntryRules::PickList::BackCharge:
+        return PickListKind::BackCharge;
+    case EntryRules::PickList::AssignedTo:
+    case EntryRules::PickList::None:
+        break;
+    }
+    return PickListKind::AssignedTo;
+}
+
+void putText(QWidget* box, const QString& text, bool selectAll)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box)) {
+        combo->setEditText(text);
+        if (selectAll && combo->lineEdit())
+            combo->lineEdit()->selectAll();
+    } else if (auto* edit = qobject_cast<QLineEdit*>(box)) {
+        edit->setText(text);
+        if (selectAll)
+            edit->selectAll();
+    }
+    box->setFocus();
+}
+
+} // namespace
+
+PickListOpeners::PickListOpeners(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("PickListOpeners"));
+    for (const EntryRules::Box& b : EntryRules::boxes()) {
+        if (b.f12 == EntryRules::PickList::None && b.doubleClick == EntryRules::PickList::None)
+            continue;
+        QWidget* box = m_main.control(QString::fromLatin1(b.name));
+        if (!box)
+            continue;
+        box->installEventFilter(this);
+        if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+            combo->lineEdit()->installEventFilter(this);
+    }
+}
+
+PickListOpeners& PickListOpeners::install(Form1& main)
+{
+    return *new PickListOpeners(main);
+}
+
+bool PickListOpeners::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool f12 = event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F12;
+    const bool dbl = event->type() == QEvent::MouseButtonDblClick;
+    if (!f12 && !dbl)
+        return QObject::eventFilter(watched, event);
+    QObject* owner = watched;
+    if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QComboBox*>(edit->parentWidget()))
+        owner = edit->parentWidget();
+    const EntryRules::Box* b = EntryRules::box(owner->objectName());
+    if (!b)
+        return QObject::eventFilter(watched, event);
+    const EntryRules::PickList list = f12 ? b->f12 : b->doubleClick;
+    if (list == EntryRules::PickList::None || m_main.isLocked(owner->objectName()))
+        return QObject::eventFilter(watched, event);
+    const PickListKind kind = kindOf(list);
+    if (kind == PickListKind::UnitNumber) {
+        // Leaving the unit box for its list is not leaving it empty.
+        m_main.blTurnOffUnitNumberCheck = true;
+        open(kind);
+        if (dbl)
+            m_main.blTurnOffUnitNumberCheck = false;
+    } else {
+        open(kind);
+    }
+    return true;
+}
+
+void PickListOpeners::open(PickListKind kind)
+{
+    Form16::Design d;
+    d.kind = kind;
+    auto* label1 = m_main.control<QLabel>(QStringLiteral("Label1"));
+    d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel,
+                label1 ? label1->text().remove(u'&') : m_main.strLoadUnitNumberLabel};
+    d.backgroundColour = m_main.backgroundColor;
+    d.insert = [this, kind](const QString& text, int bytWhereFrom) { insert(kind, text, bytWhereFrom); };
+    if (kind == PickListKind::UnitNumber)
+        d.onClose = [this] { m_main.blTurnOffUnitNumberCheck = false; };
+    Form16* list = Form16::open(std::move(d));
+    if (kind == PickListKind::AssignedTo)
+        list->bytWhereFrom = 5;
+}
+
+void PickListOpeners::insert(PickListKind kind, const QString& text, int bytWhereFrom)
+{
+    const PickListDesign& design = pickListDesign(kind);
+    if (kind != PickListKind::AssignedTo) {
+        putText(m_main.control(QString::fromLatin1(design.target)), text, design.selectsWholeText);
+        return;
+    }
+    const PickReceiver r = assignedToReceiver(bytWhereFrom);
+    if (r.window == PickReceiver::Window::Main) {
+        putText(m_main.control(QString::fromLatin1(r.box)), text, true);
+    } else if (r.window == PickReceiver::Window::Workers) {
+        // Only into the workers' window while it is open; never opened for it.
+        if (QWidget* workers = WindowRegistry::instance().find(QStringLiteral("Form35"))) {
+            if (auto* box = workers->findChild<QWidget*>(QString::fromLatin1(r.box)))
+                putText(box, text, true);
+        }
+    }
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "work_orders/PickListDesign.h"
+
+#include <QObject>
+
+class Form1;
+
+// Opens the pick lists from the entry screen: F12 in a box and a double-click on the unit,
+// Taken By and Assigned To boxes, each only while the box is unlocked.
+class PickListOpeners final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static PickListOpeners& install(Form1& main);
+    // Shows the list of `kind` for the main window's box (Form16 with bytWhereFrom 5).
+    void open(PickListKind kind);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit PickListOpeners(Form1& main);
+    void insert(PickListKind kind, const QString& text, int bytWhereFrom);
+
+    Form1& m_main;
+};

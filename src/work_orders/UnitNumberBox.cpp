@@ -1,0 +1,258 @@
+#include "work_orders/UnitNumberBox.h"
+
+#include "platform/Environment.h"
+#include "platform/Recordset.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Widgets.h"
+#include "shell/Form1.h"
+#include "shell/Form2.h"
+#include "work_orders/DupeCheck.h"
+#include "work_orders/FindOrder.h"
+#include "work_orders/UnitBox.h"
+#include "work_orders/UnitSearch.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+QString appTitle()
+{
+    return Dialogs::effectiveTitle(QString());
+}
+
+} // namespace
+
+UnitNumberBox::UnitNumberBox(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("UnitNumberBox"));
+    if (auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
+        connect(box, &QComboBox::editTextChanged, this, &UnitNumberBox::txtUnitNumber_Change);
+        box->installEventFilter(this);
+        if (box->lineEdit())
+            box->lineEdit()->installEventFilter(this);
+    }
+    Form2::setFindWorkOrderFromDupScreen([this] { fncFindWorkOrderFromDupScreen(); });
+}
+
+UnitNumberBox& UnitNumberBox::install(Form1& main)
+{
+    return *new UnitNumberBox(main);
+}
+
+UnitNumberBox* UnitNumberBox::of(const Form1& main)
+{
+    return main.findChild<UnitNumberBox*>(QStringLiteral("UnitNumberBox"), Qt::FindDirectChildrenOnly);
+}
+
+bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(watched)) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
+            txtUnitNumber_KeyUp(key->key());
+    } else if (event->type() == QEvent::FocusOut && watched == m_main.control(QStringLiteral("txtUnitNumber"))) {
+        // Switching windows or opening the drop-down is not leaving the box.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            txtUnitNumber_LostFocus();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void UnitNumberBox::txtUnitNumber_Change()
+{
+    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    if (!box || m_completing)
+        return;
+    bool removed = false;
+    const QString text = UnitBox::withoutApostrophes(box->currentText(), &removed);
+    if (!removed)
+        return;
+    box->setEditText(text);
+    Dialogs::instance().msgBox(UnitBox::apostropheText(), MsgButtons::OKOnly, MsgIcon::Information, UnitBox::apostropheTitle());
+}
+
+void UnitNumberBox::txtUnitNumber_KeyUp(int key)
+{
+    if (m_main.caption(QStringLiteral("mnuAutoComplete")) != QLatin1String("Turn OFF Auto Complete Feature"))
+        return;
+    if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
+        return;
+    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    if (box)
+        Get_Records(box->currentText());
+}
+
+void UnitNumberBox::Get_Records(const QString& find)
+{
+    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    if (!box)
+        return;
+    m_completing = true;
+    box->clear();
+    box->setEditText(QString());
+    QStringList units;
+    if (!find.isEmpty()) {
+        try {
+            units = UnitSearch::unitsBeginningWith(m_main.conn, find);
+        } catch (const VbError&) {
+            m_completing = false;
+            Dialogs::instance().msgBox(UnitBox::inputErrorText(), MsgButtons::OKOnly, MsgIcon::Critical, UnitBox::inputErrorTitle());
+            box->setFocus();
+            return;
+        }
+        box->addItems(units);
+        const UnitBox::Completion c = UnitBox::complete(find, units.isEmpty() ? QString() : units.first());
+        box->setEditText(c.text);
+        if (QLineEdit* edit = box->lineEdit()) {
+            if (c.selectionLength > 0)
+                edit->setSelection(c.selectionStart, c.selectionLength);
+            else
+                edit->setCursorPosition(c.selectionStart);
+        }
+    }
+    m_completing = false;
+}
+
+void UnitNumberBox::txtUnitNumber_LostFocus()
+{
+    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    auto* callIn = m_main.control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    if (!box || !callIn)
+        return;
+    if (callIn->text().isEmpty()) {
+        callIn->setText(Vb::formatDate(Clock::today(), m_main.strDateFormat));
+        callIn->selectAll();
+    }
+    auto* description = m_main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
+    const QAction* dupeMenu = m_main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    UnitBox::LeaveState state;
+    state.text = box->currentText();
+    state.addMode = m_main.isAddMode();
+    state.turnOffUnitNumberCheck = m_main.blTurnOffUnitNumberCheck;
+    state.workDescriptionEmpty = !description || description->toPlainText().isEmpty();
+    state.dupeCheckMenuChecked = dupeMenu && dupeMenu->isChecked();
+    state.userHasAddRight = !m_main.rights().user.isEmpty() && m_main.rights().add;
+    const UnitBox::LeaveOutcome out = UnitBox::leave(state);
+    if (out.text != box->currentText()) {
+        box->setEditText(out.text);
+        if (box->lineEdit())
+            box->lineEdit()->setCursorPosition(0);
+    }
+    const QString label = m_main.strLoadUnitNumberLabel;
+    if (state.addMode)
+        m_main.blTurnOffUnitNumberCheck = false;
+    switch (out.then) {
+    case UnitBox::LeaveOutcome::Then::Nothing:
+        return;
+    case UnitBox::LeaveOutcome::Then::AskMissingUnit:
+        if (Dialogs::instance().msgBox(UnitBox::missingUnitText(label), MsgButtons::RetryCancel, MsgIcon::None,
+                                       UnitBox::missingUnitTitle(label))
+            == MsgAnswer::vbCancel) {
+            callIn->setText(Vb::formatDate(Clock::today(), m_main.strDateFormat));
+            m_main.cmdNewWorkOrder_Click();   // cancels the new order
+        } else {
+            // Once the focus has finished moving away: taking it back inside the move would
+            // make the box lose it again and ask once more.
+            QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        }
+        return;
+    case UnitBox::LeaveOutcome::Then::RefuseEmptyUnit:
+        // Only a stored order shown can lose its unit; an empty table shows none.
+        if (!m_main.rsBrowse || m_main.rsBrowse->bof() || m_main.rsBrowse->eof())
+            return;
+        Dialogs::instance().msgBox(UnitBox::emptyUnitText(label), MsgButtons::OKOnly, MsgIcon::None, appTitle());
+        box->setFocus();
+        return;
+    case UnitBox::LeaveOutcome::Then::DupeCheck:
+        m_main.strUnitNumber = out.text;
+        fncDupeCheck();
+        return;
+    }
+}
+
+void UnitNumberBox::fncDupeCheck()
+{
+    Widgets::WaitCursor wait;
+    WindowRegistry::instance().unload(QStringLiteral("Form2"));
+    const QString label = m_main.strLoadUnitNumberLabel;
+    const QString property = m_main.isMultipleProperty() ? m_main.caption(QStringLiteral("txtPropertyName")) : QString();
+    DupeCheckResult r;
+    try {
+        r = DupeCheck::run(m_main.conn, {UnitFilter(m_main.strUnitNumber, property, m_main.isMultipleProperty()), m_main.strCompanyName,
+                                         label, m_main.strDateFormat});
+    } catch (const VbError& e) {
+        wait.release();
+        Dialogs::instance().msgBox(QStringLiteral("The earlier work orders of ") + label + QStringLiteral(" (") + m_main.strUnitNumber
+                                       + QStringLiteral(") could not be checked. ") + e.description(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, appTitle());
+        return;
+    }
+    const struct {
+        const QStringList* values;
+        const char* box;
+        const char* mark;
+    } lists[] = {{&r.prior.specialInfo, "txtSpecialInfo", "pcCheckMark"},
+                 {&r.prior.backCharge, "cmbBackCharge", "imgBackChargeCheck"},
+                 {&r.prior.tenantName, "txtTenantName", "imgTenantCheck"},
+                 {&r.prior.tenantPhone, "txtTenantPhone", "imgPhoneCheck"},
+                 {&r.prior.emailWhenDone, "txtEmailMeHere", "imgEmailWhenDoneCheck"}};
+    for (const auto& l : lists) {
+        auto* combo = m_main.control<QComboBox>(QString::fromLatin1(l.box));
+        if (!combo || l.values->isEmpty())
+            continue;
+        m_main.setShown(QString::fromLatin1(l.mark), true);
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        items << *l.values;
+        removeDuplicatesKeepLast(items);
+        // The typed text stays what it is; only the list changes.
+        const QString typed = combo->currentText();
+        combo->clear();
+        combo->addItems(items);
+        combo->setEditText(typed);
+    }
+    if (r.outstanding == 0)
+        return;
+    const QString unit = m_main.caption(QStringLiteral("txtUnitNumber"));
+    m_main.setCaption(QStringLiteral("txtCallInDate"), Vb::formatDate(Clock::today(), m_main.strDateFormat));
+    wait.release();
+    if (Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo, MsgIcon::Question,
+                                   DupeCheck::questionTitle(r.outstanding, label, unit))
+        != MsgAnswer::vbYes)
+        return;
+    Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
+}
+
+void UnitNumberBox::fncFindWorkOrderFromDupScreen()
+{
+    if (!m_main.isAddMode())
+        return;
+    m_main.cmdNewWorkOrder_Click();   // cancels the new order
+    WindowRegistry::instance().unload(QStringLiteral("frmScreenForm"));
+    m_main.setShown(QStringLiteral("UpDown2"), false);
+    const qint64 n = FindOrder::orderNumberOf(m_main.caption(QStringLiteral("txtSetFocusToMe")));
+    if (n == 0) {
+        Dialogs::instance().msgBox(
+            QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. Please try again."),
+            MsgButtons::OKOnly, MsgIcon::Critical, FindOrder::outOfRangeTitle(appTitle()));
+        m_main.focusSink();
+        return;
+    }
+    if (m_main.rsBrowse && m_main.rsBrowse->findForward(QStringLiteral("OrderID = ?"), {n}, Recordset::From::First))
+        m_main.fillfields();
+    if (QWidget* completed = m_main.control(QStringLiteral("txtCompletedDate")))
+        completed->setFocus();
+}

@@ -1,0 +1,94 @@
+#include "work_orders/UnitSearch.h"
+
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+
+#include <QSqlQuery>
+
+QString UnitFilter::condition() const
+{
+    return byProperty ? QStringLiteral("UnitNumber = ? AND Property_Name = ?") : QStringLiteral("UnitNumber = ?");
+}
+
+QVariantList UnitFilter::params() const
+{
+    QVariantList p{unit};
+    if (byProperty)
+        p << property;
+    return p;
+}
+
+namespace UnitSearch {
+
+namespace {
+constexpr char32_t Highest = 0x10FFFF;   // sorts after every character a unit can hold
+}
+
+UnitStatement nextOrderStatement(const UnitFilter& filter, int fromOrderId)
+{
+    QVariantList params = filter.params();
+    params << fromOrderId;
+    return {QStringLiteral("SELECT OrderID FROM Tickwell WHERE ") + filter.condition()
+                + QStringLiteral(" AND OrderID >= ? ORDER BY OrderID LIMIT 1"),
+            params};
+}
+
+std::optional<int> nextOrder(Database& db, const UnitFilter& filter, int fromOrderId)
+{
+    const UnitStatement s = nextOrderStatement(filter, fromOrderId);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    if (!q.next())
+        return std::nullopt;
+    return q.value(0).toInt();
+}
+
+bool positionOnUnit(Database& db, Recordset& browse, const UnitFilter& filter, bool fromFirst)
+{
+    int from = 0;
+    if (!fromFirst) {
+        if (browse.bof() || browse.eof())
+            return false;
+        from = browse.value(QStringLiteral("OrderID")).toInt() + 1;
+    }
+    while (const std::optional<int> id = nextOrder(db, filter, from)) {
+        if (browse.findForward(QStringLiteral("OrderID = ?"), {*id}, Recordset::From::First))
+            return true;
+        from = *id + 1;
+    }
+    return false;
+}
+
+QString beginsWithPattern(const QString& typed)
+{
+    QString p;
+    p.reserve(typed.size() + 1);
+    for (const QChar c : typed) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            p += u'\\';
+        p += c;
+    }
+    return p + u'%';
+}
+
+UnitStatement unitsBeginningStatement(const QString& typed)
+{
+    // The range lets the UnitNumber index be searched (the column's NOCASE order keeps every unit
+    // that begins with the text inside it); the LIKE says what is meant and settles the rest.
+    return {QStringLiteral("SELECT DISTINCT UnitNumber FROM Tickwell WHERE UnitNumber >= ? AND UnitNumber < ? "
+                           "AND UnitNumber LIKE ? ESCAPE '\\' ORDER BY UnitNumber"),
+            QVariantList{typed, QString(typed + QString::fromUcs4(&Highest, 1)), beginsWithPattern(typed)}};
+}
+
+QStringList unitsBeginningWith(Database& db, const QString& typed)
+{
+    QStringList units;
+    if (typed.isEmpty())
+        return units;
+    const UnitStatement s = unitsBeginningStatement(typed);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    while (q.next())
+        units << q.value(0).toString();
+    return units;
+}
+
+} // namespace UnitSearch

@@ -1,0 +1,302 @@
+// The record windows' browser and base window over a small table of their own: order, ends, add and cancel,
+// update, refused writes, delete and the focus box's arrows, driven through real buttons.
+#include "shell/RecordBrowser.h"
+#include "shell/RecordWindow.h"
+
+#include "platform/Database.h"
+#include "platform/VbError.h"
+#include "platform/ui/ScriptedDialogs.h"
+
+#include "support/Fixture.h"
+
+#include <QApplication>
+#include <QSqlQuery>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+const QString NoRecordTitle = QStringLiteral("No Record To Update");
+
+// The record window base as a window of the test's own.
+class ClosingWindow final : public RecordWindow
+{
+public:
+    void setUp(RecordBrowser::Design d, RecordBrowser::Controls c, RecordBrowser::Hooks h) { setUpRecords(d, c, h); }
+};
+
+// A record window in miniature: one name box over Small(Name, Sort), browsed by Sort.
+struct SmallWindow
+{
+    explicit SmallWindow(Database& db)
+    {
+        window.setObjectName(QStringLiteral("SmallWindow"));
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{name, addNew, update, remove, exit, back, next, sink})
+            layout->addWidget(w);
+        RecordBrowser::Design d;
+        d.table = QStringLiteral("Small");
+        d.orderBy = QStringLiteral("Sort");
+        d.updatedText = QStringLiteral("Your record has been updated.");
+        d.addTip = QStringLiteral("Click here to add");
+        d.cancelTip = QStringLiteral("Click here to cancel");
+        RecordBrowser::Controls c;
+        c.addNew = addNew;
+        c.update = update;
+        c.remove = remove;
+        c.back = back;
+        c.next = next;
+        c.focusBox = sink;
+        c.disabledWhileAdding = {remove, exit, back, next};
+        RecordBrowser::Hooks h;
+        h.fillfields = [this](const Recordset& rs) { name->setText(rs.text(QStringLiteral("Name"))); };
+        h.clearFields = [this] { name->clear(); };
+        h.startNew = [this] {
+            name->clear();
+            name->setFocus();
+        };
+        h.writeFields = [this](Recordset& rs) {
+            rs.setValue(QStringLiteral("Name"), name->text());
+            if (rs.isAdding())
+                rs.setValue(QStringLiteral("Sort"), 0);   // sorts first, yet is reached last this visit
+        };
+        h.canUpdate = [this] { return !name->text().isEmpty(); };
+        window.setUp(d, c, h);
+        browser = &window.browser();
+        QObject::connect(exit, &QPushButton::clicked, &window, &QWidget::close);
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window))
+            qWarning("the record window did not become active");
+        browser->open(db);
+    }
+
+    ClosingWindow window;
+    QLineEdit* name = new QLineEdit;
+    QPushButton* addNew = new QPushButton(QStringLiteral("Add New"));
+    QPushButton* update = new QPushButton(QStringLiteral("Update"));
+    QPushButton* remove = new QPushButton(QStringLiteral("Delete"));
+    QPushButton* exit = new QPushButton(QStringLiteral("Exit"));
+    QPushButton* back = new QPushButton(QStringLiteral("<"));
+    QPushButton* next = new QPushButton(QStringLiteral(">"));
+    QLineEdit* sink = new QLineEdit;
+    RecordBrowser* browser = nullptr;
+};
+
+} // namespace
+
+class TestRecordBrowser : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+    Database m_db;
+
+    ScriptedDialogs& dialogs() { return m_fixture->dialogs(); }
+
+    void fill(const QStringList& names)
+    {
+        int sort = 10;
+        for (const QString& n : names)
+            m_db.exec(QStringLiteral("INSERT INTO Small (Name, Sort) VALUES (?, ?)"), {n, sort--});   // inserted in reverse order
+    }
+
+    QStringList tableNames()
+    {
+        QStringList names;
+        QSqlQuery q = m_db.exec(QStringLiteral("SELECT Name FROM Small ORDER BY rowid"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    }
+
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const ScriptedDialogs::Shown& s : m_fixture->dialogs().shown())
+            t << s.title;
+        return t;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fixture = std::make_unique<Fixture>();
+        m_db.create(m_fixture->scratch(QStringLiteral("small.db")),
+                    {{1, {QStringLiteral("CREATE TABLE Small (Name TEXT COLLATE NOCASE CHECK (Name <> 'REFUSED'), Sort INTEGER)")}}});
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        m_db.close();
+        m_fixture.reset();
+    }
+
+    // Rows come in the window's order; the ends say so and disable their button; Left and
+    // Right in the focus box step only while the matching button is enabled.
+    void browseAndEnds()
+    {
+        fill({QStringLiteral("CHARLIE"), QStringLiteral("BRAVO"), QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        QCOMPARE(w.name->text(), QStringLiteral("ALPHA"));
+        QTest::mouseClick(w.back, Qt::LeftButton);
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("You are at the first record.")});
+        QVERIFY(!w.back->isEnabled());
+        QCOMPARE(w.name->text(), QStringLiteral("ALPHA"));
+        QVERIFY(w.sink->hasFocus());
+        QTest::keyClick(w.sink, Qt::Key_Left);   // Back is disabled: nothing
+        QCOMPARE(dialogs().shown().size(), 1);
+        QTest::keyClick(w.sink, Qt::Key_Right);
+        QVERIFY(w.back->isEnabled());
+        QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
+        QTest::keyClick(w.sink, Qt::Key_Right);
+        QCOMPARE(w.name->text(), QStringLiteral("CHARLIE"));
+        QTest::mouseClick(w.next, Qt::LeftButton);
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(titles(), (QStringList{QStringLiteral("First Record"), QStringLiteral("Last Record")}));
+        QVERIFY(!w.next->isEnabled());
+        QTest::keyClick(w.sink, Qt::Key_Left);
+        QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
+        QVERIFY(w.next->isEnabled());
+    }
+
+    // Add New is a state: the caption, the disabled commands, no closing; a saved row is reached
+    // last this visit, wherever the order would put it.
+    void addAndCancel()
+    {
+        fill({QStringLiteral("BRAVO"), QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QVERIFY(w.browser->isAdding());
+        QCOMPARE(w.addNew->text(), QStringLiteral("Cancel"));
+        QCOMPARE(w.addNew->toolTip(), QStringLiteral("Click here to cancel"));
+        for (QPushButton* b : {w.remove, w.exit, w.back, w.next})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(w.name->text().isEmpty());
+        QVERIFY(!w.window.close());
+        QVERIFY(w.window.isVisible());
+
+        QTest::mouseClick(w.addNew, Qt::LeftButton);   // Cancel
+        QCOMPARE(w.addNew->text(), QStringLiteral("Add New"));
+        QCOMPARE(w.name->text(), QStringLiteral("ALPHA"));
+        QCOMPARE(tableNames().size(), 2);
+
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QTest::keyClicks(w.name, QStringLiteral("AARDVARK"));
+        QTest::mouseClick(w.update, Qt::LeftButton);
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Your record has been updated.")});
+        QVERIFY(!w.browser->isAdding());
+        QVERIFY(w.exit->isEnabled());
+        QCOMPARE(tableNames(), (QStringList{QStringLiteral("BRAVO"), QStringLiteral("ALPHA"), QStringLiteral("AARDVARK")}));
+        QTest::mouseClick(w.back, Qt::LeftButton);
+        QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
+        QTest::mouseClick(w.next, Qt::LeftButton);
+        QCOMPARE(w.name->text(), QStringLiteral("AARDVARK"));
+        QTest::mouseClick(w.exit, Qt::LeftButton);
+        QVERIFY(!w.window.isVisible());
+    }
+
+    // An empty table: nothing shown, Update has no row, Cancel leaves the boxes empty, the moves say so.
+    void emptyTable()
+    {
+        SmallWindow w(m_db);
+        QVERIFY(dialogs().shown().isEmpty());
+        w.name->setText(QStringLiteral("TYPED"));
+        QTest::mouseClick(w.update, Qt::LeftButton);
+        QCOMPARE(titles(), QStringList{NoRecordTitle});
+        QCOMPARE(dialogs().texts().last(), RecordBrowser::noRecordText());
+        QVERIFY(tableNames().isEmpty());
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QVERIFY(w.name->text().isEmpty());
+        w.browser->moveFirst();
+        w.browser->moveLast();
+        QCOMPARE(dialogs().texts().mid(1), QStringList(2, QStringLiteral("There are no records in the database.")));
+        QTest::mouseClick(w.back, Qt::LeftButton);
+        QTest::mouseClick(w.next, Qt::LeftButton);
+        QCOMPARE(dialogs().shown().size(), 3);
+    }
+
+    // A write the database refuses: its reason is shown, what was typed stays, the mode stays,
+    // nothing reaches the table and no success is claimed.
+    void refusedWrites()
+    {
+        fill({QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QTest::keyClicks(w.name, QStringLiteral("REFUSED"));
+        QVERIFY(!w.browser->update());
+        QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
+        QVERIFY2(dialogs().texts().last().contains(QStringLiteral("CHECK constraint failed")), qPrintable(dialogs().texts().last()));
+        QVERIFY(!dialogs().texts().last().contains(QStringLiteral("INSERT")));
+        QVERIFY(w.browser->isAdding());
+        QCOMPARE(w.name->text(), QStringLiteral("REFUSED"));
+        QCOMPARE(tableNames(), QStringList{QStringLiteral("ALPHA")});
+        w.name->setText(QStringLiteral("ACCEPTED"));
+        QVERIFY(w.browser->update());
+        QCOMPARE(tableNames(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("ACCEPTED")}));
+
+        dialogs().clear();
+        w.name->setText(QStringLiteral("REFUSED"));
+        QVERIFY(!w.browser->update());
+        QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
+        QCOMPARE(w.name->text(), QStringLiteral("REFUSED"));
+        QCOMPARE(tableNames(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("ACCEPTED")}));
+        // The refused edit is not kept for a later write.
+        w.browser->back();
+        w.browser->next();
+        QCOMPARE(w.name->text(), QStringLiteral("ACCEPTED"));
+    }
+
+    // A row another program deleted meanwhile is not reported as updated.
+    void rowDeletedElsewhere()
+    {
+        fill({QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        Database other;
+        other.open(m_db.path());
+        other.exec(QStringLiteral("DELETE FROM Small"));
+        w.name->setText(QStringLiteral("CHANGED"));
+        QVERIFY(!w.browser->update());
+        QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
+        QVERIFY(tableNames().isEmpty());
+    }
+
+    void deleteRows()
+    {
+        fill({QStringLiteral("CHARLIE"), QStringLiteral("BRAVO"), QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        dialogs().answer(MsgAnswer::vbNo);
+        QTest::mouseClick(w.remove, Qt::LeftButton);
+        QCOMPARE(tableNames().size(), 3);
+        QCOMPARE(dialogs().shown().first().buttons, MsgButtons::YesNo);
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Delete?"));
+        QVERIFY(w.sink->hasFocus());
+
+        dialogs().answer(MsgAnswer::vbYes);   // the first: the next row shows
+        QTest::mouseClick(w.remove, Qt::LeftButton);
+        QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
+        w.browser->moveLast();
+        dialogs().answer(MsgAnswer::vbYes);   // the last: the one before shows
+        QTest::mouseClick(w.remove, Qt::LeftButton);
+        QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
+        QCOMPARE(tableNames(), QStringList{QStringLiteral("BRAVO")});
+        dialogs().answer(MsgAnswer::vbYes);   // the only one
+        QTest::mouseClick(w.remove, Qt::LeftButton);
+        QVERIFY(w.name->text().isEmpty());
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("Last record has been deleted."));
+        QVERIFY(tableNames().isEmpty());
+        dialogs().answer(MsgAnswer::vbYes);   // nothing left: nothing happens
+        QTest::mouseClick(w.remove, Qt::LeftButton);
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("Are you sure you want to delete this record?"));
+    }
+};
+
+QTEST_MAIN(TestRecordBrowser)
+#include "tst_recordbrowser.moc"

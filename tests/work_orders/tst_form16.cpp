@@ -1,0 +1,135 @@
+// The pick-list windows (Form16 to Form19, Form29): opened from the entry screen, Add New,
+// Delete, a double-click into the box that opened them, and the file written back.
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "support/WindowTestCase.h"
+#include "work_orders/Form16.h"
+#include "work_orders/PickList.h"
+#include "work_orders/PickListDesign.h"
+#include "work_orders/PickListOpeners.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTest>
+
+Q_DECLARE_METATYPE(PickListKind)
+
+class TestForm16 final : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    static Form16* list(PickListKind kind)
+    {
+        return qobject_cast<Form16*>(WindowRegistry::instance().find(QString::fromLatin1(pickListDesign(kind).window)));
+    }
+    static QListWidget* entries(PickListKind kind)
+    {
+        return WindowTest::child<QListWidget>(list(kind), pickListDesign(kind).list);
+    }
+    static void doubleClickEntry(PickListKind kind, int row)
+    {
+        QListWidget* l = entries(kind);
+        QVERIFY(QTest::qWaitForWindowExposed(list(kind)));
+        l->setCurrentRow(row);
+        const QPoint at = l->visualItemRect(l->item(row)).center();
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
+    }
+    static QStringList shownEntries(PickListKind kind)
+    {
+        QStringList out;
+        for (int i = 0; i < entries(kind)->count(); ++i)
+            out << entries(kind)->item(i)->text();
+        return out;
+    }
+
+private Q_SLOTS:
+    void cleanup() { endTest(); }
+
+    // Every list keeps blanks, commas and quotes through the window and its file.
+    void roundTrip_data()
+    {
+        QTest::addColumn<PickListKind>("kind");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("Form16") << PickListKind::AssignedTo << "Assigned To";
+        QTest::newRow("Form17") << PickListKind::SpecialInfo << "Special Info";
+        QTest::newRow("Form18") << PickListKind::TakenBy << "Taken By";
+        QTest::newRow("Form19") << PickListKind::BackCharge << "Back Charge";
+        QTest::newRow("Form29") << PickListKind::UnitNumber << "Enter Unit Number";
+    }
+
+    void roundTrip()
+    {
+        QFETCH(PickListKind, kind);
+        QFETCH(QString, caption);
+        Fixture& f = fx();
+        const QString path = f.file(QString::fromLatin1(pickListDesign(kind).file));
+        PickListFile::write(path, {QStringLiteral("ZED"), QStringLiteral("SMITH, JOHN"), QStringLiteral("smith, john")});
+        QVERIFY(start());
+        PickListOpeners* openers = main()->findChild<PickListOpeners*>(QStringLiteral("PickListOpeners"));
+        QVERIFY(openers);
+        openers->open(kind);
+        QVERIFY(list(kind) && list(kind)->isVisible());
+        QCOMPARE(list(kind)->windowTitle(), caption);
+        QCOMPARE(shownEntries(kind), (QStringList{"SMITH, JOHN", "smith, john", "ZED"}));
+        dialogs().answerInput(QStringLiteral("  3/4\" pipe, \"odd\" "));
+        QTest::mouseClick(WindowTest::child<QPushButton>(list(kind), "Command1"), Qt::LeftButton);
+        // Add New writes the file at once, without the duplicate it dropped.
+        QCOMPARE(PickListFile::read(path), (QStringList{"  3/4\" PIPE, \"ODD\" ", "SMITH, JOHN", "ZED"}));
+        entries(kind)->setCurrentRow(2);   // ZED
+        QTest::mouseClick(WindowTest::child<QPushButton>(list(kind), "Command2"), Qt::LeftButton);
+        list(kind)->close();
+        QCOMPARE(PickListFile::read(path), (QStringList{"  3/4\" PIPE, \"ODD\" ", "SMITH, JOHN"}));
+        QVERIFY(!WindowRegistry::instance().isLoaded(QString::fromLatin1(pickListDesign(kind).window)));
+        noUnexpectedBoxes();
+    }
+
+    void doubleClickFillsTheBox()
+    {
+        Fixture& f = fx();
+        PickListFile::write(f.file(QStringLiteral("AssignedTo.txt")), {QStringLiteral("BOB"), QStringLiteral("ANN")});
+        PickListFile::write(f.file(QStringLiteral("UnitNumber.txt")), {QStringLiteral("B-10")});
+        QVERIFY(start());
+        main()->setLocked(QStringLiteral("txtAssignedTo"), false);
+        QTest::mouseDClick(w("txtAssignedTo"), Qt::LeftButton);
+        QVERIFY(list(PickListKind::AssignedTo));
+        QCOMPARE(list(PickListKind::AssignedTo)->bytWhereFrom, quint8(5));
+        doubleClickEntry(PickListKind::AssignedTo, 0);
+        QVERIFY2(!list(PickListKind::AssignedTo), "the list is still open");
+        QCOMPARE(text("txtAssignedTo"), QStringLiteral("ANN"));
+        QCOMPARE(w<QLineEdit>("txtAssignedTo")->selectedText(), QStringLiteral("ANN"));
+        QVERIFY(!list(PickListKind::AssignedTo));
+
+        main()->setLocked(QStringLiteral("txtUnitNumber"), false);
+        QTest::mouseDClick(w<QComboBox>("txtUnitNumber")->lineEdit(), Qt::LeftButton);
+        QVERIFY(list(PickListKind::UnitNumber));
+        doubleClickEntry(PickListKind::UnitNumber, 0);
+        QCOMPARE(text("txtUnitNumber"), QStringLiteral("B-10"));
+        QVERIFY(!list(PickListKind::UnitNumber));
+        QVERIFY(!main()->blTurnOffUnitNumberCheck);
+        noUnexpectedBoxes();
+    }
+
+    void lockedBoxOpensNothing()
+    {
+        fx();
+        QVERIFY(start());
+        main()->setLocked(QStringLiteral("txtTakenBy"), true);
+        w("txtTakenBy")->setFocus();
+        QTest::keyClick(w("txtTakenBy"), Qt::Key_F12);
+        QVERIFY(!list(PickListKind::TakenBy));
+        main()->setLocked(QStringLiteral("txtTakenBy"), false);
+        QTest::keyClick(w("txtTakenBy"), Qt::Key_F12);
+        QVERIFY(list(PickListKind::TakenBy));
+        list(PickListKind::TakenBy)->close();
+        // A missing file is an empty list, and closing makes the file.
+        QVERIFY(QFile::exists(fixture().file(QStringLiteral("TakenBy.txt"))));
+    }
+};
+
+QTEST_MAIN(TestForm16)
+#include "tst_form16.moc"

@@ -1,0 +1,153 @@
+#include "work_orders/PickList.h"
+
+#include "platform/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void putBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+} // namespace
+
+class TestPickList final : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    int m_serial = 0;
+
+private Q_SLOTS:
+    void init()
+    {
+        m_path = m_dir.filePath(QStringLiteral("list%1.txt").arg(++m_serial));
+    }
+
+    // What the file holds and what reads back, including lists typed by hand or by the old writer.
+    void readsFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("quoted, CRLF") << QByteArray("\"BOB\"\r\n\"ANN\"\r\n") << QStringList{"BOB", "ANN"};
+        QTest::newRow("blanks kept inside quotes") << QByteArray("\"  PAD  \"\r\n") << QStringList{"  PAD  "};
+        QTest::newRow("comma inside quotes") << QByteArray("\"SMITH, JOHN\"\r\n") << QStringList{"SMITH, JOHN"};
+        QTest::newRow("doubled quote") << QByteArray("\"12\"\" PIPE\"\r\n") << QStringList{"12\" PIPE"};
+        QTest::newRow("unquoted line split at commas") << QByteArray("ANN, BOB ,CY\r\n") << QStringList{"ANN", "BOB", "CY"};
+        QTest::newRow("two quoted on a line") << QByteArray("\"A\",\"B\"\r\n") << QStringList{"A", "B"};
+        QTest::newRow("LF only, no last line end") << QByteArray("\"A\"\n\"B\"") << QStringList{"A", "B"};
+        QTest::newRow("empty lines skipped") << QByteArray("\r\n\"A\"\r\n\r\n") << QStringList{"A"};
+        QTest::newRow("Windows-1252") << QByteArray("\"CAF\xC9 \x80\"\r\n") << QStringList{QStringLiteral("CAF\u00C9 \u20AC")};
+        QTest::newRow("empty file") << QByteArray() << QStringList{};
+    }
+
+    void readsFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, entries);
+        putBytes(m_path, bytes);
+        QCOMPARE(PickListFile::read(m_path), entries);
+    }
+
+    void roundTripsEveryEntry()
+    {
+        const QStringList entries{QStringLiteral("  LEADING AND TRAILING  "), QStringLiteral("SMITH, JOHN"), QStringLiteral("3/4\" VALVE"),
+                                  QStringLiteral("\"QUOTED\""), QStringLiteral(""), QStringLiteral("CAF\u00C9"), QStringLiteral(",")};
+        PickListFile::write(m_path, entries);
+        QCOMPARE(PickListFile::read(m_path), entries);
+        QVERIFY(bytesOf(m_path).startsWith("\"  LEADING AND TRAILING  \"\r\n\"SMITH, JOHN\"\r\n\"3/4\"\" VALVE\"\r\n"));
+        QVERIFY(bytesOf(m_path).contains("\"CAF\xC9\"\r\n"));
+    }
+
+    void missingOrUnreadableFileIsEmpty()
+    {
+        QCOMPARE(PickListFile::read(m_dir.filePath(QStringLiteral("none.txt"))), QStringList());
+        // A folder where the file should be cannot be read as a list.
+        QCOMPARE(PickListFile::read(m_dir.path()), QStringList());
+        PickList list(m_dir.filePath(QStringLiteral("none.txt")));
+        list.load();
+        QVERIFY(list.entries().isEmpty());
+        list.add(QStringLiteral("first"));
+        list.save();   // the save makes the file
+        QCOMPARE(PickListFile::read(list.path()), QStringList{QStringLiteral("FIRST")});
+    }
+
+    void unwritableFileRaises()
+    {
+        // A folder in the file's place cannot be replaced by a list.
+        const QString path = m_dir.filePath(QStringLiteral("folder.txt"));
+        QVERIFY(QDir().mkpath(path));
+        PickList list(path);
+        list.load();
+        list.add(QStringLiteral("kept"));
+        long error = 0;
+        try {
+            list.save();
+        } catch (const VbError& e) {
+            error = e.number();
+        }
+        QCOMPARE(error, long(VbError::PathFileAccess));
+        QCOMPARE(list.entries(), QStringList{QStringLiteral("KEPT")});
+    }
+
+    void sortedUpperCaseWithoutDuplicates()
+    {
+        putBytes(m_path, "\"zed\"\r\n\"Bob\"\r\n\"BOB\"\r\n\"ann\"\r\n");
+        PickList list(m_path);
+        list.load();
+        // Both spellings show until the list changes; then the first of them stays.
+        QCOMPARE(list.entries(), (QStringList{"ann", "Bob", "BOB", "zed"}));
+        QCOMPARE(list.add(QStringLiteral("  carl")), 0);   // blanks kept, and sorted as they stand
+        QCOMPARE(list.add(QString()), -1);
+        QCOMPARE(list.add(QStringLiteral("ann")), 2);
+        list.removeDuplicates();
+        QCOMPARE(list.entries(), (QStringList{"  CARL", "ann", "Bob", "zed"}));
+        list.removeAt(9);
+        list.removeAt(1);
+        list.save();
+        QCOMPARE(PickListFile::read(m_path), (QStringList{"  CARL", "Bob", "zed"}));
+    }
+
+    // Two workstations with the same list open: neither drops what the other added, and neither
+    // brings back what the other deleted.
+    void saveKeepsAnotherWorkstationsEntries()
+    {
+        PickListFile::write(m_path, {QStringLiteral("ANN"), QStringLiteral("BOB")});
+        PickList here(m_path);
+        PickList there(m_path);
+        here.load();
+        there.load();
+        there.add(QStringLiteral("cy"));
+        there.save();
+        here.add(QStringLiteral("dee"));
+        here.removeAt(0);   // ANN
+        here.save();
+        QCOMPARE(PickListFile::read(m_path), (QStringList{"BOB", "CY", "DEE"}));
+        QCOMPARE(here.entries(), (QStringList{"BOB", "CY", "DEE"}));
+        there.add(QStringLiteral("eve"));
+        there.save();
+        QCOMPARE(PickListFile::read(m_path), (QStringList{"BOB", "CY", "DEE", "EVE"}));
+        // A file gone meanwhile is written again from the list as it stands.
+        QFile::remove(m_path);
+        here.save();
+        QCOMPARE(PickListFile::read(m_path), (QStringList{"BOB", "CY", "DEE"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPickList)
+#include "tst_picklist.moc"

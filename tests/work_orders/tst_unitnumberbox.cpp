@@ -1,0 +1,146 @@
+// The unit-number box of a new order: the apostrophe rule, auto-complete, the missing-unit
+// question, and the duplicate check with its list and prior information.
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/Recordset.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "support/WindowTestCase.h"
+#include "work_orders/UnitNumberBox.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+// B-10 has two outstanding orders (2 and 4) and a completed one (3); B-12 one completed order.
+void insertOrders(const QString& path)
+{
+    Database db;
+    db.open(path);
+    const struct {
+        int id;
+        const char* unit;
+        const char* completed;
+        const char* name;
+    } rows[] = {
+        {1, "B-12", "12/02/2026", "ZED"}, {2, "B-10", "", "ANN LEE"}, {3, "B-10", "12/03/2026", "OLD TENANT"}, {4, "B-10", "", "ann lee"}};
+    for (const auto& r : rows)
+        db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, TenantName) "
+                               "VALUES (?, ?, '12/01/2026', ?, 'FIX', ?)"),
+                {r.id, QString::fromLatin1(r.unit), QString::fromLatin1(r.completed), QString::fromLatin1(r.name)});
+}
+
+QStringList items(QComboBox* box)
+{
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i)
+        out << box->itemText(i);
+    return out;
+}
+
+} // namespace
+
+class TestUnitNumberBox final : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    Form1* startNewOrder()
+    {
+        insertOrders(fx().file(QStringLiteral("work.mdb")));
+        if (!start())
+            return nullptr;
+        click("cmdNewWorkOrder");
+        return main()->isAddMode() ? main() : nullptr;
+    }
+    static QComboBox* unitBox() { return w<QComboBox>("txtUnitNumber"); }
+    static void typeUnit(const QString& text)
+    {
+        unitBox()->setFocus(Qt::MouseFocusReason);
+        QTest::keyClicks(unitBox()->lineEdit(), text);
+    }
+
+private Q_SLOTS:
+    void cleanup() { endTest(); }
+
+    void twoOutstandingOrders()
+    {
+        QVERIFY(startNewOrder());
+        typeUnit(QStringLiteral("B-10"));
+        dialogs().answer(MsgAnswer::vbYes);
+        main()->focusSink();
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts().last(),
+                 QStringLiteral("2 Outstanding Work Orders for Unit Number (B-10) have been found. Would you like to view them now?"));
+        QCOMPARE(text("txtCallInDate"), QStringLiteral("12/15/2026"));
+        QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->windowTitle(), QStringLiteral("Complete list of ALL Outstanding Work Orders for Unit Number B-10"));
+        QVERIFY(QFile::exists(Environment::tempFile(QStringLiteral("dupe.vlm"))));
+        // The names of all three orders, the last of equal ones kept.
+        QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
+        QVERIFY(visible("imgTenantCheck"));
+        QCOMPARE(text("txtTenantName"), QString());
+
+        // Yes in the duplicate list: the stored order replaces the new one.
+        main()->setCaption(QStringLiteral("txtSetFocusToMe"), QStringLiteral("4"));
+        UnitNumberBox::of(*main())->fncFindWorkOrderFromDupScreen();
+        QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 4);
+    }
+
+    void noOutstandingOrder()
+    {
+        QVERIFY(startNewOrder());
+        typeUnit(QStringLiteral("B-12"));
+        main()->focusSink();
+        noUnexpectedBoxes();
+        QVERIFY(dialogs().texts().isEmpty());
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form2")));
+        QFile dupe(Environment::tempFile(QStringLiteral("dupe.vlm")));
+        QVERIFY(dupe.open(QIODevice::ReadOnly));
+        QVERIFY(dupe.readAll().endsWith("Total Number Of Records: (0)\r\n"));
+        QCOMPARE(items(w<QComboBox>("txtTenantName")), QStringList{"ZED"});
+    }
+
+    void autoComplete()
+    {
+        QVERIFY(startNewOrder());
+        main()->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
+        typeUnit(QStringLiteral("B-1"));
+        QCOMPARE(unitBox()->currentText(), QStringLiteral("B-10"));
+        QCOMPARE(unitBox()->lineEdit()->selectedText(), QStringLiteral("0"));
+        QCOMPARE(items(unitBox()), (QStringList{"B-10", "B-12"}));
+        QTest::keyClick(unitBox()->lineEdit(), Qt::Key_Backspace);
+        QCOMPARE(unitBox()->currentText(), QStringLiteral("B-1"));
+        noUnexpectedBoxes();
+    }
+
+    void apostropheRemoved()
+    {
+        QVERIFY(startNewOrder());
+        typeUnit(QStringLiteral("'A1"));
+        QCOMPARE(unitBox()->currentText(), QStringLiteral("A1"));
+        QCOMPARE(dialogs().texts().first(), QStringLiteral("The character ' is not allowed in this field."));
+    }
+
+    void emptyUnitCancelsTheNewOrder()
+    {
+        QVERIFY(startNewOrder());
+        unitBox()->setFocus(Qt::MouseFocusReason);
+        dialogs().answer(MsgAnswer::vbCancel);
+        main()->focusSink();
+        noUnexpectedBoxes();
+        QVERIFY(dialogs().texts().first().startsWith(QLatin1String("Unit Number Field must have a Unit Number entered.")));
+        QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+    }
+};
+
+QTEST_MAIN(TestUnitNumberBox)
+#include "tst_unitnumberbox.moc"
