@@ -4,8 +4,10 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "work_orders/BoxWatch.h"
+#include "work_orders/PickListOpeners.h"
 #include "work_orders/WorkOrder.h"
 
 #include <QApplication>
@@ -83,6 +85,8 @@ void Form35::open(Form1& main, QWidget* box)
         return;
     }
     current() = window;
+    // The pick list finds the window by its name to put a picked name in.
+    WindowRegistry::instance().add(window);
     window->QDialog::show();
 }
 
@@ -311,9 +315,10 @@ void Form35::fncAddAllCost()
     m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.tickedCurrency()));
 }
 
-void Form35::openPickList(int)
+void Form35::openPickList(int worker)
 {
-    // The Assigned To pick list is not part of this program yet; the box is typed into.
+    if (auto* lists = m_main.findChild<PickListOpeners*>())
+        lists->open(PickListKind::AssignedTo, worker + 1);
 }
 
 void Form35::Command1_Click()

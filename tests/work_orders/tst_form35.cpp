@@ -4,14 +4,18 @@
 
 #include "platform/Database.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "support/WindowTestCase.h"
+#include "work_orders/Form16.h"
+#include "work_orders/PickList.h"
 #include "work_orders/WorkersTime.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
@@ -169,10 +173,32 @@ private Q_SLOTS:
         QCOMPARE(stored("Time_In"), u"8:00 AM"_s);
     }
 
+    // F12 in worker 3's name box opens the Assigned To list for worker 3; the pick lands there.
+    void nameBoxOpensThePickList()
+    {
+        QVERIFY(startWithOrder());
+        PickListFile::write(fixture().file(u"AssignedTo.txt"_s), {u"BOB"_s, u"ANN"_s});
+        QVERIFY(openByMenu());
+        box("Text20")->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(box("Text20"), Qt::Key_F12);
+        auto* list = qobject_cast<Form16*>(WindowRegistry::instance().find(QString::fromLatin1(pickListDesign(PickListKind::AssignedTo).window)));
+        QVERIFY(list);
+        QCOMPARE(list->bytWhereFrom, quint8(3));
+        QVERIFY(QTest::qWaitForWindowExposed(list));
+        auto* entries = WindowTest::child<QListWidget>(list, pickListDesign(PickListKind::AssignedTo).list);
+        entries->setCurrentRow(0);
+        const QPoint at = entries->visualItemRect(entries->item(0)).center();
+        QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(entries->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(shownIn("Text20"), u"ANN"_s);
+        QCOMPARE(shownIn("Text18"), u"SMITH"_s);
+    }
+
     void unsavedOrderIsRefused()
     {
         QVERIFY(startWithOrder());
         click("cmdNewWorkOrder");
+        w<QComboBox>("txtUnitNumber")->setEditText(u"7A"_s);
         QWidget* hours = w("txtTotalManHours");
         QTest::mouseDClick(hours, Qt::LeftButton);
         QCOMPARE(dialogs().texts(), QStringList{u"You must save the current work order before adding additional worker hours."_s});

@@ -178,17 +178,17 @@ private Q_SLOTS:
     void clickAsksForTheUnitFirst()
     {
         QVERIFY(startWithOrder());
-        main()->setRights(Rights{u"BOB"_s, false, false, true, false});
         w<QComboBox>("txtUnitNumber")->setEditText(QString());
+        w("txtSetFocusToMe")->setFocus();
+
+        // Nobody logged in: the click does nothing.
+        QTest::mouseClick(w<QPlainTextEdit>("txtCompletedWork")->viewport(), Qt::LeftButton);
+        QVERIFY(dialogs().texts().isEmpty());
+
+        main()->setRights(Rights{u"BOB"_s, false, false, true, false});
         QTest::mouseClick(w<QPlainTextEdit>("txtCompletedWork")->viewport(), Qt::LeftButton);
         QCOMPARE(dialogs().texts(), QStringList{u"Unit Number field can not be blank."_s});
         QCOMPARE(focused(), w("txtUnitNumber"));
-
-        // Nobody logged in: the click does nothing.
-        dialogs().clear();
-        main()->setRights(Rights{});
-        QTest::mouseClick(w<QPlainTextEdit>("txtCompletedWork")->viewport(), Qt::LeftButton);
-        QVERIFY(dialogs().texts().isEmpty());
     }
 
     void f7ChecksTheBoxThroughTheDialog()
