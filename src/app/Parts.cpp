@@ -13,11 +13,13 @@
 #include "work_orders/Form34.h"
 #include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
+#include "work_orders/WorkOrderTexts.h"
 
 void installParts()
 {
     Form1::setExtension([](Form1& main) {
         WorkOrderEntry::install(main);
+        WorkOrderTexts::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
         installFieldLabels(main);

@@ -233,6 +233,18 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
+std::optional<Money::Currency> Form1::tickedCurrency() const
+{
+    const char* const items[] = {"mnuUSCanadianDollar", "mnuBritishPound", "mnuEuro", "Mnunone",
+                                 "mnuSaudiArabia", "mnuSouthAfricaCurrency", "mnuSwedishKrona"};
+    for (int i = 0; i < 7; ++i) {
+        const QAction* a = findChild<QAction*>(QString::fromLatin1(items[i]));
+        if (a && a->isChecked())
+            return static_cast<Money::Currency>(i + 1);
+    }
+    return std::nullopt;
+}
+
 void Form1::focusSink()
 {
     if (auto* sink = control(QStringLiteral("txtSetFocusToMe")))

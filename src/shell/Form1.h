@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/DateText.h"
+#include "platform/Money.h"
 #include "platform/Recordset.h"
 #include "shell/MainSettings.h"
 #include "shell/Rights.h"
@@ -136,6 +137,8 @@ public:
     // The window caption and the navigation caption, both naming strCompanyName.
     void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
+    // The currency costs are written in: the first ticked item of the currency menu, if any.
+    std::optional<Money::Currency> tickedCurrency() const;
 
     // The start-up timers and the idle timer's tick, public so tests can drive them.
     void Timer1_Timer();

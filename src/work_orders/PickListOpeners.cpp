@@ -96,7 +96,7 @@ bool PickListOpeners::eventFilter(QObject* watched, QEvent* event)
     return true;
 }
 
-void PickListOpeners::open(PickListKind kind)
+void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
 {
     Form16::Design d;
     d.kind = kind;
@@ -109,7 +109,7 @@ void PickListOpeners::open(PickListKind kind)
         d.onClose = [this] { m_main.blTurnOffUnitNumberCheck = false; };
     Form16* list = Form16::open(std::move(d));
     if (kind == PickListKind::AssignedTo)
-        list->bytWhereFrom = 5;
+        list->bytWhereFrom = quint8(bytWhereFrom);
 }
 
 void PickListOpeners::insert(PickListKind kind, const QString& text, int bytWhereFrom)

@@ -14,8 +14,9 @@ class PickListOpeners final : public QObject
 
 public:
     static PickListOpeners& install(Form1& main);
-    // Shows the list of `kind` for the main window's box (Form16 with bytWhereFrom 5).
-    void open(PickListKind kind);
+    // Shows the list of `kind` for the main window's box (Form16 with bytWhereFrom 5); the
+    // workers' window passes its worker's number (1 to 4).
+    void open(PickListKind kind, int bytWhereFrom = 5);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

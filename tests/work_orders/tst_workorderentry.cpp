@@ -137,6 +137,9 @@ private:
         main->activateWindow();
         if (!QTest::qWaitForWindowActive(main))
             return nullptr;
+        // Descriptions stay as typed here; their case and punctuation are tested on their own.
+        main->action(QStringLiteral("MnuFormatNone"))->setChecked(true);
+        main->action(QStringLiteral("mnuManualPunctuation"))->setChecked(true);
         dialogs().clear();
         return main;
     }

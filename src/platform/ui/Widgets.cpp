@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QToolButton>
 
 namespace Widgets {
@@ -71,6 +73,43 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
     f.setBold(true);
     l->setFont(f);
     return l;
+}
+
+namespace {
+
+class TypingLimit final : public QObject
+{
+public:
+    TypingLimit(QLineEdit* box, int length)
+        : QObject(box)
+        , m_box(box)
+        , m_length(length)
+    {
+        box->setMaxLength(32767);
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const QString typed = static_cast<QKeyEvent*>(event)->text();
+        if (typed.isEmpty() || !typed.at(0).isPrint())
+            return false;
+        return m_box->text().size() - m_box->selectedText().size() + typed.size() > m_length;
+    }
+
+private:
+    QLineEdit* m_box;
+    int m_length;
+};
+
+} // namespace
+
+void limitTyping(QLineEdit* box, int length)
+{
+    new TypingLimit(box, length);
 }
 
 } // namespace Widgets

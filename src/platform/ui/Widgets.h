@@ -3,6 +3,7 @@
 #include <QString>
 #include <QWidget>
 
+class QLineEdit;
 class QToolButton;
 
 // The small pieces every window builds its controls from.
@@ -63,5 +64,9 @@ public:
 private:
     bool m_on = true;
 };
+
+// Limits what is typed into `box` to `length` characters, while a text the program writes
+// there (a formatted amount, say) is kept whole, as a plain maximum length would not.
+void limitTyping(QLineEdit* box, int length);
 
 } // namespace Widgets

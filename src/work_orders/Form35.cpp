@@ -1,0 +1,393 @@
+#include "work_orders/Form35.h"
+
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "work_orders/BoxWatch.h"
+#include "work_orders/PickListOpeners.h"
+#include "work_orders/WorkOrder.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using WorkersTime::Field;
+
+namespace {
+
+const char* const NameTip = "Type the Name of the Person the Work Order is Assigned to - Double Click or hit F12 to view and insert names";
+const char* const TimeTip =
+    "24 hour time format is not allowed. Assumes Times are both in the same day. Type the Time In here. Format should be = 1:30 PM";
+const char* const CostTip = "Type the Cost of Repair. If changing remove Currency sign to allow for auto format.";
+
+QPointer<Form35>& current()
+{
+    static QPointer<Form35> window;
+    return window;
+}
+
+void show(const WorkTime::Message& m)
+{
+    Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, m.icon, m.title);
+}
+
+QString& fieldOf(WorkersTime::Worker& w, Field f)
+{
+    switch (f) {
+    case Field::Name:
+        return w.name;
+    case Field::TimeIn:
+        return w.timeIn;
+    case Field::TimeOut:
+        return w.timeOut;
+    case Field::Cost:
+        return w.cost;
+    case Field::Hours:
+        break;
+    }
+    return w.hours;
+}
+
+// The box names of the grid: names Text18 to Text21, then Time In, Time Out, cost and hours of
+// each worker from Text1 on.
+QString boxName(int worker, Field f)
+{
+    if (f == Field::Name)
+        return QStringLiteral("Text%1").arg(18 + worker);
+    return QStringLiteral("Text%1").arg(1 + 4 * worker + static_cast<int>(f) - 1);
+}
+
+} // namespace
+
+void Form35::open(Form1& main, QWidget* box)
+{
+    if (Form35* open = current(); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    auto* window = new Form35(main);
+    if (!window->load()) {
+        delete window;
+        if (box)
+            box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    current() = window;
+    // The pick list finds the window by its name to put a picked name in.
+    WindowRegistry::instance().add(window);
+    window->QDialog::show();
+}
+
+Form35::Form35(Form1& main)
+    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form35"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Add Workers Time"));
+
+    auto* grid = new QGridLayout;
+    const char* const headings[] = {"Assigned To", "Time In", "Time Out", "Cost Of Repair", "Total Man Hours"};
+    for (int c = 0; c < 5; ++c)
+        grid->addWidget(new QLabel(QString::fromLatin1(headings[c]), this), 0, c + 1);
+    const struct
+    {
+        Field field;
+        int length;
+        const char* tip;
+    } columns[] = {{Field::Name, 27, NameTip},
+                   {Field::TimeIn, 8, TimeTip},
+                   {Field::TimeOut, 8, TimeTip},
+                   {Field::Cost, 10, CostTip},
+                   {Field::Hours, 5, "Total Man Hours"}};
+    for (int w = 0; w < WorkersTime::Workers; ++w) {
+        auto* caption = new QLabel(QStringLiteral("Worker # %1").arg(w + 1), this);
+        caption->setObjectName(QStringLiteral("Label%1").arg(w + 1));
+        grid->addWidget(caption, w + 1, 0);
+        for (int c = 0; c < 5; ++c) {
+            const Field field = columns[c].field;
+            auto* e = new QLineEdit(this);
+            e->setObjectName(boxName(w, field));
+            e->setToolTip(QString::fromUtf8(columns[c].tip));
+            e->setAccessibleName(QStringLiteral("Worker %1 %2").arg(w + 1).arg(QString::fromLatin1(headings[c])));
+            if (field == Field::Cost)
+                Widgets::limitTyping(e, columns[c].length);   // the cost written with its currency is longer
+            else
+                e->setMaxLength(columns[c].length);
+            if (field != Field::Name)
+                e->setAlignment(Qt::AlignRight);
+            m_boxes[w][c] = e;
+            grid->addWidget(e, w + 1, c + 1);
+            if (c == 0)
+                caption->setBuddy(e);
+            new BoxWatch::Watch(e, [this, e, w, field](QEvent* ev) {
+                const bool upper = field == Field::Name || field == Field::TimeIn || field == Field::TimeOut;
+                if (BoxWatch::typeUpper(e, ev, upper))
+                    return true;
+                if (field == Field::Name) {
+                    if (ev->type() == QEvent::FocusIn)
+                        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+                    if (ev->type() == QEvent::MouseButtonDblClick
+                        || (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F12)) {
+                        openPickList(w);
+                        return true;
+                    }
+                }
+                if (!BoxWatch::leaving(e, ev, m_quiet))
+                    return false;
+                leave(w, field);
+                return true;
+            });
+        }
+    }
+    QFont bold = font();
+    bold.setBold(true);
+    m_totalCost = Widgets::named(new QLabel(this), "Label9", "Total cost of repair");
+    m_totalHours = Widgets::named(new QLabel(this), "Label10", "Total man hours");
+    for (QLabel* l : {m_totalCost, m_totalHours}) {
+        l->setFont(bold);
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    grid->addWidget(m_totalCost, 5, 4);
+    grid->addWidget(m_totalHours, 5, 5);
+
+    m_save = Widgets::named(new QPushButton(QStringLiteral("Save"), this), "Command1", "Click here to save the current record");
+    m_exit = Widgets::named(new QPushButton(QStringLiteral("Exit"), this), "Command2", "click here to close this window");
+    m_save->setAutoDefault(false);
+    m_exit->setAutoDefault(false);
+    connect(m_save, &QPushButton::clicked, this, &Form35::Command1_Click);
+    connect(m_exit, &QPushButton::clicked, this, &Form35::Command2_Click);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(m_save);
+    buttons->addWidget(m_exit);
+
+    // Only takes the focus, so that the rule of the box being left runs before a save.
+    m_sink = Widgets::named(new QLineEdit(this), "Text17");
+    m_sink->setReadOnly(true);
+    m_sink->setFrame(false);
+    m_sink->setFixedSize(1, 1);
+    m_sink->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    buttons->insertWidget(0, m_sink);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    // The main window's background.
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(m_main.backgroundColor)));
+    setPalette(pal);
+    setAutoFillBackground(true);
+    for (QPushButton* b : {m_save, m_exit}) {
+        QPalette p = b->palette();
+        p.setColor(QPalette::Button, pal.color(QPalette::Window));
+        b->setPalette(p);
+    }
+}
+
+Form35::~Form35() = default;
+
+QLineEdit* Form35::box(int worker, Field field) const
+{
+    return m_boxes[worker][static_cast<int>(field)];
+}
+
+WorkersTime::Sheet Form35::sheet() const
+{
+    WorkersTime::Sheet s;
+    for (int w = 0; w < WorkersTime::Workers; ++w) {
+        for (Field f : {Field::Name, Field::TimeIn, Field::TimeOut, Field::Cost, Field::Hours})
+            fieldOf(s[w], f) = box(w, f)->text();
+    }
+    return s;
+}
+
+void Form35::show(const WorkersTime::Sheet& s)
+{
+    for (int w = 0; w < WorkersTime::Workers; ++w) {
+        WorkersTime::Worker worker = s[w];
+        for (Field f : {Field::Name, Field::TimeIn, Field::TimeOut, Field::Cost, Field::Hours}) {
+            QLineEdit* e = box(w, f);
+            if (e->text() != fieldOf(worker, f))
+                e->setText(fieldOf(worker, f));
+        }
+    }
+}
+
+bool Form35::load()
+{
+    const WorkOrder shown = m_main.shownOrder();
+    bool ok = false;
+    const qint64 id = shown.orderId.trimmed().toLongLong(&ok);
+    std::optional<WorkersTime::Sheet> stored;
+    if (ok && id > 0 && !m_main.isAddMode()) {
+        try {
+            stored = WorkersTime::load(m_main.conn, id);
+        } catch (const VbError& e) {
+            // Boxes filled from half a row would be saved over the whole one.
+            Dialogs::instance().msgBox(QStringLiteral("The workers' time of work order # %1 could not be read: %2").arg(id).arg(e.description()),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Work Order Not Read"));
+            return false;
+        }
+    }
+    if (!stored) {
+        ::show(WorkersTime::notSavedYetMessage());
+        return false;
+    }
+    m_orderId = id;
+    setWindowTitle(WorkersTime::caption(id));
+    show(WorkersTime::afterLoad(*stored, m_main.tickedCurrency()));
+    fncAddAllHours();
+    fncAddAllCost();
+    return true;
+}
+
+void Form35::leave(int worker, Field field)
+{
+    QLineEdit* e = box(worker, field);
+    m_gaveBack = nullptr;
+    switch (field) {
+    case Field::Name:
+        if (e->text() != e->text().trimmed())
+            e->setText(e->text().trimmed());
+        return;
+    case Field::TimeIn:
+    case Field::TimeOut: {
+        const WorkersTime::TimeOutcome o = WorkersTime::timeRule(sheet()[worker], field);
+        WorkersTime::Sheet s = sheet();
+        s[worker] = o.worker;
+        show(s);
+        fncAddAllHours();
+        if (o.message)
+            ::show(*o.message);
+        if (o.focusBack) {
+            BoxWatch::Quiet quiet(m_quiet);
+            e->setFocus(Qt::OtherFocusReason);
+            m_gaveBack = e;
+        }
+        return;
+    }
+    case Field::Hours: {
+        const WorkTime::HoursOutcome o = WorkTime::manHoursRule(e->text(), true);
+        if (e->text() != o.text)
+            e->setText(o.text);
+        if (o.message) {
+            ::show(*o.message);
+            BoxWatch::Quiet quiet(m_quiet);
+            e->setFocus(Qt::OtherFocusReason);
+            m_gaveBack = e;
+        }
+        break;
+    }
+    case Field::Cost: {
+        const QString text = WorkTime::costRule(e->text(), m_main.tickedCurrency());
+        if (e->text() != text)
+            e->setText(text);
+        break;
+    }
+    }
+    fncAddAllHours();
+    fncAddAllCost();
+}
+
+void Form35::fncAddAllHours()
+{
+    m_totalHours->setText(WorkersTime::totalHours(sheet()));
+}
+
+void Form35::fncAddAllCost()
+{
+    m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.tickedCurrency()));
+}
+
+void Form35::openPickList(int worker)
+{
+    if (auto* lists = m_main.findChild<PickListOpeners*>())
+        lists->open(PickListKind::AssignedTo, worker + 1);
+}
+
+void Form35::Command1_Click()
+{
+    // The rule of the box being edited runs first, as leaving it would. A box a rule has just
+    // given the focus back to is to be corrected before anything is saved.
+    for (int w = 0; w < WorkersTime::Workers; ++w) {
+        for (int c = 0; c < 5; ++c) {
+            QLineEdit* e = m_boxes[w][c];
+            if (!e->hasFocus())
+                continue;
+            if (e == m_gaveBack)
+                return;
+            {
+                BoxWatch::Quiet quiet(m_quiet);
+                m_sink->setFocus(Qt::OtherFocusReason);
+            }
+            leave(w, static_cast<Field>(c));
+            if (m_gaveBack)
+                return;
+        }
+    }
+
+    const Rights& r = m_main.rights();
+    const bool allowed = WorkersTime::maySave(r.user.isEmpty(), r.edit, r.administrator);
+    const WorkersTime::Sheet s = sheet();
+    const WorkersTime::SaveOutcome o = WorkersTime::saveRule(m_main.conn, m_orderId, s, allowed);
+    if (o.result == WorkersTime::SaveOutcome::Result::Saved)
+        refreshMainScreen(s);
+    ::show(o.message);
+    if (o.result == WorkersTime::SaveOutcome::Result::NameMissing && o.nameMissing >= 0) {
+        BoxWatch::Quiet quiet(m_quiet);
+        box(o.nameMissing, Field::Name)->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void Form35::refreshMainScreen(const WorkersTime::Sheet& saved)
+{
+    // Only over the same stored order: never over a new order being typed, and only worker 1's
+    // boxes and the hours total, never other edits on the main window.
+    bool ok = false;
+    const qint64 shown = m_main.shownOrder().orderId.trimmed().toLongLong(&ok);
+    if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), m_orderId))
+        return;
+    const WorkersTime::Worker& first = saved[0];
+    m_main.setCaption(QStringLiteral("txtAssignedTo"), first.name);
+    m_main.setCaption(QStringLiteral("txtTimeLabels_0"), first.timeIn);
+    m_main.setCaption(QStringLiteral("txtTimeLabels_1"), first.timeOut);
+    m_main.setCaption(QStringLiteral("txtCostofmainRepair"), first.cost);
+    m_main.setCaption(QStringLiteral("txtTotalManHours"), first.hours);
+    if (auto* total = m_main.control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+        double hours = 0;
+        for (const WorkersTime::Worker& w : saved)
+            hours += Vb::val(w.hours);
+        total->setText(hours != 0 ? QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")) : QString());
+        total->setVisible(hours != 0);
+    }
+}
+
+void Form35::Command2_Click()
+{
+    if (WorkersTime::showsExtraWorkers(sheet()))
+        m_main.setShown(QStringLiteral("Image2"), true);
+    close();
+}
+
+void Form35::closeEvent(QCloseEvent* event)
+{
+    QDialog::closeEvent(event);
+    if (event->isAccepted())
+        m_main.focusSink();
+}

@@ -1,0 +1,338 @@
+#include "work_orders/WorkOrderTexts.h"
+
+#include "platform/AppPresence.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "shell/Form1.h"
+#include "work_orders/BoxWatch.h"
+#include "work_orders/DescriptionSpelling.h"
+#include "work_orders/Form35.h"
+#include "work_orders/WorkTime.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QShortcut>
+
+namespace {
+
+using BoxWatch::leaving;
+using BoxWatch::Quiet;
+using BoxWatch::Watch;
+
+QString toStored(const QString& boxText)
+{
+    return QString(boxText).replace(u'\n', QStringLiteral("\r\n"));
+}
+
+QString toBox(const QString& stored)
+{
+    return QString(stored).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+}
+
+void show(const WorkTime::Message& m)
+{
+    Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, m.icon, m.title);
+}
+
+} // namespace
+
+WorkOrderTexts& WorkOrderTexts::install(Form1& main)
+{
+    if (WorkOrderTexts* existing = of(main))
+        return *existing;
+    return *new WorkOrderTexts(main);
+}
+
+WorkOrderTexts* WorkOrderTexts::of(const Form1& main)
+{
+    return main.findChild<WorkOrderTexts*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+WorkOrderTexts::WorkOrderTexts(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    wireTimes();
+    wireDescriptions();
+    wireOpeners();
+}
+
+bool WorkOrderTexts::ticked(const char* item) const
+{
+    const QAction* a = m_main.findChild<QAction*>(QString::fromLatin1(item));
+    return a && a->isChecked();
+}
+
+DescriptionText::Case WorkOrderTexts::textCase() const
+{
+    if (ticked("mnuFormatUppercase"))
+        return DescriptionText::Case::Upper;
+    if (ticked("mnuFormatSentenceCase"))
+        return DescriptionText::Case::Sentence;
+    return DescriptionText::Case::None;
+}
+
+DescriptionText::Punctuation WorkOrderTexts::punctuation() const
+{
+    return ticked("mnuAutoPunctuation") ? DescriptionText::Punctuation::Auto : DescriptionText::Punctuation::Manual;
+}
+
+QPlainTextEdit* WorkOrderTexts::box(const char* name) const
+{
+    return m_main.control<QPlainTextEdit>(QString::fromLatin1(name));
+}
+
+void WorkOrderTexts::focusBox(const char* name)
+{
+    Quiet quiet(m_quiet);
+    if (QWidget* w = m_main.control(QString::fromLatin1(name)))
+        w->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- time, hours and cost ----------------------------------------------------------------------
+
+void WorkOrderTexts::wireTimes()
+{
+    for (int i = 0; i < 2; ++i) {
+        QWidget* time = m_main.control(QStringLiteral("txtTimeLabels_%1").arg(i));
+        if (!time)
+            continue;
+        new Watch(time, [this, time, i](QEvent* e) {
+            if (BoxWatch::typeUpper(time, e, true))
+                return true;
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                // Refused, the focus goes back to Time In, whichever time was double-clicked.
+                openWorkers(m_main.control(QStringLiteral("txtTimeLabels_0")));
+                return true;
+            }
+            if (!leaving(time, e, m_quiet))
+                return false;
+            txtTimeLabels_LostFocus(i);
+            return true;
+        });
+    }
+    const std::pair<const char*, void (WorkOrderTexts::*)()> boxes[] = {
+        {"txtTotalManHours", &WorkOrderTexts::txtTotalManHours_LostFocus},
+        {"txtCostofmainRepair", &WorkOrderTexts::txtCostofmainRepair_LostFocus},
+    };
+    for (const auto& [name, rule] : boxes) {
+        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(name));
+        if (!w)
+            continue;
+        // The cost written with its currency may be longer than what may be typed.
+        Widgets::limitTyping(w, w->maxLength());
+        new Watch(w, [this, w, rule](QEvent* e) {
+            if (e->type() == QEvent::MouseButtonDblClick) {
+                openWorkers(w);
+                return true;
+            }
+            if (!leaving(w, e, m_quiet))
+                return false;
+            (this->*rule)();
+            return true;
+        });
+    }
+}
+
+void WorkOrderTexts::txtTimeLabels_LostFocus(int)
+{
+    auto* in = m_main.control<QLineEdit>(QStringLiteral("txtTimeLabels_0"));
+    auto* out = m_main.control<QLineEdit>(QStringLiteral("txtTimeLabels_1"));
+    auto* hours = m_main.control<QLineEdit>(QStringLiteral("txtTotalManHours"));
+    if (!in || !out || !hours)
+        return;
+    const WorkTime::TimeOutcome o = WorkTime::timeRule(in->text(), out->text());
+    if (in->text() != o.timeIn)
+        in->setText(o.timeIn);
+    if (out->text() != o.timeOut)
+        out->setText(o.timeOut);
+    if (o.manHours)
+        hours->setText(*o.manHours);
+    if (o.message)
+        show(*o.message);
+    if (o.focus == WorkTime::Focus::TimeIn)
+        focusBox("txtTimeLabels_0");
+    else if (o.focus == WorkTime::Focus::TimeOut)
+        focusBox("txtTimeLabels_1");
+}
+
+void WorkOrderTexts::txtTotalManHours_LostFocus()
+{
+    auto* hours = m_main.control<QLineEdit>(QStringLiteral("txtTotalManHours"));
+    if (!hours)
+        return;
+    const WorkTime::HoursOutcome o = WorkTime::manHoursRule(hours->text());
+    if (hours->text() != o.text)
+        hours->setText(o.text);
+    if (o.message) {
+        show(*o.message);
+        focusBox("txtTotalManHours");
+    }
+}
+
+void WorkOrderTexts::txtCostofmainRepair_LostFocus()
+{
+    auto* cost = m_main.control<QLineEdit>(QStringLiteral("txtCostofmainRepair"));
+    if (!cost)
+        return;
+    const QString text = WorkTime::costRule(cost->text(), m_main.tickedCurrency());
+    if (cost->text() != text)
+        cost->setText(text);
+}
+
+// ---- the descriptions --------------------------------------------------------------------------
+
+void WorkOrderTexts::wireDescriptions()
+{
+    const struct
+    {
+        const char* box;
+        const char* item;
+        void (WorkOrderTexts::*leave)();
+        void (WorkOrderTexts::*spell)();
+    } descriptions[] = {
+        {"txtWorkOrderToBeDone", "mnuSpellCheckWorkToBeDon", &WorkOrderTexts::txtWorkOrderToBeDone_LostFocus,
+         &WorkOrderTexts::mnuSpellCheckWorkToBeDon_Click},
+        {"txtCompletedWork", "mnuSpellCheckWorkDon", &WorkOrderTexts::txtCompletedWork_LostFocus,
+         &WorkOrderTexts::mnuSpellCheckWorkDon_Click},
+    };
+    for (const auto& d : descriptions) {
+        QPlainTextEdit* p = box(d.box);
+        if (!p)
+            continue;
+        new Watch(p, [this, p, leave = d.leave](QEvent* e) {
+            if (BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper))
+                return true;
+            if (!leaving(p, e, m_quiet))
+                return false;
+            (this->*leave)();
+            return true;
+        });
+        new Watch(p->viewport(), [this](QEvent* e) {
+            if (e->type() == QEvent::MouseButtonPress)
+                descriptionClicked();
+            return false;
+        });
+        // The menu item sits in a hidden menu, so its own shortcut would never fire: the key
+        // belongs to the box and runs the item.
+        QAction* item = m_main.action(QString::fromLatin1(d.item));
+        if (item)
+            connect(item, &QAction::triggered, this, d.spell);
+        auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), p);
+        f7->setObjectName(QString::fromLatin1(d.box) + QStringLiteral("F7"));
+        f7->setContext(Qt::WidgetShortcut);
+        connect(f7, &QShortcut::activated, this, [this, item, spell = d.spell] {
+            if (item && item->isEnabled())
+                item->trigger();
+            else if (!item)
+                (this->*spell)();
+        });
+    }
+}
+
+void WorkOrderTexts::txtWorkOrderToBeDone_LostFocus()
+{
+    QPlainTextEdit* p = box("txtWorkOrderToBeDone");
+    if (!p)
+        return;
+    const DescriptionText::Outcome o =
+        DescriptionText::leaveWorkToBeDone(toStored(p->toPlainText()), m_main.isAddMode(), textCase(), punctuation());
+    const QString shown = toBox(o.text);
+    if (shown != p->toPlainText())
+        p->setPlainText(shown);
+    if (o.message) {
+        show(*o.message);
+        focusBox("txtWorkOrderToBeDone");
+    }
+}
+
+void WorkOrderTexts::txtCompletedWork_LostFocus()
+{
+    QPlainTextEdit* p = box("txtCompletedWork");
+    if (!p)
+        return;
+    const QString shown = toBox(DescriptionText::leaveWorkCompleted(toStored(p->toPlainText()), textCase(), punctuation()));
+    if (shown != p->toPlainText())
+        p->setPlainText(shown);
+}
+
+void WorkOrderTexts::MakeSentenceCaseWorkToBEDone(const QString& strString)
+{
+    if (QPlainTextEdit* p = box("txtWorkOrderToBeDone"))
+        p->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
+}
+
+void WorkOrderTexts::MakeSentenceCaseWorkDone(const QString& strString)
+{
+    if (QPlainTextEdit* p = box("txtCompletedWork"))
+        p->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
+}
+
+void WorkOrderTexts::descriptionClicked()
+{
+    const Rights& r = m_main.rights();
+    auto* unit = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    if (!unit)
+        return;
+    const QString label = m_main.strLoadUnitNumberLabel.isEmpty() ? QStringLiteral("Unit Number") : m_main.strLoadUnitNumberLabel;
+    const auto message = DescriptionText::unitFirstMessage(!r.user.isEmpty(), r.add || r.administrator, unit->currentText(), label);
+    if (!message)
+        return;
+    show(*message);
+    focusBox("txtUnitNumber");
+}
+
+void WorkOrderTexts::mnuSpellCheckWorkToBeDon_Click()
+{
+    spellCheck("txtWorkOrderToBeDone");
+}
+
+void WorkOrderTexts::mnuSpellCheckWorkDon_Click()
+{
+    spellCheck("txtCompletedWork");
+}
+
+void WorkOrderTexts::spellCheck(const char* name)
+{
+    QPlainTextEdit* p = box(name);
+    if (!p)
+        return;
+    if (!p->toPlainText().isEmpty()) {
+        // Loading the dictionary is the slow part.
+        Widgets::WaitCursor wait;
+        IsAppPresent(QStringLiteral("Word.Document\\CurVer"), QString());
+    }
+    const auto text = DescriptionSpelling::spellCheck(toStored(p->toPlainText()), textCase() == DescriptionText::Case::Upper);
+    if (text)
+        p->setPlainText(toBox(*text));
+    p->setFocus(Qt::OtherFocusReason);
+}
+
+// ---- the workers' time window ------------------------------------------------------------------
+
+void WorkOrderTexts::wireOpeners()
+{
+    if (QAction* a = m_main.action(QStringLiteral("mnuAddAdditionalWorker")))
+        connect(a, &QAction::triggered, this, [this] { openWorkers(nullptr); });
+    for (const char* name : {"lblTotalManHours", "Image2"}) {
+        QWidget* w = m_main.control(QString::fromLatin1(name));
+        if (!w)
+            continue;
+        new Watch(w, [this](QEvent* e) {
+            if (e->type() != QEvent::MouseButtonDblClick)
+                return false;
+            openWorkers(nullptr);
+            return true;
+        });
+    }
+}
+
+void WorkOrderTexts::openWorkers(QWidget* box)
+{
+    Form35::open(m_main, box);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "work_orders/DescriptionText.h"
+
+#include <QObject>
+#include <QString>
+
+class Form1;
+class QPlainTextEdit;
+class QWidget;
+
+// The main window's time, hours and cost boxes and its two work descriptions: what typing,
+// leaving, clicking and F7 do there. It lives as a child of the main window, beside the entry
+// screen; the case and punctuation menus reach it through of().
+class WorkOrderTexts final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static WorkOrderTexts& install(Form1& main);
+    static WorkOrderTexts* of(const Form1& main);
+
+    // The description choices ticked on the main window's menu.
+    DescriptionText::Case textCase() const;
+    DescriptionText::Punctuation punctuation() const;
+
+    // `strString` in sentence case, written into its own description box.
+    void MakeSentenceCaseWorkToBEDone(const QString& strString);
+    void MakeSentenceCaseWorkDone(const QString& strString);
+
+    // The leave rules of the two descriptions; the case and punctuation menus run both after a
+    // change, so that the texts shown follow at once.
+    void txtWorkOrderToBeDone_LostFocus();
+    void txtCompletedWork_LostFocus();
+
+    void txtTimeLabels_LostFocus(int index);
+    void txtTotalManHours_LostFocus();
+    void txtCostofmainRepair_LostFocus();
+
+    // F7 in a description: the spell check of that box.
+    void mnuSpellCheckWorkToBeDon_Click();
+    void mnuSpellCheckWorkDon_Click();
+
+    // Opens the workers' time window; `box` gets the focus back when the order is not stored.
+    void openWorkers(QWidget* box);
+
+private:
+    explicit WorkOrderTexts(Form1& main);
+
+    void wireTimes();
+    void wireDescriptions();
+    void wireOpeners();
+    QPlainTextEdit* box(const char* name) const;
+    void spellCheck(const char* name);
+    void descriptionClicked();
+    bool ticked(const char* item) const;
+    void focusBox(const char* name);
+
+    Form1& m_main;
+    int m_quiet = 0;   // while a rule moves the focus, no other leave rule runs
+};
