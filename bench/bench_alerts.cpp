@@ -5,7 +5,7 @@
 // shown and every message answered by scripted dialogs. Each start runs in a process of its own.
 #include "OrderGenerator.h"
 
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 #include "alerts/Keys.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -108,7 +108,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    installParts();
+    installSubsystems();
     if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
         return runOne(args.at(2), args.at(3) == QLatin1String("on"));
 

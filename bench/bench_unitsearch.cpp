@@ -14,7 +14,7 @@
 //   bench_unitsearch            (needs sqlite3 on the PATH)
 #include "OrderGenerator.h"
 
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -266,7 +266,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
-    installParts();
+    installSubsystems();
     QApplication app(argc, argv);
     bool goalMet = true;
     for (int count : {100, 100000})

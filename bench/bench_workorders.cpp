@@ -4,7 +4,7 @@
 // the peak memory is that size's alone.
 #include "OrderGenerator.h"
 
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -124,7 +124,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
-    installParts();
+    installSubsystems();
     if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
         return runOne(args.at(2), args.at(3).toInt());
 

@@ -1,4 +1,4 @@
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
@@ -59,7 +59,7 @@ int main(int argc, char** argv)
             main->exitProgram(Form1::WindowsShutdown);
     });
 
-    installParts();
+    installSubsystems();
     if (!Startup::Main() || Program::ended()) {
         Startup::releaseInstanceLock();
         return 0;

@@ -1,6 +1,6 @@
 #include "support/WindowTest.h"
 
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
@@ -18,7 +18,7 @@ namespace {
 
 // Every window test runs the program with all its parts, as the program's own entry does.
 const bool s_partsInstalled = [] {
-    installParts();
+    installSubsystems();
     return true;
 }();
 

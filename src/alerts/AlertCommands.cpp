@@ -1,4 +1,4 @@
-#include "alerts/AlertParts.h"
+#include "alerts/AlertCommands.h"
 
 #include "alerts/AlertChecks.h"
 #include "alerts/Form30.h"
@@ -11,7 +11,7 @@
 
 #include <QAction>
 
-namespace AlertParts {
+namespace AlertCommands {
 
 namespace {
 
@@ -70,4 +70,4 @@ void mnuRunAlertSearch_Click(Form1& main)
     }
 }
 
-} // namespace AlertParts
+} // namespace AlertCommands

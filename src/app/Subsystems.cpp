@@ -1,6 +1,6 @@
-#include "app/Parts.h"
+#include "app/Subsystems.h"
 
-#include "alerts/AlertParts.h"
+#include "alerts/AlertCommands.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
@@ -15,7 +15,7 @@
 #include "work_orders/WorkOrderEntry.h"
 #include "work_orders/WorkOrderTexts.h"
 
-void installParts()
+void installSubsystems()
 {
     Form1::setExtension([](Form1& main) {
         WorkOrderEntry::install(main);
@@ -30,6 +30,6 @@ void installParts()
         installNoticeSender(main);
         installAttachmentCommands(main);
         installCategoryWindow(main);
-        AlertParts::install(main);
+        AlertCommands::install(main);
     });
 }

@@ -4,7 +4,7 @@ class Form1;
 
 // The alerts part of a new main window: the personal and shared task windows behind their Edit
 // menu items, "Run Alert Record Search", and the three checks of what has fallen due.
-namespace AlertParts {
+namespace AlertCommands {
 
 void install(Form1& main);
 
@@ -12,4 +12,4 @@ void install(Form1& main);
 // and runs the work-order alert check; a failure is said and the program goes on.
 void mnuRunAlertSearch_Click(Form1& main);
 
-} // namespace AlertParts
+} // namespace AlertCommands
