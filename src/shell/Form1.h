@@ -20,8 +20,8 @@ struct WorkOrder;
 // The main window: the window of the work-order entry screen and the shared context of the
 // running program. Other windows read and write its public members, as they always have; they
 // are handed it or find it in the window registry under the name "Form1" (mainWindow()). What
-// the entry screen does is the work-order part's (EntryScreen); the commands other parts own
-// are connected by them, through the extension the program's entry installs.
+// the entry screen does belongs to the work-order subsystem (EntryScreen); the commands other
+// subsystems own are connected by them, through the extension the program's entry installs.
 class Form1 final : public QMainWindow
 {
     Q_OBJECT
@@ -31,7 +31,7 @@ public:
     ~Form1() override;
 
     // Run on every new main window, after its layout and before unwired commands are greyed
-    // out: the other parts connect their commands and install the entry screen here.
+    // out: the other subsystems connect their commands and install the entry screen here.
     using Extension = std::function<void(Form1&)>;
     static void setExtension(Extension extension);
 

@@ -23,7 +23,7 @@ public:
     // The menus of that main window; nullptr before installPreferenceMenus().
     static PreferenceMenus* of(const Form1& main);
 
-    // The choices as the ticked items give them, for the parts that read them.
+    // The choices as the ticked items give them, for the windows that read them.
     // Currency: 1 to 7 as CurrencyType stores it; none when no item is ticked.
     static std::optional<int> currency(const Form1& main);
     static int textCase(const Form1& main);      // format$: 1 upper, 2 sentence, 3 none

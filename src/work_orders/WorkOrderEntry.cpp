@@ -909,7 +909,7 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
     }
 }
 
-// The main window's view of the order shown, for the parts that print or mail it.
+// The main window's view of the order shown, for whatever prints or mails it.
 WorkOrder Form1::shownOrder() const
 {
     return m_entry ? m_entry->shownOrder() : WorkOrder{};
