@@ -23,19 +23,6 @@
 #include <QSqlQuery>
 #include <QStyle>
 
-namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setAccessibleName(text.isEmpty() ? QString::fromLatin1(tip) : text);
-    return b;
-}
-
-} // namespace
-
 Form32::Form32(Form1& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
@@ -77,17 +64,17 @@ Form32::Form32(Form1& main, QWidget* parent)
     grid->addWidget(label, 0, 0, 1, 4);
     grid->addWidget(Text2, 1, 0, 1, 4);
 
-    Command1 = button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
-    Command4 = button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
-    Command2 = button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
-    Command3 = button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
+    Command4 = Widgets::button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
+    Command2 = Widgets::button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
+    Command3 = Widgets::button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
     grid->addWidget(Command1, 2, 0);
     grid->addWidget(Command4, 2, 1);
     grid->addWidget(Command2, 2, 2);
     grid->addWidget(Command3, 2, 3);
-    cmdBack = button(this, "cmdBack", QString(), "Click here to move to the previous record");
+    cmdBack = Widgets::button(this, "cmdBack", QString(), "Click here to move to the previous record");
     cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = button(this, "cmdNext", QString(), "Click here to move to the next record");
+    cmdNext = Widgets::button(this, "cmdNext", QString(), "Click here to move to the next record");
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, 3, 1);
     grid->addWidget(cmdNext, 3, 2);

@@ -3,6 +3,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "work_orders/EmailNotices.h"
 
@@ -27,14 +28,6 @@ QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength
     return e;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(QString::fromLatin1(tip));
-    b->setAccessibleName(text.isEmpty() ? QString::fromLatin1(tip) : text);
-    return b;
-}
 
 } // namespace
 
@@ -73,17 +66,17 @@ Form36::Form36(Form1& main, QWidget* parent)
     Check1->setToolTip(QStringLiteral("Once you Exit this window this selection will be saved"));
     grid->addWidget(Check1, row++, 0, 1, 4);
 
-    Command1 = button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
-    Command4 = button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
-    Command2 = button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
-    Command3 = button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
+    Command4 = Widgets::button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
+    Command2 = Widgets::button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
+    Command3 = Widgets::button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
     grid->addWidget(Command1, row, 0);
     grid->addWidget(Command4, row, 1);
     grid->addWidget(Command2, row, 2);
     grid->addWidget(Command3, row++, 3);
-    cmdBack = button(this, "cmdBack", QString(), "Click here to move to the previous record");
+    cmdBack = Widgets::button(this, "cmdBack", QString(), "Click here to move to the previous record");
     cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = button(this, "cmdNext", QString(), "Click here to move to the next record");
+    cmdNext = Widgets::button(this, "cmdNext", QString(), "Click here to move to the next record");
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, row, 1);
     grid->addWidget(cmdNext, row++, 2);

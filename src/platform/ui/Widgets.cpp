@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace Widgets {
@@ -63,6 +64,15 @@ void WaitCursor::release()
     if (m_on)
         QApplication::restoreOverrideCursor();
     m_on = false;
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(QString::fromLatin1(tip));
+    b->setAccessibleName(text.isEmpty() ? QString::fromLatin1(tip) : text);
+    return b;
 }
 
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)

@@ -8,6 +8,7 @@ class QToolButton;
 
 // The small pieces every window builds its controls from.
 class QLabel;
+class QPushButton;
 
 namespace Widgets {
 
@@ -48,6 +49,9 @@ private:
 
 // The wait pointer for as long as it lives; release() puts the pointer back early, before a
 // message, say.
+// A push button with its objectName and tooltip; a button without a caption is named by its tip.
+QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip);
+
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
