@@ -3,6 +3,7 @@
 #include "alerts/AlertChecks.h"
 #include "alerts/Form30.h"
 #include "alerts/Form45.h"
+#include "alerts/PersonalTasks.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -46,6 +47,9 @@ void install(Form1& main)
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form45")); });
     if (QAction* a = main.action(QStringLiteral("mnuRunAlertSearch")))
         QObject::connect(a, &QAction::triggered, &main, [&main] { mnuRunAlertSearch_Click(main); });
+
+    // The personal slots are stored in this user's pattern; they keep their days across a switch.
+    QObject::connect(&main, &Form1::dateFormatChanged, &main, &PersonalTasks::convertSlotDates);
 
     Form1::DueChecks checks;
     checks.alerts = [&main] { AlertChecks::checkForAlerts(contextOf(main)); };

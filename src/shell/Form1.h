@@ -181,6 +181,8 @@ Q_SIGNALS:
     // The exit step has closed the other windows and is about to close the database: work
     // still running for the program (queued e-mail notices) finishes now.
     void exiting();
+    // The date pattern was switched: texts stored in the old pattern outside work.mdb follow.
+    void dateFormatChanged(DateText::Pattern from, DateText::Pattern to);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

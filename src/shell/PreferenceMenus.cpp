@@ -340,6 +340,7 @@ bool PreferenceMenus::confirmDateSwitch(const QString& to)
 void PreferenceMenus::mnuChangeDateFormat_Click()
 {
     const QString now = m_main.caption(QStringLiteral("mnuChangeDateFormat"));
+    const DateText::Pattern before = m_main.dateFormat();
     const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
                                         "change on all computers. Only new dates will be changed.");
     if (now == ToDayFirst) {
@@ -367,6 +368,8 @@ void PreferenceMenus::mnuChangeDateFormat_Click()
             m_main.setShown(QStringLiteral("mnu3day"), true);
         }
     }
+    if (m_main.dateFormat() != before)
+        Q_EMIT m_main.dateFormatChanged(before, m_main.dateFormat());
     m_main.setWindowTitle(m_main.strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(m_main.dateFormat()));
     m_main.focusSink();
 }

@@ -1,5 +1,6 @@
 // The preference menus of the main window: captions, keys, ticked groups and what each click
 // changes at once and after a restart.
+#include "alerts/Keys.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -194,6 +195,19 @@ private Q_SLOTS:
         QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("Leaking tap. Check sink."));
         QCOMPARE(text("txtCompletedWork"), QStringLiteral("Replaced washer."));
         QVERIFY(focusInSink());
+    }
+
+    // The personal task slots keep the day they were set for when the pattern switches.
+    void dateFormatSwitchKeepsTaskSlotDays()
+    {
+        fx();
+        Settings::put(AlertKeys::dateKey(3), QStringLiteral("12/05/2026"));
+        Settings::put(AlertKeys::dateKey(4), QStringLiteral("not a date"));
+        QVERIFY(start());
+        trigger("mnuChangeDateFormat");
+        QCOMPARE(main()->dateFormat(), DateText::Pattern::DayFirst);
+        QCOMPARE(Settings::get(AlertKeys::dateKey(3)), QStringLiteral("05/12/2026"));
+        QCOMPARE(Settings::get(AlertKeys::dateKey(4)), QStringLiteral("not a date"));
     }
 
     void colour()
