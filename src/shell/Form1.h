@@ -183,6 +183,8 @@ Q_SIGNALS:
     void exiting();
     // The date pattern was switched: texts stored in the old pattern outside work.mdb follow.
     void dateFormatChanged(DateText::Pattern from, DateText::Pattern to);
+    // The case or punctuation choice changed: the descriptions on screen take it at once.
+    void descriptionFormatChanged();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -6,10 +6,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
-#include "work_orders/DescriptionText.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QSqlQuery>
 
 namespace {
@@ -146,14 +144,14 @@ void PreferenceMenus::afterFocusSink(int)
 void PreferenceMenus::afterFormat(int index)
 {
     if (index == 0 || index == 1)
-        applyDescriptionRules();
+        Q_EMIT m_main.descriptionFormatChanged();
     m_main.focusSink();
 }
 
 void PreferenceMenus::afterPunctuation(int index)
 {
     if (index == 0)
-        applyDescriptionRules();
+        Q_EMIT m_main.descriptionFormatChanged();
     m_main.focusSink();
 }
 
@@ -164,22 +162,6 @@ void PreferenceMenus::afterDaysOpen(int)
         callIn->setFocus();
     m_main.refreshDaysOpen();
     m_main.focusSink();
-}
-
-void PreferenceMenus::applyDescriptionRules()
-{
-    const auto textCase = DescriptionText::Case(PreferenceMenus::textCase(m_main));
-    const auto punct = DescriptionText::Punctuation(PreferenceMenus::punctuation(m_main));
-    if (auto* box = m_main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")); box && !box->toPlainText().isEmpty()) {
-        const DescriptionText::Outcome out = DescriptionText::leaveWorkToBeDone(box->toPlainText(), m_main.isAddMode(), textCase, punct);
-        if (!out.message && out.text != box->toPlainText())
-            box->setPlainText(out.text);
-    }
-    if (auto* box = m_main.control<QPlainTextEdit>(QStringLiteral("txtCompletedWork")); box && !box->toPlainText().isEmpty()) {
-        const QString text = DescriptionText::leaveWorkCompleted(box->toPlainText(), textCase, punct);
-        if (text != box->toPlainText())
-            box->setPlainText(text);
-    }
 }
 
 // ---- colour --------------------------------------------------------------------------------------

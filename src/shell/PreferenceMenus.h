@@ -49,7 +49,6 @@ private:
     void afterFocusSink(int index);
     void afterNothing(int index);
     // The case and punctuation rules run on both descriptions, as leaving them would.
-    void applyDescriptionRules();
     // True when the user goes on with a switch that changes how stored dates are read.
     bool confirmDateSwitch(const QString& to);
 

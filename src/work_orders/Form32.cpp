@@ -10,7 +10,7 @@
 #include "shell/Keys.h"
 #include "shell/frmScreenForm.h"
 #include "work_orders/CategoriesReport.h"
-#include "work_orders/CategoryMode.h"
+#include "shell/CategoryMode.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -60,6 +60,7 @@ WorkOrderTexts::WorkOrderTexts(Form1& main)
     wireTimes();
     wireDescriptions();
     wireOpeners();
+    connect(&main, &Form1::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
 }
 
 bool WorkOrderTexts::ticked(const char* item) const
@@ -249,6 +250,19 @@ void WorkOrderTexts::txtWorkOrderToBeDone_LostFocus()
         show(*o.message);
         focusBox("txtWorkOrderToBeDone");
     }
+}
+
+void WorkOrderTexts::reapplyTextFormat()
+{
+    // What is typed takes the new choice; an empty box stays as it is, and nothing is said.
+    if (QPlainTextEdit* p = box("txtWorkOrderToBeDone"); p && !p->toPlainText().isEmpty()) {
+        const DescriptionText::Outcome o =
+            DescriptionText::leaveWorkToBeDone(toStored(p->toPlainText()), m_main.isAddMode(), textCase(), punctuation());
+        if (!o.message && toBox(o.text) != p->toPlainText())
+            p->setPlainText(toBox(o.text));
+    }
+    if (QPlainTextEdit* p = box("txtCompletedWork"); p && !p->toPlainText().isEmpty())
+        txtCompletedWork_LostFocus();
 }
 
 void WorkOrderTexts::txtCompletedWork_LostFocus()

@@ -32,6 +32,8 @@ public:
     // change, so that the texts shown follow at once.
     void txtWorkOrderToBeDone_LostFocus();
     void txtCompletedWork_LostFocus();
+    // The case or punctuation menus changed: both descriptions are reshaped, quietly.
+    void reapplyTextFormat();
 
     void txtTimeLabels_LostFocus(int index);
     void txtTotalManHours_LostFocus();

@@ -6,7 +6,7 @@
 #include "shell/Keys.h"
 #include "support/Fixture.h"
 #include "work_orders/CategoriesReport.h"
-#include "work_orders/CategoryMode.h"
+#include "shell/CategoryMode.h"
 
 #include <QTest>
 

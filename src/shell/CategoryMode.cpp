@@ -1,4 +1,4 @@
-#include "work_orders/CategoryMode.h"
+#include "shell/CategoryMode.h"
 
 #include "platform/Settings.h"
 #include "shell/Keys.h"
