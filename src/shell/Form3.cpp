@@ -9,6 +9,7 @@
 #include "shell/Form1.h"
 #include "shell/Passwords.h"
 #include "shell/Program.h"
+#include "shell/Rights.h"
 #include "shell/ReportFile.h"
 #include "shell/Users.h"
 #include "shell/frmScreenForm.h"
@@ -394,39 +395,20 @@ void Form3::rightsRule(int index, bool wasTicked)
         m_inRule = false;
         return;
     }
-    switch (index) {
-    case 4:
-        if (!wasTicked) {
-            setChecks(true, true, true, true);
+    static const Rights::Right boxes[5] = {Rights::Right::Print, Rights::Right::Print, Rights::Right::Add, Rights::Right::Edit,
+                                           Rights::Right::Administrator};
+    if (index >= 1 && index <= 4) {
+        Rights b;
+        b.print = before[1];
+        b.add = before[2];
+        b.edit = before[3];
+        b.administrator = before[4];
+        const Rights r = afterRightClicked(b, boxes[index], wasTicked);
+        setChecks(r.print, r.add, r.edit, r.administrator);
+        if (index == 4 && !wasTicked)
             info(QStringLiteral("By making this user an administrator you allow them to edit all passwords and control password "
                                 "protection."),
                  Program::title());
-        } else {
-            setChecks(before[1], before[2], before[3], false);
-        }
-        break;
-    case 3:
-        if (!wasTicked)
-            setChecks(true, true, true, before[4]);
-        else
-            setChecks(before[1], before[2], false, false);
-        break;
-    case 2:
-        if (!wasTicked)
-            setChecks(before[1] || !before[3], true, before[3], before[4]);
-        else if (before[3])
-            setChecks(before[1], false, false, false);
-        else
-            setChecks(true, false, false, before[4]);
-        break;
-    case 1:
-        if (!wasTicked)
-            setChecks(true, before[2], before[3], before[4]);
-        else
-            setChecks(false, false, false, false);
-        break;
-    default:
-        break;
     }
     m_inRule = false;
 }

@@ -43,6 +43,30 @@ const QStringList& Restrictions::lockable()
     return names;
 }
 
+Rights afterRightClicked(Rights b, Rights::Right clicked, bool wasTicked)
+{
+    auto set = [&b](bool print, bool add, bool edit, bool admin) {
+        b.print = print;
+        b.add = add;
+        b.edit = edit;
+        b.administrator = admin;
+        return b;
+    };
+    switch (clicked) {
+    case Rights::Right::Administrator:
+        return wasTicked ? set(b.print, b.add, b.edit, false) : set(true, true, true, true);
+    case Rights::Right::Edit:
+        return wasTicked ? set(b.print, b.add, false, false) : set(true, true, true, b.administrator);
+    case Rights::Right::Add:
+        if (!wasTicked)
+            return set(b.print || !b.edit, true, b.edit, b.administrator);
+        return b.edit ? set(b.print, false, false, false) : set(true, false, false, b.administrator);
+    case Rights::Right::Print:
+        return wasTicked ? set(false, false, false, false) : set(true, b.add, b.edit, b.administrator);
+    }
+    return b;
+}
+
 Restrictions restrictionsFor(const Rights& rights)
 {
     Restrictions r;

@@ -33,3 +33,8 @@ struct Restrictions
 };
 
 Restrictions restrictionsFor(const Rights& rights);
+
+// The rights boxes of the user-accounts window hang together: ticking one ticks what it needs,
+// clearing one clears what needs it. `before` holds the boxes before the click on `clicked`,
+// which was ticked when `wasTicked`.
+Rights afterRightClicked(Rights before, Rights::Right clicked, bool wasTicked);

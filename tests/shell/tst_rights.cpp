@@ -43,6 +43,34 @@ private Q_SLOTS:
         QCOMPARE(rights.allows(Rights::Right::Administrator), admin);
     }
 
+    // One click on a rights box: what it needs is ticked with it, what needs it is cleared with it.
+    void afterAClick_data()
+    {
+        QTest::addColumn<Rights>("before");
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("wasTicked");
+        QTest::addColumn<Rights>("after");
+        using R = Rights::Right;
+        QTest::newRow("admin on ticks all") << Rights{} << int(R::Administrator) << false << Rights{{}, true, true, true, true};
+        QTest::newRow("edit on ticks print and add") << Rights{} << int(R::Edit) << false << Rights{{}, false, true, true, true};
+        QTest::newRow("edit off clears admin") << Rights{{}, true, true, true, true} << int(R::Edit) << true
+                                               << Rights{{}, false, true, true, false};
+        QTest::newRow("add on ticks print") << Rights{} << int(R::Add) << false << Rights{{}, false, true, true, false};
+        QTest::newRow("add off clears edit, keeps print") << Rights{{}, false, true, true, true} << int(R::Add) << true
+                                                          << Rights{{}, false, true, false, false};
+        QTest::newRow("add off keeps print") << Rights{{}, false, false, true, false} << int(R::Add) << true
+                                             << Rights{{}, false, true, false, false};
+        QTest::newRow("print off clears all") << Rights{{}, true, true, true, true} << int(R::Print) << true << Rights{};
+    }
+    void afterAClick()
+    {
+        QFETCH(Rights, before);
+        QFETCH(int, clicked);
+        QFETCH(bool, wasTicked);
+        QFETCH(Rights, after);
+        QCOMPARE(afterRightClicked(before, Rights::Right(clicked), wasTicked), after);
+    }
+
     void restrictions_data()
     {
         QTest::addColumn<Rights>("rights");
