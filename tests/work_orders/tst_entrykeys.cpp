@@ -4,7 +4,6 @@
 #include "platform/Database.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "shell/Form1.h"
-#include "shell/Form4.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/EntryKeys.h"
 
@@ -40,16 +39,12 @@ class TestEntryKeys final : public WindowTestCase
     Q_OBJECT
 
 private:
-    Form1* ready(Form1* main)
+    // Started with protection off; descriptions stay as typed here, their case has rules of its own.
+    Form1* ready(Form1* started)
     {
-        if (!main)
-            return nullptr;
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main))
-            return nullptr;
-        // Descriptions stay as typed here; their case has rules of its own.
-        main->action(QStringLiteral("MnuFormatNone"))->setChecked(true);
-        dialogs().clear();
+        Form1* main = activated(started);
+        if (main)
+            main->action(QStringLiteral("MnuFormatNone"))->setChecked(true);
         return main;
     }
     // New, with a unit no order has, so that leaving the unit box asks nothing.

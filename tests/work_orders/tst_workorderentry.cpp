@@ -131,16 +131,12 @@ private:
 
     Form1* mainWindowReady()
     {
-        Form1* main = WindowTest::waitForMainWindow();
+        Form1* main = activated(WindowTest::waitForMainWindow());
         if (!main)
-            return nullptr;
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main))
             return nullptr;
         // Descriptions stay as typed here; their case and punctuation are tested on their own.
         main->action(QStringLiteral("MnuFormatNone"))->setChecked(true);
         main->action(QStringLiteral("mnuManualPunctuation"))->setChecked(true);
-        dialogs().clear();
         return main;
     }
 
