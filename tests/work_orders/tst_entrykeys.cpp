@@ -3,6 +3,7 @@
 // that hand the focus on and the Taken By name.
 #include "platform/Database.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/EntryKeys.h"
@@ -238,10 +239,27 @@ private Q_SLOTS:
             w(name)->setFocus(Qt::MouseFocusReason);
             QVERIFY2(focused("txtSetFocusToMe"), name);
         }
+        // They are passed over by Tab, which would otherwise send it straight back to the sink.
+        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Tab);
+        QVERIFY(!focused("txtSetFocusToMe"));
         clickInto("txtTenantName");
         QTest::mouseClick(w("ckMoveIn"), Qt::LeftButton);
         QVERIFY(checked("ckMoveIn"));
         QVERIFY(focused("txtSetFocusToMe"));
+    }
+
+    // Multiple-property mode: a double-click on the current property offers the switch to another.
+    void propertyDoubleClick()
+    {
+        fx();
+        QVERIFY(ready(start()));
+        main()->setMultipleProperty(true);
+        main()->setShown(QStringLiteral("txtPropertyName"), true);
+        clickInto("txtTenantName");
+        QTest::mouseDClick(w("txtPropertyName"), Qt::LeftButton);
+        QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
+        QWidget* properties = WindowRegistry::instance().find(QStringLiteral("Form22"));
+        QVERIFY(properties && properties->isVisible());
     }
 
     // A print-only user's boxes are locked: Enter still moves on, and a stored phone the rule would
