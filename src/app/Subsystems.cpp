@@ -9,6 +9,7 @@
 #include "shell/Form1.h"
 #include "shell/PropertyMode.h"
 #include "shell/PreferenceMenus.h"
+#include "work_orders/EntryKeys.h"
 #include "work_orders/Form32.h"
 #include "work_orders/Form34.h"
 #include "work_orders/NoticeSender.h"
@@ -20,6 +21,7 @@ void installSubsystems()
     Form1::setExtension([](Form1& main) {
         WorkOrderEntry::install(main);
         WorkOrderTexts::install(main);
+        EntryKeys::install(main);
         installScreeningMenus(main);
         PrintWorkOrder::wire(main);
         installFieldLabels(main);

@@ -224,7 +224,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
             // Tab still leaves the box; nothing else changes it.
-            return key != Qt::Key_Tab && key != Qt::Key_Backtab;
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab)
+                return false;
+            // Nor does Enter, where the entry keys move the focus on with it.
+            return !((key == Qt::Key_Return || key == Qt::Key_Enter) && watched->property("twEnterMoves").toBool());
         }
         default:
             break;

@@ -27,14 +27,14 @@ CategoryBox& CategoryBox::install(Form1& main)
     return *new CategoryBox(main);
 }
 
-bool CategoryBox::addressMode() const
+bool CategoryBox::addressMode(const Form1& main)
 {
-    return m_main.caption(QStringLiteral("LabelMainArray_16")).remove(u'&') == QLatin1String("Address");
+    return main.caption(QStringLiteral("LabelMainArray_16")).remove(u'&') == QLatin1String("Address");
 }
 
 void CategoryBox::cmbCategory_Change()
 {
-    if (addressMode())
+    if (addressMode(m_main))
         m_main.setShown(QStringLiteral("Command2"), EntryRules::mapButtonShown(true, m_main.caption(QStringLiteral("cmbCategory"))));
 }
 

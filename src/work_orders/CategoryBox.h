@@ -12,13 +12,14 @@ class CategoryBox final : public QObject
 
 public:
     static CategoryBox& install(Form1& main);
+    // The box holds an address (the caption beside it says so) rather than a category.
+    static bool addressMode(const Form1& main);
 
     void cmbCategory_Change();
     void Command2_Click();
 
 private:
     explicit CategoryBox(Form1& main);
-    bool addressMode() const;
 
     Form1& m_main;
 };

@@ -154,9 +154,9 @@ TakenBy enteringTakenBy(const QString& userName, bool addMode)
     return {false, addMode};
 }
 
-bool fillsTakenByFromDescription(const QString& userName, bool takenByUnlocked)
+bool fillsTakenByFromDescription(const QString& userName, bool takenByUnlocked, bool addMode)
 {
-    return !userName.isEmpty() && takenByUnlocked;
+    return !userName.isEmpty() && takenByUnlocked && addMode;
 }
 
 QUrl mapAddress(const QString& base, const QString& text)

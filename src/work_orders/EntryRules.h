@@ -83,8 +83,9 @@ struct TakenBy
 };
 // Entering the Taken By box.
 TakenBy enteringTakenBy(const QString& userName, bool addMode);
-// Entering the work description: the user's name goes into an unlocked Taken By box.
-bool fillsTakenByFromDescription(const QString& userName, bool takenByUnlocked);
+// Entering the work description of a new order: the user's name goes into an unlocked Taken By
+// box. A stored order keeps the name of whoever took it.
+bool fillsTakenByFromDescription(const QString& userName, bool takenByUnlocked, bool addMode);
 
 // ---- the map button ----------------------------------------------------------------------
 

@@ -10,6 +10,7 @@
 #include "shell/Keys.h"
 #include "shell/frmScreenForm.h"
 #include "work_orders/CategoriesReport.h"
+#include "work_orders/EntryKeys.h"
 #include "shell/CategoryMode.h"
 
 #include <QAction>
@@ -183,7 +184,7 @@ void Form32::refillCategories(Form1& main)
     if (!category)
         return;
     const QString typed = category->currentText();
-    category->clear();
+    EntryKeys::fncClearCategoryComco(main);
     try {
         QSqlQuery q = main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
         while (q.next())

@@ -50,6 +50,26 @@ Form1* WindowTestCase::start()
     return started;
 }
 
+Form1* WindowTestCase::activated(Form1* main)
+{
+    if (!main)
+        return nullptr;
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        return nullptr;
+    dialogs().clear();
+    return main;
+}
+
+Form1* WindowTestCase::startAs(const QString& user, const QString& password)
+{
+    Form4* login = WindowTest::startToLogIn();
+    if (!login)
+        return nullptr;
+    WindowTest::logIn(login, user, password);
+    return activated(WindowTest::waitForMainWindow());
+}
+
 void WindowTestCase::endTest()
 {
     WindowTest::closeProgram();

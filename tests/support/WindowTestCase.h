@@ -47,6 +47,12 @@ protected:
     // Starts the program to its main window and forgets the boxes of its start; null when it
     // did not come up.
     Form1* start();
+    // `main` made the active window, as keys and focus need it, with the boxes of its start
+    // forgotten; null when it is missing or does not become active.
+    Form1* activated(Form1* main);
+    // Logs `user` in through the log-in window (a fixture with protection on) and returns the
+    // main window, active; null when it did not come up.
+    Form1* startAs(const QString& user, const QString& password);
     // Every window closed, the program reset and the fixture gone: each cleanup() calls it.
     void endTest();
 

@@ -168,9 +168,11 @@ private Q_SLOTS:
         QCOMPARE(enteringTakenBy(QStringLiteral("ANN"), true).fillName, true);
         QCOMPARE(enteringTakenBy(QStringLiteral("ANN"), false).fillName, false);
         QCOMPARE(enteringTakenBy(QStringLiteral("ANN"), true).unlock, false);
-        QVERIFY(fillsTakenByFromDescription(QStringLiteral("ANN"), true));
-        QVERIFY(!fillsTakenByFromDescription(QStringLiteral("ANN"), false));
-        QVERIFY(!fillsTakenByFromDescription(QString(), true));
+        QVERIFY(fillsTakenByFromDescription(QStringLiteral("ANN"), true, true));
+        QVERIFY(!fillsTakenByFromDescription(QStringLiteral("ANN"), false, true));
+        QVERIFY(!fillsTakenByFromDescription(QString(), true, true));
+        // Editing a stored order's description does not rewrite who took it.
+        QVERIFY(!fillsTakenByFromDescription(QStringLiteral("ANN"), true, false));
     }
 
     void mapAddressEncodesTheText_data()

@@ -118,8 +118,9 @@ private Q_SLOTS:
     {
         fx();
         QVERIFY(start());
-        main()->setLocked(QStringLiteral("txtTakenBy"), true);
+        // Locked once entered: entering it with nobody logged in would unlock it.
         w("txtTakenBy")->setFocus();
+        main()->setLocked(QStringLiteral("txtTakenBy"), true);
         QTest::keyClick(w("txtTakenBy"), Qt::Key_F12);
         QVERIFY(!list(PickListKind::TakenBy));
         main()->setLocked(QStringLiteral("txtTakenBy"), false);

@@ -131,16 +131,12 @@ private:
 
     Form1* mainWindowReady()
     {
-        Form1* main = WindowTest::waitForMainWindow();
+        Form1* main = activated(WindowTest::waitForMainWindow());
         if (!main)
-            return nullptr;
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main))
             return nullptr;
         // Descriptions stay as typed here; their case and punctuation are tested on their own.
         main->action(QStringLiteral("MnuFormatNone"))->setChecked(true);
         main->action(QStringLiteral("mnuManualPunctuation"))->setChecked(true);
-        dialogs().clear();
         return main;
     }
 
@@ -264,6 +260,11 @@ private Q_SLOTS:
         Settings::put(Section, QStringLiteral("DateFormat"), pattern);
         Settings::put(Section, QStringLiteral("strCompanyName"), QStringLiteral("Maple Court"));
         insertRows(work(), {order(1, QStringLiteral("100"), today), order(2, QStringLiteral("102"), today)});
+        {
+            Database db;
+            db.open(work());
+            db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES ('Plumbing')"));
+        }
         QVERIFY(start());
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("2"));   // the last order at load
 
@@ -303,7 +304,8 @@ private Q_SLOTS:
         QTest::mouseClick(w<QCheckBox>("ckPriority"), Qt::LeftButton, {}, QPoint(5, 5));
         retype("txtSpecialInfo", QStringLiteral("DOG"));
         retype("cmbBackCharge", QStringLiteral("NONE"));
-        retype("cmbCategory", QStringLiteral("PLUMBING"));
+        enter("cmbCategory");   // a category is chosen from the list, and stored in capitals
+        w<QComboBox>("cmbCategory")->setCurrentIndex(w<QComboBox>("cmbCategory")->findText(QStringLiteral("Plumbing")));
         f.dialogs().answer(MsgAnswer::vbYes);   // turn the start-up alert check on
         chooseAlert(QStringLiteral("7 Days"));
         QCOMPARE(text("txtAlert"), inAWeek);
@@ -326,7 +328,7 @@ private Q_SLOTS:
             {QStringLiteral("WorkOrder"), QStringLiteral("Tap drips\r\nin the kitchen")},
             {QStringLiteral("WorkDone"), QStringLiteral("New washer")},
             {QStringLiteral("DateCompleted"), today},
-            {QStringLiteral("TenantName"), QStringLiteral("Ann O'Neil")},
+            {QStringLiteral("TenantName"), QStringLiteral("ANN O'NEIL")},
             {QStringLiteral("TenantPhone"), QStringLiteral("555-1234")},
             {QStringLiteral("OrderTakenBy"), QStringLiteral("BOB")},
             {QStringLiteral("AssignedTo"), QStringLiteral("JOE")},

@@ -1,0 +1,233 @@
+#include "work_orders/EntryKeys.h"
+
+#include "platform/ui/Dialogs.h"
+#include "shell/Form1.h"
+#include "work_orders/BoxWatch.h"
+#include "work_orders/CategoryBox.h"
+#include "work_orders/EntryRules.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+namespace {
+
+// Time In and Time Out take their capitals from the time rules.
+bool typedElsewhere(const QString& name)
+{
+    return name.startsWith(QLatin1String("txtTimeLabels_"));
+}
+
+QLineEdit* editOf(QWidget* box)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        return combo->lineEdit();
+    return qobject_cast<QLineEdit*>(box);
+}
+
+QString textOf(QWidget* box)
+{
+    QLineEdit* e = editOf(box);
+    return e ? e->text() : QString();
+}
+
+void setTextOf(QWidget* box, const QString& text)
+{
+    if (textOf(box) == text)
+        return;
+    if (auto* combo = qobject_cast<QComboBox*>(box))
+        combo->setEditText(text);
+    else if (auto* e = qobject_cast<QLineEdit*>(box))
+        e->setText(text);
+}
+
+// Entering or leaving, as a person does it: switching windows or opening a list or menu is neither.
+bool byUser(QEvent* event)
+{
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+} // namespace
+
+EntryKeys::EntryKeys(Form1& main)
+    : QObject(&main)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("EntryKeys"));
+    for (const EntryRules::Box& b : EntryRules::boxes()) {
+        QWidget* box = m_main.control(QString::fromLatin1(b.name));
+        if (!box || (!b.enterTo && b.leave == EntryRules::Leave::None && !b.upperAsTyped && b.typedCap == 0))
+            continue;
+        box->installEventFilter(this);
+        if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
+            inner->installEventFilter(this);
+        // A locked box still passes Enter on.
+        if (b.enterTo)
+            box->setProperty("twEnterMoves", true);
+    }
+    for (const char* name : {"txtPropertyName", "txtData1Caption", "txtWorkOrderNumber", "txtWorkOrderToBeDone"}) {
+        QWidget* box = m_main.control(QString::fromLatin1(name));
+        if (!box)
+            continue;
+        box->installEventFilter(this);
+        // Reached by a click only: Tab would come back to the focus sink it was sent from.
+        if (EntryRules::passesFocusOn(box->objectName()))
+            box->setFocusPolicy(Qt::ClickFocus);
+    }
+    if (auto* moveIn = m_main.control<QAbstractButton>(QStringLiteral("ckMoveIn")))
+        connect(moveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
+}
+
+EntryKeys& EntryKeys::install(Form1& main)
+{
+    if (EntryKeys* existing = of(main))
+        return *existing;
+    return *new EntryKeys(main);
+}
+
+EntryKeys* EntryKeys::of(const Form1& main)
+{
+    return main.findChild<EntryKeys*>(QStringLiteral("EntryKeys"), Qt::FindDirectChildrenOnly);
+}
+
+void EntryKeys::fncClearCategoryComco(Form1& main)
+{
+    auto* box = main.control<QComboBox>(QStringLiteral("cmbCategory"));
+    if (!box)
+        return;
+    const QString text = box->currentText();
+    box->clear();
+    box->setEditText(text);
+}
+
+bool EntryKeys::addressMode() const
+{
+    return CategoryBox::addressMode(m_main);
+}
+
+QWidget* EntryKeys::boxOf(QObject* watched) const
+{
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (auto* edit = qobject_cast<QLineEdit*>(w); edit && qobject_cast<QComboBox*>(edit->parentWidget()))
+        return edit->parentWidget();
+    return w;
+}
+
+bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
+{
+    QWidget* box = boxOf(watched);
+    if (!box)
+        return QObject::eventFilter(watched, event);
+    const QString name = box->objectName();
+    switch (event->type()) {
+    case QEvent::FocusIn:
+        if (watched != box || !byUser(event))
+            break;
+        if (EntryRules::passesFocusOn(name)) {
+            m_main.focusSink();
+            return true;
+        }
+        if (name == QLatin1String("txtTakenBy"))
+            txtTakenBy_GotFocus();
+        else if (name == QLatin1String("txtWorkOrderToBeDone"))
+            txtWorkOrderToBeDone_GotFocus();
+        break;
+    case QEvent::KeyPress:
+        if (const EntryRules::Box* rules = EntryRules::box(name))
+            return keyPress(box, *rules, static_cast<QKeyEvent*>(event));
+        break;
+    case QEvent::FocusOut: {
+        const EntryRules::Box* rules = EntryRules::box(name);
+        if (watched != box || !rules || rules->leave == EntryRules::Leave::None || !BoxWatch::leaving(box, event, 0))
+            break;
+        leave(box, *rules);
+        return true;
+    }
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* key)
+{
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+        if (!rules.enterTo)
+            return false;
+        if (QWidget* next = m_main.control(QString::fromLatin1(rules.enterTo)))
+            next->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if (key->text().size() != 1 || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const QChar c = key->text().at(0);
+    // Tab, Escape and the other control keys keep their own meaning.
+    if (c < u' ' && c != QChar(EntryRules::Backspace))
+        return false;
+    if (typedElsewhere(box->objectName()) || m_main.isLocked(box->objectName()))
+        return false;
+    if (box->objectName() == QLatin1String("cmbCategory") && !addressMode()) {
+        if (!EntryRules::categoryRefuses(c))
+            return false;
+        Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information,
+                                   EntryRules::categoryTypingTitle());
+        return true;
+    }
+    const QChar out = EntryRules::typed(rules, textOf(box), c);
+    if (out.isNull())
+        return true;
+    if (out == c)
+        return false;
+    // Only a to z change, to their capitals; a capital sent anew comes back here unchanged.
+    return BoxWatch::typeUpper(editOf(box), key, true);
+}
+
+void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
+{
+    // A locked box was not typed into: it shows the order as stored.
+    if (m_main.isLocked(box->objectName()))
+        return;
+    if (rules.leave == EntryRules::Leave::Phone) {
+        leavePhone(box);
+        return;
+    }
+    setTextOf(box, EntryRules::leaveText(rules, textOf(box)));
+    if (rules.leave == EntryRules::Leave::TrimUpperCaretToStart) {
+        if (QLineEdit* e = editOf(box))
+            e->setCursorPosition(0);
+    } else if (rules.leave == EntryRules::Leave::Category && addressMode() && !textOf(box).isEmpty()) {
+        m_main.setShown(QStringLiteral("Command2"), true);
+    }
+}
+
+void EntryKeys::leavePhone(QWidget* box)
+{
+    const bool autoFormat = m_main.caption(QStringLiteral("mnuAutoFormatPhoneNumber")) != QLatin1String("Turn Auto format Phone Number - ON");
+    const EntryRules::PhoneResult r = EntryRules::phoneRule(textOf(box), autoFormat);
+    setTextOf(box, r.text);
+    if (!r.refused)
+        return;
+    Dialogs::instance().msgBox(EntryRules::phoneRefusedText(), MsgButtons::OKOnly, MsgIcon::Critical, EntryRules::phoneRefusedTitle());
+    // Once the focus has finished moving away: taking it back inside the move would leave the
+    // box it went to without ever having entered it.
+    QTimer::singleShot(0, box, [box] { box->setFocus(Qt::OtherFocusReason); });
+}
+
+void EntryKeys::txtTakenBy_GotFocus()
+{
+    const EntryRules::TakenBy t = EntryRules::enteringTakenBy(m_main.rights().user, m_main.isAddMode());
+    if (t.unlock)
+        m_main.setLocked(QStringLiteral("txtTakenBy"), false);
+    if (t.fillName)
+        m_main.setCaption(QStringLiteral("txtTakenBy"), m_main.rights().user);
+}
+
+void EntryKeys::txtWorkOrderToBeDone_GotFocus()
+{
+    if (EntryRules::fillsTakenByFromDescription(m_main.rights().user, !m_main.isLocked(QStringLiteral("txtTakenBy")), m_main.isAddMode()))
+        m_main.setCaption(QStringLiteral("txtTakenBy"), m_main.rights().user);
+}

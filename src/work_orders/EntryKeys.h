@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class Form1;
+class QKeyEvent;
+class QWidget;
+
+namespace EntryRules {
+struct Box;
+}
+
+// The typing habits of the entry screen's boxes (EntryRules), applied to the main window:
+// capitals as typed, the typing caps, the category box's typing block, what leaving a box does
+// to its text, the Enter order, the boxes that hand the focus on, and the Taken By name. The
+// unit box, the dates, times and descriptions keep the rules of their own owners.
+class EntryKeys final : public QObject
+{
+    Q_OBJECT
+
+public:
+    static EntryKeys& install(Form1& main);
+    static EntryKeys* of(const Form1& main);
+
+    // Empties the category list; the text in the box stays.
+    static void fncClearCategoryComco(Form1& main);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit EntryKeys(Form1& main);
+
+    // The box of the entry screen `watched` belongs to (a drop-down's own line box counts as it).
+    QWidget* boxOf(QObject* watched) const;
+    bool keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* key);
+    void leave(QWidget* box, const EntryRules::Box& rules);
+    void leavePhone(QWidget* box);
+    void txtTakenBy_GotFocus();
+    void txtWorkOrderToBeDone_GotFocus();
+    bool addressMode() const;
+
+    Form1& m_main;
+};
