@@ -31,9 +31,9 @@
 namespace {
 
 enum class Kind {
-    Upper,      // one line, letters in upper case as typed, trimmed on leaving
-    Lines,      // several lines, trimmed on leaving
-    AsTyped,    // one line, kept as typed
+    Upper,     // one line, letters in upper case as typed, trimmed on leaving
+    Lines,     // several lines, trimmed on leaving
+    AsTyped,   // one line, kept as typed
 };
 
 struct Column
@@ -84,10 +84,10 @@ const Column TextColumns[] = {
 };
 constexpr int FirstCaption = 21;   // TextColumns index of Text21
 
-const char* const CheckColumns[6] = {nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport",
-                                     "CategoryAddressMode"};
-const char* const CheckCaptions[6] = {nullptr, "Entire Report", "Top Section Only", "Bottom Section Only", "Contractor Report",
-                                      "Change Category To Address"};
+const char* const CheckColumns[6] = {
+    nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport", "CategoryAddressMode"};
+const char* const CheckCaptions[6] = {
+    nullptr, "Entire Report", "Top Section Only", "Bottom Section Only", "Contractor Report", "Change Category To Address"};
 
 const QString UpdatedText = QStringLiteral(
     "The record has been updated. If you just made changes to a company record that you are currently using then in order to see the "
@@ -123,8 +123,8 @@ Form21::Form21(Form1& main, QWidget* parent)
     auto* layout = new QGridLayout(this);
     layout->setMenuBar(bar);
     auto* fields = new QGridLayout;
-    auto* captions = named(new QGroupBox(QStringLiteral("Custom Label Text"), this), "Frame1",
-                           "Create custom label text for each property or company");
+    auto* captions =
+        named(new QGroupBox(QStringLiteral("Custom Label Text"), this), "Frame1", "Create custom label text for each property or company");
     auto* captionGrid = new QGridLayout(captions);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblDefaultValues", QStringLiteral("Default Values")), 0, 0);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblCurrentValues", QStringLiteral("Current Values")), 0, 1);
@@ -268,8 +268,8 @@ Form21::Form21(Form1& main, QWidget* parent)
     h.saved = [this](bool added) {
         // A new property sets the installation's category mode; changing one leaves it.
         if (added)
-            Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(m_check[5]->isChecked() ? CategoryMode::Mode::Address
-                                                                                                         : CategoryMode::Mode::Category));
+            Settings::put(ShellKeys::CategoryAddress,
+                          CategoryMode::settingValue(m_check[5]->isChecked() ? CategoryMode::Mode::Address : CategoryMode::Mode::Category));
     };
     setUpRecords(d, c, h);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);

@@ -206,8 +206,8 @@ qint64 Form3::adminCount()
 bool Form3::storedIsAdmin()
 {
     const Recordset* rs = browser().recordset();
-    return !browser().isAdding() && rs && rs->recordCount() > 0 && !rs->bof() && !rs->eof() &&
-           rs->value(QStringLiteral("Administrator")).toInt() != 0;
+    return !browser().isAdding() && rs && rs->recordCount() > 0 && !rs->bof() && !rs->eof()
+           && rs->value(QStringLiteral("Administrator")).toInt() != 0;
 }
 
 QString Form3::protectionFlag() const

@@ -137,9 +137,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().last().text, QStringLiteral("The record has been added."));
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Add New"));
         QCOMPARE(name(), QStringLiteral("BRAVO"));   // the boxes keep what was typed
-        QCOMPARE(rows(), 3);   // names need not be unique
-        QCOMPARE(work().scalar(QStringLiteral("SELECT COUNT(*) FROM Property_Name WHERE Prop_Name = 'BRAVO' AND Invoice_Message1 = 'Net 10' "
-                                              "AND ContractorReport = -1 AND EntireReport = 0 AND CategoryAddressMode = 0"))
+        QCOMPARE(rows(), 3);                         // names need not be unique
+        QCOMPARE(work()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Property_Name WHERE Prop_Name = 'BRAVO' AND Invoice_Message1 = 'Net 10' "
+                                            "AND ContractorReport = -1 AND EntireReport = 0 AND CategoryAddressMode = 0"))
                      .toInt(),
                  1);
 
@@ -149,8 +150,9 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("Updated"));
         QVERIFY(dialogs().shown().last().text.startsWith(QStringLiteral("The record has been updated. If you just made changes")));
         QCOMPARE(rows(), 3);
-        QCOMPARE(work().scalar(QStringLiteral("SELECT COUNT(*) FROM Property_Name WHERE Company_City = 'SHELBYVILLE' AND Invoice_Message1 = "
-                                              "'Net 10'"))
+        QCOMPARE(work()
+                     .scalar(QStringLiteral("SELECT COUNT(*) FROM Property_Name WHERE Company_City = 'SHELBYVILLE' AND Invoice_Message1 = "
+                                            "'Net 10'"))
                      .toInt(),
                  1);
         QCOMPARE(stored(QStringLiteral("ALPHA"), "Prop_Name").toString(), QStringLiteral("ALPHA"));
@@ -180,6 +182,25 @@ private Q_SLOTS:
         push("Command6");
         QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form21")));
         noUnexpectedBoxes();
+    }
+
+    // The switch window closes the editor first, but not over a property being typed.
+    void switchWindowClosesEditor()
+    {
+        fx();
+        QVERIFY(start());
+        QVERIFY(open());
+        push("Command1");
+        f<QLineEdit>("Text3")->setText(QStringLiteral("CHARLIE"));
+        w<QAction>("mnuChangeToProperty")->trigger();
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Form21")));
+        QCOMPARE(name(), QStringLiteral("CHARLIE"));
+        push("Command2");
+        QCOMPARE(rows(), 3);
+        w<QAction>("mnuChangeToProperty")->trigger();
+        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form21")));
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
     }
 
     // An empty table: no message on opening; Update, Move First and deleting the last row say so.
@@ -222,8 +243,9 @@ private Q_SLOTS:
         clickBox(f<QCheckBox>("Check3"));
         QCOMPARE(sections(), QStringLiteral("0000"));
         push("Command2");
-        QCOMPARE(work().scalar(QStringLiteral("SELECT EntireReport + TopSectionOnly + BottomSectionOnly + ContractorReport FROM "
-                                              "Property_Name WHERE Prop_Name = 'ALPHA'"))
+        QCOMPARE(work()
+                     .scalar(QStringLiteral("SELECT EntireReport + TopSectionOnly + BottomSectionOnly + ContractorReport FROM "
+                                            "Property_Name WHERE Prop_Name = 'ALPHA'"))
                      .toInt(),
                  0);
         push("Command5");
@@ -241,12 +263,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("address: upper, trimmed") << "Text5" << "Company_Address" << " 12 main st " << "12 MAIN ST";
-        QTest::newRow("state: upper, cut to 2") << "Text7" << "State_Abb" << "ohio" << "OH";
-        QTest::newRow("deposit line: case kept, trimmed") << "txtSDTLine1" << "SDT_1" << "  Keys at the desk  " << "Keys at the desk";
-        QTest::newRow("work-order message: trimmed") << "txtWorkOrderMessage" << "Work_Order_Message" << " Thank you " << "Thank you";
-        QTest::newRow("invoice line: as typed") << "Text13" << "Invoice_Message1" << " Net 30 " << " Net 30 ";
-        QTest::newRow("unit caption: as typed, cut to 15") << "Text21" << "UnitNumberLabelText" << " Apartment Numbers" << " Apartment Numb";
+        QTest::newRow("address: upper, trimmed") << "Text5"
+                                                 << "Company_Address"
+                                                 << " 12 main st "
+                                                 << "12 MAIN ST";
+        QTest::newRow("state: upper, cut to 2") << "Text7"
+                                                << "State_Abb"
+                                                << "ohio"
+                                                << "OH";
+        QTest::newRow("deposit line: case kept, trimmed") << "txtSDTLine1"
+                                                          << "SDT_1"
+                                                          << "  Keys at the desk  "
+                                                          << "Keys at the desk";
+        QTest::newRow("work-order message: trimmed") << "txtWorkOrderMessage"
+                                                     << "Work_Order_Message"
+                                                     << " Thank you "
+                                                     << "Thank you";
+        QTest::newRow("invoice line: as typed") << "Text13"
+                                                << "Invoice_Message1"
+                                                << " Net 30 "
+                                                << " Net 30 ";
+        QTest::newRow("unit caption: as typed, cut to 15") << "Text21"
+                                                           << "UnitNumberLabelText"
+                                                           << " Apartment Numbers"
+                                                           << " Apartment Numb";
     }
     void caseAndTrim()
     {
