@@ -385,7 +385,6 @@ void Form21::closeEvent(QCloseEvent* event)
     RecordWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    browser().close();
     m_db.close();
     m_main.focusSink();
 }

@@ -427,10 +427,8 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
 void Form3::closeEvent(QCloseEvent* event)
 {
     RecordWindow::closeEvent(event);
-    if (!event->isAccepted())
-        return;
-    browser().close();
-    m_db.close();
+    if (event->isAccepted())
+        m_db.close();
 }
 
 void installUserAccounts(Form1& main)
