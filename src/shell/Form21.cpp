@@ -26,6 +26,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 namespace {
@@ -128,7 +129,6 @@ Form21::Form21(Form1& main, QWidget* parent)
     auto* captionGrid = new QGridLayout(captions);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblDefaultValues", QStringLiteral("Default Values")), 0, 0);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblCurrentValues", QStringLiteral("Current Values")), 0, 1);
-    int row = 0;
     for (int i = 0; i < int(std::size(TextColumns)); ++i) {
         const Column& c = TextColumns[i];
         const bool caption = i >= FirstCaption;
@@ -138,12 +138,18 @@ Form21::Form21(Form1& main, QWidget* parent)
             auto* lines = named(new QPlainTextEdit(owner), c.box, c.tip);
             lines->setTabChangesFocus(true);
             lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
+            lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 40);
             Widgets::limitLength(lines, c.limit);
             lines->installEventFilter(this);
             box = lines;
         } else {
             auto* line = named(new QLineEdit(owner), c.box, c.tip);
             line->setMaxLength(c.limit);
+            const int chars = line->fontMetrics().averageCharWidth();
+            if (c.limit < 20)
+                line->setFixedWidth(chars * (c.limit + 4));
+            else
+                line->setMinimumWidth(chars * std::min(c.limit, 40));
             if (c.kind == Kind::Upper) {
                 Widgets::upperAsTyped(line);
                 connect(line, &QLineEdit::editingFinished, line, [line] {
@@ -163,25 +169,25 @@ Form21::Form21(Form1& main, QWidget* parent)
             captionGrid->addWidget(label, at, 0);
             captionGrid->addWidget(box, at, 1);
         } else {
-            fields->addWidget(label, row % 11, (row / 11) * 2);
-            fields->addWidget(box, row % 11, (row / 11) * 2 + 1);
-            ++row;
+            // The property's identity on the left, the printed lines on the right.
+            const bool identity = i < 9;
+            fields->addWidget(label, identity ? i : i - 9, identity ? 0 : 2);
+            fields->addWidget(box, identity ? i : i - 9, identity ? 1 : 3, Qt::AlignLeft);
         }
         m_boxes.append({c.column, box, c.kind != Kind::AsTyped});
     }
     auto* note = new QLabel(QStringLiteral("If any of these are left blank they will not be changed on the main window"), captions);
     note->setObjectName(QStringLiteral("lblBlankNote"));
     note->setWordWrap(true);
+    note->setMinimumHeight(note->fontMetrics().lineSpacing() * 2 + 4);
     captionGrid->addWidget(note, 8, 0, 1, 2);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
     layout->addLayout(fields, 0, 0, 3, 1);
     layout->addWidget(captions, 0, 1);
 
     auto* sections = named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
     auto* sectionBoxes = new QVBoxLayout(sections);
-    QFont bold = sections->font();
-    bold.setBold(true);
-    captions->setFont(bold);
-    sections->setFont(bold);
     for (int i = 1; i <= 5; ++i) {
         QWidget* owner = i <= 4 ? static_cast<QWidget*>(sections) : this;
         m_check[i] = new QCheckBox(QString::fromLatin1(CheckCaptions[i]), owner);
@@ -190,6 +196,17 @@ Form21::Form21(Form1& main, QWidget* parent)
             sectionBoxes->addWidget(m_check[i]);
             connect(m_check[i], &QCheckBox::clicked, this, [this, i](bool ticked) { sectionClicked(i, ticked); });
         }
+    }
+    // Only the frames' titles are bold: each child keeps the weight it has now.
+    for (QGroupBox* frame : {captions, sections}) {
+        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QFont f = child->font();
+            f.setBold(f.bold());
+            child->setFont(f);
+        }
+        QFont bold = frame->font();
+        bold.setBold(true);
+        frame->setFont(bold);
     }
     m_check[5]->setToolTip(QStringLiteral("Choose this option to make the category field an Address field"));
     layout->addWidget(sections, 1, 1);
