@@ -5,6 +5,7 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
 #include "shell/FieldLabels.h"
+#include "shell/Form21.h"
 #include "shell/Form3.h"
 #include "shell/Form1.h"
 #include "shell/PropertyMode.h"
@@ -28,6 +29,7 @@ void installSubsystems()
         installCompanyWizard(main);
         installPropertyMode(main);
         installUserAccounts(main);
+        installPropertyEditor(main);
         installPreferenceMenus(main);
         installNoticeSender(main);
         installAttachmentCommands(main);

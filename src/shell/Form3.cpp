@@ -43,7 +43,7 @@ void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Inf
 } // namespace
 
 Form3::Form3(Form1& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : RecordWindow(parent)
     , m_main(main)
     , m_mainAlive(&main)
 {
@@ -109,18 +109,9 @@ Form3::Form3(Form1& main, QWidget* parent)
     layout->addWidget(m_flag);
 
     for (QLineEdit* box : {m_name, m_password}) {
-        connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
-            const int at = box->cursorPosition();
-            box->setText(typed.toUpper());
-            box->setCursorPosition(at);
-        });
+        Widgets::upperAsTyped(box);
         connect(box, &QLineEdit::editingFinished, box, [box] { box->setText(box->text().toUpper()); });
     }
-    connect(m_prev, &QPushButton::clicked, this, &Form3::Command5_Click);
-    connect(m_next, &QPushButton::clicked, this, &Form3::Command6_Click);
-    connect(m_add, &QPushButton::clicked, this, &Form3::Command2_Click);
-    connect(m_update, &QPushButton::clicked, this, &Form3::Command7_Click);
-    connect(m_delete, &QPushButton::clicked, this, &Form3::Command3_Click);
     connect(m_protect, &QPushButton::clicked, this, &Form3::Command4_Click);
     connect(m_exit, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(all, &QAction::triggered, this, &Form3::mnuAll_Click);
@@ -129,10 +120,41 @@ Form3::Form3(Form1& main, QWidget* parent)
     pal.setColor(QPalette::Window, main.palette().color(QPalette::Window));
     setPalette(pal);
     setAutoFillBackground(true);
+
+    RecordBrowser::Design d;
+    d.table = QStringLiteral("UsersId");
+    d.orderBy = QStringLiteral("UserId");
+    d.addCaption = AddCaption;
+    d.addTip = QStringLiteral("Click to Add a New User");
+    d.cancelTip = QStringLiteral("Click here to cancel the new User");
+    d.notSavedTitle = QStringLiteral("User Not Saved");
+    RecordBrowser::Controls c;
+    c.addNew = m_add;
+    c.remove = m_delete;
+    c.back = m_prev;
+    c.next = m_next;
+    c.focusBox = m_flag;
+    c.disabledWhileAdding = {m_delete, m_exit, m_prev, m_next, m_protect};
+    RecordBrowser::Hooks h;
+    h.fillfields = [this](const Recordset& rs) { showRow(rs); };
+    h.clearFields = [this] { clearBoxes(); };
+    h.startNew = [this] {
+        clearBoxes();
+        m_name->setFocus();
+    };
+    h.canUpdate = [this] { return mayUpdate(); };
+    h.writeFields = [this](Recordset& rs) { writeRow(rs); };
+    h.canRemove = [this] { return mayDelete(); };
+    setUpRecords(d, c, h);
+    // Update shows the row as stored afterwards: the password box empty again.
+    connect(m_update, &QPushButton::clicked, this, [this] {
+        if (browser().update())
+            fillfields();
+    });
+
     m_main.setEnabledNamed(QStringLiteral("mnuEnd"), false);
     m_db.open(Environment::installFile(QStringLiteral("users.mdb")));
-    m_rs = std::make_unique<Recordset>(m_db, QStringLiteral("UsersId"), QString(), QVariantList{}, QStringLiteral("UserId"));
-    fillfields();
+    browser().open(m_db);
     // The protection state starts as the first user's flag says.
     const bool off = m_flag->text() == QLatin1String("off");
     m_protect->setText(off ? OnCaption : OffCaption);
@@ -146,67 +168,15 @@ Form3::~Form3()
         m_mainAlive->setEnabledNamed(QStringLiteral("mnuEnd"), true);
 }
 
-bool Form3::isAdding() const
+void Form3::showRow(const Recordset& rs)
 {
-    return m_add->text() == CancelCaption;
-}
-
-void Form3::fillfields()
-{
-    if (m_rs->recordCount() == 0) {
-        m_flag->setFocus();
-        return;
-    }
-    if (m_rs->bof()) {
-        m_rs->moveNext();
-        m_prev->setEnabled(false);
-        info(QStringLiteral("You are at the first record."), QStringLiteral("First Record"));
-        return;
-    }
-    if (m_rs->eof()) {
-        m_rs->movePrevious();
-        m_next->setEnabled(false);
-        info(QStringLiteral("You are at the last record."), QStringLiteral("Last Record"));
-        return;
-    }
-    try {
-        if (!m_rs->value(QStringLiteral("UserNum")).isNull())
-            m_flag->setText(m_rs->text(QStringLiteral("UserNum")).trimmed());
-        if (!m_rs->value(QStringLiteral("UserId")).isNull())
-            m_name->setText(m_rs->text(QStringLiteral("UserId")).trimmed());
-        m_password->clear();
-        for (int i = 1; i <= 4; ++i)
-            m_check[i]->setChecked(m_rs->value(QString::fromLatin1(RightColumns[i])).toInt() != 0);
-    } catch (const VbError& e) {
-        if (e.number() == 3021)
-            m_flag->setFocus();
-    }
-}
-
-void Form3::Command5_Click()
-{
-    m_next->setEnabled(true);
-    if (!m_rs->bof()) {
-        m_rs->movePrevious();
-        fillfields();
-    }
-    m_flag->setFocus();
-}
-
-void Form3::Command6_Click()
-{
-    m_prev->setEnabled(true);
-    if (!m_rs->eof()) {
-        m_rs->moveNext();
-        fillfields();
-    }
-    m_flag->setFocus();
-}
-
-void Form3::setBrowseButtons(bool enabled)
-{
-    for (QPushButton* b : {m_delete, m_exit, m_prev, m_next, m_protect})
-        b->setEnabled(enabled);
+    if (!rs.value(QStringLiteral("UserNum")).isNull())
+        m_flag->setText(rs.text(QStringLiteral("UserNum")).trimmed());
+    if (!rs.value(QStringLiteral("UserId")).isNull())
+        m_name->setText(rs.text(QStringLiteral("UserId")).trimmed());
+    m_password->clear();
+    for (int i = 1; i <= 4; ++i)
+        m_check[i]->setChecked(rs.value(QString::fromLatin1(RightColumns[i])).toInt() != 0);
 }
 
 void Form3::clearBoxes()
@@ -223,25 +193,6 @@ void Form3::setChecks(bool print, bool add, bool edit, bool admin)
         m_check[i]->setChecked(states[i]);
 }
 
-void Form3::Command2_Click()
-{
-    if (!isAdding()) {
-        clearBoxes();
-        m_add->setText(CancelCaption);
-        m_add->setToolTip(QStringLiteral("Click here to cancel the new User"));
-        setBrowseButtons(false);
-        m_name->setFocus();
-        return;
-    }
-    m_add->setText(AddCaption);
-    m_add->setToolTip(QStringLiteral("Click to Add a New User"));
-    clearBoxes();
-    setBrowseButtons(true);
-    if (!m_rs->eof())
-        fillfields();
-    m_flag->setFocus();
-}
-
 qint64 Form3::rowCount()
 {
     return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId")).toLongLong();
@@ -254,8 +205,9 @@ qint64 Form3::adminCount()
 
 bool Form3::storedIsAdmin()
 {
-    return !isAdding() && m_rs->recordCount() > 0 && !m_rs->bof() && !m_rs->eof() &&
-           m_rs->value(QStringLiteral("Administrator")).toInt() != 0;
+    const Recordset* rs = browser().recordset();
+    return !browser().isAdding() && rs && rs->recordCount() > 0 && !rs->bof() && !rs->eof()
+           && rs->value(QStringLiteral("Administrator")).toInt() != 0;
 }
 
 QString Form3::protectionFlag() const
@@ -266,7 +218,7 @@ QString Form3::protectionFlag() const
 bool Form3::nameTaken(const QString& name)
 {
     const QString typed = Users::normalised(name);
-    if (!isAdding() && Users::normalised(m_rs->text(QStringLiteral("UserId"))) == typed)
+    if (!browser().isAdding() && Users::normalised(browser().recordset()->text(QStringLiteral("UserId"))) == typed)
         return false;   // the user keeps its own name
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT UserID FROM UsersID ORDER BY UserId"));
     while (q.next()) {
@@ -276,7 +228,7 @@ bool Form3::nameTaken(const QString& name)
     return false;
 }
 
-void Form3::Command7_Click()
+bool Form3::mayUpdate()
 {
     const QString name = m_name->text().trimmed().toUpper();
     const QString password = Users::normalised(m_password->text());
@@ -284,71 +236,56 @@ void Form3::Command7_Click()
         info(QStringLiteral("The User Name field is blank. If you don't want to create a new record click Cancel."),
              QStringLiteral("Empty Field"));
         m_name->setFocus();
-        return;
+        return false;
     }
     // Blanks only are no password: the log-in trims what is typed and could never match it.
     if (password.isEmpty()) {
         info(QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."),
              QStringLiteral("Empty Field"));
         m_password->setFocus();
-        return;
+        return false;
     }
-    const bool adding = isAdding();
     try {
         // A taken name, whatever its case, would leave one of the two users unable to log in.
         if (nameTaken(name)) {
             info(QStringLiteral("You already have a user with the UserName (") + name + QStringLiteral("). Please try again."),
                  QStringLiteral("Duplicate Record Detected"));
             m_flag->setFocus();
-            return;
+            return false;
         }
         const bool any = m_check[1]->isChecked() || m_check[2]->isChecked() || m_check[3]->isChecked() || m_check[4]->isChecked();
         if (!any) {
             info(QStringLiteral("You need to set some permissions for this user first."), QStringLiteral("Permissions Not Set"));
             m_flag->setFocus();
-            return;
+            return false;
         }
-        if (!adding && storedIsAdmin() && !m_check[4]->isChecked() && adminCount() <= 1) {
+        if (storedIsAdmin() && !m_check[4]->isChecked() && adminCount() <= 1) {
             info(QStringLiteral("You attempted to remove the Administrator rights of the last User with Administrator rights. If this "
                                 "was done you would be locked out Velmora Software forever if password protection is turned on, "
                                 "therefore this action won't be performed."),
                  QStringLiteral("Error - Can't Change This User"), MsgIcon::Critical);
             m_check[4]->setChecked(true);
             m_flag->setFocus();
-            return;
+            return false;
         }
-        Database::WriteTransaction t(m_db);
-        if (adding)
-            m_rs->addNew();
-        m_rs->setValue(QStringLiteral("UserId"), name);
-        m_rs->setValue(QStringLiteral("UserPassword"), Passwords::hash(password));
-        m_rs->setValue(QStringLiteral("UserNum"), protectionFlag());
-        for (int i = 1; i <= 4; ++i)
-            m_rs->setValue(QString::fromLatin1(RightColumns[i]), m_check[i]->isChecked() ? 1 : 0);
-        m_rs->update();
-        t.commit();
     } catch (const VbError& e) {
-        // Nothing of the user was saved: the boxes keep what was typed, to try again.
-        m_rs->cancelUpdate();
         info(QStringLiteral("The user was not saved: ") + e.description(), QStringLiteral("User Not Saved"), MsgIcon::Critical);
-        return;
+        return false;
     }
-    if (adding) {
-        m_rs->moveLast();
-        m_add->setText(AddCaption);
-        m_add->setToolTip(QStringLiteral("Click to Add a New User"));
-    }
-    setBrowseButtons(true);
-    fillfields();
-    m_flag->setFocus();
+    return true;
 }
 
-void Form3::Command3_Click()
+void Form3::writeRow(Recordset& rs)
 {
-    if (isAdding() || m_rs->recordCount() == 0 || m_rs->bof() || m_rs->eof()) {
-        m_flag->setFocus();
-        return;
-    }
+    rs.setValue(QStringLiteral("UserId"), m_name->text().trimmed().toUpper());
+    rs.setValue(QStringLiteral("UserPassword"), Passwords::hash(Users::normalised(m_password->text())));
+    rs.setValue(QStringLiteral("UserNum"), protectionFlag());
+    for (int i = 1; i <= 4; ++i)
+        rs.setValue(QString::fromLatin1(RightColumns[i]), m_check[i]->isChecked() ? 1 : 0);
+}
+
+bool Form3::mayDelete()
+{
     try {
         const qint64 rows = rowCount();
         // The stored row decides, not the box: an unticked box on screen does not make a user less of an administrator.
@@ -357,23 +294,19 @@ void Form3::Command3_Click()
                                 "out Velmora Software forever if password protection is turned on, therefore this action won't be "
                                 "performed. Instead try changing the user name and password. "),
                  QStringLiteral("Error - Can't Delete This User"), MsgIcon::Critical);
-        } else if (rows <= 1) {
+            return false;
+        }
+        if (rows <= 1) {
             info(QStringLiteral("You must have at least one user in Database. Note: At least one user with administrative rights must "
                                 "remain in the database."),
                  Program::title(), MsgIcon::Critical);
-        } else if (Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to delete this record?"), MsgButtons::YesNo,
-                                              MsgIcon::Question, QStringLiteral("Delete?")) == MsgAnswer::vbYes) {
-            m_rs->deleteCurrent();
-            if (m_rs->recordCount() > 0) {
-                if (m_rs->eof())
-                    m_rs->moveLast();
-                fillfields();
-            }
+            return false;
         }
     } catch (const VbError& e) {
         info(QStringLiteral("The user was not deleted: ") + e.description(), QStringLiteral("User Not Deleted"), MsgIcon::Critical);
+        return false;
     }
-    m_flag->setFocus();
+    return true;
 }
 
 void Form3::rightsRule(int index, bool wasTicked)
@@ -386,7 +319,7 @@ void Form3::rightsRule(int index, bool wasTicked)
     const bool print = m_check[1]->isChecked(), add = m_check[2]->isChecked(), edit = m_check[3]->isChecked();
     bool before[5] = {false, print, add, edit, m_check[4]->isChecked()};
     before[index] = wasTicked;   // the box has toggled already
-    if (!isAdding() && rowCount() <= 1) {
+    if (!browser().isAdding() && rowCount() <= 1) {
         setChecks(true, true, true, true);
         info(QStringLiteral("The Last User must have ADMIN right$. If this was done you would be locked out Velmora Software forever, "
                             "therefore this action won't be performed. Instead try changing user name and password. "),
@@ -433,7 +366,7 @@ void Form3::Command4_Click()
 
 void Form3::Command1_Click()
 {
-    if (isAdding())
+    if (browser().isAdding())
         return;
     try {
         Database::WriteTransaction t(m_db);
@@ -444,7 +377,6 @@ void Form3::Command1_Click()
              MsgIcon::Critical);
         return;
     }
-    m_exiting = true;
     m_main.setEnabledNamed(QStringLiteral("mnuEnd"), true);
     close();
     m_main.focusSink();
@@ -489,14 +421,14 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
         m_check[1]->setChecked(true);
         m_name->setFocus();
     }
-    return QWidget::eventFilter(watched, event);
+    return RecordWindow::eventFilter(watched, event);
 }
 
 void Form3::closeEvent(QCloseEvent* event)
 {
-    m_rs.reset();
-    m_db.close();
-    QWidget::closeEvent(event);
+    RecordWindow::closeEvent(event);
+    if (event->isAccepted())
+        m_db.close();
 }
 
 void installUserAccounts(Form1& main)

@@ -1,22 +1,19 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "shell/RecordWindow.h"
 
 #include <QPointer>
-#include <QWidget>
-
-#include <memory>
 
 class Form1;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
-class Recordset;
 
 // "User ID Setup": the user accounts of users.mdb over a connection of its own. Browse, add,
 // change and delete users, their four rights, and the installation's password protection,
 // which Exit writes into every row. A stored password never reaches a box.
-class Form3 final : public QWidget
+class Form3 final : public RecordWindow
 {
     Q_OBJECT
 
@@ -24,13 +21,6 @@ public:
     explicit Form3(Form1& main, QWidget* parent = nullptr);
     ~Form3() override;
 
-    void fillfields();
-
-    void Command5_Click();   // previous
-    void Command6_Click();   // next
-    void Command2_Click();   // Add User / Cancel
-    void Command7_Click();   // Update
-    void Command3_Click();   // Delete
     void Command4_Click();   // protection toggle
     void Command1_Click();   // Exit
     void mnuAll_Click();     // users report
@@ -44,8 +34,10 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool isAdding() const;
-    void setBrowseButtons(bool enabled);
+    void showRow(const Recordset& rs);
+    bool mayUpdate();
+    bool mayDelete();
+    void writeRow(Recordset& rs);
     void clearBoxes();
     qint64 rowCount();
     qint64 adminCount();
@@ -57,7 +49,6 @@ private:
     Form1& m_main;
     QPointer<Form1> m_mainAlive;   // the program may close the main window first
     Database m_db;
-    std::unique_ptr<Recordset> m_rs;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_password = nullptr;
     QLineEdit* m_flag = nullptr;   // Text4
@@ -70,7 +61,6 @@ private:
     QPushButton* m_prev = nullptr;
     QPushButton* m_next = nullptr;
     bool m_inRule = false;
-    bool m_exiting = false;
 };
 
 // Teaches the window registry to make Form3 for this main window.

@@ -66,7 +66,11 @@ void PropertyMode::mnuMultipleAndSingleProperty_Click()
 void PropertyMode::mnuChangeToProperty_Click()
 {
     WindowRegistry& registry = WindowRegistry::instance();
-    registry.unload(QStringLiteral("Form21"));
+    // The editor stays while a new property is typed in it: that row is saved or cancelled there.
+    if (!registry.unload(QStringLiteral("Form21"))) {
+        registry.show(QStringLiteral("Form21"));
+        return;
+    }
     registry.show(QStringLiteral("Form22"));
 }
 

@@ -6,6 +6,7 @@
 #include "shell/Form1.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QWidget>
@@ -172,6 +173,10 @@ void RecordBrowser::setMode(Mode mode)
         if (w)
             w->setEnabled(!adding);
     }
+    for (QAction* a : m_controls.actionsDisabledWhileAdding) {
+        if (a)
+            a->setEnabled(!adding);
+    }
 }
 
 QString RecordBrowser::noRecordText()
@@ -186,7 +191,8 @@ bool RecordBrowser::update()
         return false;
     if (!m_rs)
         return false;
-    if (isAdding()) {
+    const bool adding = isAdding();
+    if (adding) {
         try {
             m_rs->addNew();
             if (m_hooks.writeFields)
@@ -215,7 +221,11 @@ bool RecordBrowser::update()
             return false;
         }
     }
-    if (!m_design.updatedText.isEmpty())
+    if (m_hooks.saved)
+        m_hooks.saved(adding);
+    if (adding && !m_design.addedText.isEmpty())
+        Dialogs::instance().msgBox(m_design.addedText, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Added"));
+    else if (!m_design.updatedText.isEmpty())
         Dialogs::instance().msgBox(m_design.updatedText, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Updated"));
     focusBox();
     return true;
@@ -223,6 +233,10 @@ bool RecordBrowser::update()
 
 void RecordBrowser::remove()
 {
+    if (hasRow() && m_hooks.canRemove && !m_hooks.canRemove()) {
+        focusBox();
+        return;
+    }
     const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to delete this record?"), MsgButtons::YesNo,
                                                         MsgIcon::Question, QStringLiteral("Delete?"));
     if (answer == MsgAnswer::vbYes && hasRow()) {
@@ -271,7 +285,7 @@ void RecordBrowser::showRefused(const VbError& error)
     // What was typed stays in the boxes, so the user can correct it and try again.
     Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.") + QStringLiteral("\r\n\r\n")
                                    + error.reason(),
-                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Record Not Saved"));
+                               MsgButtons::OKOnly, MsgIcon::Exclamation, m_design.notSavedTitle);
     focusBox();
 }
 

@@ -13,6 +13,7 @@
 
 class Database;
 class QAbstractButton;
+class QAction;
 class QWidget;
 class VbError;
 
@@ -52,6 +53,8 @@ public:
         QString addTip;          // the Add New button's tip in browse state, after a Cancel
         QString cancelTip;       // its tip while a new row is typed
         QString updatedText;     // shown after a successful Update (title "Updated"); empty: nothing
+        QString addedText;       // shown instead after a new row was saved (title "Added"); empty: updatedText
+        QString notSavedTitle = QStringLiteral("Record Not Saved");   // a refused write's message
     };
 
     // The window's controls the browser drives; any may be null when the window lacks it.
@@ -64,6 +67,7 @@ public:
         QAbstractButton* next = nullptr;
         QWidget* focusBox = nullptr;            // takes the focus after each command; Left/Right step
         QList<QWidget*> disabledWhileAdding;    // Delete, Exit, Back and Next, and what else the window has
+        QList<QAction*> actionsDisabledWhileAdding;   // Move First, Move Last
     };
 
     // What the window knows of its own boxes.
@@ -76,6 +80,10 @@ public:
         std::function<void(Recordset&)> writeFields;
         // Before any write: false when the window has said what is missing (nothing is written).
         std::function<bool()> canUpdate;
+        // After a write went through, before its message: what else the window keeps of it.
+        std::function<void(bool added)> saved;
+        // Before Delete asks about a row: false when the window has said why it must stay.
+        std::function<bool()> canRemove;
     };
 
     RecordBrowser(Design design, Controls controls, Hooks hooks, QWidget* window);

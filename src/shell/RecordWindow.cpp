@@ -18,4 +18,6 @@ void RecordWindow::closeEvent(QCloseEvent* event)
 {
     if (m_browser && !m_browser->mayClose())
         event->ignore();
+    else if (m_browser)
+        m_browser->close();   // before the window's own connection goes
 }

@@ -7,7 +7,8 @@
 class QCloseEvent;
 
 // The base of the windows over one table: a fixed window without a close box whose rows a
-// RecordBrowser browses, and which does not close while a new row is typed.
+// RecordBrowser browses, and which does not close while a new row is typed. A close that goes
+// ahead closes the recordset.
 class RecordWindow : public QWidget
 {
     Q_OBJECT

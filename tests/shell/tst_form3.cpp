@@ -6,6 +6,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form3.h"
+#include "shell/Form4.h"
 #include "shell/Passwords.h"
 #include "shell/Users.h"
 #include "shell/frmScreenForm.h"
@@ -254,6 +255,33 @@ private Q_SLOTS:
         push("Command4");
         push("Command1");
         QCOMPARE(users().scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId WHERE UserNum = 'off'")).toInt(), 2);
+    }
+
+    // Protection switched on here is asked for by the next start; switched off again, it is not.
+    void protectionHonouredAtNextStart()
+    {
+        fx();
+        QVERIFY(start());
+        QVERIFY(open());
+        push("Command4");
+        push("Command1");
+        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form3")));
+        WindowTest::closeProgram();
+
+        Form4* login = WindowTest::startToLogIn();
+        QVERIFY(login);
+        WindowTest::logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        QVERIFY(WindowTest::waitForMainWindow());
+        dialogs().clear();
+        QVERIFY(open());
+        QCOMPARE(f<QPushButton>("Command4")->text(), QStringLiteral("Turn Off Password"));
+        push("Command4");
+        push("Command1");
+        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form3")));
+        WindowTest::closeProgram();
+
+        QVERIFY(WindowTest::startToMainWindow());
+        QVERIFY(!WindowTest::loginWindow());
     }
 
     // A refused write saves nothing and says so; the window stays in add mode with what was typed.

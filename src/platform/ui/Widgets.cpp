@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -120,6 +122,35 @@ private:
 void limitTyping(QLineEdit* box, int length)
 {
     new TypingLimit(box, length);
+}
+
+void upperAsTyped(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
+        const QString upper = typed.toUpper();
+        if (upper == typed)
+            return;
+        const int at = box->cursorPosition();
+        box->setText(upper);
+        box->setCursorPosition(at);
+    });
+}
+
+void limitLength(QPlainTextEdit* box, int length)
+{
+    QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
+        const QString text = box->toPlainText();
+        const int over = int(text.size()) - length;
+        if (over <= 0)
+            return;
+        // The characters just before the cursor are the ones that came in.
+        QTextCursor c = box->textCursor();
+        const int end = c.position() >= over ? c.position() : int(text.size());
+        c.setPosition(end - over);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+        box->setTextCursor(c);
+    });
 }
 
 } // namespace Widgets

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class QLineEdit;
+class QPlainTextEdit;
 class QToolButton;
 
 // The small pieces every window builds its controls from.
@@ -72,5 +73,12 @@ private:
 // Limits what is typed into `box` to `length` characters, while a text the program writes
 // there (a formatted amount, say) is kept whole, as a plain maximum length would not.
 void limitTyping(QLineEdit* box, int length);
+
+// Letters a to z typed or pasted into `box` arrive as A to Z.
+void upperAsTyped(QLineEdit* box);
+
+// At most `length` characters in a box of several lines: what goes past it is cut where it was
+// typed or pasted, as a line box's maximum length does.
+void limitLength(QPlainTextEdit* box, int length);
 
 } // namespace Widgets

@@ -1,0 +1,413 @@
+#include "shell/Form21.h"
+
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/CategoryMode.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+#include "shell/PropertiesReport.h"
+#include "shell/frmScreenForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+enum class Kind {
+    Upper,     // one line, letters in upper case as typed, trimmed on leaving
+    Lines,     // several lines, trimmed on leaving
+    AsTyped,   // one line, kept as typed
+};
+
+struct Column
+{
+    const char* column;
+    const char* box;
+    int limit;
+    Kind kind;
+    const char* label;
+    const char* tip;
+};
+
+// The 28 text columns in the order every add and update writes them.
+const Column TextColumns[] = {
+    {"Prop_Name", "Text3", 43, Kind::Upper, "Property Name", "Type in the name of the property that you want to add"},
+    {"Company_Address", "Text5", 58, Kind::Upper, "Company / Property Street Address", "Type in the address to this property"},
+    {"Company_City", "Text6", 35, Kind::Upper, "Company / Property City", "Type in the name of the city that this property is in"},
+    {"State_Abb", "Text7", 2, Kind::Upper, "State Abbreviation", "Type in the state abbreviation"},
+    {"State_Full", "Text8", 30, Kind::Upper, "State Full", "Type in the full name of the state"},
+    {"County", "Text9", 30, Kind::Upper, "County", "Type the name of the county where the property is"},
+    {"Zip_Code", "Text10", 10, Kind::Upper, "Zip Code", "Type in the zip code either in format ##### or #####-####"},
+    {"Phone_Number", "Text11", 14, Kind::Upper, "Phone Number", "Type in the phone number to this property in any format"},
+    {"Fax_Number", "Text12", 14, Kind::Upper, "Fax Number", "Type in the fax number to this property in any format"},
+    {"SDT_1", "txtSDTLine1", 118, Kind::Lines, "Security Deposit Transmittal - Line 1",
+     "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 1"},
+    {"SDT_2", "Text1", 118, Kind::Lines, "Security Deposit Transmittal - Line 2",
+     "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 2"},
+    {"SDT_3", "Text2", 118, Kind::Lines, "Security Deposit Transmittal - Line 3",
+     "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 3"},
+    {"Work_Order_Message", "txtWorkOrderMessage", 600, Kind::Lines, "Work Order Message",
+     "Type in the message that you want to appear at the bottom of the work order report"},
+    {"Invoice_Message1", "Text13", 100, Kind::AsTyped, "Invoice Message Line 1", "Invoice Message Line 1"},
+    {"Invoice_Message2", "Text14", 100, Kind::AsTyped, "Invoice Message Line 2", "Invoice Message Line 2"},
+    {"Invoice_Message3", "Text15", 100, Kind::AsTyped, "Invoice Message Line 3", "Invoice Message Line 3"},
+    {"Invoice_Message4", "Text16", 100, Kind::AsTyped, "Invoice Message Line 4", "Invoice Message Line 4"},
+    {"PO_Message1", "Text17", 100, Kind::AsTyped, "Purchase Order Line 1", "Purchase Order Line 1"},
+    {"PO_Message2", "Text18", 100, Kind::AsTyped, "Purchase Order Line 2", "Purchase Order Line 2"},
+    {"PO_Message3", "Text19", 100, Kind::AsTyped, "Purchase Order Line 3", "Purchase Order Line 3"},
+    {"PO_Message4", "Text20", 100, Kind::AsTyped, "Purchase Order Line 4", "Purchase Order Line 4"},
+    // The captions: the label is the main window's default caption.
+    {"UnitNumberLabelText", "Text21", 15, Kind::AsTyped, "Unit Number", nullptr},
+    {"PriorityWorkOrderText", "Text22", 25, Kind::AsTyped, "Priority Work Order", nullptr},
+    {"MoveInInspectionText", "Text23", 25, Kind::AsTyped, "Move In Inspection", nullptr},
+    {"SpecialInfoText", "Text24", 25, Kind::AsTyped, "Special Info", nullptr},
+    {"BackChargeText", "Text25", 25, Kind::AsTyped, "Back Charge", nullptr},
+    {"Follow_Up", "Text26", 25, Kind::AsTyped, "Customer Follow Up", nullptr},
+    {"Billing", "Text27", 25, Kind::AsTyped, "Entered into Billing System", nullptr},
+};
+constexpr int FirstCaption = 21;   // TextColumns index of Text21
+
+const char* const CheckColumns[6] = {
+    nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport", "CategoryAddressMode"};
+const char* const CheckCaptions[6] = {
+    nullptr, "Entire Report", "Top Section Only", "Bottom Section Only", "Contractor Report", "Change Category To Address"};
+
+const QString UpdatedText = QStringLiteral(
+    "The record has been updated. If you just made changes to a company record that you are currently using then in order to see the "
+    "changes you just made then select this company under (Change to another company\\property) which is located under the Settings "
+    "menu then Properties.");
+
+} // namespace
+
+Form21::Form21(Form1& main, QWidget* parent)
+    : RecordWindow(parent)
+    , m_main(main)
+{
+    using Widgets::named;
+    setObjectName(QStringLiteral("Form21"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Add & Edit Properties"));
+
+    auto* bar = new QMenuBar(this);
+    QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
+    reports->menuAction()->setObjectName(QStringLiteral("mnuReports"));
+    QAction* all = reports->addAction(QStringLiteral("All Companies \\ Properties"));
+    all->setObjectName(QStringLiteral("mnuAllCompanies"));
+    for (const char* spacer : {"MnuSpace1", "MnuSpace2"}) {
+        QAction* a = bar->addAction(QString());
+        a->setObjectName(QLatin1String(spacer));
+        a->setEnabled(false);
+    }
+    QAction* first = bar->addAction(QStringLiteral("Move First"));
+    first->setObjectName(QStringLiteral("mnuMoveFirst"));
+    QAction* last = bar->addAction(QStringLiteral("Move last"));
+    last->setObjectName(QStringLiteral("mnuMoveLast"));
+
+    auto* layout = new QGridLayout(this);
+    layout->setMenuBar(bar);
+    auto* fields = new QGridLayout;
+    auto* captions =
+        named(new QGroupBox(QStringLiteral("Custom Label Text"), this), "Frame1", "Create custom label text for each property or company");
+    auto* captionGrid = new QGridLayout(captions);
+    captionGrid->addWidget(Widgets::boldLabel(captions, "lblDefaultValues", QStringLiteral("Default Values")), 0, 0);
+    captionGrid->addWidget(Widgets::boldLabel(captions, "lblCurrentValues", QStringLiteral("Current Values")), 0, 1);
+    for (int i = 0; i < int(std::size(TextColumns)); ++i) {
+        const Column& c = TextColumns[i];
+        const bool caption = i >= FirstCaption;
+        QWidget* owner = caption ? static_cast<QWidget*>(captions) : this;
+        QWidget* box = nullptr;
+        if (c.kind == Kind::Lines) {
+            auto* lines = named(new QPlainTextEdit(owner), c.box, c.tip);
+            lines->setTabChangesFocus(true);
+            lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
+            lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 40);
+            Widgets::limitLength(lines, c.limit);
+            lines->installEventFilter(this);
+            box = lines;
+        } else {
+            auto* line = named(new QLineEdit(owner), c.box, c.tip);
+            line->setMaxLength(c.limit);
+            const int chars = line->fontMetrics().averageCharWidth();
+            if (c.limit < 20)
+                line->setFixedWidth(chars * (c.limit + 4));
+            else
+                line->setMinimumWidth(chars * std::min(c.limit, 40));
+            if (c.kind == Kind::Upper) {
+                Widgets::upperAsTyped(line);
+                connect(line, &QLineEdit::editingFinished, line, [line] {
+                    if (line->text() != line->text().trimmed())
+                        line->setText(line->text().trimmed());
+                });
+            }
+            box = line;
+            if (i == 0)
+                Text3 = line;
+        }
+        auto* label = new QLabel(QString::fromLatin1(c.label), owner);
+        label->setBuddy(box);
+        if (caption) {
+            label->setToolTip(QStringLiteral("Default Value"));
+            const int at = i - FirstCaption + 1;
+            captionGrid->addWidget(label, at, 0);
+            captionGrid->addWidget(box, at, 1);
+        } else {
+            // The property's identity on the left, the printed lines on the right.
+            const bool identity = i < 9;
+            fields->addWidget(label, identity ? i : i - 9, identity ? 0 : 2);
+            fields->addWidget(box, identity ? i : i - 9, identity ? 1 : 3, Qt::AlignLeft);
+        }
+        m_boxes.append({c.column, box, c.kind != Kind::AsTyped});
+    }
+    auto* note = new QLabel(QStringLiteral("If any of these are left blank they will not be changed on the main window"), captions);
+    note->setObjectName(QStringLiteral("lblBlankNote"));
+    note->setWordWrap(true);
+    note->setMinimumHeight(note->fontMetrics().lineSpacing() * 2 + 4);
+    captionGrid->addWidget(note, 8, 0, 1, 2);
+    fields->setColumnStretch(1, 1);
+    fields->setColumnStretch(3, 1);
+    layout->addLayout(fields, 0, 0, 3, 1);
+    layout->addWidget(captions, 0, 1);
+
+    auto* sections = named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
+    auto* sectionBoxes = new QVBoxLayout(sections);
+    for (int i = 1; i <= 5; ++i) {
+        QWidget* owner = i <= 4 ? static_cast<QWidget*>(sections) : this;
+        m_check[i] = new QCheckBox(QString::fromLatin1(CheckCaptions[i]), owner);
+        m_check[i]->setObjectName(QStringLiteral("Check%1").arg(i));
+        if (i <= 4) {
+            sectionBoxes->addWidget(m_check[i]);
+            connect(m_check[i], &QCheckBox::clicked, this, [this, i](bool ticked) { sectionClicked(i, ticked); });
+        }
+    }
+    // Only the frames' titles are bold: each child keeps the weight it has now.
+    for (QGroupBox* frame : {captions, sections}) {
+        for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QFont f = child->font();
+            f.setBold(f.bold());
+            child->setFont(f);
+        }
+        QFont bold = frame->font();
+        bold.setBold(true);
+        frame->setFont(bold);
+    }
+    m_check[5]->setToolTip(QStringLiteral("Choose this option to make the category field an Address field"));
+    layout->addWidget(sections, 1, 1);
+    layout->addWidget(m_check[5], 2, 1);
+
+    auto* buttons = new QHBoxLayout;
+    Command4 = Widgets::button(this, "Command4", QString(), "Click here to move to the previous record");
+    Command4->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click here to add a new property record");
+    Command2 = Widgets::button(this, "Command2", QStringLiteral("Update"), "click here after adding a new property record or editing one");
+    Command3 = Widgets::button(this, "Command3", QStringLiteral("Delete"), "Click here to delete the current property record");
+    Command6 = Widgets::button(this, "Command6", QStringLiteral("Exit"), "");
+    Command5 = Widgets::button(this, "Command5", QString(), "Click here to move to the next record");
+    Command5->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    for (QPushButton* b : {Command4, Command1, Command2, Command3, Command6, Command5})
+        buttons->addWidget(b);
+    layout->addLayout(buttons, 3, 0, 1, 2);
+    auto* label14 = Widgets::boldLabel(this, "Label14",
+                                       QStringLiteral("If you make any changes to a property that you are currently working with you will "
+                                                      "need to go back into Change To Another Property and select this property once "
+                                                      "again."));
+    label14->setWordWrap(true);
+    layout->addWidget(label14, 4, 0, 1, 2);
+    Text4 = new QLineEdit(this);
+    Text4->setObjectName(QStringLiteral("Text4"));
+    Text4->setReadOnly(true);
+    Text4->setFixedSize(1, 1);
+    layout->addWidget(Text4, 5, 0);
+
+    const QColor colour = Vb::colorFromNumber(quint32(main.backgroundColor));
+    QList<QWidget*> coloured{this, captions, sections, Command1, Command2, Command3, Command6};
+    for (int i = 1; i <= 5; ++i)
+        coloured << m_check[i];
+    for (QWidget* w : coloured) {
+        QPalette p = w->palette();
+        p.setColor(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window, colour);
+        w->setPalette(p);
+        w->setAutoFillBackground(w == this);
+    }
+
+    RecordBrowser::Design d;
+    d.table = QStringLiteral("Property_Name");
+    d.orderBy = QStringLiteral("Prop_Name");
+    d.addedText = QStringLiteral("The record has been added.");
+    d.updatedText = UpdatedText;
+    RecordBrowser::Controls c;
+    c.addNew = Command1;
+    c.update = Command2;
+    c.remove = Command3;
+    c.back = Command4;
+    c.next = Command5;
+    c.focusBox = Text4;
+    // The moves stay out of a new row: they would fill its boxes from a stored row, which
+    // Update would then add a second time.
+    c.disabledWhileAdding = {Command3, Command6, Command4, Command5};
+    c.actionsDisabledWhileAdding = {first, last};
+    RecordBrowser::Hooks h;
+    h.fillfields = [this](const Recordset& rs) {
+        for (const Box& b : std::as_const(m_boxes))
+            setBoxText(b, rs.text(QString::fromLatin1(b.column)));
+        for (int i = 1; i <= 5; ++i)
+            m_check[i]->setChecked(rs.value(QString::fromLatin1(CheckColumns[i])).toInt() != 0);
+    };
+    h.clearFields = [this] { clearBoxes(); };
+    h.startNew = [this] {
+        clearBoxes();
+        Text3->setFocus();
+    };
+    h.canUpdate = [this] { return nameGiven(); };
+    h.writeFields = [this](Recordset& rs) {
+        for (const Box& b : std::as_const(m_boxes))
+            rs.setValue(QString::fromLatin1(b.column), boxText(b));
+        for (int i = 1; i <= 5; ++i)
+            rs.setValue(QString::fromLatin1(CheckColumns[i]), Vb::yesNo(m_check[i]->isChecked()));
+    };
+    h.saved = [this](bool added) {
+        // A new property sets the installation's category mode; changing one leaves it.
+        if (added)
+            Settings::put(ShellKeys::CategoryAddress,
+                          CategoryMode::settingValue(m_check[5]->isChecked() ? CategoryMode::Mode::Address : CategoryMode::Mode::Category));
+    };
+    setUpRecords(d, c, h);
+    connect(Command6, &QPushButton::clicked, this, &QWidget::close);
+    connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
+    connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
+    connect(all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
+
+    Widgets::WaitCursor hourglass;
+    try {
+        m_db.open(Environment::installFile(QStringLiteral("work.mdb")));
+        browser().open(m_db);
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The properties could not be read from the database.\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+    }
+}
+
+Form21::~Form21() = default;
+
+QString Form21::boxText(const Box& box) const
+{
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box.widget))
+        return lines->toPlainText();
+    return static_cast<QLineEdit*>(box.widget)->text();
+}
+
+void Form21::setBoxText(const Box& box, const QString& text)
+{
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(box.widget))
+        lines->setPlainText(text);
+    else
+        static_cast<QLineEdit*>(box.widget)->setText(text);
+}
+
+void Form21::trimBoxes()
+{
+    for (const Box& b : std::as_const(m_boxes)) {
+        if (!b.trimmed)
+            continue;
+        const QString text = boxText(b);
+        if (text != text.trimmed())
+            setBoxText(b, text.trimmed());
+    }
+}
+
+void Form21::clearBoxes()
+{
+    for (const Box& b : std::as_const(m_boxes))
+        setBoxText(b, QString());
+    for (int i = 1; i <= 5; ++i)
+        m_check[i]->setChecked(false);
+}
+
+bool Form21::nameGiven()
+{
+    // What is written is what leaving each box would have left in it, however Update was reached.
+    trimBoxes();
+    if (!Text3->text().isEmpty())
+        return true;
+    Dialogs::instance().msgBox(QStringLiteral("The Property Name field is blank. If you don't want to create a new record click Cancel."),
+                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
+    Text3->setFocus();
+    return false;
+}
+
+void Form21::sectionClicked(int index, bool ticked)
+{
+    if (!ticked)
+        return;
+    for (int i = 1; i <= 4; ++i) {
+        if (i != index)
+            m_check[i]->setChecked(false);
+    }
+}
+
+void Form21::mnuAllCompanies_Click()
+{
+    Widgets::WaitCursor hourglass;
+    frmScreenForm::unloadViewer();
+    const QString title = QString::fromLatin1(PropertiesReport::EditorTitle);
+    try {
+        const ReportOutput out = PropertiesReport::write(m_db, title, true, m_main.strCompanyName, m_main.strDateFormat);
+        ReportView view;
+        view.workOrders = view.hint = false;
+        view.fontSize = out.fontSize;
+        frmScreenForm::showReport(title, view);
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The list of properties could not be written.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
+                                   MsgIcon::Exclamation, QStringLiteral("Report Error"));
+    }
+}
+
+bool Form21::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusOut) {
+        for (const Box& b : std::as_const(m_boxes)) {
+            auto* lines = qobject_cast<QPlainTextEdit*>(b.widget);
+            if (lines && lines == watched) {
+                const QString text = lines->toPlainText();
+                if (text != text.trimmed())
+                    lines->setPlainText(text.trimmed());
+                break;
+            }
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void Form21::closeEvent(QCloseEvent* event)
+{
+    RecordWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    m_db.close();
+    m_main.focusSink();
+}
+
+void installPropertyEditor(Form1& main)
+{
+    Form1* owner = &main;
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form21"), [owner] { return new Form21(*owner); });
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Database.h"
+#include "shell/RecordWindow.h"
+
+#include <QList>
+
+class Form1;
+class QAction;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+// "Add & Edit Properties": the companies and properties of multiple-property mode, one row of
+// Property_Name at a time over a connection of its own, and their list. Editing a row here does
+// not change the current property; the switch window makes a row current.
+class Form21 final : public RecordWindow
+{
+    Q_OBJECT
+
+public:
+    explicit Form21(Form1& main, QWidget* parent = nullptr);
+    ~Form21() override;
+
+    void mnuAllCompanies_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Box
+    {
+        const char* column;
+        QWidget* widget;   // a QLineEdit, or a QPlainTextEdit for the lines of several rows
+        bool trimmed;
+    };
+
+    QString boxText(const Box& box) const;
+    void setBoxText(const Box& box, const QString& text);
+    void trimBoxes();
+    void clearBoxes();
+    bool nameGiven();
+    void sectionClicked(int index, bool ticked);
+
+    Form1& m_main;
+    Database m_db;
+    QList<Box> m_boxes;
+    QLineEdit* Text3 = nullptr;
+    QCheckBox* m_check[6] = {};   // Check1 ... Check5
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QLineEdit* Text4 = nullptr;
+};
+
+// Teaches the window registry to make Form21 for this main window.
+void installPropertyEditor(Form1& main);
