@@ -201,6 +201,11 @@ void Form1::setLocked(const QString& name, bool locked)
     }
 }
 
+bool Form1::phoneAutoFormatOn() const
+{
+    return caption(QStringLiteral("mnuAutoFormatPhoneNumber")) != QLatin1String("Turn Auto format Phone Number - ON");
+}
+
 bool Form1::isLocked(const QString& name) const
 {
     QObject* o = namedChild(name);

@@ -137,6 +137,8 @@ public:
     // The window caption and the navigation caption, both naming strCompanyName.
     void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
+    // The phone box gets its dashes unless the menu offers to switch the format on.
+    bool phoneAutoFormatOn() const;
     // The currency costs are written in: the first ticked item of the currency menu, if any.
     std::optional<Money::Currency> tickedCurrency() const;
 

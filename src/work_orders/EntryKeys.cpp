@@ -206,8 +206,7 @@ void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
 
 void EntryKeys::leavePhone(QWidget* box)
 {
-    const bool autoFormat = m_main.caption(QStringLiteral("mnuAutoFormatPhoneNumber")) != QLatin1String("Turn Auto format Phone Number - ON");
-    const EntryRules::PhoneResult r = EntryRules::phoneRule(textOf(box), autoFormat);
+    const EntryRules::PhoneResult r = EntryRules::phoneRule(textOf(box), m_main.phoneAutoFormatOn());
     setTextOf(box, r.text);
     if (!r.refused)
         return;

@@ -142,11 +142,6 @@ QString phoneRefusedTitle()
     return QStringLiteral("Error - Incorrect format$");
 }
 
-QString phoneTip()
-{
-    return QStringLiteral("Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
-}
-
 TakenBy enteringTakenBy(const QString& userName, bool addMode)
 {
     if (userName.isEmpty())

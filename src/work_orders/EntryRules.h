@@ -66,7 +66,6 @@ struct PhoneResult
 PhoneResult phoneRule(const QString& text, bool autoFormat);
 QString phoneRefusedText();
 QString phoneRefusedTitle();
-QString phoneTip();
 
 // Address mode shows the map button while the box holds text; Category mode never changes it.
 inline bool mapButtonShown(bool addressMode, const QString& text)
