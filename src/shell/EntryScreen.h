@@ -10,7 +10,7 @@ class EntryScreen
 public:
     virtual ~EntryScreen() = default;
 
-    // After the database is opened at load: the pick lists read, the last order shown.
+    // After the database is opened at load: the pick lists and notice settings read, the last order shown.
     virtual void loaded() = 0;
     virtual void fillfields() = 0;
     virtual void fncClearComboBox() = 0;

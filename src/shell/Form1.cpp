@@ -14,7 +14,6 @@
 #include "shell/Keys.h"
 #include "shell/Program.h"
 #include "shell/Startup.h"
-#include "work_orders/EmailNotices.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -630,7 +629,6 @@ bool Form1::load()
             rsBrowse->moveLast();
         if (m_entry)
             m_entry->loaded();
-        fncGetEmailPropertiesAtStartup();
 
         // The window is centred and shown only now, with its rights applied, so a restricted
         // user never sees it unrestricted.
@@ -717,11 +715,6 @@ void Form1::cmdNewWorkOrder_Click()
 bool Form1::cmdUpdateRecord_Click()
 {
     return !m_entry || m_entry->cmdUpdateRecord_Click();
-}
-
-void Form1::fncGetEmailPropertiesAtStartup()
-{
-    EmailNotices::readProperties(conn, blEmailTickwell, strAdminEmailAddress);
 }
 
 // ---- start-up timers ---------------------------------------------------------------------------

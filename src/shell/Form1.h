@@ -97,7 +97,6 @@ public:
     void showOrder(const WorkOrder& order);
 
     void fncSetPermissions();
-    void fncGetEmailPropertiesAtStartup();
 
     // ---- the checks of what has fallen due (the alerts part installs them) -------------------
     struct DueChecks

@@ -1,6 +1,7 @@
 #include "work_orders/WorkOrderEntry.h"
 
 #include "work_orders/CategoryBox.h"
+#include "work_orders/EmailNotices.h"
 #include "work_orders/FindBrowse.h"
 #include "work_orders/PickListOpeners.h"
 #include "work_orders/UnitNumberBox.h"
@@ -732,6 +733,12 @@ void WorkOrderEntry::loaded()
         cat->setEditText(QString());
     }
     fillfields();
+    fncGetEmailPropertiesAtStartup();
+}
+
+void WorkOrderEntry::fncGetEmailPropertiesAtStartup()
+{
+    EmailNotices::readProperties(m_main.conn, m_main.blEmailTickwell, m_main.strAdminEmailAddress);
 }
 
 WorkOrder WorkOrderEntry::shownOrder() const

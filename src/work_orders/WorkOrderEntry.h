@@ -35,6 +35,8 @@ public:
     // notice to the order's "Email When Completed" address. Sends nothing until the notices
     // are built.
     enum class Notice { NewOrder, Completed };
+    // Whether saves send notices, and from which address, as the database holds them.
+    void fncGetEmailPropertiesAtStartup();
     void fncSendEmailNotices(Notice notice, int orderId);
     // Update Record is offered while the work description holds text and the user may save.
     void txtWorkOrderToBeDone_Change();
