@@ -13,6 +13,7 @@
 #include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
 #include "shell/Program.h"
+#include "shell/Schema.h"
 #include "shell/Startup.h"
 #include "work_orders/EmailNotices.h"
 
@@ -582,6 +583,15 @@ void Form1::openDatabase()
 {
     rsBrowse.reset();
     conn.open(Environment::installFile(QStringLiteral("work.mdb")));
+    // A file of an earlier version takes the steps added since. One without the first step is no
+    // work.mdb of ours (an emptied file reads as version 0) and is never filled in here.
+    try {
+        if (conn.userVersion() >= 1)
+            conn.migrate(workSchemaSteps());
+    } catch (const VbError&) {
+        // The later steps only add indexes so far: a file that cannot take them now (read-only,
+        // busy) is used as it is, each step rolled back whole, and the next start tries again.
+    }
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 

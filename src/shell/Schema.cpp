@@ -241,7 +241,13 @@ QList<SchemaStep> workSchemaSteps()
         createIndex(QStringLiteral("PurchaseOrder_Purchase_Number"), QStringLiteral("PurchaseOrder"),
                     {QStringLiteral("Purchase_Number")}),
     };
-    return {{1, version1}};
+    // The alert check reads the outstanding orders' alert dates from the index alone and reaches
+    // the table only for the orders it lists.
+    const QStringList version2{
+        createIndex(QStringLiteral("Tickwell_AlertDates"), tickwell, {QStringLiteral("OrderID"), QStringLiteral("Future2")},
+                    QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')")),
+    };
+    return {{1, version1}, {2, version2}};
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

@@ -143,7 +143,7 @@ private Q_SLOTS:
         QCOMPARE(AlertReport::write(m_db, o).records, 3);
     }
 
-    // The query reads the outstanding orders through their partial index, not the whole table.
+    // The query reads the outstanding orders' alert dates from their partial index, not the whole table.
     void usesOutstandingIndex()
     {
         for (bool multi : {false, true}) {
@@ -155,10 +155,10 @@ private Q_SLOTS:
             QString plan;
             while (q.next())
                 plan += q.value(3).toString() + u'\n';
-            QVERIFY2(plan.contains(QStringLiteral("Tickwell_Outstanding")) || plan.contains(QStringLiteral("Tickwell_Property_Name")),
+            QVERIFY2(plan.contains(QStringLiteral("Tickwell_AlertDates")) || plan.contains(QStringLiteral("Tickwell_Property_Name")),
                      qPrintable(plan));
             if (!multi)
-                QVERIFY2(plan.contains(QStringLiteral("Tickwell_Outstanding")), qPrintable(plan));
+                QVERIFY2(plan.contains(QStringLiteral("Tickwell_AlertDates")), qPrintable(plan));
         }
     }
 
