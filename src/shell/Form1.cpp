@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/EntryScreen.h"
@@ -598,6 +599,8 @@ void Form1::openDatabase()
 bool Form1::load()
 {
     Widgets::WaitCursor wait;
+    // Beside the database, so that the first report window need not wait to name the printer.
+    Printing::preloadPrintSystem();
     try {
         setFixedHeight(9300 / 15);
         blPersonManHoursOnly = false;
