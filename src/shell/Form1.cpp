@@ -599,8 +599,6 @@ void Form1::openDatabase()
 bool Form1::load()
 {
     Widgets::WaitCursor wait;
-    // Beside the database, so that the first report window need not wait to name the printer.
-    Printing::preloadPrintSystem();
     try {
         setFixedHeight(9300 / 15);
         blPersonManHoursOnly = false;
@@ -674,6 +672,10 @@ bool Form1::load()
         Program::end();
         return false;
     }
+    // The start-up step's alert report names the printer: the print system's libraries load in the
+    // pause before the step. Only then, and not earlier: beside other work they slow it down.
+    if (alertCheckAtStartUp())
+        Printing::preloadPrintSystem();
     m_timer1->start();
     m_timer3->start();
     return true;
