@@ -139,7 +139,9 @@ int main(int argc, char** argv)
     out << "generated 2 x " << Orders << " orders (10% with alert dates) in " << t.elapsed() << " ms\n";
     out.flush();
 
-    const int rounds = 5;
+    // Each start is a process of its own and the machine may be shared: enough rounds that one
+    // slow start moves neither figure.
+    const int rounds = 11;
     QList<double> on, off;
     Run r;
     for (int i = 0; i < rounds; ++i) {
@@ -163,5 +165,12 @@ int main(int argc, char** argv)
                .arg(a, 0, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
     out << QStringLiteral("  ratio                            %1 (goal: at most 1.2)\n").arg(a / b, 0, 'f', 2);
+    // The fastest starts are the ones least disturbed by whatever else the machine runs.
+    const double fastOn = *std::min_element(on.begin(), on.end());
+    const double fastOff = *std::min_element(off.begin(), off.end());
+    out << QStringLiteral("  fastest of each                  %1 ms / %2 ms, ratio %3\n")
+               .arg(fastOn, 0, 'f', 1)
+               .arg(fastOff, 0, 'f', 1)
+               .arg(fastOn / fastOff, 0, 'f', 2);
     return 0;
 }

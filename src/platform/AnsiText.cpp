@@ -34,6 +34,19 @@ char encodeHigh(char16_t c)
     return '?';
 }
 
+// By the same table as the writer: the system's converter costs more to set up than a report
+// takes to read.
+QString decode(const QByteArray& bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char b : bytes) {
+        const auto c = static_cast<unsigned char>(b);
+        *out++ = QChar(c >= 0x80 && c < 0xA0 && HighBlock[c - 0x80] ? HighBlock[c - 0x80] : char16_t(c));
+    }
+    return text;
+}
+
 [[noreturn]] void failOpen(const QFile& f, bool forReading)
 {
     if (forReading && !QFileInfo::exists(f.fileName()))
@@ -50,7 +63,6 @@ QString readAll(const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         failOpen(f, true);
-    QStringDecoder decode(Codec);
     return decode(f.readAll());
 }
 

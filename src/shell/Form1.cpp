@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/EntryScreen.h"
@@ -13,6 +14,7 @@
 #include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
 #include "shell/Program.h"
+#include "shell/Schema.h"
 #include "shell/Startup.h"
 
 #include <QAbstractButton>
@@ -589,6 +591,15 @@ void Form1::openDatabase()
 {
     rsBrowse.reset();
     conn.open(Environment::installFile(QStringLiteral("work.mdb")));
+    // A file of an earlier version takes the steps added since. One without the first step is no
+    // work.mdb of ours (an emptied file reads as version 0) and is never filled in here.
+    try {
+        if (conn.userVersion() >= 1)
+            conn.migrate(workSchemaSteps());
+    } catch (const VbError&) {
+        // The later steps only add indexes so far: a file that cannot take them now (read-only,
+        // busy) is used as it is, each step rolled back whole, and the next start tries again.
+    }
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 
@@ -667,6 +678,10 @@ bool Form1::load()
         Program::end();
         return false;
     }
+    // The start-up step's alert report names the printer: the print system's libraries load in the
+    // pause before the step. Only then, and not earlier: beside other work they slow it down.
+    if (alertCheckAtStartUp())
+        Printing::preloadPrintSystem();
     m_timer1->start();
     m_timer3->start();
     return true;

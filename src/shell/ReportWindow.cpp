@@ -126,7 +126,6 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     if (design.exportButton) {
         exportButton = new QPushButton(this);
         exportButton->setObjectName(QStringLiteral("Command2"));
-        exportButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
         exportButton->setToolTip(QStringLiteral("Click here to open this report in Excel format"));
         exportButton->setAccessibleName(QStringLiteral("Open this report in Excel format"));
         exportButton->hide();
@@ -215,6 +214,16 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
 }
 
 ReportWindow::~ReportWindow() = default;
+
+void ReportWindow::setExportShown(bool shown)
+{
+    if (!exportButton)
+        return;
+    // The icon is drawn the first time the button is wanted: most reports never show it.
+    if (shown && exportButton->icon().isNull())
+        exportButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+    exportButton->setVisible(shown);
+}
 
 void ReportWindow::applyBackground()
 {

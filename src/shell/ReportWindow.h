@@ -87,6 +87,7 @@ protected:
 
     void resetFindButton();
     void focusSearch();
+    void setExportShown(bool shown);
 
     QPushButton* Command1 = nullptr;   // "&Print"
     QPushButton* closeButton = nullptr;

@@ -241,7 +241,15 @@ QList<SchemaStep> workSchemaSteps()
         createIndex(QStringLiteral("PurchaseOrder_Purchase_Number"), QStringLiteral("PurchaseOrder"),
                     {QStringLiteral("Purchase_Number")}),
     };
-    return {{1, version1}};
+    // The alert check reads the outstanding orders' alert dates (of one property, in multi-property
+    // mode) from an index alone and reaches the table only for the orders it lists.
+    const QString outstanding = QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')");
+    const QStringList version2{
+        createIndex(QStringLiteral("Tickwell_AlertDates"), tickwell, {QStringLiteral("OrderID"), QStringLiteral("Future2")}, outstanding),
+        createIndex(QStringLiteral("Tickwell_AlertDatesByProperty"), tickwell,
+                    {QStringLiteral("Property_Name"), QStringLiteral("OrderID"), QStringLiteral("Future2")}, outstanding),
+    };
+    return {{1, version1}, {2, version2}};
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

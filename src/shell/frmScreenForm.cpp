@@ -86,7 +86,7 @@ void frmScreenForm::applyView(const ReportView& view)
     m_text->setFont(courier);
     Label1->setVisible(view.hint);
     m_text->setToolTip(view.hint ? TextTip : QString());
-    exportButton->setVisible(view.exportButton);
+    setExportShown(view.exportButton);
     setPrintFontSize(view.fontSize);
 }
 

@@ -143,23 +143,35 @@ private Q_SLOTS:
         QCOMPARE(AlertReport::write(m_db, o).records, 3);
     }
 
-    // The query reads the outstanding orders through their partial index, not the whole table.
+    // The query reads the outstanding orders' alert dates from a partial index, not the whole table
+    // nor all orders of the property, in both patterns.
+    void usesOutstandingIndex_data()
+    {
+        QTest::addColumn<bool>("multi");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("index");
+        QTest::newRow("one property") << false << "MM/DD/YYYY" << "Tickwell_AlertDates";
+        QTest::newRow("one property, day first") << false << "DD/MM/YYYY" << "Tickwell_AlertDates";
+        QTest::newRow("multi-property") << true << "MM/DD/YYYY" << "Tickwell_AlertDatesByProperty";
+    }
+
     void usesOutstandingIndex()
     {
-        for (bool multi : {false, true}) {
-            AlertReport::Options o = options();
-            o.multiProperty = multi;
-            o.property = QStringLiteral("MAPLE COURT");
-            const AlertReport::Statement s = AlertReport::statement(o);
-            QSqlQuery q = m_db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
-            QString plan;
-            while (q.next())
-                plan += q.value(3).toString() + u'\n';
-            QVERIFY2(plan.contains(QStringLiteral("Tickwell_Outstanding")) || plan.contains(QStringLiteral("Tickwell_Property_Name")),
-                     qPrintable(plan));
-            if (!multi)
-                QVERIFY2(plan.contains(QStringLiteral("Tickwell_Outstanding")), qPrintable(plan));
-        }
+        QFETCH(bool, multi);
+        QFETCH(QString, format);
+        QFETCH(QString, index);
+        AlertReport::Options o = options();
+        o.multiProperty = multi;
+        o.property = QStringLiteral("MAPLE COURT");
+        o.dateFormat = format;
+        const AlertReport::Statement s = AlertReport::statement(o);
+        QSqlQuery q = m_db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + s.sql, s.params);
+        QString plan;
+        while (q.next())
+            plan += q.value(3).toString() + u'\n';
+        static const QRegularExpression used(QStringLiteral("USING (?:COVERING )?INDEX (\\w+)"));
+        QCOMPARE(used.match(plan).captured(1), index);
+        QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }
 
     // The whole file: head, the block of one order with a three-line description and its

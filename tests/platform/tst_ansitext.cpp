@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,6 +28,27 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("\xA3 \x80 \xA7\r\n\r\nend\r\n"));
         QCOMPARE(AnsiText::readLines(path), (QStringList{QStringLiteral("£ € §"), QString(), QStringLiteral("end")}));
+    }
+
+    // Every byte reads as the system's Windows-1252 converter reads it, and writes back as it was.
+    void everyByteReadsAndWritesBack()
+    {
+        QByteArray bytes;
+        for (int b = 0; b < 256; ++b)
+            bytes += char(b);
+        const QString path = m_dir.filePath(QStringLiteral("bytes.txt"));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(bytes);
+        }
+        const QString text = AnsiText::readAll(path);
+        QStringDecoder system("windows-1252");
+        QCOMPARE(text, QString(system(bytes)));
+        AnsiText::writeAll(path, text);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes);
     }
 
     void charactersOutsideTheEncodingBecomeQuestionMarks_data()

@@ -497,6 +497,7 @@ private Q_SLOTS:
         frmScreenForm* v = frmScreenForm::showReport(Screening, view(true, true, true));
         QPushButton* excel = button(v, "Command2");
         QVERIFY(!excel->isHidden());
+        QVERIFY(!excel->icon().isNull());
         QCOMPARE(excel->toolTip(), u"Click here to open this report in Excel format"_s);
         QTest::mouseClick(excel, Qt::LeftButton);
         QCOMPARE(shell.requests().size(), 1);

@@ -10,6 +10,7 @@
 #include "shell/Form4.h"
 #include "shell/MainSettings.h"
 #include "shell/Program.h"
+#include "shell/Schema.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
 #include "support/WindowTestCase.h"
@@ -1020,6 +1021,26 @@ private Q_SLOTS:
             QVERIFY(!loginWindow());
             QCOMPARE(QFileInfo(work).size(), spoiltSize);
         }
+    }
+
+    // A work.mdb made before the later steps takes them at the next start and keeps its orders.
+    void earlierWorkMdbIsUpgradedAtStart()
+    {
+        Fixture& f = fx();
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        QVERIFY(QFile::remove(work));
+        {
+            Database db;
+            db.create(work, workSchemaSteps().mid(0, 1));
+        }
+        addOrders(work, 3);
+        QVERIFY(startToMainWindow());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
+        Database db;
+        db.open(work);
+        QCOMPARE(db.userVersion(), workSchemaSteps().last().version);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'Tickwell_AlertDates'")).toInt(), 1);
+        QCOMPARE(rows(work, "Tickwell"), 3);
     }
 
     void workMdbDamagedBeforeTheMainWindowLoads()

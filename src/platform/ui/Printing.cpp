@@ -2,11 +2,14 @@
 
 #include "platform/VbError.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QLibrary>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -69,6 +72,30 @@ void applySettings(QPrinter& printer, const PrinterSettings& s)
     if (s.resolution > 0)
         printer.setResolution(s.resolution);
     printer.setCopyCount(qMax(1, s.copies));
+}
+
+void preloadPrintSystem()
+{
+    static bool started = false;
+    if (started)
+        return;
+    started = true;
+    QStringList folders;
+    for (const QString& path : QCoreApplication::libraryPaths())
+        folders << QDir(path).filePath(QStringLiteral("printsupport"));
+    // Only loaded, not started: the print system keeps the thread it is first asked on, where
+    // it sets up its password prompt.
+    QThreadPool::globalInstance()->start([folders] {
+        for (const QString& folder : folders) {
+            const QDir dir(folder);
+            for (const QString& file : dir.entryList(QDir::Files)) {
+                if (!QLibrary::isLibrary(file))
+                    continue;
+                QLibrary library(dir.filePath(file));
+                library.load();   // stays loaded when `library` goes
+            }
+        }
+    });
 }
 
 QStringList printerNames()

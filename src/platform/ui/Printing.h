@@ -48,6 +48,11 @@ struct PrintJob {
     bool collate = true;
 };
 
+// Loads the print system's libraries on a worker thread, so that the first window that names the
+// current printer does not wait for them. The print system itself still starts on the calling
+// thread when it is first asked; what it answers is unchanged. Once per run; returns at once.
+void preloadPrintSystem();
+
 QStringList printerNames();
 QString defaultPrinterName();
 QString currentPrinter();
