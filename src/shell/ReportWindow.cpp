@@ -210,7 +210,6 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     applyBackground();
     loadFile(Environment::tempFile(design.fileName));
     Command1->setToolTip(QStringLiteral("Click to Print Report to Printer (") + Printing::currentPrinter() + u')');
-    countWorkOrders();
 }
 
 ReportWindow::~ReportWindow() = default;
@@ -298,20 +297,17 @@ void ReportWindow::finishLoading()
         loadNextPiece();
 }
 
-void ReportWindow::countWorkOrders()
+int ReportWindow::workOrderCount() const
 {
-    // Only whole numbers up to this count are offered as work orders.
     try {
         Form1* main = mainWindow();
-        if (main && main->conn.isOpen()) {
-            m_workOrders = main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
-            return;
-        }
+        if (main && main->conn.isOpen())
+            return main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
         Database work;
         work.open(Environment::installFile(QStringLiteral("work.mdb")));
-        m_workOrders = work.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+        return work.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
     } catch (const VbError&) {
-        // No count: no number is taken for a work order.
+        return 0;   // no count: no number is taken for a work order
     }
 }
 

@@ -53,7 +53,9 @@ public:
 
     QPlainTextEdit* textBox() const { return m_text; }
     QLineEdit* searchBox() const { return txtSearch; }
-    int workOrderCount() const { return m_workOrders; }
+    // How many work orders there are now: only whole numbers up to it are taken for one. Asked
+    // when a number is picked, not at load, where it would cost every report its count.
+    int workOrderCount() const;
 
     // The printout's type size: the last one the report's writer set.
     void setPrintFontSize(int points) { m_printFontSize = points; }
@@ -100,14 +102,12 @@ protected:
 private:
     void loadFile(const QString& path);
     void loadNextPiece();
-    void countWorkOrders();
     void applyBackground();
 
     QString m_pending;          // text still to go into the box
     qsizetype m_pendingAt = 0;
     QTimer* m_loader = nullptr;
 
-    int m_workOrders = 0;
     int m_printFontSize = 0;
 
     // The find state.
