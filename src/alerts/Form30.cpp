@@ -45,7 +45,7 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     label2->setGeometry(px(2723), px(200), px(1815), px(260));
     label2->setAlignment(Qt::AlignCenter);
 
-    QList<QPushButton*> buttons;
+    QList<QWidget*> buttons;   // the seventeen that take the main window's colour
     QWidget* previous = nullptr;
     for (int i = 1; i <= Slots; ++i) {
         Slot& s = m_slots[size_t(i - 1)];
@@ -122,16 +122,7 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
 
     // Load: the window and its seventeen buttons take the main window's colour; the slots show
     // what is stored, unchecked.
-    const QColor colour = Vb::colorFromNumber(quint32(backColor));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
-    setAutoFillBackground(true);
-    for (QPushButton* b : buttons) {
-        QPalette bp = b->palette();
-        bp.setColor(QPalette::Button, colour);
-        b->setPalette(bp);
-    }
+    Widgets::paintBackground(this, backColor, buttons);
     for (int i = 1; i <= Slots; ++i) {
         const PersonalTasks::Slot stored = PersonalTasks::readSlot(i);
         Slot& s = m_slots[size_t(i - 1)];

@@ -85,12 +85,8 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
 
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
-    Text1 = new QLineEdit(this);
-    Text1->setObjectName(QStringLiteral("Text1"));
-    Text1->setReadOnly(true);
-    Text1->setFrame(false);
-    Text1->setGeometry(0, height() - 1, 1, 1);
-    Text1->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    Text1 = Widgets::focusSink(this, "Text1");
+    Text1->move(0, height() - 1);
 
     setTabOrder(Text2, DTPicker1);
     setTabOrder(DTPicker1, Command1);
@@ -98,13 +94,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     setTabOrder(Command4, Command2);
     setTabOrder(Command2, Command3);
 
-    const QColor colour = Vb::colorFromNumber(quint32(backColor));
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Command3, Command4}) {
-        QPalette p = w->palette();
-        p.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
-        w->setPalette(p);
-        w->setAutoFillBackground(w == this);
-    }
+    Widgets::paintBackground(this, backColor, {Command1, Command2, Command3, Command4});
 
     RecordBrowser::Design d;
     d.table = SharedTasks::Table;

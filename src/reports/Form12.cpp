@@ -123,15 +123,7 @@ Form12::Form12(Design design, QWidget* parent)
 
     // Load.
     if (const Form1* main = mainWindow()) {
-        const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
-        for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(m_remember), static_cast<QWidget*>(m_ok),
-                           static_cast<QWidget*>(cancel)}) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Window, colour);
-            p.setColor(QPalette::Button, colour);
-            w->setPalette(p);
-            w->setAutoFillBackground(true);
-        }
+        Widgets::paintBackground(this, main->backgroundColor, {m_remember, m_ok, cancel});
     }
     const QString remember = Settings::get(Section, m_design.rememberKey, QStringLiteral("0"));
     m_remember->setChecked(remember.trimmed() == QLatin1String("1"));

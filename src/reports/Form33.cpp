@@ -81,14 +81,7 @@ Form33::Form33(QWidget* parent)
     const Widgets::WaitCursor wait;
     Form1* main = mainWindow();
     if (main) {
-        const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
-        for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Check1, Check2}) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Window, colour);
-            p.setColor(QPalette::Button, colour);
-            w->setPalette(p);
-            w->setAutoFillBackground(true);
-        }
+        Widgets::paintBackground(this, main->backgroundColor, {Command1, Command2, Check1, Check2});
         try {
             QSqlQuery q = main->conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
             while (q.next())

@@ -82,21 +82,21 @@ void RecordBrowser::fillfields()
 
 void RecordBrowser::back()
 {
-    if (m_controls.next)
-        m_controls.next->setEnabled(true);
-    if (m_rs && !m_rs->bof()) {
-        m_rs->movePrevious();
-        fillfields();
-    }
-    focusBox();
+    step(false);
 }
 
 void RecordBrowser::next()
 {
-    if (m_controls.back)
-        m_controls.back->setEnabled(true);
-    if (m_rs && !m_rs->eof()) {
-        m_rs->moveNext();
+    step(true);
+}
+
+void RecordBrowser::step(bool forward)
+{
+    // Moving away from one end makes the way back to it open again.
+    if (QAbstractButton* other = forward ? m_controls.back : m_controls.next)
+        other->setEnabled(true);
+    if (m_rs && !(forward ? m_rs->eof() : m_rs->bof())) {
+        forward ? m_rs->moveNext() : m_rs->movePrevious();
         fillfields();
     }
     focusBox();
@@ -104,27 +104,21 @@ void RecordBrowser::next()
 
 void RecordBrowser::moveFirst()
 {
-    if (!m_rs || m_rs->recordCount() == 0) {
-        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Information,
-                                   QStringLiteral("No Records"));
-    } else {
-        m_rs->moveFirst();
-        for (QAbstractButton* b : {m_controls.back, m_controls.next}) {
-            if (b)
-                b->setEnabled(true);
-        }
-        fillfields();
-    }
-    focusBox();
+    moveToEnd(false);
 }
 
 void RecordBrowser::moveLast()
+{
+    moveToEnd(true);
+}
+
+void RecordBrowser::moveToEnd(bool last)
 {
     if (!m_rs || m_rs->recordCount() == 0) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Information,
                                    QStringLiteral("No Records"));
     } else {
-        m_rs->moveLast();
+        last ? m_rs->moveLast() : m_rs->moveFirst();
         for (QAbstractButton* b : {m_controls.back, m_controls.next}) {
             if (b)
                 b->setEnabled(true);

@@ -126,6 +126,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void step(bool forward);
+    void moveToEnd(bool last);
     void setMode(Mode mode);
     void showRefused(const VbError& error);
     bool hasRow() const;

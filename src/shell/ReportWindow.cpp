@@ -4,7 +4,6 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
@@ -229,15 +228,7 @@ void ReportWindow::applyBackground()
     const Form1* main = mainWindow();
     if (!main)
         return;
-    const QColor colour = Vb::colorFromNumber(quint32(main->backgroundColor));
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, closeButton, exportButton, cmdFindText}) {
-        if (!w)
-            continue;
-        QPalette pal = w->palette();
-        pal.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
-        w->setPalette(pal);
-        w->setAutoFillBackground(w == this);
-    }
+    Widgets::paintBackground(this, main->backgroundColor, {Command1, closeButton, exportButton, cmdFindText});
 }
 
 void ReportWindow::loadFile(const QString& path)

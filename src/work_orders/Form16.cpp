@@ -2,8 +2,8 @@
 
 #include "platform/Environment.h"
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
@@ -44,10 +44,7 @@ Form16::Form16(Design design, QWidget* parent)
     del->setObjectName(QStringLiteral("Command2"));
     del->setToolTip(QString::fromLatin1(d.deleteTip));
     // The window's focus sink, out of sight.
-    m_sink = new QLineEdit(this);
-    m_sink->setObjectName(QStringLiteral("Text1"));
-    m_sink->setReadOnly(true);
-    m_sink->setFixedSize(1, 1);
+    m_sink = Widgets::focusSink(this, "Text1");
     m_sink->move(-100, -100);
 
     auto* layout = new QVBoxLayout(this);
@@ -58,14 +55,7 @@ Form16::Form16(Design design, QWidget* parent)
     buttons->addWidget(del);
     layout->addLayout(buttons);
 
-    const QColor colour = Vb::colorFromNumber(quint32(m_design.backgroundColour));
-    for (QWidget* w : {static_cast<QWidget*>(this), static_cast<QWidget*>(add), static_cast<QWidget*>(del)}) {
-        QPalette p = w->palette();
-        p.setColor(QPalette::Window, colour);
-        p.setColor(QPalette::Button, colour);
-        w->setPalette(p);
-        w->setAutoFillBackground(true);
-    }
+    Widgets::paintBackground(this, m_design.backgroundColour, {add, del});
 
     connect(add, &QPushButton::clicked, this, &Form16::Command1_Click);
     connect(del, &QPushButton::clicked, this, &Form16::Command2_Click);

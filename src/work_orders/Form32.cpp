@@ -3,7 +3,6 @@
 #include "platform/Settings.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
@@ -79,19 +78,10 @@ Form32::Form32(Form1& main, QWidget* parent)
     cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, 3, 1);
     grid->addWidget(cmdNext, 3, 2);
-    Text3 = new QLineEdit(this);
-    Text3->setObjectName(QStringLiteral("Text3"));
-    Text3->setReadOnly(true);
-    Text3->setFixedSize(1, 1);
+    Text3 = Widgets::focusSink(this, "Text3");
     grid->addWidget(Text3, 3, 0);
 
-    const QColor colour = Vb::colorFromNumber(quint32(main.backgroundColor));
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Command3, Command4}) {
-        QPalette p = w->palette();
-        p.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
-        w->setPalette(p);
-        w->setAutoFillBackground(w == this);
-    }
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3, Command4});
 
     RecordBrowser::Design d;
     d.table = QStringLiteral("Categories");

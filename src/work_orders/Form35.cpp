@@ -176,11 +176,7 @@ Form35::Form35(Form1& main)
     buttons->addWidget(m_exit);
 
     // Only takes the focus, so that the rule of the box being left runs before a save.
-    m_sink = Widgets::named(new QLineEdit(this), "Text17");
-    m_sink->setReadOnly(true);
-    m_sink->setFrame(false);
-    m_sink->setFixedSize(1, 1);
-    m_sink->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    m_sink = Widgets::focusSink(this, "Text17");
     buttons->insertWidget(0, m_sink);
 
     auto* layout = new QVBoxLayout(this);
@@ -189,15 +185,7 @@ Form35::Form35(Form1& main)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The main window's background.
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(m_main.backgroundColor)));
-    setPalette(pal);
-    setAutoFillBackground(true);
-    for (QPushButton* b : {m_save, m_exit}) {
-        QPalette p = b->palette();
-        p.setColor(QPalette::Button, pal.color(QPalette::Window));
-        b->setPalette(p);
-    }
+    Widgets::paintBackground(this, m_main.backgroundColor, {m_save, m_exit});
 }
 
 Form35::~Form35() = default;

@@ -1,7 +1,6 @@
 #include "work_orders/Form36.h"
 
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
@@ -90,20 +89,10 @@ Form36::Form36(Form1& main, QWidget* parent)
         l->setWordWrap(true);
         grid->addWidget(l, row++, 0, 1, 4);
     }
-    // The focus sink: able to take the focus, too small to see.
-    Text3 = box(this, "Text3", "");
-    Text3->setReadOnly(true);
-    Text3->setFixedSize(1, 1);
+    Text3 = Widgets::focusSink(this, "Text3");
     grid->addWidget(Text3, row, 0);
 
-    const QColor colour = Vb::colorFromNumber(quint32(main.backgroundColor));
-    for (QWidget* w : std::initializer_list<QWidget*>{this, Command1, Command2, Command3, Command4, cmdBack, cmdNext, Check1}) {
-        QPalette p = w->palette();
-        p.setColor(w == this ? QPalette::Window : QPalette::Button, colour);
-        p.setColor(QPalette::Window, colour);
-        w->setPalette(p);
-        w->setAutoFillBackground(w == this);
-    }
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3, Command4, cmdBack, cmdNext, Check1});
 
     RecordBrowser::Design d;
     d.table = QStringLiteral("EmailNotify");

@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/VbFormat.h"
+
 #include <QApplication>
 #include <QBoxLayout>
 #include <QKeyEvent>
@@ -151,6 +153,33 @@ void limitLength(QPlainTextEdit* box, int length)
         c.removeSelectedText();
         box->setTextCursor(c);
     });
+}
+
+QLineEdit* focusSink(QWidget* parent, const char* name)
+{
+    auto* sink = named(new QLineEdit(parent), name);
+    sink->setReadOnly(true);
+    sink->setFrame(false);
+    sink->setFixedSize(1, 1);
+    sink->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    return sink;
+}
+
+void paintBackground(QWidget* window, long colour, const QList<QWidget*>& controls)
+{
+    const QColor c = Vb::colorFromNumber(quint32(colour));
+    QPalette p = window->palette();
+    p.setColor(QPalette::Window, c);
+    window->setPalette(p);
+    window->setAutoFillBackground(true);
+    for (QWidget* w : controls) {
+        if (!w)
+            continue;
+        QPalette wp = w->palette();
+        wp.setColor(QPalette::Window, c);
+        wp.setColor(QPalette::Button, c);
+        w->setPalette(wp);
+    }
 }
 
 } // namespace Widgets

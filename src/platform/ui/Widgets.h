@@ -48,14 +48,22 @@ private:
     QToolButton* m_down;
 };
 
-// The wait pointer for as long as it lives; release() puts the pointer back early, before a
-// message, say.
 // A push button with its objectName and tooltip; a button without a caption is named by its tip.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip);
 
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
+// The box a window parks the focus in: it can hold the focus, so the rule of the box being left
+// runs, but is too small to see and takes no typing.
+QLineEdit* focusSink(QWidget* parent, const char* name);
+
+// The window fills its background with `colour` (a stored &H00BBGGRR number); each of `controls`
+// shows it too: buttons are drawn in it, frames and check boxes stand on it. Nulls are passed over.
+void paintBackground(QWidget* window, long colour, const QList<QWidget*>& controls = {});
+
+// The wait pointer for as long as it lives; release() puts the pointer back early, before a
+// message, say.
 class WaitCursor final
 {
 public:
