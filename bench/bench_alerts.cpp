@@ -3,6 +3,7 @@
 // same start with the check off and nothing armed, as a ratio. A start runs from the main
 // window's construction until it shows the last order and its start-up step is done: the viewer
 // shown and every message answered by scripted dialogs. Each start runs in a process of its own.
+#include "BenchTools.h"
 #include "OrderGenerator.h"
 
 #include "app/Subsystems.h"
@@ -26,6 +27,8 @@
 #include <algorithm>
 
 namespace {
+
+using BenchTools::median;
 
 const int Orders = 100000;
 const int SharedTaskCount = 36;
@@ -92,12 +95,6 @@ bool start(const QString& folder, bool checks, Run* run)
     run->messages = parts.at(1);
     run->viewer = parts.at(2);
     return true;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.at(v.size() / 2);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // showing the text, beside the sqlite3 command-line tool running the same selection into a file.
 //
 //   bench_screening [orders]      (default 100000; needs sqlite3 on the PATH)
+#include "BenchTools.h"
 #include "OrderGenerator.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -16,13 +17,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace {
+
+using BenchTools::median;
 
 const QString EngineColumns = QStringLiteral(
     "OrderID, UnitNumber, DateEntered, DateCompleted, TenantName, WorkOrder, WorkDone, AssignedTo, Time_In, Time_Out, "
@@ -33,26 +35,7 @@ const QString EngineColumns = QStringLiteral(
 // The statement with its values written in, for the command-line tool.
 QString literalSql(const SelectionStatement& s)
 {
-    QString sql;
-    qsizetype param = 0;
-    for (const QChar c : s.sql) {
-        if (c == u'?' && param < s.params.size()) {
-            const QVariant v = s.params.at(param++);
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-                sql += v.toString();
-            else
-                sql += u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
-        } else {
-            sql += c;
-        }
-    }
-    return sql;
-}
-
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
+    return BenchTools::literalSql(s.sql, s.params);
 }
 
 struct Case
@@ -170,13 +153,7 @@ int main(int argc, char** argv)
                 writeScreeningReport(main->conn, request, menus->fields());
                 engine << clock.nsecsElapsed() / 1e6;
             }
-            QProcess sqlite;
-            clock.restart();
-            sqlite.start(QStringLiteral("sqlite3"),
-                         {workMdb, QStringLiteral(".output ") + root.filePath(QStringLiteral("raw.txt")), sql});
-            if (!sqlite.waitForFinished(120000) || sqlite.exitCode() != 0)
-                qFatal("sqlite3 failed: %s", sqlite.readAllStandardError().constData());
-            raw << clock.nsecsElapsed() / 1e6;
+            raw << BenchTools::timeSqlite(workMdb, root.filePath(QStringLiteral("raw.txt")), {sql});
         }
         const double ratio = median(shown) / median(raw);
         allWithinGoal = allWithinGoal && ratio <= 3.0;

@@ -12,6 +12,7 @@
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
+#include "BenchTools.h"
 #include "OrderGenerator.h"
 
 #include "app/Subsystems.h"
@@ -30,7 +31,6 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
@@ -40,44 +40,14 @@
 
 namespace {
 
-constexpr int Runs = 21;
+using BenchTools::median;
+using BenchTools::timeSqlite;
 
-double median(QList<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.isEmpty() ? 0 : v.at(v.size() / 2);
-}
+constexpr int Runs = 21;
 
 QString literalSql(const UnitStatement& s)
 {
-    QString sql;
-    qsizetype param = 0;
-    for (const QChar c : s.sql) {
-        if (c == u'?' && param < s.params.size()) {
-            const QVariant v = s.params.at(param++);
-            if (v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong)
-                sql += v.toString();
-            else
-                sql += u'\'' + v.toString().replace(u'\'', QStringLiteral("''")) + u'\'';
-        } else {
-            sql += c;
-        }
-    }
-    return sql;
-}
-
-double timeSqlite(const QString& db, const QString& out, const QStringList& statements)
-{
-    QStringList args{db, QStringLiteral(".output ") + out};
-    for (const QString& s : statements)
-        args << s + u';';
-    QElapsedTimer t;
-    QProcess p;
-    t.start();
-    p.start(QStringLiteral("sqlite3"), args);
-    if (!p.waitForFinished(60000) || p.exitCode() != 0)
-        qFatal("sqlite3 failed: %s", p.readAllStandardError().constData());
-    return double(t.nsecsElapsed()) / 1e6;
+    return BenchTools::literalSql(s.sql, s.params);
 }
 
 bool searchesOnly(Database& db, const UnitStatement& s, QString* plan)
