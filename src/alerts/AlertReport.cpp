@@ -40,21 +40,7 @@ ReportOutput write(Database& db, const Options& o)
     QSqlQuery q = db.exec(s.sql, s.params);
     while (q.next()) {
         auto text = [&q](int column) { return q.value(column).isNull() ? QString() : q.value(column).toString(); };
-        file.writeLine({QStringLiteral("Work Order # ") + text(0), ReportFile::tab(30, QStringLiteral("Date Entered = ") + text(2)),
-                        ReportFile::tab(60, QStringLiteral("Date Completed = ") + text(3))});
-        file.writeLine(o.unitLabel + QStringLiteral(" (") + text(4) + u')');
-        file.writeBreak();
-        file.writeLine(QStringLiteral("Description:"));
-        file.writeBreak();
-        file.writeText(text(1));
-        const QString done = text(6);
-        if (!done.isEmpty()) {
-            file.writeBreak();
-            file.writeLine(QStringLiteral("Work Completed:"));
-            file.writeBreak();
-            file.writeText(done);
-        }
-        file.endRecord();
+        file.writeOrderEntry({text(0), text(2), text(3), o.unitLabel, text(4), text(1), text(6)});
     }
     file.writeBreak();
     file.writeBreak();

@@ -129,6 +129,24 @@ void ReportFile::endRecord()
     countRecord();
 }
 
+void ReportFile::writeOrderEntry(const OrderEntry& e)
+{
+    writeLine({QStringLiteral("Work Order # ") + e.orderId, tab(30, QStringLiteral("Date Entered = ") + e.dateEntered),
+               tab(60, QStringLiteral("Date Completed = ") + e.dateCompleted)});
+    writeLine(e.unitLabel + QStringLiteral(" (") + e.unit + u')');
+    writeBreak();
+    writeLine(QStringLiteral("Description:"));
+    writeBreak();
+    writeText(e.description);
+    if (!e.workDone.isEmpty()) {
+        writeBreak();
+        writeLine(QStringLiteral("Work Completed:"));
+        writeBreak();
+        writeText(e.workDone);
+    }
+    endRecord();
+}
+
 void ReportFile::countRecord()
 {
     ++m_records;

@@ -105,6 +105,16 @@ public:
     void writeSeparator();
 
     void endRecord();                            // the separator, and the record is counted
+
+    // One work order of the short lists (due alerts, a unit's outstanding orders): its number and
+    // dates, the unit, the description and any work completed, then endRecord().
+    struct OrderEntry
+    {
+        QString orderId, dateEntered, dateCompleted;
+        QString unitLabel, unit;
+        QString description, workDone;
+    };
+    void writeOrderEntry(const OrderEntry& entry);
     void countRecord();                          // counts a record of a list without separators
     qint64 recordCount() const { return m_records; }
 

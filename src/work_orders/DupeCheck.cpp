@@ -45,22 +45,8 @@ DupeCheckResult run(Database& db, const Input& input)
         const QString completed = q.value(7).toString();
         if (!completed.isEmpty())
             continue;
-        file.writeLine({QStringLiteral("Work Order # ") + q.value(0).toString(),
-                        ReportFile::tab(30, QStringLiteral("Date Entered = ") + q.value(6).toString()),
-                        ReportFile::tab(60, QStringLiteral("Date Completed = ") + completed)});
-        file.writeLine(input.unitLabel + QStringLiteral(" (") + q.value(8).toString() + u')');
-        file.writeBreak();
-        file.writeLine(QStringLiteral("Description:"));
-        file.writeBreak();
-        file.writeText(q.value(9).toString());
-        const QString done = q.value(10).toString();
-        if (!done.isEmpty()) {
-            file.writeBreak();
-            file.writeLine(QStringLiteral("Work Completed:"));
-            file.writeBreak();
-            file.writeText(done);
-        }
-        file.endRecord();
+        file.writeOrderEntry({q.value(0).toString(), q.value(6).toString(), completed, input.unitLabel, q.value(8).toString(),
+                              q.value(9).toString(), q.value(10).toString()});
     }
     file.writeBreak();
     file.writeBreak();
