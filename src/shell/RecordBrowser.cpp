@@ -57,20 +57,15 @@ void RecordBrowser::fillfields()
     if (!m_rs || m_rs->recordCount() == 0)
         return;
     try {
-        if (m_rs->bof()) {
-            m_rs->moveNext();
-            if (m_controls.back)
-                m_controls.back->setEnabled(false);
-            Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
-                                       QStringLiteral("First Record"));
-            return;
-        }
-        if (m_rs->eof()) {
-            m_rs->movePrevious();
-            if (m_controls.next)
-                m_controls.next->setEnabled(false);
-            Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
-                                       QStringLiteral("Last Record"));
+        // Past either end: back onto the end row, and the button that led there is off.
+        const bool first = m_rs->bof();
+        if (first || m_rs->eof()) {
+            first ? m_rs->moveNext() : m_rs->movePrevious();
+            if (QAbstractButton* b = first ? m_controls.back : m_controls.next)
+                b->setEnabled(false);
+            Dialogs::instance().msgBox(first ? QStringLiteral("You are at the first record.") : QStringLiteral("You are at the last record."),
+                                       MsgButtons::OKOnly, MsgIcon::Information,
+                                       first ? QStringLiteral("First Record") : QStringLiteral("Last Record"));
             return;
         }
         if (m_hooks.fillfields)
