@@ -4,6 +4,7 @@
 //   bench_screening [orders]      (default 100000; needs sqlite3 on the PATH)
 #include "BenchTools.h"
 #include "OrderGenerator.h"
+#include "app/Subsystems.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    installSubsystems();
     const int orders = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = 5;
 
