@@ -181,35 +181,28 @@ bool RecordBrowser::update()
     if (!m_rs)
         return false;
     const bool adding = isAdding();
-    if (adding) {
-        try {
-            m_rs->addNew();
-            if (m_hooks.writeFields)
-                m_hooks.writeFields(*m_rs);
-            m_rs->update();
-        } catch (const VbError& e) {
-            m_rs->cancelUpdate();
-            showRefused(e);
-            return false;
-        }
-        setMode(Mode::Browse);
-    } else {
+    if (!adding) {
         if (!hasRow()) {
             Dialogs::instance().msgBox(noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
             focusBox();
             return false;
         }
         setMode(Mode::Browse);
-        try {
-            if (m_hooks.writeFields)
-                m_hooks.writeFields(*m_rs);
-            m_rs->update();
-        } catch (const VbError& e) {
-            m_rs->cancelUpdate();
-            showRefused(e);
-            return false;
-        }
     }
+    try {
+        if (adding)
+            m_rs->addNew();
+        if (m_hooks.writeFields)
+            m_hooks.writeFields(*m_rs);
+        m_rs->update();
+    } catch (const VbError& e) {
+        // A refused new row stays in add mode with what was typed.
+        m_rs->cancelUpdate();
+        showRefused(e);
+        return false;
+    }
+    if (adding)
+        setMode(Mode::Browse);
     if (m_hooks.saved)
         m_hooks.saved(adding);
     if (adding && !m_design.addedText.isEmpty())
