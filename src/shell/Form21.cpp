@@ -11,6 +11,7 @@
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 #include "shell/PropertiesReport.h"
+#include "shell/PropertyRecord.h"
 #include "shell/frmScreenForm.h"
 
 #include <QAction>
@@ -31,62 +32,52 @@
 
 namespace {
 
-enum class Kind {
-    Upper,     // one line, letters in upper case as typed, trimmed on leaving
-    Lines,     // several lines, trimmed on leaving
-    AsTyped,   // one line, kept as typed
-};
+using PropertyRecord::Kind;
+using PropertyRecord::TextColumns;
 
-struct Column
+// The editor's box of each text column, in the columns' order.
+struct ColumnBox
 {
-    const char* column;
     const char* box;
-    int limit;
-    Kind kind;
     const char* label;
     const char* tip;
 };
-
-// The 28 text columns in the order every add and update writes them.
-const Column TextColumns[] = {
-    {"Prop_Name", "Text3", 43, Kind::Upper, "Property Name", "Type in the name of the property that you want to add"},
-    {"Company_Address", "Text5", 58, Kind::Upper, "Company / Property Street Address", "Type in the address to this property"},
-    {"Company_City", "Text6", 35, Kind::Upper, "Company / Property City", "Type in the name of the city that this property is in"},
-    {"State_Abb", "Text7", 2, Kind::Upper, "State Abbreviation", "Type in the state abbreviation"},
-    {"State_Full", "Text8", 30, Kind::Upper, "State Full", "Type in the full name of the state"},
-    {"County", "Text9", 30, Kind::Upper, "County", "Type the name of the county where the property is"},
-    {"Zip_Code", "Text10", 10, Kind::Upper, "Zip Code", "Type in the zip code either in format ##### or #####-####"},
-    {"Phone_Number", "Text11", 14, Kind::Upper, "Phone Number", "Type in the phone number to this property in any format"},
-    {"Fax_Number", "Text12", 14, Kind::Upper, "Fax Number", "Type in the fax number to this property in any format"},
-    {"SDT_1", "txtSDTLine1", 118, Kind::Lines, "Security Deposit Transmittal - Line 1",
+const ColumnBox Boxes[] = {
+    {"Text3", "Property Name", "Type in the name of the property that you want to add"},
+    {"Text5", "Company / Property Street Address", "Type in the address to this property"},
+    {"Text6", "Company / Property City", "Type in the name of the city that this property is in"},
+    {"Text7", "State Abbreviation", "Type in the state abbreviation"},
+    {"Text8", "State Full", "Type in the full name of the state"},
+    {"Text9", "County", "Type the name of the county where the property is"},
+    {"Text10", "Zip Code", "Type in the zip code either in format ##### or #####-####"},
+    {"Text11", "Phone Number", "Type in the phone number to this property in any format"},
+    {"Text12", "Fax Number", "Type in the fax number to this property in any format"},
+    {"txtSDTLine1", "Security Deposit Transmittal - Line 1",
      "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 1"},
-    {"SDT_2", "Text1", 118, Kind::Lines, "Security Deposit Transmittal - Line 2",
+    {"Text1", "Security Deposit Transmittal - Line 2",
      "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 2"},
-    {"SDT_3", "Text2", 118, Kind::Lines, "Security Deposit Transmittal - Line 3",
+    {"Text2", "Security Deposit Transmittal - Line 3",
      "Type in the text that you want to appear at the bottom of the security deposit transmittal report on line 3"},
-    {"Work_Order_Message", "txtWorkOrderMessage", 600, Kind::Lines, "Work Order Message",
-     "Type in the message that you want to appear at the bottom of the work order report"},
-    {"Invoice_Message1", "Text13", 100, Kind::AsTyped, "Invoice Message Line 1", "Invoice Message Line 1"},
-    {"Invoice_Message2", "Text14", 100, Kind::AsTyped, "Invoice Message Line 2", "Invoice Message Line 2"},
-    {"Invoice_Message3", "Text15", 100, Kind::AsTyped, "Invoice Message Line 3", "Invoice Message Line 3"},
-    {"Invoice_Message4", "Text16", 100, Kind::AsTyped, "Invoice Message Line 4", "Invoice Message Line 4"},
-    {"PO_Message1", "Text17", 100, Kind::AsTyped, "Purchase Order Line 1", "Purchase Order Line 1"},
-    {"PO_Message2", "Text18", 100, Kind::AsTyped, "Purchase Order Line 2", "Purchase Order Line 2"},
-    {"PO_Message3", "Text19", 100, Kind::AsTyped, "Purchase Order Line 3", "Purchase Order Line 3"},
-    {"PO_Message4", "Text20", 100, Kind::AsTyped, "Purchase Order Line 4", "Purchase Order Line 4"},
+    {"txtWorkOrderMessage", "Work Order Message", "Type in the message that you want to appear at the bottom of the work order report"},
+    {"Text13", "Invoice Message Line 1", "Invoice Message Line 1"},
+    {"Text14", "Invoice Message Line 2", "Invoice Message Line 2"},
+    {"Text15", "Invoice Message Line 3", "Invoice Message Line 3"},
+    {"Text16", "Invoice Message Line 4", "Invoice Message Line 4"},
+    {"Text17", "Purchase Order Line 1", "Purchase Order Line 1"},
+    {"Text18", "Purchase Order Line 2", "Purchase Order Line 2"},
+    {"Text19", "Purchase Order Line 3", "Purchase Order Line 3"},
+    {"Text20", "Purchase Order Line 4", "Purchase Order Line 4"},
     // The captions: the label is the main window's default caption.
-    {"UnitNumberLabelText", "Text21", 15, Kind::AsTyped, "Unit Number", nullptr},
-    {"PriorityWorkOrderText", "Text22", 25, Kind::AsTyped, "Priority Work Order", nullptr},
-    {"MoveInInspectionText", "Text23", 25, Kind::AsTyped, "Move In Inspection", nullptr},
-    {"SpecialInfoText", "Text24", 25, Kind::AsTyped, "Special Info", nullptr},
-    {"BackChargeText", "Text25", 25, Kind::AsTyped, "Back Charge", nullptr},
-    {"Follow_Up", "Text26", 25, Kind::AsTyped, "Customer Follow Up", nullptr},
-    {"Billing", "Text27", 25, Kind::AsTyped, "Entered into Billing System", nullptr},
+    {"Text21", "Unit Number", nullptr},
+    {"Text22", "Priority Work Order", nullptr},
+    {"Text23", "Move In Inspection", nullptr},
+    {"Text24", "Special Info", nullptr},
+    {"Text25", "Back Charge", nullptr},
+    {"Text26", "Customer Follow Up", nullptr},
+    {"Text27", "Entered into Billing System", nullptr},
 };
-constexpr int FirstCaption = 21;   // TextColumns index of Text21
+static_assert(std::size(Boxes) == std::size(TextColumns));
 
-const char* const CheckColumns[6] = {
-    nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport", "CategoryAddressMode"};
 const char* const CheckCaptions[6] = {
     nullptr, "Entire Report", "Top Section Only", "Bottom Section Only", "Contractor Report", "Change Category To Address"};
 
@@ -129,13 +120,14 @@ Form21::Form21(Form1& main, QWidget* parent)
     auto* captionGrid = new QGridLayout(captions);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblDefaultValues", QStringLiteral("Default Values")), 0, 0);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblCurrentValues", QStringLiteral("Current Values")), 0, 1);
-    for (int i = 0; i < int(std::size(TextColumns)); ++i) {
-        const Column& c = TextColumns[i];
-        const bool caption = i >= FirstCaption;
+    for (int i = 0; i < PropertyRecord::TextColumnCount; ++i) {
+        const PropertyRecord::TextColumn& c = TextColumns[i];
+        const ColumnBox& b = Boxes[i];
+        const bool caption = i >= PropertyRecord::FirstCaption;
         QWidget* owner = caption ? static_cast<QWidget*>(captions) : this;
         QWidget* box = nullptr;
         if (c.kind == Kind::Lines) {
-            auto* lines = named(new QPlainTextEdit(owner), c.box, c.tip);
+            auto* lines = named(new QPlainTextEdit(owner), b.box, b.tip);
             lines->setTabChangesFocus(true);
             lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
             lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 40);
@@ -143,7 +135,7 @@ Form21::Form21(Form1& main, QWidget* parent)
             lines->installEventFilter(this);
             box = lines;
         } else {
-            auto* line = named(new QLineEdit(owner), c.box, c.tip);
+            auto* line = named(new QLineEdit(owner), b.box, b.tip);
             line->setMaxLength(c.limit);
             const int chars = line->fontMetrics().averageCharWidth();
             if (c.limit < 20)
@@ -153,19 +145,20 @@ Form21::Form21(Form1& main, QWidget* parent)
             if (c.kind == Kind::Upper) {
                 Widgets::upperAsTyped(line);
                 connect(line, &QLineEdit::editingFinished, line, [line] {
-                    if (line->text() != line->text().trimmed())
-                        line->setText(line->text().trimmed());
+                    const QString kept = PropertyRecord::keptText(Kind::Upper, line->text());
+                    if (line->text() != kept)
+                        line->setText(kept);
                 });
             }
             box = line;
             if (i == 0)
                 Text3 = line;
         }
-        auto* label = new QLabel(QString::fromLatin1(c.label), owner);
+        auto* label = new QLabel(QString::fromLatin1(b.label), owner);
         label->setBuddy(box);
         if (caption) {
             label->setToolTip(QStringLiteral("Default Value"));
-            const int at = i - FirstCaption + 1;
+            const int at = i - PropertyRecord::FirstCaption + 1;
             captionGrid->addWidget(label, at, 0);
             captionGrid->addWidget(box, at, 1);
         } else {
@@ -174,7 +167,7 @@ Form21::Form21(Form1& main, QWidget* parent)
             fields->addWidget(label, identity ? i : i - 9, identity ? 0 : 2);
             fields->addWidget(box, identity ? i : i - 9, identity ? 1 : 3, Qt::AlignLeft);
         }
-        m_boxes.append({c.column, box, c.kind != Kind::AsTyped});
+        m_boxes.append({&c, box});
     }
     auto* note = new QLabel(QStringLiteral("If any of these are left blank they will not be changed on the main window"), captions);
     note->setObjectName(QStringLiteral("lblBlankNote"));
@@ -266,9 +259,9 @@ Form21::Form21(Form1& main, QWidget* parent)
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
         for (const Box& b : std::as_const(m_boxes))
-            setBoxText(b, rs.text(QString::fromLatin1(b.column)));
+            setBoxText(b, rs.text(QString::fromLatin1(b.column->name)));
         for (int i = 1; i <= 5; ++i)
-            m_check[i]->setChecked(rs.value(QString::fromLatin1(CheckColumns[i])).toInt() != 0);
+            m_check[i]->setChecked(rs.value(QString::fromLatin1(PropertyRecord::YesNoColumns[i - 1])).toInt() != 0);
     };
     h.clearFields = [this] { clearBoxes(); };
     h.startNew = [this] {
@@ -278,15 +271,14 @@ Form21::Form21(Form1& main, QWidget* parent)
     h.canUpdate = [this] { return nameGiven(); };
     h.writeFields = [this](Recordset& rs) {
         for (const Box& b : std::as_const(m_boxes))
-            rs.setValue(QString::fromLatin1(b.column), boxText(b));
+            rs.setValue(QString::fromLatin1(b.column->name), boxText(b));
         for (int i = 1; i <= 5; ++i)
-            rs.setValue(QString::fromLatin1(CheckColumns[i]), Vb::yesNo(m_check[i]->isChecked()));
+            rs.setValue(QString::fromLatin1(PropertyRecord::YesNoColumns[i - 1]), Vb::yesNo(m_check[i]->isChecked()));
     };
     h.saved = [this](bool added) {
         // A new property sets the installation's category mode; changing one leaves it.
         if (added)
-            Settings::put(ShellKeys::CategoryAddress,
-                          CategoryMode::settingValue(m_check[5]->isChecked() ? CategoryMode::Mode::Address : CategoryMode::Mode::Category));
+            Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(PropertyRecord::categoryMode(m_check[5]->isChecked())));
     };
     setUpRecords(d, c, h);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
@@ -325,11 +317,10 @@ void Form21::setBoxText(const Box& box, const QString& text)
 void Form21::trimBoxes()
 {
     for (const Box& b : std::as_const(m_boxes)) {
-        if (!b.trimmed)
-            continue;
         const QString text = boxText(b);
-        if (text != text.trimmed())
-            setBoxText(b, text.trimmed());
+        const QString kept = PropertyRecord::keptText(b.column->kind, text);
+        if (text != kept)
+            setBoxText(b, kept);
     }
 }
 
@@ -355,12 +346,12 @@ bool Form21::nameGiven()
 
 void Form21::sectionClicked(int index, bool ticked)
 {
-    if (!ticked)
-        return;
-    for (int i = 1; i <= 4; ++i) {
-        if (i != index)
-            m_check[i]->setChecked(false);
-    }
+    PropertyRecord::Sections ticks{};
+    for (int i = 0; i < PropertyRecord::SectionCount; ++i)
+        ticks[i] = m_check[i + 1]->isChecked();
+    ticks = PropertyRecord::afterSectionClick(ticks, index - 1, ticked);
+    for (int i = 0; i < PropertyRecord::SectionCount; ++i)
+        m_check[i + 1]->setChecked(ticks[i]);
 }
 
 void Form21::mnuAllCompanies_Click()
@@ -388,8 +379,9 @@ bool Form21::eventFilter(QObject* watched, QEvent* event)
             auto* lines = qobject_cast<QPlainTextEdit*>(b.widget);
             if (lines && lines == watched) {
                 const QString text = lines->toPlainText();
-                if (text != text.trimmed())
-                    lines->setPlainText(text.trimmed());
+                const QString kept = PropertyRecord::keptText(b.column->kind, text);
+                if (text != kept)
+                    lines->setPlainText(kept);
                 break;
             }
         }

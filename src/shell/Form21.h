@@ -10,6 +10,9 @@ class QAction;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
+namespace PropertyRecord {
+struct TextColumn;
+}
 
 // "Add & Edit Properties": the companies and properties of multiple-property mode, one row of
 // Property_Name at a time over a connection of its own, and their list. Editing a row here does
@@ -31,9 +34,8 @@ protected:
 private:
     struct Box
     {
-        const char* column;
+        const PropertyRecord::TextColumn* column;
         QWidget* widget;   // a QLineEdit, or a QPlainTextEdit for the lines of several rows
-        bool trimmed;
     };
 
     QString boxText(const Box& box) const;

@@ -9,6 +9,7 @@
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 #include "shell/PropertiesReport.h"
+#include "shell/PropertyRecord.h"
 #include "shell/frmScreenForm.h"
 #include "shell/CategoryMode.h"
 
@@ -22,19 +23,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace {
 
-// The columns behind Text1 ... Text29 (Text18 is the focus sink).
-const char* const TextColumns[30] = {
-    nullptr,          "Prop_Name",        "Company_Address",  "Company_City",     "State_Abb",
-    "State_Full",     "County",           "Zip_Code",         "Phone_Number",     "Fax_Number",
-    "SDT_1",          "SDT_2",            "SDT_3",            "Work_Order_Message", "Invoice_Message1",
-    "Invoice_Message2", "Invoice_Message3", "Invoice_Message4", nullptr,          "PO_Message1",
-    "PO_Message2",    "PO_Message3",      "PO_Message4",      "UnitNumberLabelText", "PriorityWorkOrderText",
-    "MoveInInspectionText", "SpecialInfoText", "BackChargeText", "Billing",        "Follow_Up",
-};
-const char* const CheckColumns[6] = {nullptr, "EntireReport", "TopSectionOnly", "BottomSectionOnly", "ContractorReport",
-                                     "CategoryAddressMode"};
+// The box (Text1 ... Text29) that holds each text column; Text18 is the focus sink, and the
+// billing and follow-up captions sit in Text28 and Text29 the other way round from the columns.
+const int ColumnText[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 28};
+static_assert(std::size(ColumnText) == std::size(PropertyRecord::TextColumns));
 const char* const SectionMenus[4] = {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly",
                                      "mnContractorReport"};
 
@@ -180,12 +176,10 @@ void Form22::fillfields()
         return;
     }
     try {
-        for (int n = 1; n < 30; ++n) {
-            if (TextColumns[n])
-                text(n)->setText(m_rs->text(QString::fromLatin1(TextColumns[n])));
-        }
+        for (int i = 0; i < PropertyRecord::TextColumnCount; ++i)
+            text(ColumnText[i])->setText(m_rs->text(QString::fromLatin1(PropertyRecord::TextColumns[i].name)));
         for (int n = 1; n <= 5; ++n)
-            m_check[n]->setChecked(m_rs->value(QString::fromLatin1(CheckColumns[n])).toInt() != 0);
+            m_check[n]->setChecked(m_rs->value(QString::fromLatin1(PropertyRecord::YesNoColumns[n - 1])).toInt() != 0);
     } catch (const VbError& e) {
         if (e.number() == 3021)
             text(3)->setFocus();
@@ -303,21 +297,21 @@ void Form22::Command1_Click()
             (this->*fnc)();
     }
 
-    for (int section = 1; section <= 4; ++section) {
-        if (!m_check[section]->isChecked())
-            continue;
+    PropertyRecord::Sections ticks{};
+    for (int i = 0; i < PropertyRecord::SectionCount; ++i)
+        ticks[i] = m_check[i + 1]->isChecked();
+    if (const int section = PropertyRecord::reportSection(ticks)) {
         m_main.bytReportSection = section;
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < PropertyRecord::SectionCount; ++i) {
             if (QAction* a = m_main.action(QString::fromLatin1(SectionMenus[i]))) {
                 a->setCheckable(true);
                 a->setChecked(i == section - 1);
             }
         }
         Settings::put(ShellKeys::ReportSection, QString::number(section));
-        break;
     }
 
-    const auto mode = m_check[5]->isChecked() ? CategoryMode::Mode::Address : CategoryMode::Mode::Category;
+    const auto mode = PropertyRecord::categoryMode(m_check[5]->isChecked());
     Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(mode));
     m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
     if (mode == CategoryMode::Mode::Category)
