@@ -223,22 +223,13 @@ Form21::Form21(Form1& main, QWidget* parent)
                                                       "again."));
     label14->setWordWrap(true);
     layout->addWidget(label14, 4, 0, 1, 2);
-    Text4 = new QLineEdit(this);
-    Text4->setObjectName(QStringLiteral("Text4"));
-    Text4->setReadOnly(true);
-    Text4->setFixedSize(1, 1);
+    Text4 = Widgets::focusSink(this, "Text4");
     layout->addWidget(Text4, 5, 0);
 
-    const QColor colour = Vb::colorFromNumber(quint32(main.backgroundColor));
-    QList<QWidget*> coloured{this, captions, sections, Command1, Command2, Command3, Command6};
+    QList<QWidget*> coloured{captions, sections, Command1, Command2, Command3, Command6};
     for (int i = 1; i <= 5; ++i)
         coloured << m_check[i];
-    for (QWidget* w : coloured) {
-        QPalette p = w->palette();
-        p.setColor(qobject_cast<QPushButton*>(w) ? QPalette::Button : QPalette::Window, colour);
-        w->setPalette(p);
-        w->setAutoFillBackground(w == this);
-    }
+    Widgets::paintBackground(this, main.backgroundColor, coloured);
 
     RecordBrowser::Design d;
     d.table = QStringLiteral("Property_Name");
