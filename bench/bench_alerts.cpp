@@ -43,7 +43,7 @@ int runOne(const QString& folder, bool checks)
     Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
     Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
-    Settings::put(ShellKeys::AlertCheckStartUp, checks ? QStringLiteral("On") : QStringLiteral("Off"));
+    Settings::put(CommonKeys::AlertCheckStartUp, checks ? QStringLiteral("On") : QStringLiteral("Off"));
     if (checks) {
         for (int i = 1; i <= AlertKeys::SlotCount; ++i) {
             Settings::put(AlertKeys::taskKey(i), QStringLiteral("SLOT %1").arg(i));

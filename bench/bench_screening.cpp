@@ -12,7 +12,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
-#include "shell/ReportWindow.h"
+#include "common/reports/ReportWindow.h"
 
 #include <QApplication>
 #include <QDir>

@@ -23,7 +23,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/Form2.h"
+#include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/UnitSearch.h"
 

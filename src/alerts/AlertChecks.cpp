@@ -7,7 +7,7 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 
 
 namespace AlertChecks {

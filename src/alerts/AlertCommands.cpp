@@ -8,7 +8,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/RecordBrowser.h"
+#include "common/records/RecordBrowser.h"
 
 #include <QAction>
 
@@ -49,7 +49,7 @@ void install(Form1& main)
         QObject::connect(a, &QAction::triggered, &main, [&main] { mnuRunAlertSearch_Click(main); });
 
     // The personal slots are stored in this user's pattern; they keep their days across a switch.
-    QObject::connect(&main, &Form1::dateFormatChanged, &main, &PersonalTasks::convertSlotDates);
+    QObject::connect(&main.changes(), &ContextSignals::dateFormatChanged, &main, &PersonalTasks::convertSlotDates);
 
     Form1::DueChecks checks;
     checks.alerts = [&main] { AlertChecks::checkForAlerts(contextOf(main)); };
@@ -61,8 +61,7 @@ void install(Form1& main)
 void mnuRunAlertSearch_Click(Form1& main)
 {
     WindowRegistry& windows = WindowRegistry::instance();
-    for (const char* name : {"frmScreenForm", "Form2", "Form3", "Form4", "frmChooseBackupDrive", "frmSDS", "frmTip"})
-        windows.unload(QString::fromLatin1(name));
+    windows.unloadForSearch();
     main.setShown(QStringLiteral("UpDown2"), false);
     try {
         main.fncCheckForAlerts();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/DateText.h"
-#include "shell/ReportFile.h"
+#include "common/reports/ReportFile.h"
 
 #include <QDate>
 #include <QString>

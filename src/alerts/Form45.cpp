@@ -7,7 +7,7 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "shell/RecordBrowser.h"
+#include "common/records/RecordBrowser.h"
 
 #include <QGuiApplication>
 #include <QDateEdit>

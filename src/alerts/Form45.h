@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RecordWindow.h"
+#include "common/records/RecordWindow.h"
 
 class Database;
 class QDateEdit;

@@ -2,7 +2,7 @@
 #include "platform/ui/GuardedApplication.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "shell/Startup.h"
 
 #include <QApplication>

@@ -9,12 +9,12 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
-#include "reports/Form12.h"
-#include "reports/PageForm.h"
-#include "shell/Keys.h"
+#include "common/printing/Form12.h"
+#include "common/printing/PageForm.h"
+#include "common/Keys.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 #include "work_orders/WorkOrder.h"
 
 #include <QAbstractButton>
@@ -148,14 +148,14 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
-    p.companyName = Settings::get(ShellKeys::CompanyName);
+    p.companyName = Settings::get(CommonKeys::CompanyName);
     p.companyAddress = main.strCompanyAddress;
     p.companyCity = main.strCompanyCity;
     p.companyState = main.strCompanyState;
     p.companyPhone = main.strCompanyPhone;
-    p.workOrderMessage = Settings::get(ShellKeys::WorkOrderMessage);
+    p.workOrderMessage = Settings::get(CommonKeys::WorkOrderMessage);
     p.dateFormat = main.strDateFormat;
-    p.contractorDateFormat = Settings::get(ShellKeys::DateFormat);
+    p.contractorDateFormat = Settings::get(CommonKeys::DateFormat);
     p.poweredBy = WorkOrderPrint::poweredByLine(WorkOrderPrint::makerWebAddress(), WorkOrderPrint::makerEmailAddress());
     return p;
 }
@@ -234,7 +234,7 @@ void sectionMenu_Click(Form1& main, Section section)
             a->setChecked(i + 1 == number);
         }
     }
-    Settings::put(ShellKeys::ReportSection, QString::number(number));
+    Settings::put(CommonKeys::ReportSection, QString::number(number));
 }
 
 void mnuPrinterDialogYesNo_Click(Form1& main)
@@ -243,7 +243,7 @@ void mnuPrinterDialogYesNo_Click(Form1& main)
     const QString next = now == QLatin1String(DialogFirst) ? QString::fromLatin1(PrintAtOnce)
                                                            : QString::fromLatin1(DialogFirst);
     main.setCaption(QStringLiteral("mnuPrinterDialogYesNo"), next);
-    Settings::put(ShellKeys::PrintWithoutDialog, next);
+    Settings::put(CommonKeys::PrintWithoutDialog, next);
 }
 
 void mnuInkSaver_Click(Form1& main)
@@ -266,7 +266,7 @@ void mnuInkSaver_Click(Form1& main)
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Ink/Toner Saver - OFF"));
     }
     if (!next.isEmpty())
-        Settings::put(ShellKeys::InkSaver, next);
+        Settings::put(CommonKeys::InkSaver, next);
     main.focusSink();
 }
 

@@ -7,7 +7,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form33.h"
 #include "shell/Form1.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 #include "platform/DateText.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
-#include "reports/ReportCsv.h"
+#include "common/reports/ReportCsv.h"
 #include "platform/DateText.h"
 
 #include <QHash>

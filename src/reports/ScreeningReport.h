@@ -1,7 +1,7 @@
 #pragma once
 
 #include "reports/SelectionTable.h"
-#include "shell/ReportFile.h"
+#include "common/reports/ReportFile.h"
 
 #include <QString>
 

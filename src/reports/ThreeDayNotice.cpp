@@ -6,11 +6,11 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
-#include "reports/Form12.h"
+#include "common/printing/Form12.h"
 #include "reports/Keys.h"
 #include "shell/Form1.h"
-#include "shell/Keys.h"
-#include "shell/Program.h"
+#include "common/Keys.h"
+#include "common/Program.h"
 
 #include <QAction>
 #include <QPainter>
@@ -43,19 +43,19 @@ bool companyIsSetUp(Form1& main)
         const char* word;
     };
     const Field fields[] = {
-        {&main.strCompanyName, &ShellKeys::CompanyName, "Name"},
-        {&main.strCompanyAddress, &ShellKeys::CompanyAddress, "Address"},
-        {&main.strCompanyCity, &ShellKeys::CompanyCity, "City"},
-        {&main.strCompanyState, &ShellKeys::CompanyState, "State"},
-        {&main.strCompanyZip, &ShellKeys::CompanyZip, "Zip"},
+        {&main.strCompanyName, &CommonKeys::CompanyName, "Name"},
+        {&main.strCompanyAddress, &CommonKeys::CompanyAddress, "Address"},
+        {&main.strCompanyCity, &CommonKeys::CompanyCity, "City"},
+        {&main.strCompanyState, &CommonKeys::CompanyState, "State"},
+        {&main.strCompanyZip, &CommonKeys::CompanyZip, "Zip"},
     };
     for (const Field& f : fields)
         *f.member = Settings::get(*f.key);
     // The county and the state's full name are printed on the notice as well; a placeholder
     // there would stand on a legal document. They keep what the load read.
     const Field printedToo[] = {
-        {&main.strCompanyCounty, &ShellKeys::CompanyCounty, "County"},
-        {&main.strCompanyStateFull, &ShellKeys::CompanyStateFull, "State"},
+        {&main.strCompanyCounty, &CommonKeys::CompanyCounty, "County"},
+        {&main.strCompanyStateFull, &CommonKeys::CompanyStateFull, "State"},
     };
     auto missing = [](const Field& f) { return *f.member == Settings::defaultOf(*f.key); };
     const Field* unset = nullptr;

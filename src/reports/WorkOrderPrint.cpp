@@ -1,9 +1,9 @@
 #include "reports/WorkOrderPrint.h"
 
 #include "platform/Settings.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 #include "platform/VbFormat.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -446,12 +446,12 @@ QString poweredByLine(const QString& webAddress, const QString& emailAddress)
 
 QString makerWebAddress()
 {
-    return Settings::get(ShellKeys::MakerWebAddress);
+    return Settings::get(CommonKeys::MakerWebAddress);
 }
 
 QString makerEmailAddress()
 {
-    return Settings::get(ShellKeys::MakerEmailAddress);
+    return Settings::get(CommonKeys::MakerEmailAddress);
 }
 
 } // namespace WorkOrderPrint

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reports/PageForm.h"
+#include "common/printing/PageForm.h"
 
 #include <QDateTime>
 #include <QString>

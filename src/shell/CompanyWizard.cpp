@@ -28,26 +28,26 @@ const char* const DepositLast =
     "this entry press the space button once on your keyboard while the text box has focus then press ok. Only a Maximum of 120 "
     "characters including spaces will be saved for this line.";
 
-const Step NameStep{&ShellKeys::CompanyName, &Form1::strCompanyName, "Enter Company Name",
+const Step NameStep{&CommonKeys::CompanyName, &Form1::strCompanyName, "Enter Company Name",
                     "Please Input Company Name. This information will appear in the title bar of Velmora Software and print out on all "
                     "reports including the Work Order, Security Deposit Transmittal Report, and Three Day Letter. Please don't add any "
                     "other characters just Company name. Only a Maximum of 40 characters including spaces will be saved.",
                     "Current Company Name = ", true, 40};
 
-const Step MessageStep{&ShellKeys::WorkOrderMessage, &Form1::strWorkOrderMessage, "Enter Work Order Message",
+const Step MessageStep{&CommonKeys::WorkOrderMessage, &Form1::strWorkOrderMessage, "Enter Work Order Message",
                        "Please input a message for the Customer/Resident.  This message prints out at the bottom of the Work Order "
                        "(Resident Section). Only a Maximum of 400 characters including spaces will be saved.",
                        "Current Work Order Message = ", false, 400};
 
 const Step DepositSteps[] = {
-    {&ShellKeys::DepositLine1, &Form1::strSecurityDepositMessageLine1, "Enter Security Deposit Transmittal Message 1 of 3",
+    {&CommonKeys::DepositLine1, &Form1::strSecurityDepositMessageLine1, "Enter Security Deposit Transmittal Message 1 of 3",
      "Please input a legal message for the bottom of the Security Deposit Transmittal. Your type of company may not need this. If not "
      "click cancel. This will be line one of three.",
      "Current Message = ", false, 120},
-    {&ShellKeys::DepositLine2, &Form1::strSecurityDepositMessageLine2, "Enter Security Deposit Transmittal Message 2 of 3",
+    {&CommonKeys::DepositLine2, &Form1::strSecurityDepositMessageLine2, "Enter Security Deposit Transmittal Message 2 of 3",
      "Please input a legal message for the bottom of the Security Deposit Transmittal. This will be line two of three.",
      "Current Message = ", false, 120},
-    {&ShellKeys::DepositLine3, &Form1::strSecurityDepositMessageLine3, "Enter Security Deposit Transmittal Message 3 of 3",
+    {&CommonKeys::DepositLine3, &Form1::strSecurityDepositMessageLine3, "Enter Security Deposit Transmittal Message 3 of 3",
      "Please input a legal message for the bottom of the Security Deposit Transmittal. This will be line three of three.",
      "Current Message = ", false, 120},
 };
@@ -55,33 +55,33 @@ const Step DepositSteps[] = {
 const char* const ReportsAndLetter = " This information will appear on the Security Deposit Transmittal Report, and Three Day Letter.";
 
 const Step AddressSteps[] = {
-    {&ShellKeys::CompanyAddress, &Form1::strCompanyAddress, "Enter Company Address",
+    {&CommonKeys::CompanyAddress, &Form1::strCompanyAddress, "Enter Company Address",
      "Please Input Company Address. Don't input the city, or state, you will be asked for that information next.%1 Only a Maximum of "
      "60 characters including spaces will be saved. Please don't add any other characters just Company Address.",
      "Current Company Address = ", true, 60},
-    {&ShellKeys::CompanyCity, &Form1::strCompanyCity, "Enter Company City",
+    {&CommonKeys::CompanyCity, &Form1::strCompanyCity, "Enter Company City",
      "Please Input Company City.%1 Only a Maximum of 35 characters including spaces will be saved. Please don't add any other "
      "characters just Company City.",
      "Current Company City = ", true, 35},
-    {&ShellKeys::CompanyState, &Form1::strCompanyState, "Enter Company States Abbreviation",
+    {&CommonKeys::CompanyState, &Form1::strCompanyState, "Enter Company States Abbreviation",
      "Please Input Company States abbreviation.%1 Only a Maximum of 2 characters will be saved. Please don't add any other characters "
      "just Company State abbreviation.",
      "Current Company State Abbreviation = ", true, 2},
-    {&ShellKeys::CompanyStateFull, &Form1::strCompanyStateFull, "Enter Company State Full",
+    {&CommonKeys::CompanyStateFull, &Form1::strCompanyStateFull, "Enter Company State Full",
      "Please Input Company State Full Name.%1 Please don't add any other characters just company State full name.",
      "Current Company State = ", true, 0},
-    {&ShellKeys::CompanyCounty, &Form1::strCompanyCounty, "Enter Company County",
+    {&CommonKeys::CompanyCounty, &Form1::strCompanyCounty, "Enter Company County",
      "Please Input Company County without the word County.%1 Please don't add any other characters just company County.",
      "Current Company County = ", true, 0},
-    {&ShellKeys::CompanyZip, &Form1::strCompanyZip, "Enter Company Zip Code",
+    {&CommonKeys::CompanyZip, &Form1::strCompanyZip, "Enter Company Zip Code",
      "Please Input Company Zip. Input only the first five numbers.%1 Only a Maximum of 5 characters will be saved. Please don't add "
      "any other characters just company Zip.",
      "Current Company Zip = ", true, 5},
-    {&ShellKeys::CompanyPhone, &Form1::strCompanyPhone, "Enter Company Phone Number",
+    {&CommonKeys::CompanyPhone, &Form1::strCompanyPhone, "Enter Company Phone Number",
      "Please Input Company Phone in format (###) ###-#### or ###-###-####.%1 Only a Maximum of 14 characters including spaces will be "
      "saved. Please don't add any other characters just company Phone.",
      "Current Company Phone = ", true, 14},
-    {&ShellKeys::CompanyFax, &Form1::strCompanyFax, "Enter Company Fax Number",
+    {&CommonKeys::CompanyFax, &Form1::strCompanyFax, "Enter Company Fax Number",
      "Please Input Company Fax in format (###) ###-#### or ###-###-####.%1 Only a Maximum of 14 characters including spaces will be "
      "saved. Please don't add any other characters just company Phone.",
      "Current Company Fax = ", true, 14},

@@ -13,7 +13,7 @@
 #include "shell/Form1Layout.h"
 #include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "shell/Schema.h"
 #include "shell/Startup.h"
 
@@ -88,6 +88,12 @@ Form1::Form1(QWidget* parent)
     if (QAction* a = action(QStringLiteral("mnuShowTool")))
         connect(a, &QAction::triggered, this, &Form1::mnuShowTool_Click);
     setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
+    // Add mode is the context's; the New button's caption and tip say which it is.
+    connect(&changes(), &ContextSignals::addModeChanged, this, [this](bool on) {
+        setCaption(QStringLiteral("cmdNewWorkOrder"), on ? CancelCaption : NewCaption);
+        if (auto* b = control(QStringLiteral("cmdNewWorkOrder")))
+            b->setToolTip(on ? QStringLiteral("Click here to cancel the new Work Order") : QStringLiteral("Click to Add a New Work Order"));
+    });
     if (extension())
         extension()(*this);
     greyOutUnwired(designReceivers);
@@ -149,6 +155,13 @@ QString Form1::caption(const QString& name) const
 
 void Form1::setCaption(const QString& name, const QString& text)
 {
+    // The captions that are modes keep the context's state in step.
+    if (name == QLatin1String("txtPropertyName"))
+        setCurrentProperty(text);
+    else if (name == QLatin1String("LabelMainArray_16"))
+        setAddressMode(QString(text).remove(u'&') == QLatin1String("Address"));
+    else if (name == QLatin1String("mnuInkSaver"))
+        setInkSaver(text == QLatin1String("Turn Ink/Toner Saver OFF"));
     QObject* o = namedChild(name);
     if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
@@ -320,7 +333,7 @@ void Form1::applySettings(const MainSettings& s)
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
 
     const bool multiple = s.isMultipleProperty();
-    m_multipleProperty = multiple;
+    setMultipleProperty(multiple);
     if (multiple) {
         setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
         setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
@@ -419,20 +432,6 @@ void Form1::setLabelText(LabelField field, const QString& text)
     }
     labelText(field) = text;
     applyLabelText(field);
-}
-
-QString& Form1::labelText(LabelField field)
-{
-    switch (field) {
-    case LabelField::UnitNumber: return strLoadUnitNumberLabel;
-    case LabelField::Priority: return strPriorityWorkOrderLabel;
-    case LabelField::MoveIn: return strMoveInLabel;
-    case LabelField::SpecialInfo: return strSpecialInfoLabel;
-    case LabelField::BackCharge: return strBackChargeLabel;
-    case LabelField::Billing: return strBilling;
-    case LabelField::FollowUp: break;
-    }
-    return strFollowUp;
 }
 
 void Form1::applyLabelText(LabelField field)
@@ -623,7 +622,7 @@ bool Form1::load()
 
         for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
             setShown(QString::fromLatin1(n), false);
-        Settings::put(ShellKeys::DownloadReady, Settings::defaultOf(ShellKeys::DownloadReady));
+        Settings::put(CommonKeys::DownloadReady, Settings::defaultOf(CommonKeys::DownloadReady));
         setRights(Rights{});
         if (auto* p = control(QStringLiteral("cmdPrint")))
             p->setToolTip(QStringLiteral("Click to Print Current Work Order"));
@@ -689,14 +688,6 @@ bool Form1::load()
 
 // ---- the entry screen --------------------------------------------------------------------------
 
-void Form1::setAddMode(bool on)
-{
-    m_addMode = on;
-    setCaption(QStringLiteral("cmdNewWorkOrder"), on ? CancelCaption : NewCaption);
-    if (auto* b = control(QStringLiteral("cmdNewWorkOrder")))
-        b->setToolTip(on ? QStringLiteral("Click here to cancel the new Work Order") : QStringLiteral("Click to Add a New Work Order"));
-}
-
 void Form1::fillfields()
 {
     if (m_entry)
@@ -760,7 +751,7 @@ void Form1::Timer3_Timer()
     // Rights first: nothing that fails later may leave a restricted user unrestricted.
     fncSetPermissions();
     startupStep([this] {
-        if (strCompanyName == Settings::defaultOf(ShellKeys::CompanyName))
+        if (strCompanyName == Settings::defaultOf(CommonKeys::CompanyName))
             Dialogs::instance().msgBox(
                 QStringLiteral("You have not setup your Property/Owner Information - Company/Owner Name Missing. To do so click "
                                "Settings, Properties, then Change Company/Owner Information and follow the directions. Remember this "
@@ -844,7 +835,7 @@ bool Form1::alertCheckAtStartUp() const
 
 void Form1::setRights(const Rights& rights)
 {
-    m_rights = rights;
+    MainContext::setRights(rights);
     // The hidden boxes of the log-in keep what they always held, for whoever reads them.
     setCaption(QStringLiteral("LabelMainArray_17"), rights.user);
     setCaption(QStringLiteral("txtIfAdmin"), rights.administrator ? QStringLiteral("yes") : QString());
@@ -855,13 +846,13 @@ void Form1::setRights(const Rights& rights)
 
 void Form1::fncSetPermissions()
 {
-    if (!m_rights.user.isEmpty()) {
-        setCaption(QStringLiteral("lblCurrentUser"), QStringLiteral("Current User:    ") + m_rights.user);
+    if (!rights().user.isEmpty()) {
+        setCaption(QStringLiteral("lblCurrentUser"), QStringLiteral("Current User:    ") + rights().user);
         setShown(QStringLiteral("lblCurrentUser"), true);
     } else {
         setShown(QStringLiteral("lblCurrentUser"), false);
     }
-    const Restrictions r = restrictionsFor(m_rights);
+    const Restrictions r = restrictionsFor(rights());
     if (r.unrestricted)
         return;
     for (const QString& n : Restrictions::hideable())
@@ -976,7 +967,7 @@ void Form1::exitBlock(UnloadMode mode)
             }
         }
     }
-    Q_EMIT exiting();
+    Q_EMIT changes().exiting();
     rsBrowse.reset();
     conn.close();
     const QString folder = Environment::installFolder();

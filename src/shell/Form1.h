@@ -1,11 +1,7 @@
 #pragma once
 
-#include "platform/Database.h"
-#include "platform/DateText.h"
-#include "platform/Money.h"
-#include "platform/Recordset.h"
+#include "common/MainContext.h"
 #include "shell/MainSettings.h"
-#include "shell/Rights.h"
 
 #include <QMainWindow>
 
@@ -17,12 +13,11 @@ class QAction;
 class QTimer;
 struct WorkOrder;
 
-// The main window: the window of the work-order entry screen and the shared context of the
-// running program. Other windows read and write its public members, as they always have; they
-// are handed it or find it in the window registry under the name "Form1" (mainWindow()). What
-// the entry screen does belongs to the work-order subsystem (EntryScreen); the commands other
-// subsystems own are connected by them, through the extension the program's entry installs.
-class Form1 final : public QMainWindow
+// The main window: the window of the work-order entry screen, and the shared context of the
+// running program (MainContext), which other windows are handed. What the entry screen does
+// belongs to the work-order subsystem (EntryScreen); the commands other subsystems own are
+// connected by them, through the extension the program's entry installs.
+class Form1 final : public QMainWindow, public MainContext
 {
     Q_OBJECT
 
@@ -34,38 +29,6 @@ public:
     // out: the other subsystems connect their commands and install the entry screen here.
     using Extension = std::function<void(Form1&)>;
     static void setExtension(Extension extension);
-
-    // Shared context.
-    QString strWorkOrderMessage;
-    QString strCompanyName, strCompanyAddress, strCompanyCity, strCompanyState, strCompanyStateFull, strCompanyCounty,
-        strCompanyZip, strCompanyPhone, strCompanyFax;
-    QString strDateFormat;
-    QString strLoadUnitNumberLabel;
-    QString strSecurityDepositMessageLine1, strSecurityDepositMessageLine2, strSecurityDepositMessageLine3;
-    QString strPriorityWorkOrderLabel;
-    QString strInvoiceMessage1, strInvoiceMessage2, strInvoiceMessage3, strInvoiceMessage4;
-    QString strPOMessage1, strPOMessage2, strPOMessage3, strPOMessage4;
-    QString strUnitNumber;
-    bool blEmailTickwell = false;
-    QString strAdminEmailAddress;
-    QString strEmailOnceAddress;
-    QString strBilling, strFollowUp;
-    bool blTurnOffUnitNumberCheck = false;
-    QString strMoveInLabel, strSpecialInfoLabel, strBackChargeLabel;
-    int bytReportSection = 0;
-    Database conn;
-    bool LogMeOut = false;
-    int bytTimerSelection = 0;
-
-    // State other parts of the program share.
-    std::unique_ptr<Recordset> rsBrowse;
-    int intIdleSeconds = 0;
-    int bytExitConfirmation = 0;
-    int bytVistaOS = 0;
-    QString strBackupDrive;
-    bool blDupeCheck = false;
-    bool blPersonManHoursOnly = false;
-    long backgroundColor = 0xFFFFC0;   // until the load reads the setting
 
     // The activity flag of the idle log-out, kept by the window registry.
     bool moved() const;
@@ -113,26 +76,12 @@ public:
     bool fncCheckForPublicAlerts();
     bool alertCheckAtStartUp() const;   // mnuAlertCheck is ticked
 
-    // What the logged-in user may do: everything when nobody logged in (protection off) or for
-    // an administrator. Set by the log-in after the load; fncSetPermissions applies them.
-    using Right = Rights::Right;
-    const Rights& rights() const { return m_rights; }
-    void setRights(const Rights& rights);
-    bool userHas(Right right) const { return m_rights.allows(right); }
-
-    // Modes, kept as state; the captions of their menus are derived from them.
-    // Add mode: a new work order is being entered. The New button's caption says so.
-    bool isAddMode() const { return m_addMode; }
-    void setAddMode(bool on);
-    DateText::Pattern dateFormat() const { return DateText::patternOf(strDateFormat); }
-    bool isMultipleProperty() const { return m_multipleProperty; }
-    void setMultipleProperty(bool on) { m_multipleProperty = on; }
+    // The hidden boxes of the log-in follow the rights.
+    void setRights(const Rights& rights) override;
 
     // The seven renamable field captions. setLabelText stores the caption (member and setting)
     // and rebuilds every caption and tooltip of this window that names the field, as the load does.
-    enum class LabelField { UnitNumber, Priority, MoveIn, SpecialInfo, BackCharge, Billing, FollowUp };
     void setLabelText(LabelField field, const QString& text);
-    QString& labelText(LabelField field);
     // The window caption and the navigation caption, both naming strCompanyName.
     void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
@@ -151,10 +100,10 @@ public:
     bool queryUnload(UnloadMode mode);
     // Closes the window as the given way out does.
     void exitProgram(UnloadMode mode);
-    bool isExiting() const { return m_exiting; }
+    bool isExiting() const override { return m_exiting; }
     // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal):
     // a window's close handler then saves or discards by its own rule and asks nothing.
-    bool isForcedExit() const { return m_forcedExit; }
+    bool isForcedExit() const override { return m_forcedExit; }
 
     void mnuEnd_Click();
     void mnuExitConfirmation_Click();
@@ -176,16 +125,8 @@ public:
     void setEnabledNamed(const QString& name, bool enabled);
     void setLocked(const QString& name, bool locked);
     bool isLocked(const QString& name) const;
-    void focusSink();
-
-Q_SIGNALS:
-    // The exit step has closed the other windows and is about to close the database: work
-    // still running for the program (queued e-mail notices) finishes now.
-    void exiting();
-    // The date pattern was switched: texts stored in the old pattern outside work.mdb follow.
-    void dateFormatChanged(DateText::Pattern from, DateText::Pattern to);
-    // The case or punctuation choice changed: the descriptions on screen take it at once.
-    void descriptionFormatChanged();
+    void focusSink() override;
+    void activate() override { activateWindow(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -212,9 +153,6 @@ private:
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
     DueChecks m_dueChecks;
-    Rights m_rights;
-    bool m_addMode = false;
-    bool m_multipleProperty = false;
     bool m_exiting = false;
     bool m_forcedExit = false;
     bool m_exitDone = false;

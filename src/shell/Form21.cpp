@@ -1,5 +1,6 @@
 #include "shell/Form21.h"
 
+#include "common/reports/ReportWindow.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -7,12 +8,12 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/CategoryMode.h"
+#include "common/CategoryMode.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 #include "shell/PropertiesReport.h"
 #include "shell/PropertyRecord.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -269,7 +270,7 @@ Form21::Form21(Form1& main, QWidget* parent)
     h.saved = [this](bool added) {
         // A new property sets the installation's category mode; changing one leaves it.
         if (added)
-            Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(PropertyRecord::categoryMode(m_check[5]->isChecked())));
+            Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(PropertyRecord::categoryMode(m_check[5]->isChecked())));
     };
     setUpRecords(d, c, h);
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
@@ -391,6 +392,7 @@ void Form21::closeEvent(QCloseEvent* event)
 
 void installPropertyEditor(Form1& main)
 {
+    ReportCaptions::add(QStringLiteral("ALL Companies \\ Properties - Add & Edit Window"), QStringLiteral("Form21"), QStringLiteral("Text4"));
     Form1* owner = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form21"), [owner] { return new Form21(*owner); });
 }

@@ -10,8 +10,8 @@
 #include "shell/Keys.h"
 #include "shell/PropertiesReport.h"
 #include "shell/PropertyRecord.h"
-#include "shell/frmScreenForm.h"
-#include "shell/CategoryMode.h"
+#include "common/reports/frmScreenForm.h"
+#include "common/CategoryMode.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -41,27 +41,27 @@ struct Identity {
     QString Form1::*member;
 };
 const Identity Identities[] = {
-    {&ShellKeys::CompanyName, 1, &Form1::strCompanyName},
-    {&ShellKeys::CompanyAddress, 2, &Form1::strCompanyAddress},
-    {&ShellKeys::CompanyCity, 3, &Form1::strCompanyCity},
-    {&ShellKeys::CompanyState, 4, &Form1::strCompanyState},
-    {&ShellKeys::CompanyStateFull, 5, &Form1::strCompanyStateFull},
-    {&ShellKeys::CompanyCounty, 6, &Form1::strCompanyCounty},
-    {&ShellKeys::CompanyZip, 7, &Form1::strCompanyZip},
-    {&ShellKeys::CompanyPhone, 8, &Form1::strCompanyPhone},
-    {&ShellKeys::CompanyFax, 9, &Form1::strCompanyFax},
-    {&ShellKeys::DepositLine1, 10, &Form1::strSecurityDepositMessageLine1},
-    {&ShellKeys::DepositLine2, 11, &Form1::strSecurityDepositMessageLine2},
-    {&ShellKeys::DepositLine3, 12, &Form1::strSecurityDepositMessageLine3},
-    {&ShellKeys::WorkOrderMessage, 13, &Form1::strWorkOrderMessage},
-    {&ShellKeys::InvoiceMessage1, 14, &Form1::strInvoiceMessage1},
-    {&ShellKeys::InvoiceMessage2, 15, &Form1::strInvoiceMessage2},
-    {&ShellKeys::InvoiceMessage3, 16, &Form1::strInvoiceMessage3},
-    {&ShellKeys::InvoiceMessage4, 17, &Form1::strInvoiceMessage4},
-    {&ShellKeys::POMessage1, 19, &Form1::strPOMessage1},
-    {&ShellKeys::POMessage2, 20, &Form1::strPOMessage2},
-    {&ShellKeys::POMessage3, 21, &Form1::strPOMessage3},
-    {&ShellKeys::POMessage4, 22, &Form1::strPOMessage4},
+    {&CommonKeys::CompanyName, 1, &Form1::strCompanyName},
+    {&CommonKeys::CompanyAddress, 2, &Form1::strCompanyAddress},
+    {&CommonKeys::CompanyCity, 3, &Form1::strCompanyCity},
+    {&CommonKeys::CompanyState, 4, &Form1::strCompanyState},
+    {&CommonKeys::CompanyStateFull, 5, &Form1::strCompanyStateFull},
+    {&CommonKeys::CompanyCounty, 6, &Form1::strCompanyCounty},
+    {&CommonKeys::CompanyZip, 7, &Form1::strCompanyZip},
+    {&CommonKeys::CompanyPhone, 8, &Form1::strCompanyPhone},
+    {&CommonKeys::CompanyFax, 9, &Form1::strCompanyFax},
+    {&CommonKeys::DepositLine1, 10, &Form1::strSecurityDepositMessageLine1},
+    {&CommonKeys::DepositLine2, 11, &Form1::strSecurityDepositMessageLine2},
+    {&CommonKeys::DepositLine3, 12, &Form1::strSecurityDepositMessageLine3},
+    {&CommonKeys::WorkOrderMessage, 13, &Form1::strWorkOrderMessage},
+    {&CommonKeys::InvoiceMessage1, 14, &Form1::strInvoiceMessage1},
+    {&CommonKeys::InvoiceMessage2, 15, &Form1::strInvoiceMessage2},
+    {&CommonKeys::InvoiceMessage3, 16, &Form1::strInvoiceMessage3},
+    {&CommonKeys::InvoiceMessage4, 17, &Form1::strInvoiceMessage4},
+    {&CommonKeys::POMessage1, 19, &Form1::strPOMessage1},
+    {&CommonKeys::POMessage2, 20, &Form1::strPOMessage2},
+    {&CommonKeys::POMessage3, 21, &Form1::strPOMessage3},
+    {&CommonKeys::POMessage4, 22, &Form1::strPOMessage4},
 };
 
 } // namespace
@@ -282,7 +282,7 @@ void Form22::Command1_Click()
         m_main.*id.member = text(id.text)->text();
     }
     m_main.setCaption(QStringLiteral("txtPropertyName"), text(1)->text());
-    m_main.strCompanyName = Settings::get(ShellKeys::CompanyName);
+    m_main.strCompanyName = Settings::get(CommonKeys::CompanyName);
     m_main.applyCompanyCaptions();
 
     using Fnc = void (Form22::*)();
@@ -308,11 +308,11 @@ void Form22::Command1_Click()
                 a->setChecked(i == section - 1);
             }
         }
-        Settings::put(ShellKeys::ReportSection, QString::number(section));
+        Settings::put(CommonKeys::ReportSection, QString::number(section));
     }
 
     const auto mode = PropertyRecord::categoryMode(m_check[5]->isChecked());
-    Settings::put(ShellKeys::CategoryAddress, CategoryMode::settingValue(mode));
+    Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(mode));
     m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
     if (mode == CategoryMode::Mode::Category)
         m_main.setShown(QStringLiteral("Command2"), false);
@@ -321,7 +321,7 @@ void Form22::Command1_Click()
 
     // Open invoice and purchase-order windows take the new company's name; closed ones stay closed.
     const WindowRegistry& registry = WindowRegistry::instance();
-    const QString company = Settings::get(ShellKeys::CompanyName);
+    const QString company = Settings::get(CommonKeys::CompanyName);
     const std::pair<const char*, const char*> windows[] = {
         {"Form13", " - Invoice Tallix by Velmora Software"},
         {"Form24", " - Purchase Order Tallix by Velmora Software"},

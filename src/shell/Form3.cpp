@@ -1,5 +1,6 @@
 #include "shell/Form3.h"
 
+#include "common/reports/ReportWindow.h"
 #include "platform/Environment.h"
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
@@ -8,11 +9,11 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Passwords.h"
-#include "shell/Program.h"
-#include "shell/Rights.h"
-#include "shell/ReportFile.h"
+#include "common/Program.h"
+#include "common/Rights.h"
+#include "common/reports/ReportFile.h"
 #include "shell/Users.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -433,6 +434,9 @@ void Form3::closeEvent(QCloseEvent* event)
 
 void installUserAccounts(Form1& main)
 {
+    ReportCaptions::add(QStringLiteral("Complete list of All Velmora Users & Permissions"), QStringLiteral("Form3"), QStringLiteral("Text4"));
+    WindowRegistry::instance().closeForSearch(QStringLiteral("Form3"));
+    WindowRegistry::instance().closeForSearch(QStringLiteral("Form4"));
     Form1* owner = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form3"), [owner] { return new Form3(*owner); });
 }

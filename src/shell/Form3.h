@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/Database.h"
-#include "shell/RecordWindow.h"
+#include "common/records/RecordWindow.h"
 
 #include <QPointer>
 

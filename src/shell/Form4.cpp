@@ -10,7 +10,7 @@
 #include "shell/Form1.h"
 #include "shell/Keys.h"
 #include "shell/MainSettings.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -54,28 +54,28 @@ bool MainSettings::isMultipleProperty() const
 
 long readBackgroundColour()
 {
-    return number(ShellKeys::BackgroundColor);
+    return number(CommonKeys::BackgroundColor);
 }
 
 MainSettings readMainSettings()
 {
     MainSettings s;
-    s.strCompanyName = text(ShellKeys::CompanyName);
-    s.strCompanyAddress = text(ShellKeys::CompanyAddress);
-    s.strCompanyCity = text(ShellKeys::CompanyCity);
-    s.strCompanyState = text(ShellKeys::CompanyState);
-    s.strCompanyStateFull = text(ShellKeys::CompanyStateFull);
-    s.strCompanyCounty = text(ShellKeys::CompanyCounty);
-    s.strCompanyZip = text(ShellKeys::CompanyZip);
-    s.strCompanyPhone = text(ShellKeys::CompanyPhone);
-    s.strCompanyFax = text(ShellKeys::CompanyFax);
-    s.strBackupDrive = text(ShellKeys::BackupDrive);
-    s.bytReportSection = number(ShellKeys::ReportSection);
+    s.strCompanyName = text(CommonKeys::CompanyName);
+    s.strCompanyAddress = text(CommonKeys::CompanyAddress);
+    s.strCompanyCity = text(CommonKeys::CompanyCity);
+    s.strCompanyState = text(CommonKeys::CompanyState);
+    s.strCompanyStateFull = text(CommonKeys::CompanyStateFull);
+    s.strCompanyCounty = text(CommonKeys::CompanyCounty);
+    s.strCompanyZip = text(CommonKeys::CompanyZip);
+    s.strCompanyPhone = text(CommonKeys::CompanyPhone);
+    s.strCompanyFax = text(CommonKeys::CompanyFax);
+    s.strBackupDrive = text(CommonKeys::BackupDrive);
+    s.bytReportSection = number(CommonKeys::ReportSection);
     s.bytExitConfirmation = number(ShellKeys::ExitConfirmation);
     s.strLoadUnitNumberLabel = text(ShellKeys::UnitNumberLabel);
     s.bytVistaOS = number(ShellKeys::VistaOS);
     s.residentCopyCaption = text(ShellKeys::ResidentCopyLabel);
-    s.categoryAddress = text(ShellKeys::CategoryAddress);
+    s.categoryAddress = text(CommonKeys::CategoryAddress);
     s.multipleProperty = text(ShellKeys::MultipleProperty);
     s.navToolSetting = number(ShellKeys::NavToolSetting);
     s.punctuation = number(ShellKeys::Punctuation);
@@ -85,7 +85,7 @@ MainSettings readMainSettings()
     s.daysOpen = number(ShellKeys::DaysOpen);
     s.strMoveInLabel = nonEmpty(ShellKeys::MoveInLabel);
     s.billingMenuText = text(ShellKeys::BillingMenuText);
-    s.printWithoutDialogCaption = nonEmpty(ShellKeys::PrintWithoutDialog);
+    s.printWithoutDialogCaption = nonEmpty(CommonKeys::PrintWithoutDialog);
     s.phoneWithCompanyCaption = text(ShellKeys::PhoneWithCompanyName);
     s.strPriorityWorkOrderLabel = nonEmpty(ShellKeys::PriorityLabel);
     s.autoComplete = text(ShellKeys::AutoComplete);
@@ -93,13 +93,13 @@ MainSettings readMainSettings()
     s.strBilling = nonEmpty(ShellKeys::Billing);
     s.strFollowUp = nonEmpty(ShellKeys::FollowUp);
     s.strBackChargeLabel = nonEmpty(ShellKeys::BackChargeLabel);
-    s.inkSaver = text(ShellKeys::InkSaver);
+    s.inkSaver = text(CommonKeys::InkSaver);
     s.autoPhoneNumber = text(ShellKeys::AutoPhoneNumber);
-    s.strDateFormat = text(ShellKeys::DateFormat);
-    s.strWorkOrderMessage = text(ShellKeys::WorkOrderMessage);
+    s.strDateFormat = text(CommonKeys::DateFormat);
+    s.strWorkOrderMessage = text(CommonKeys::WorkOrderMessage);
     s.backgroundColor = readBackgroundColour();
-    s.alertCheckStartUp = text(ShellKeys::AlertCheckStartUp);
+    s.alertCheckStartUp = text(CommonKeys::AlertCheckStartUp);
     s.blDupeCheck = settingFlag(Settings::get(ShellKeys::DupeCheck), true);
-    s.currencyType = number(ShellKeys::CurrencyType);
+    s.currencyType = number(CommonKeys::CurrencyType);
     return s;
 }

@@ -108,7 +108,7 @@ void PreferenceMenus::connectItems()
     group(CurrencyItems,
           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
            QStringLiteral("7")},
-          ShellKeys::CurrencyType, &PreferenceMenus::afterFocusSink);
+          CommonKeys::CurrencyType, &PreferenceMenus::afterFocusSink);
 }
 
 void PreferenceMenus::group(const QStringList& items, const QStringList& values, const Settings::Key& key,
@@ -144,14 +144,14 @@ void PreferenceMenus::afterFocusSink(int)
 void PreferenceMenus::afterFormat(int index)
 {
     if (index == 0 || index == 1)
-        Q_EMIT m_main.descriptionFormatChanged();
+        Q_EMIT m_main.changes().descriptionFormatChanged();
     m_main.focusSink();
 }
 
 void PreferenceMenus::afterPunctuation(int index)
 {
     if (index == 0)
-        Q_EMIT m_main.descriptionFormatChanged();
+        Q_EMIT m_main.changes().descriptionFormatChanged();
     m_main.focusSink();
 }
 
@@ -170,15 +170,14 @@ void PreferenceMenus::mnuChangeColor_Click()
 {
     // Open windows copied the old colour when they loaded; they take the new one when next opened.
     WindowRegistry& windows = WindowRegistry::instance();
-    for (const char* name : {"frmScreenForm", "Form2", "Form3", "Form4", "frmChooseBackupDrive", "frmSDS", "frmTip"})
-        windows.unload(QString::fromLatin1(name));
+    windows.unloadForSearch();
     const long colour = Dialogs::instance().pickColour(m_main.backgroundColor);
     if (colour < 0) {
         m_main.focusSink();
         return;
     }
     m_main.setBackgroundColour(colour & 0xFFFFFF);
-    Settings::put(ShellKeys::BackgroundColor, QString::number(colour & 0xFFFFFF));
+    Settings::put(CommonKeys::BackgroundColor, QString::number(colour & 0xFFFFFF));
     m_main.focusSink();
 }
 
@@ -334,7 +333,7 @@ void PreferenceMenus::mnuChangeDateFormat_Click()
                 MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format DD/MM/YYYY"));
             m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToMonthFirst);
             m_main.strDateFormat = QStringLiteral("DD/MM/YYYY");
-            Settings::put(ShellKeys::DateFormat, m_main.strDateFormat);
+            Settings::put(CommonKeys::DateFormat, m_main.strDateFormat);
             m_main.setShown(QStringLiteral("mnu3day"), false);
         }
     } else if (now == ToMonthFirst) {
@@ -346,12 +345,12 @@ void PreferenceMenus::mnuChangeDateFormat_Click()
                 MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format MM/DD/YYYY"));
             m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToDayFirst);
             m_main.strDateFormat = QStringLiteral("MM/DD/YYYY");
-            Settings::put(ShellKeys::DateFormat, m_main.strDateFormat);
+            Settings::put(CommonKeys::DateFormat, m_main.strDateFormat);
             m_main.setShown(QStringLiteral("mnu3day"), true);
         }
     }
     if (m_main.dateFormat() != before)
-        Q_EMIT m_main.dateFormatChanged(before, m_main.dateFormat());
+        Q_EMIT m_main.changes().dateFormatChanged(before, m_main.dateFormat());
     m_main.setWindowTitle(m_main.strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(m_main.dateFormat()));
     m_main.focusSink();
 }

@@ -1,5 +1,6 @@
 #include "shell/PropertyMode.h"
 
+#include "common/reports/ReportWindow.h"
 #include "platform/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -85,6 +86,7 @@ bool PropertyMode::eventFilter(QObject* watched, QEvent* event)
 
 void installPropertyMode(Form1& main)
 {
+    ReportCaptions::add(QStringLiteral("ALL Companies \\ Properties"), QStringLiteral("Form22"), QStringLiteral("Text18"));
     if (!main.findChild<PropertyMode*>(QString(), Qt::FindDirectChildrenOnly))
         new PropertyMode(main);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/CategoryMode.h"
+#include "common/CategoryMode.h"
 
 #include <QString>
 

@@ -11,7 +11,7 @@
 #include "shell/InstallFolder.h"
 #include "shell/Keys.h"
 #include "shell/MainSettings.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 
 #include <QCoreApplication>
 #include <QDir>

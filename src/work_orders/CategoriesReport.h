@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ReportFile.h"
+#include "common/reports/ReportFile.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "work_orders/EntryRules.h"
 #include "work_orders/Keys.h"
 

@@ -1,7 +1,7 @@
 #include "work_orders/DupeCheck.h"
 
 #include "platform/Database.h"
-#include "shell/ReportFile.h"
+#include "common/reports/ReportFile.h"
 
 #include <QSqlQuery>
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/MoveOutCommand.h"
 #include "work_orders/UnitSearch.h"
@@ -99,8 +99,7 @@ QString FindBrowse::unitLabel() const
 
 void FindBrowse::unloadFindWindows()
 {
-    for (const char* name : {"frmScreenForm", "Form2", "Form3", "Form4", "frmChooseBackupDrive", "frmSDS", "frmTip"})
-        WindowRegistry::instance().unload(QString::fromLatin1(name));
+    WindowRegistry::instance().unloadForSearch();
 }
 
 void FindBrowse::afterFind()

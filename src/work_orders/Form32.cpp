@@ -1,16 +1,17 @@
 #include "work_orders/Form32.h"
 
+#include "common/reports/ReportWindow.h"
 #include "platform/Settings.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
-#include "shell/Keys.h"
-#include "shell/frmScreenForm.h"
+#include "common/Keys.h"
+#include "common/reports/frmScreenForm.h"
 #include "work_orders/CategoriesReport.h"
 #include "work_orders/EntryKeys.h"
-#include "shell/CategoryMode.h"
+#include "common/CategoryMode.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -41,7 +42,7 @@ Form32::Form32(Form1& main, QWidget* parent)
     connect(all, &QAction::triggered, this, &Form32::mnuAllCategories_Click);
     QMenu* edit = bar->addMenu(QStringLiteral("Edit"));
     edit->setObjectName(QStringLiteral("mnuEdit"));
-    const CategoryMode::Mode mode = CategoryMode::fromSetting(Settings::get(ShellKeys::CategoryAddress));
+    const CategoryMode::Mode mode = CategoryMode::fromSetting(Settings::get(CommonKeys::CategoryAddress));
     m_mode = edit->addAction(CategoryMode::menuCaption(mode));
     m_mode->setObjectName(QStringLiteral("mnuAddressMode"));
     connect(m_mode, &QAction::triggered, this, &Form32::mnuAddressMode_Click);
@@ -154,7 +155,7 @@ void Form32::mnuAllCategories_Click()
 
 void Form32::mnuAddressMode_Click()
 {
-    const CategoryMode::Mode now = CategoryMode::fromSetting(Settings::get(ShellKeys::CategoryAddress));
+    const CategoryMode::Mode now = CategoryMode::fromSetting(Settings::get(CommonKeys::CategoryAddress));
     const CategoryMode::Switch s = CategoryMode::toggle(now, m_main.isMultipleProperty());
     if (!s.changed) {
         Dialogs::instance().msgBox(s.notice, MsgButtons::OKOnly, MsgIcon::Information, s.noticeTitle);
@@ -196,6 +197,7 @@ void Form32::closeEvent(QCloseEvent* event)
 
 void installCategoryWindow(Form1& main)
 {
+    ReportCaptions::add(QStringLiteral("Complete list of All Categories"), QStringLiteral("Form32"), QStringLiteral("Text3"));
     Form1* mainPtr = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] { return new Form32(*mainPtr); });
     if (QAction* a = main.action(QStringLiteral("mnuInputCategories")))

@@ -6,7 +6,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/VbFormat.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -4,7 +4,7 @@
 #include "platform/FormPoster.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
@@ -28,7 +28,7 @@ NoticeQueue::~NoticeQueue()
 
 QString NoticeQueue::server() const
 {
-    return m_server.isEmpty() ? Settings::get(ShellKeys::MakerWebAddress) : m_server;
+    return m_server.isEmpty() ? Settings::get(CommonKeys::MakerWebAddress) : m_server;
 }
 
 void NoticeQueue::add(const EmailNotices::Notice& notice)

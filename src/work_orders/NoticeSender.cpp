@@ -5,7 +5,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
 #include "shell/Form1.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 #include "platform/ui/WindowRegistry.h"
 #include "work_orders/Form36.h"
 #include "work_orders/NoticeQueue.h"
@@ -38,7 +38,7 @@ NoticeSender::NoticeSender(Form1& main)
         connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
     if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
         connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCoWorker_Click);
-    connect(&main, &Form1::exiting, this, &NoticeSender::finishForExit);
+    connect(&main.changes(), &ContextSignals::exiting, this, &NoticeSender::finishForExit);
     Form1* mainPtr = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form36"), [mainPtr] { return new Form36(*mainPtr); });
     if (QAction* a = main.action(QStringLiteral("mnuEmailNotify")))
@@ -112,7 +112,7 @@ void NoticeSender::mnuEmailCurrentWorkOrder_Click()
 
 void NoticeSender::mnuEmailCoWorker_Click()
 {
-    const QString base = Settings::get(ShellKeys::MakerWebAddress);
+    const QString base = Settings::get(CommonKeys::MakerWebAddress);
     QString reason;
     const QUrl url = FormPoster::targetUrl(base, QString::fromLatin1(EmailNotices::UserEmailPage), &reason);
     if (!url.isValid() || !Shell::open(url.toString())) {

@@ -8,8 +8,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
-#include "shell/Program.h"
-#include "shell/Form2.h"
+#include "common/Program.h"
+#include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/UnitBox.h"
@@ -45,6 +45,7 @@ UnitNumberBox::UnitNumberBox(Form1& main)
             box->lineEdit()->installEventFilter(this);
     }
     Form2::setFindWorkOrderFromDupScreen([this] { fncFindWorkOrderFromDupScreen(); });
+    WindowRegistry::instance().closeForSearch(QStringLiteral("Form2"));
     for (const char* mark : {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"}) {
         if (QWidget* w = m_main.control(QString::fromLatin1(mark)))
             w->installEventFilter(this);

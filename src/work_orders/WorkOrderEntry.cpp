@@ -12,9 +12,9 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Keys.h"
-#include "shell/Program.h"
-#include "shell/frmScreenForm.h"
+#include "common/Keys.h"
+#include "common/Program.h"
+#include "common/reports/frmScreenForm.h"
 #include "work_orders/WorkOrderStore.h"
 #include "work_orders/NoticeSender.h"
 
@@ -688,7 +688,7 @@ void WorkOrderEntry::mnuAlertCheck_Click()
     a->setCheckable(true);
     a->setChecked(turnOn);
     a->setText(turnOn ? AlertOn : AlertOff);
-    Settings::put(ShellKeys::AlertCheckStartUp, turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
+    Settings::put(CommonKeys::AlertCheckStartUp, turnOn ? QStringLiteral("On") : QStringLiteral("Off"));
 }
 
 // ---- the entry screen as a whole -----------------------------------------------------------

@@ -60,7 +60,7 @@ WorkOrderTexts::WorkOrderTexts(Form1& main)
     wireTimes();
     wireDescriptions();
     wireOpeners();
-    connect(&main, &Form1::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
+    connect(&main.changes(), &ContextSignals::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
 }
 
 bool WorkOrderTexts::ticked(const char* item) const

@@ -39,9 +39,9 @@ private:
     void seed(bool alertCheckOn)
     {
         Fixture& f = fx();
-        Settings::put(ShellKeys::CompanyName, QStringLiteral("MAPLE COURT MANAGEMENT"));
+        Settings::put(CommonKeys::CompanyName, QStringLiteral("MAPLE COURT MANAGEMENT"));
         Settings::put(ShellKeys::Tips, QStringLiteral("off"));
-        Settings::put(ShellKeys::AlertCheckStartUp, alertCheckOn ? QStringLiteral("On") : QStringLiteral("Off"));
+        Settings::put(CommonKeys::AlertCheckStartUp, alertCheckOn ? QStringLiteral("On") : QStringLiteral("Off"));
         Database db;
         db.open(f.file(QStringLiteral("work.mdb")));
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, Future2) VALUES "

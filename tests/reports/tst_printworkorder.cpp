@@ -6,7 +6,7 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
-#include "reports/Form12.h"
+#include "common/printing/Form12.h"
 #include "reports/PrintWorkOrder.h"
 #include "shell/Form1.h"
 #include "support/Fixture.h"

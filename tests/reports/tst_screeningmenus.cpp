@@ -11,7 +11,7 @@
 #include "reports/Form33.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 #include "support/Fixture.h"
 #include "support/WindowTestCase.h"
 

@@ -5,7 +5,7 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/VbError.h"
-#include "reports/ReportCsv.h"
+#include "common/reports/ReportCsv.h"
 #include "shell/Schema.h"
 
 #include "ScreeningOrders.h"

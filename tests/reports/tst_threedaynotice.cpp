@@ -4,7 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
-#include "reports/Form12.h"
+#include "common/printing/Form12.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
 #include "support/Fixture.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>

@@ -8,7 +8,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form22.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>

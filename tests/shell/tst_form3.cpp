@@ -9,7 +9,7 @@
 #include "shell/Form4.h"
 #include "shell/Passwords.h"
 #include "shell/Users.h"
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>

@@ -9,7 +9,7 @@
 #include "shell/Keys.h"
 #include "shell/Form4.h"
 #include "shell/MainSettings.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "shell/Schema.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"

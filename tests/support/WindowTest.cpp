@@ -4,7 +4,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
-#include "shell/Program.h"
+#include "common/Program.h"
 #include "shell/Startup.h"
 #include "support/WindowTestCase.h"
 

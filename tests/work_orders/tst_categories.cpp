@@ -6,7 +6,7 @@
 #include "shell/Keys.h"
 #include "support/Fixture.h"
 #include "work_orders/CategoriesReport.h"
-#include "shell/CategoryMode.h"
+#include "common/CategoryMode.h"
 
 #include <QTest>
 
@@ -70,8 +70,8 @@ private Q_SLOTS:
         QFETCH(QString, menu);
         Fixture fx;
         if (stored != QLatin1String("-"))
-            Settings::put(ShellKeys::CategoryAddress, stored);
-        const auto before = CategoryMode::fromSetting(Settings::get(ShellKeys::CategoryAddress));
+            Settings::put(CommonKeys::CategoryAddress, stored);
+        const auto before = CategoryMode::fromSetting(Settings::get(CommonKeys::CategoryAddress));
         const CategoryMode::Switch s = CategoryMode::toggle(before, multiple);
         QCOMPARE(s.changed, !multiple);
         QCOMPARE(s.notice.isEmpty(), !multiple);
@@ -79,7 +79,7 @@ private Q_SLOTS:
             QCOMPARE(s.noticeTitle, QStringLiteral("Notice"));
             QVERIFY(s.notice.startsWith(QStringLiteral("You are currently using the Multiple Property Support feature.")));
         }
-        QCOMPARE(Settings::get(ShellKeys::CategoryAddress), after);
+        QCOMPARE(Settings::get(CommonKeys::CategoryAddress), after);
         QCOMPARE(CategoryMode::labelCaption(s.mode), label);
         QCOMPARE(CategoryMode::categoryToolTip(s.mode), QStringLiteral("Add any ") + label + QStringLiteral(" here"));
         QCOMPARE(CategoryMode::menuCaption(s.mode), menu);

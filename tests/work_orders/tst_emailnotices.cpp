@@ -273,7 +273,7 @@ private Q_SLOTS:
         Fixture fx;
         HttpsTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
-        Settings::put(ShellKeys::MakerWebAddress, server.baseAddress());
+        Settings::put(CommonKeys::MakerWebAddress, server.baseAddress());
         FormPoster poster;
         poster.addTrustedCertificate(server.certificate());
         NoticeQueue queue(poster);

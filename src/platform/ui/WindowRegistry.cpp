@@ -305,3 +305,15 @@ QWidget* WindowRegistry::reportingWindowOf(QWidget* widget) const
     }
     return nullptr;
 }
+
+void WindowRegistry::closeForSearch(const QString& name)
+{
+    if (!m_closedForSearch.contains(name))
+        m_closedForSearch.append(name);
+}
+
+void WindowRegistry::unloadForSearch()
+{
+    for (const QString& name : std::as_const(m_closedForSearch))
+        unload(name);
+}

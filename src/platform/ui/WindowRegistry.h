@@ -75,6 +75,11 @@ public:
     // loaded; one that refuses stays open and the rest still close. False when any refused.
     bool unloadAllBut(QWidget* keep);
 
+    // The windows a search or a new colour closes (lists and viewers that would show stale work):
+    // each subsystem names its own.
+    void closeForSearch(const QString& name);
+    void unloadForSearch();
+
     bool moved() const { return m_moved; }
     void setMoved(bool moved) { m_moved = moved; }
 
@@ -103,5 +108,6 @@ private:
 
     QList<Entry> m_loaded;               // load order, for the exit step
     QHash<QString, Known> m_factories;   // names compared exactly
+    QStringList m_closedForSearch;
     bool m_moved = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/RecordBrowser.h"
+#include "common/records/RecordBrowser.h"
 
 #include <QWidget>
 

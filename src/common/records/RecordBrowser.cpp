@@ -1,9 +1,9 @@
-#include "shell/RecordBrowser.h"
+#include "common/records/RecordBrowser.h"
 
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -249,7 +249,7 @@ bool RecordBrowser::mayClose()
         return true;
     // Leaving while a new row is typed is done by saving or cancelling it; only the program's own
     // exit drops the row, as it drops a new work order, so nothing stays open on a closed connection.
-    const Form1* main = mainWindow();
+    const MainContext* main = mainContext();
     if (!main || !main->isExiting())
         return false;
     setMode(Mode::Browse);

@@ -1,4 +1,4 @@
-#include "reports/Form12.h"
+#include "common/printing/Form12.h"
 
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -7,8 +7,8 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/Widgets.h"
-#include "reports/WorkOrderPrint.h"
-#include "shell/Form1.h"
+#include "common/Keys.h"
+#include "common/MainContext.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -90,7 +90,7 @@ Form12::Form12(Design design, QWidget* parent)
     spinner->setArrowsTakeFocus(true);   // the count is a label: the arrows are the keyboard's way in
     connect(spinner, &Widgets::ArrowSpinner::upClicked, this, &Form12::UpDown1_UpClick);
     connect(spinner, &Widgets::ArrowSpinner::downClicked, this, &Form12::UpDown1_DownClick);
-    const QString address = WorkOrderPrint::makerWebAddress();
+    const QString address = Settings::get(CommonKeys::MakerWebAddress);
     auto* label3 = named(new QLabel(m_design.notePrefix + address + QStringLiteral(" or click the menu to download."), this),
                          "Label3");
     label3->setAlignment(Qt::AlignCenter);
@@ -122,7 +122,7 @@ Form12::Form12(Design design, QWidget* parent)
     label3->setFixedWidth(290);
 
     // Load.
-    if (const Form1* main = mainWindow()) {
+    if (const MainContext* main = mainContext()) {
         Widgets::paintBackground(this, main->backgroundColor, {m_remember, m_ok, cancel});
     }
     const QString remember = Settings::get(Section, m_design.rememberKey, QStringLiteral("0"));
@@ -233,7 +233,7 @@ void Form12::Command2_Click()
 
 void Form12::mnuDownloadPDF_Click()
 {
-    Shell::open(WorkOrderPrint::makerWebAddress() + QStringLiteral("/CuteWriter.exe"));
+    Shell::open(Settings::get(CommonKeys::MakerWebAddress) + QStringLiteral("/CuteWriter.exe"));
 }
 
 void Form12::closeEvent(QCloseEvent* event)

@@ -1,7 +1,7 @@
-#include "shell/CategoryMode.h"
+#include "common/CategoryMode.h"
 
 #include "platform/Settings.h"
-#include "shell/Keys.h"
+#include "common/Keys.h"
 
 namespace CategoryMode {
 
@@ -44,7 +44,7 @@ Switch toggle(Mode current, bool multipleProperty)
     }
     s.changed = true;
     s.mode = current == Mode::Category ? Mode::Address : Mode::Category;
-    Settings::put(ShellKeys::CategoryAddress, settingValue(s.mode));
+    Settings::put(CommonKeys::CategoryAddress, settingValue(s.mode));
     return s;
 }
 

@@ -1,4 +1,4 @@
-#include "reports/PageForm.h"
+#include "common/printing/PageForm.h"
 #include "support/PdfTools.h"
 
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "shell/ReportFile.h"
+#include "common/reports/ReportFile.h"
 
 #include "platform/Environment.h"
 #include "platform/VbError.h"

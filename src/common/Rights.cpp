@@ -1,4 +1,4 @@
-#include "shell/Rights.h"
+#include "common/Rights.h"
 
 bool Rights::allows(Right right) const
 {

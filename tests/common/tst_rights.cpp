@@ -1,5 +1,5 @@
 // What each set of rights restricts on the main window, decided without a window.
-#include "shell/Rights.h"
+#include "common/Rights.h"
 
 #include <QTest>
 

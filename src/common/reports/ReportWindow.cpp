@@ -1,4 +1,4 @@
-#include "shell/ReportWindow.h"
+#include "common/reports/ReportWindow.h"
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
@@ -7,9 +7,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
-#include "shell/ReportFile.h"
-#include "shell/ShowPrinter.h"
+#include "common/MainContext.h"
+#include "common/reports/ReportFile.h"
+#include "common/reports/ShowPrinter.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -225,7 +225,7 @@ void ReportWindow::setExportShown(bool shown)
 
 void ReportWindow::applyBackground()
 {
-    const Form1* main = mainWindow();
+    const MainContext* main = mainContext();
     if (!main)
         return;
     Widgets::paintBackground(this, main->backgroundColor, {Command1, closeButton, exportButton, cmdFindText});
@@ -291,7 +291,7 @@ void ReportWindow::finishLoading()
 int ReportWindow::workOrderCount() const
 {
     try {
-        Form1* main = mainWindow();
+        MainContext* main = mainContext();
         if (main && main->conn.isOpen())
             return main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
         Database work;
@@ -391,40 +391,43 @@ namespace {
 
 struct Row
 {
-    const char* caption;
-    const char* window;
-    const char* control;
-    bool invoices;
+    QString caption;
+    FocusTarget focus;
+    bool quiet = false;
 };
 
-const Row Rows[] = {
-    {"Complete list of ALL Invoices", "Form13", "Text70", true},
-    {"Complete list of All Paid Invoices", "Form13", "Text70", true},
-    {"Complete list of ALL Unpaid Invoices", "Form13", "Text70", true},
-    {"Complete list of ALL Partial Payment Invoices", "Form13", "Text70", true},
-    {"Complete list of All Inventory Items", "Form27", "Text9", false},
-    {"Complete list of All Inventory Parts", "Form31", "Text3", false},
-    {"ALL Companies \\ Properties", "Form22", "Text18", false},
-    {"ALL Companies \\ Properties - Add & Edit Window", "Form21", "Text4", false},
-    {"Complete list of All Velmora Users & Permissions", "Form3", "Text4", false},
-    {"Complete list of ALL Purchase Orders", "Form24", "Text89", false},
-    {"Complete list of All Categories", "Form32", "Text3", false},
-};
+QList<Row>& rows()
+{
+    static QList<Row> r;
+    return r;
+}
 
 const Row* rowOf(const QString& caption)
 {
-    for (const Row& r : Rows)
-        if (caption == QLatin1String(r.caption))
+    for (const Row& r : rows())
+        if (caption == r.caption)
             return &r;
     return nullptr;
 }
 
 } // namespace
 
+void add(const QString& caption, const QString& window, const QString& control, bool quiet)
+{
+    Row row{caption, FocusTarget{window, control}, quiet};
+    for (Row& r : rows()) {
+        if (r.caption == caption) {
+            r = row;
+            return;
+        }
+    }
+    rows().append(row);
+}
+
 std::optional<FocusTarget> focusOnClose(const QString& caption)
 {
     if (const Row* r = rowOf(caption))
-        return FocusTarget{QString::fromLatin1(r->window), QString::fromLatin1(r->control)};
+        return r->focus;
     return std::nullopt;
 }
 
@@ -436,7 +439,7 @@ bool isBarred(const QString& caption)
 bool isInvoiceList(const QString& caption)
 {
     const Row* r = rowOf(caption);
-    return r && r->invoices;
+    return r && r->quiet;
 }
 
 } // namespace ReportCaptions

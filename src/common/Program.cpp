@@ -1,4 +1,4 @@
-#include "shell/Program.h"
+#include "common/Program.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -5,7 +5,7 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
-#include "reports/Form12.h"
+#include "common/printing/Form12.h"
 #include "support/Fixture.h"
 
 #include <QAction>

@@ -116,7 +116,8 @@ private:
     QString m_lastSearch;
 };
 
-// The close-and-focus rules that report captions carry.
+// The close-and-focus rules that report captions carry. Each subsystem adds the rows of its own
+// lists when it is installed; a caption without a row is a work-order list.
 namespace ReportCaptions {
 
 struct FocusTarget
@@ -125,12 +126,17 @@ struct FocusTarget
     QString control;
 };
 
+// The list `caption` is no work-order list: its numbers open nothing, and when it closes the
+// focus goes to `control` of `window` (when that window is open). `quiet`: typing in the text is
+// refused without a notice (the invoice lists).
+void add(const QString& caption, const QString& window, const QString& control, bool quiet = false);
+
 // The window box that takes the focus when the list with this caption closes; nothing for a
 // caption of a work-order list (the main window's focus sink then takes it when enabled).
 std::optional<FocusTarget> focusOnClose(const QString& caption);
-// The eleven lists whose numbers are not work orders.
+// The lists whose numbers are not work orders.
 bool isBarred(const QString& caption);
-// The four invoice lists, where the text box takes no notice of typing.
+// The lists where the text box takes no notice of typing.
 bool isInvoiceList(const QString& caption);
 
 } // namespace ReportCaptions

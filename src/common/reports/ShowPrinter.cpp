@@ -1,9 +1,9 @@
-#include "shell/ShowPrinter.h"
+#include "common/reports/ShowPrinter.h"
 
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
-#include "shell/Program.h"
-#include "shell/ReportFile.h"
+#include "common/Program.h"
+#include "common/reports/ReportFile.h"
 
 #include <QEvent>
 #include <QFont>

@@ -1,4 +1,4 @@
-#include "reports/ReportCsv.h"
+#include "common/reports/ReportCsv.h"
 
 #include "platform/Environment.h"
 

@@ -1,4 +1,4 @@
-#include "shell/RecordWindow.h"
+#include "common/records/RecordWindow.h"
 
 #include <QCloseEvent>
 

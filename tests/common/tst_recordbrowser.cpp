@@ -1,7 +1,7 @@
 // The record windows' browser and base window over a small table of their own: order, ends, add and cancel,
 // update, refused writes, delete and the focus box's arrows, driven through real buttons.
-#include "shell/RecordBrowser.h"
-#include "shell/RecordWindow.h"
+#include "common/records/RecordBrowser.h"
+#include "common/records/RecordWindow.h"
 
 #include "platform/Database.h"
 #include "platform/VbError.h"

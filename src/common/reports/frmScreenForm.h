@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/ReportWindow.h"
+#include "common/reports/ReportWindow.h"
 
 #include <functional>
 

@@ -1,4 +1,4 @@
-#include "shell/frmScreenForm.h"
+#include "common/reports/frmScreenForm.h"
 
 #include "platform/Environment.h"
 #include "platform/VbError.h"
@@ -6,8 +6,8 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/Form1.h"
-#include "shell/Program.h"
+#include "common/MainContext.h"
+#include "common/Program.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -26,7 +26,7 @@ frmScreenForm::WorkOrderFinder& finder()
 const QString TextTip = QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode");
 
 // A new order on the main window is typed work that opening another order would throw away.
-bool refusedWhileAdding(Form1& main, const QString& number)
+bool refusedWhileAdding(const MainContext& main, const QString& number)
 {
     if (!main.isAddMode())
         return false;
@@ -105,7 +105,7 @@ void frmScreenForm::onWordDoubleClicked(int position)
     const qint64 value = token.toLongLong();
     if (value < 1 || value > workOrderCount())
         return;
-    Form1* main = mainWindow();
+    MainContext* main = mainContext();
     if (!main)
         return;
     const QString n = QString::number(value);   // leading zeros go
@@ -163,9 +163,9 @@ void frmScreenForm::routeFocus()
         }
         return;
     }
-    Form1* main = mainWindow();
+    MainContext* main = mainContext();
     if (!main)
         return;
-    main->activateWindow();
+    main->activate();
     main->focusSink();
 }

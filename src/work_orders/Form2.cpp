@@ -1,4 +1,4 @@
-#include "shell/Form2.h"
+#include "work_orders/Form2.h"
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"

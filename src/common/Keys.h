@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/Settings.h"
+
+// The settings keys that several subsystems read, each with its default, named once. A text
+// key's last number is its field's length, the most a read returns (see shell/Keys.h).
+namespace CommonKeys {
+
+inline constexpr auto S = "Startupvalues";
+
+// The company identity of the current company or property.
+inline constexpr Settings::Key CompanyName{S, "strCompanyName", "No Company Name Entered", 40};
+inline constexpr Settings::Key CompanyAddress{S, "strCompanyAddress", "No Address Entered", 60};
+inline constexpr Settings::Key CompanyCity{S, "strCompanyCity", "No City Entered", 35};
+inline constexpr Settings::Key CompanyState{S, "strCompanyState", "No State Entered", 2};
+inline constexpr Settings::Key CompanyStateFull{S, "strCompanyStateFull", "No State Entered", 60};
+inline constexpr Settings::Key CompanyCounty{S, "strCompanyCounty", "No County Entered", 60};
+inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 5};
+inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
+inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
+// Where the zip backup goes.
+inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", 260};
+inline constexpr Settings::Key ReportSection{S, "ReportSection", "1"};
+inline constexpr Settings::Key CategoryAddress{S, "CategoryAddress", "Category", 20};
+inline constexpr Settings::Key PrintWithoutDialog{S, "strPrintWorkOrderWithoutDialog", "Print Work Order Without Printer Selection", 60};
+inline constexpr Settings::Key InkSaver{S, "InkSaver", "Turn Ink/Toner Saver ON", 60};
+// Modes and preferences the printed pages and the windows follow.
+inline constexpr Settings::Key DateFormat{S, "DateFormat", "MM/DD/YYYY", 10};
+inline constexpr Settings::Key WorkOrderMessage{S, "strWorkOrderMessage", "Resident Message Not Setup.", 400};
+// The company's message lines: the deposit notice's three legal lines (120 each), and the lines
+// the invoice and purchase-order windows print for the current property.
+inline constexpr Settings::Key DepositLine1{S, "strSecurityDepositMessageLine1", "", 120};
+inline constexpr Settings::Key DepositLine2{S, "strSecurityDepositMessageLine2", "", 120};
+inline constexpr Settings::Key DepositLine3{S, "strSecurityDepositMessageLine3", "", 120};
+inline constexpr Settings::Key InvoiceMessage1{S, "strInvoiceMessage1", "", 255};
+inline constexpr Settings::Key InvoiceMessage2{S, "strInvoiceMessage2", "", 255};
+inline constexpr Settings::Key InvoiceMessage3{S, "strInvoiceMessage3", "", 255};
+inline constexpr Settings::Key InvoiceMessage4{S, "strInvoiceMessage4", "", 255};
+inline constexpr Settings::Key POMessage1{S, "strPOMessage1", "", 255};
+inline constexpr Settings::Key POMessage2{S, "strPOMessage2", "", 255};
+inline constexpr Settings::Key POMessage3{S, "strPOMessage3", "", 255};
+inline constexpr Settings::Key POMessage4{S, "strPOMessage4", "", 255};
+inline constexpr Settings::Key BackgroundColor{S, "varBackGroundColor", "16777152"};   // &HFFFFC0
+inline constexpr Settings::Key AlertCheckStartUp{S, "strAlertCheckStartUp", "Off", 10};
+inline constexpr Settings::Key CurrencyType{S, "CurrencyType", "1"};
+// The web update's hand-off to the next start.
+inline constexpr Settings::Key DownloadReady{"downloadready", "download", "not", 10};
+// The maker's web server: its pages, the e-mail notices' form scripts and the web update all
+// live under it. Forms are only ever posted to an https address.
+inline constexpr Settings::Key MakerWebAddress{S, "MakerWebAddress", "https://www.velmora.example", 200};
+inline constexpr Settings::Key MakerEmailAddress{S, "MakerEmailAddress", "support@velmora.example", 200};
+
+} // namespace CommonKeys

@@ -1,0 +1,63 @@
+#include "common/MainContext.h"
+
+#include "platform/ui/WindowRegistry.h"
+
+#include <QWidget>
+
+MainContext::MainContext()
+    : m_changes(std::make_unique<ContextSignals>())
+{
+}
+
+MainContext::~MainContext() = default;
+
+void MainContext::setAddMode(bool on)
+{
+    if (m_addMode == on)
+        return;
+    m_addMode = on;
+    Q_EMIT m_changes->addModeChanged(on);
+}
+
+void MainContext::setDateFormat(DateText::Pattern pattern)
+{
+    const DateText::Pattern before = dateFormat();
+    strDateFormat = DateText::patternText(pattern);
+    if (before != pattern)
+        Q_EMIT m_changes->dateFormatChanged(before, pattern);
+}
+
+void MainContext::setCurrentProperty(const QString& property)
+{
+    if (m_currentProperty == property)
+        return;
+    m_currentProperty = property;
+    Q_EMIT m_changes->propertyChanged(property);
+}
+
+void MainContext::setAddressMode(bool on)
+{
+    if (m_addressMode == on)
+        return;
+    m_addressMode = on;
+    Q_EMIT m_changes->categoryModeChanged(on);
+}
+
+QString& MainContext::labelText(LabelField field)
+{
+    switch (field) {
+    case LabelField::UnitNumber: return strLoadUnitNumberLabel;
+    case LabelField::Priority: return strPriorityWorkOrderLabel;
+    case LabelField::MoveIn: return strMoveInLabel;
+    case LabelField::SpecialInfo: return strSpecialInfoLabel;
+    case LabelField::BackCharge: return strBackChargeLabel;
+    case LabelField::Billing: return strBilling;
+    case LabelField::FollowUp: break;
+    }
+    return strFollowUp;
+}
+
+MainContext* mainContext()
+{
+    return dynamic_cast<MainContext*>(WindowRegistry::instance().find(QStringLiteral("Form1")));
+}

@@ -1,0 +1,139 @@
+#pragma once
+
+#include "common/Rights.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/Money.h"
+#include "platform/Recordset.h"
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+// What windows follow of the shared context. Emitted after the context holds the new value.
+class ContextSignals final : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    // The date pattern was switched: texts stored in the old pattern outside work.mdb follow.
+    void dateFormatChanged(DateText::Pattern from, DateText::Pattern to);
+    // Another company or property was picked: its identity and message lines are in place.
+    void companyChanged();
+    void propertyChanged(const QString& property);
+    void categoryModeChanged(bool addressMode);
+    void addModeChanged(bool on);
+    // The case or punctuation choice changed: the descriptions on screen take it at once.
+    void descriptionFormatChanged();
+    // The exit step has closed the other windows and is about to close the database: work
+    // still running for the program (queued e-mail notices) finishes now.
+    void exiting();
+};
+
+// The shared context of the running program: the members every window may read and write, under
+// the names they have always had, and the modes as typed state. The main window is one; a test
+// builds one over a fixture database and hands it to a window without starting the program.
+// Windows take a MainContext& (or plain values), never the main window itself.
+class MainContext
+{
+public:
+    MainContext();
+    virtual ~MainContext();
+    MainContext(const MainContext&) = delete;
+    MainContext& operator=(const MainContext&) = delete;
+
+    // ---- shared members ------------------------------------------------------------------------
+    QString strWorkOrderMessage;
+    QString strCompanyName, strCompanyAddress, strCompanyCity, strCompanyState, strCompanyStateFull, strCompanyCounty,
+        strCompanyZip, strCompanyPhone, strCompanyFax;
+    QString strDateFormat = QStringLiteral("MM/DD/YYYY");
+    QString strLoadUnitNumberLabel = QStringLiteral("Unit Number");
+    QString strSecurityDepositMessageLine1, strSecurityDepositMessageLine2, strSecurityDepositMessageLine3;
+    QString strPriorityWorkOrderLabel = QStringLiteral("Priority Work Order");
+    QString strInvoiceMessage1, strInvoiceMessage2, strInvoiceMessage3, strInvoiceMessage4;
+    QString strPOMessage1, strPOMessage2, strPOMessage3, strPOMessage4;
+    QString strUnitNumber;
+    bool blEmailTickwell = false;
+    QString strAdminEmailAddress;
+    QString strEmailOnceAddress;
+    QString strBilling = QStringLiteral("Entered into Billing System"), strFollowUp = QStringLiteral("Customer Follow Up");
+    bool blTurnOffUnitNumberCheck = false;
+    QString strMoveInLabel = QStringLiteral("Move In Inspection"), strSpecialInfoLabel = QStringLiteral("Special Info"),
+            strBackChargeLabel = QStringLiteral("Back Charge");
+    int bytReportSection = 0;
+    Database conn;
+    bool LogMeOut = false;
+    int bytTimerSelection = 0;
+
+    std::unique_ptr<Recordset> rsBrowse;
+    int intIdleSeconds = 0;
+    int bytExitConfirmation = 0;
+    int bytVistaOS = 0;
+    QString strBackupDrive;
+    bool blDupeCheck = false;
+    bool blPersonManHoursOnly = false;
+    long backgroundColor = 0xFFFFC0;   // until the load reads the setting
+
+    ContextSignals& changes() const { return *m_changes; }
+
+    // ---- rights --------------------------------------------------------------------------------
+    // What the logged-in user may do: everything when nobody logged in (protection off) or for
+    // an administrator.
+    using Right = Rights::Right;
+    const Rights& rights() const { return m_rights; }
+    virtual void setRights(const Rights& rights) { m_rights = rights; }
+    bool userHas(Right right) const { return m_rights.allows(right); }
+
+    // ---- modes ---------------------------------------------------------------------------------
+    // Add mode: a new work order is being entered (the main window's New button says "&Cancel").
+    bool isAddMode() const { return m_addMode; }
+    void setAddMode(bool on);
+    DateText::Pattern dateFormat() const { return DateText::patternOf(strDateFormat); }
+    // Stores the pattern and tells the windows that follow it.
+    void setDateFormat(DateText::Pattern pattern);
+    bool isMultipleProperty() const { return m_multipleProperty; }
+    void setMultipleProperty(bool on) { m_multipleProperty = on; }
+    // The company or property the program works for (the main window's property box).
+    const QString& currentProperty() const { return m_currentProperty; }
+    void setCurrentProperty(const QString& property);
+    // Category mode: the category box holds categories ("Category") or free addresses ("Address").
+    bool isAddressMode() const { return m_addressMode; }
+    void setAddressMode(bool on);
+    // The ink and toner saver of the printed pages.
+    bool inkSaverOn() const { return m_inkSaver; }
+    void setInkSaver(bool on) { m_inkSaver = on; }
+    // The currency amounts are written in; none when no currency is chosen.
+    std::optional<Money::Currency> currency() const { return m_currency; }
+    void setCurrency(std::optional<Money::Currency> currency) { m_currency = currency; }
+
+    // The seven renamable field captions.
+    enum class LabelField { UnitNumber, Priority, MoveIn, SpecialInfo, BackCharge, Billing, FollowUp };
+    QString& labelText(LabelField field);
+    const QString& labelText(LabelField field) const { return const_cast<MainContext*>(this)->labelText(field); }
+
+    // ---- the running program -------------------------------------------------------------------
+    // True while the exit step runs: windows drop what they hold by their own rule.
+    virtual bool isExiting() const { return false; }
+    // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal).
+    virtual bool isForcedExit() const { return false; }
+    // Parks the focus on the main window's focus box (a window that closed hands it back).
+    virtual void focusSink() {}
+    // Brings the main window to the front, as a child window's close does.
+    virtual void activate() {}
+
+private:
+    std::unique_ptr<ContextSignals> m_changes;
+    Rights m_rights;
+    bool m_addMode = false;
+    bool m_multipleProperty = false;
+    bool m_addressMode = false;
+    bool m_inkSaver = false;
+    QString m_currentProperty;
+    std::optional<Money::Currency> m_currency = Money::Currency::Dollar;
+};
+
+// The running program's context: the main window when it is loaded (found in the window
+// registry), else null.
+MainContext* mainContext();

@@ -1,0 +1,50 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes against the one-way order of the folders under src/:
+
+    platform  <-  common  <-  each subsystem (shell, work_orders, ...)  <-  app
+
+A subsystem includes platform/, common/ and its own folder; of another subsystem only the
+main window (shell/Form1.h, to install itself), the entry screen's interface
+(shell/EntryScreen.h) and the shown order (work_orders/WorkOrder.h). Every folder of src/
+other than platform, common and app is a subsystem.
+"""
+import pathlib
+import re
+import sys
+
+SHARED_WITH_SUBSYSTEMS = {"shell/Form1.h", "shell/EntryScreen.h", "work_orders/WorkOrder.h"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def allowed(folder, target):
+    top = target.split("/", 1)[0]
+    if folder == "app":
+        return True
+    if folder == "platform":
+        return top == "platform"
+    if folder == "common":
+        return top in ("platform", "common")
+    return top in ("platform", "common", folder) or target in SHARED_WITH_SUBSYSTEMS
+
+
+def main(src):
+    src = pathlib.Path(src)
+    faults = []
+    for path in sorted(src.rglob("*")):
+        if path.suffix not in (".h", ".cpp") or not path.is_file():
+            continue
+        folder = path.relative_to(src).parts[0]
+        for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
+            m = INCLUDE.match(line)
+            if not m or "/" not in m.group(1):
+                continue   # a sibling header or a generated file
+            if not allowed(folder, m.group(1)):
+                faults.append(f"{path.relative_to(src)}:{number}: {folder}/ may not include \"{m.group(1)}\"")
+    for f in faults:
+        print(f)
+    print(f"{len(faults)} include(s) against the layers")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parents[2] / "src"))
