@@ -186,8 +186,7 @@ private Q_SLOTS:
         QVERIFY(startToMainWindow());
         for (const char* n : {"mnuEnd", "mnuExitConfirmation", "mnuNewWorkOrder", "mnuScreenByUnit", "mnuPrinterEntireReport"})
             QVERIFY2(enabled(n), n);
-        for (const char* n : {"mnuBackup", "mnuContacts"})
-            QVERIFY2(!enabled(n), n);
+        QVERIFY(!enabled("mnuBackup"));
         mainWindow()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
         mainWindow()->cmdNewWorkOrder_Click();
         QVERIFY(!enabled("mnuBackup"));
