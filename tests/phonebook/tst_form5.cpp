@@ -26,6 +26,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -126,6 +127,20 @@ private Q_SLOTS:
         Printing::Test::reset();
         m_main.reset();
         m_fx.reset();
+    }
+
+    // The mouse over the windows' background counts as activity for the idle log-out.
+    void mouseMovesCount()
+    {
+        QVERIFY(open());
+        windows().show(QStringLiteral("Form6"));
+        for (QWidget* background : {w("Form5", "picmove"), form("Form6")}) {
+            windows().setMoved(false);
+            QMouseEvent move(QEvent::MouseMove, QPointF(200, 3), background->mapToGlobal(QPointF(200, 3)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(background, &move);
+            QVERIFY2(windows().moved(), qPrintable(background->objectName()));
+        }
     }
 
     // An empty store: 150 empty boxes with their tips, nothing ticked, the panel at its top.
