@@ -8,13 +8,11 @@
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 
+#include "support/CsvTools.h"
 #include "support/Fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QSet>
 #include <QTest>
 
@@ -38,26 +36,6 @@ Book bookOf(const QStringList& rows)
         b[size_t(row.left(colon).toInt() - 1)] = Contact{f.value(0), f.value(1), f.value(2)};
     }
     return b;
-}
-
-QList<QStringList> readCsvWithPython(const QString& path)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"),
-                                              QStringLiteral("import csv, json, sys\n"
-                                                             "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                                                             "    print(json.dumps(list(csv.reader(f))))\n"),
-                                              path});
-    if (!python.waitForFinished(20000) || python.exitCode() != 0)
-        return {};
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
 }
 
 } // namespace
@@ -186,7 +164,7 @@ private Q_SLOTS:
         const QString path = PhoneBook::exportCsv(bookOf({"3:SMITH, \"JO\"|+1 (555) 123-4567|JO@X.COM", "4:|555-0104|NONAME@X.COM",
                                                           "6:NAME ONLY||", "9:=SUM(A1)|-5|"}));
         QCOMPARE(path, Environment::tempFile(QStringLiteral("PhoneBook.csv")));
-        const QList<QStringList> rows = readCsvWithPython(path);
+        const QList<QStringList> rows = CsvTools::readWithPython(path);
         const QList<QStringList> expected{{"name", "E-mail Address", "Business Phone"},
                                           {"SMITH, \"JO\"", "JO@X.COM", "+1 (555) 123-4567"},
                                           {"NAME ONLY", "", ""},
@@ -200,7 +178,7 @@ private Q_SLOTS:
     void exportEmptyBookAndFailure()
     {
         const QString path = PhoneBook::exportCsv(Book{});
-        QCOMPARE(readCsvWithPython(path).size(), 1);
+        QCOMPARE(CsvTools::readWithPython(path).size(), 1);
         QVERIFY(QFile::remove(path));
         QVERIFY(QDir().mkpath(path));   // something that is no file stands in the way
         QVERIFY_THROWS_EXCEPTION(VbError, PhoneBook::exportCsv(bookOf({"1:A||"})));

@@ -9,12 +9,10 @@
 #include "shell/Schema.h"
 
 #include "ScreeningOrders.h"
+#include "support/CsvTools.h"
 
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -58,30 +56,6 @@ QStringList linesStartingWith(const QStringList& lines, const QString& start)
             found << line;
     }
     return found;
-}
-
-// Report.csv as Python's csv module reads it.
-QList<QStringList> readCsvWithPython(const QString& path)
-{
-    QProcess python;
-    python.start(QStringLiteral("python3"),
-                 {QStringLiteral("-c"),
-                  QStringLiteral("import csv, json, sys\n"
-                                 "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-                                 "    print(json.dumps(list(csv.reader(f))))\n"),
-                  path});
-    if (!python.waitForFinished(20000) || python.exitCode() != 0) {
-        qWarning("python3 failed: %s", python.readAllStandardError().constData());
-        return {};
-    }
-    QList<QStringList> rows;
-    for (const QJsonValue& row : QJsonDocument::fromJson(python.readAllStandardOutput()).array()) {
-        QStringList fields;
-        for (const QJsonValue& field : row.toArray())
-            fields << field.toString();
-        rows << fields;
-    }
-    return rows;
 }
 
 QByteArray fileBytes(const QString& path)
@@ -417,7 +391,7 @@ private Q_SLOTS:
                  (QStringList{Rule, QString(), QString(), QStringLiteral("Total Number Of Records: (0)"),
                               QStringLiteral("Total Man Hours = .00"), QStringLiteral("No Records Matching Query")}));
         QCOMPARE(lines.at(4), QStringLiteral("Date Range (01/01/2030) To (01/31/2030)"));
-        const QList<QStringList> csv = readCsvWithPython(Environment::tempFile(QStringLiteral("Report.csv")));
+        const QList<QStringList> csv = CsvTools::readWithPython(Environment::tempFile(QStringLiteral("Report.csv")));
         QCOMPARE(csv.size(), 1);
         QCOMPARE(csv.first().size(), 27);
     }
@@ -589,7 +563,7 @@ private Q_SLOTS:
         QCOMPARE(out.status, ScreeningOutcome::Status::Written);
 
         const QString path = Environment::tempFile(QStringLiteral("Report.csv"));
-        const QList<QStringList> rows = readCsvWithPython(path);
+        const QList<QStringList> rows = CsvTools::readWithPython(path);
         QCOMPARE(rows.size(), 3);
         const QStringList header{"Work Order #", "Apt, \"Suite\"", "Date Entered", "Date Completed", "'=Name",
                                  "Description of Work To be Completed", "Description of Work Completed",
