@@ -12,6 +12,8 @@
 
 #include <QCloseEvent>
 #include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,39 +38,50 @@ Form6::Form6(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("PHONE BOOK PASSWORD"));
-    setFixedSize(px(3195), px(2850));
 
-    auto secretBox = [this](const char* name, const char* tip, int top, int length) {
+    auto secretBox = [this](const char* name, const char* tip, int length) {
         auto* e = Widgets::named(new QLineEdit(this), name, tip);
         e->setEchoMode(QLineEdit::Password);
         e->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-        e->setGeometry(px(1500), px(top), px(1500), px(285));
+        e->setMinimumWidth(px(1500));
         if (length > 0)
             Widgets::limitTyping(e, length);
         Widgets::upperAsTyped(e);
         e->installEventFilter(this);
         return e;
     };
-    auto label = [this](const char* name, const QString& text, int top, QLineEdit* buddy) {
-        auto* l = Widgets::named(new QLabel(text, this), name);
-        l->setGeometry(px(120), px(top), px(1380), px(285));
-        l->setBuddy(buddy);
-        return l;
-    };
-    Text1 = secretBox("Text1", "Enter your password. Not case sensitive.", 120, PhoneBook::PasswordLength);
-    Text2 = secretBox("Text2", "Enter your password again. Not case sensitive", 480, PhoneBook::PasswordLength);
-    Text3 = secretBox("Text3", "Enter your security answer", 840, 0);
-    label("Label1", QStringLiteral("Password"), 120, Text1);
-    label("Label2", QStringLiteral("Confirm Password"), 480, Text2);
-    label("Label3", QStringLiteral("Security Question"), 840, Text3);
+    Text1 = secretBox("Text1", "Enter your password. Not case sensitive.", PhoneBook::PasswordLength);
+    Text2 = secretBox("Text2", "Enter your password again. Not case sensitive", PhoneBook::PasswordLength);
+    Text3 = secretBox("Text3", "Enter your security answer", 0);
+
+    // Laid out at the system's font, no smaller than the window was drawn.
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    const struct {
+        const char* name;
+        const char* text;
+        QLineEdit* buddy;
+    } rows[] = {{"Label1", "Password", Text1}, {"Label2", "Confirm Password", Text2}, {"Label3", "Security Question", Text3}};
+    int row = 0;
+    for (const auto& r : rows) {
+        auto* l = Widgets::named(new QLabel(QString::fromLatin1(r.text), this), r.name);
+        l->setBuddy(r.buddy);
+        layout->addWidget(l, row, 0);
+        layout->addWidget(r.buddy, row, 1);
+        ++row;
+    }
     auto* label4 = Widgets::named(new QLabel(QStringLiteral("What city was your father born in?"), this), "Label4");
     label4->setAlignment(Qt::AlignCenter);
-    label4->setGeometry(0, px(1170), px(3195), px(255));
+    layout->addWidget(label4, row++, 0, 1, 2);
 
     Command1 = Widgets::button(this, "Command1", QStringLiteral("&OK"), "Click here after filling in the above text boxes");
-    Command1->setGeometry(px(720), px(1500), px(855), px(345));
     Command2 = Widgets::button(this, "Command2", QStringLiteral("&Cancel"), "Click to cancel");
-    Command2->setGeometry(px(1620), px(1500), px(855), px(345));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command2);
+    buttons->addStretch();
+    layout->addLayout(buttons, row++, 0, 1, 2);
     auto* label5 = Widgets::named(
         new QLabel(QStringLiteral("The Phone Book entries & password are only saved on this computer, and not shared on networked workstations."),
                    this),
@@ -76,7 +89,8 @@ Form6::Form6(MainContext& main, QWidget* parent)
     label5->setTextFormat(Qt::PlainText);
     label5->setWordWrap(true);
     label5->setAlignment(Qt::AlignCenter);
-    label5->setGeometry(px(60), px(1920), px(3075), px(780));
+    label5->setMinimumWidth(px(3195) - 2 * layout->contentsMargins().left());
+    layout->addWidget(label5, row++, 0, 1, 2);
 
     setTabOrder(Text1, Text2);
     setTabOrder(Text2, Text3);
@@ -86,6 +100,7 @@ Form6::Form6(MainContext& main, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2});
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -9,6 +9,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,29 +46,36 @@ Form7::Form7(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("Form7"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Phone Book Password"));
-    setFixedSize(px(2970), px(1605));
 
-    auto* label1 = Widgets::named(new QLabel(QStringLiteral("Password"), this), "Label1");
-    label1->setGeometry(px(120), px(150), px(900), px(285));
     Text1 = Widgets::named(new QLineEdit(this), "Text1", "Enter your password here");
     Text1->setEchoMode(QLineEdit::Password);
     Text1->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));
-    Text1->setGeometry(px(1080), px(120), px(1740), px(285));
+    Text1->setMinimumWidth(px(1740));
     Widgets::limitTyping(Text1, PhoneBook::PasswordLength);
     Widgets::upperAsTyped(Text1);
     Text1->installEventFilter(this);
+    auto* label1 = Widgets::named(new QLabel(QStringLiteral("Password"), this), "Label1");
     label1->setBuddy(Text1);
 
     Command1 = Widgets::button(this, "Command1", QStringLiteral("&Log In"), "Click to Log into Phone Book");
-    Command1->setGeometry(px(120), px(600), px(855), px(345));
     Command2 = Widgets::button(this, "Command2", QStringLiteral("&Cancel"), "Click to Cancel");
-    Command2->setGeometry(px(1057), px(600), px(855), px(345));
     Command3 = Widgets::button(this, "Command3", QStringLiteral("&I Forgot"), "Click here if you forgot your password");
-    Command3->setGeometry(px(1995), px(600), px(855), px(345));
     Label2 = Widgets::named(new QLabel(QStringLiteral("Correct, now click Log In. Reset your password."), this), "Label2");
     Label2->setAlignment(Qt::AlignCenter);
-    Label2->setGeometry(0, px(1080), px(2970), px(285));
+    QSizePolicy keepPlace = Label2->sizePolicy();
+    keepPlace.setRetainSizeWhenHidden(true);   // the window does not jump when it shows
+    Label2->setSizePolicy(keepPlace);
     Label2->hide();
+
+    // Laid out at the system's font, no smaller than the window was drawn.
+    auto* layout = new QGridLayout(this);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(label1, 0, 0);
+    layout->addWidget(Text1, 0, 1, 1, 2);
+    layout->addWidget(Command1, 1, 0);
+    layout->addWidget(Command2, 1, 1);
+    layout->addWidget(Command3, 1, 2);
+    layout->addWidget(Label2, 2, 0, 1, 3);
 
     setTabOrder(Text1, Command1);
     setTabOrder(Command1, Command2);
@@ -79,6 +87,7 @@ Form7::Form7(MainContext& main, QWidget* parent)
     // Load: a phone book still loaded closes (its close steps run), so it opens afresh.
     WindowRegistry::instance().unload(QStringLiteral("Form5"));
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
+    adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
