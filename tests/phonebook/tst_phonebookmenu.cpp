@@ -81,22 +81,39 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
-    // The exit step closes the phone book through its close steps: ticked, it saves.
+    // The exit step closes the phone book through its close steps: ticked, it saves. The lock
+    // box ticked without a password is said at an exit the user chose, and at a shut-down,
+    // where nobody can answer, not.
+    void exitStepSaves_data()
+    {
+        QTest::addColumn<bool>("shutDown");
+        QTest::newRow("exit") << false;
+        QTest::newRow("shut-down") << true;
+    }
     void exitStepSaves()
     {
+        QFETCH(bool, shutDown);
         Form1* m = startWith(QStringLiteral("off"), false);
         QVERIFY(m);
         w<QAction>("mnuContacts")->trigger();
         QWidget* f5 = shown("Form5");
         QVERIFY(f5);
         WindowTest::child<QCheckBox>(f5, "Check1")->setChecked(true);
+        WindowTest::child<QCheckBox>(f5, "ckPassword")->setChecked(true);
         WindowTest::child<QLineEdit>(f5, "Text2")->setText(QStringLiteral("BAKER"));
-        if (m->exitConfirmationOn())
-            dialogs().answer(MsgAnswer::vbYes);
-        m->mnuEnd_Click();
+        if (shutDown) {
+            m->exitProgram(Form1::WindowsShutdown);
+        } else {
+            if (m->exitConfirmationOn())
+                dialogs().answer(MsgAnswer::vbYes);
+            m->mnuEnd_Click();
+        }
         QTRY_VERIFY(!windows().isLoaded(QStringLiteral("Form5")));
         QCOMPARE(Settings::get(PhoneBookKeys::nameKey(2)), QStringLiteral("BAKER"));
         QCOMPARE(Settings::get(PhoneBookKeys::SaveOnExit), QStringLiteral("on"));
+        QCOMPARE(Settings::get(PhoneBookKeys::PWon), QStringLiteral("off"));
+        QCOMPARE(dialogs().texts().contains(QString::fromLatin1(PhoneBook::NoPasswordMessage)), !shutDown);
+        noUnexpectedBoxes();
     }
 };
 
