@@ -2,6 +2,7 @@
 
 #include "alerts/AlertCommands.h"
 #include "common/reports/ReportWindow.h"
+#include "deposits/DepositCommands.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
@@ -30,7 +31,7 @@ void addComingListCaptions()
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
     ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
-    for (const char* name : {"frmChooseBackupDrive", "frmSDS", "frmTip"})
+    for (const char* name : {"frmChooseBackupDrive", "frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
 
@@ -56,5 +57,6 @@ void installSubsystems()
         installAttachmentCommands(main);
         installCategoryWindow(main);
         AlertCommands::install(main);
+        installDeposits(main);
     });
 }
