@@ -8,7 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 #include "common/Program.h"
 #include "common/Rights.h"
 #include "common/reports/ReportFile.h"

@@ -3,7 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/VbError.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 #include "shell/Schema.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "shell/Users.h"
 
 #include "platform/Database.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 
 #include <QSqlQuery>
 
@@ -33,7 +33,7 @@ namespace Users {
 
 QString normalised(const QString& text)
 {
-    return text.trimmed().toUpper();
+    return Passwords::normalised(text);
 }
 
 std::optional<Account> find(Database& users, const QString& name, const QString& password, bool adminOnly)

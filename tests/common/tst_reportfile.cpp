@@ -269,6 +269,16 @@ void TestReportFile::tabToColumn()
     QFETCH(QString, text2);
     QFETCH(QStringList, expected);
 
+    QList<ReportFile::Piece> pieces{before, ReportFile::tab(column, text)};
+    if (column2 > 0)
+        pieces.append(ReportFile::tab(column2, text2));
+    // The rule alone gives the lines the file gets, and the columns a styled printout draws at.
+    QCOMPARE(ReportFile::lay(pieces), expected);
+    const QList<ReportFile::Placed> placed = ReportFile::place(pieces);
+    QCOMPARE(placed.size(), pieces.size());
+    for (const ReportFile::Placed& p : placed)
+        QCOMPARE(expected.at(p.line).mid(p.column - 1, p.text.size()), p.text);
+
     ReportFile file;
     if (column2 > 0)
         file.writeLine({before, ReportFile::tab(column, text), ReportFile::tab(column2, text2)});

@@ -7,7 +7,7 @@
 #include "shell/Form1.h"
 #include "shell/Form3.h"
 #include "shell/Form4.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 #include "shell/Users.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"

@@ -1,6 +1,6 @@
 // The user look-up of the log-in, without its window: matching, timing and legacy rows.
 #include "platform/Database.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 #include "shell/Users.h"
 #include "support/Fixture.h"
 

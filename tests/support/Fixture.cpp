@@ -6,7 +6,7 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "shell/InstallFolder.h"
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -24,10 +24,25 @@ bool isPlainNegativeNumber(const QString& value)
     return digit;
 }
 
-void appendField(QString& out, const QString& value)
+bool isPlainPhoneNumber(const QString& value)
+{
+    if (value.size() < 2 || value.at(0) != u'+')
+        return false;
+    bool digit = false;
+    for (qsizetype i = 1; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        if (c >= u'0' && c <= u'9')
+            digit = true;
+        else if (c != u' ' && c != u'.' && c != u'-' && c != u'(' && c != u')')
+            return false;
+    }
+    return digit;
+}
+
+void appendField(QString& out, const QString& value, ReportCsv::Guard guard = ReportCsv::Guard::Formulas)
 {
     out += u'"';
-    if (ReportCsv::needsNeutralising(value))
+    if (ReportCsv::needsNeutralising(value, guard))
         out += u'\'';
     qsizetype from = 0;
     for (qsizetype quote = value.indexOf(u'"'); quote >= 0; quote = value.indexOf(u'"', from)) {
@@ -43,13 +58,14 @@ void appendField(QString& out, const QString& value)
 
 namespace ReportCsv {
 
-bool needsNeutralising(const QString& value)
+bool needsNeutralising(const QString& value, Guard guard)
 {
     if (value.isEmpty())
         return false;
     switch (value.at(0).unicode()) {
-    case u'=':
     case u'+':
+        return !(guard == Guard::KeepPhoneNumbers && isPlainPhoneNumber(value));
+    case u'=':
     case u'@':
     case u'\t':
     case u'\r':
@@ -81,9 +97,10 @@ QString line(const QStringList& values)
 
 } // namespace ReportCsv
 
-ReportCsvFile::ReportCsvFile(const QString& fileName)
+ReportCsvFile::ReportCsvFile(const QString& fileName, ReportCsv::Guard guard)
     : m_path(Environment::tempFile(fileName))
     , m_out(m_path)
+    , m_guard(guard)
 {
 }
 
@@ -93,7 +110,7 @@ void ReportCsvFile::writeRecord(const QStringList& values)
     for (qsizetype i = 0; i < values.size(); ++i) {
         if (i > 0)
             m_line += u',';
-        appendField(m_line, values.at(i));
+        appendField(m_line, values.at(i), m_guard);
     }
     m_out.writeLine(m_line);
 }

@@ -14,9 +14,16 @@
 // CR) gets a leading apostrophe, so that opening the file never runs what a resident typed
 // into a work order. A plain negative number ("-5", "-12.50") is left as it is: it cannot
 // compute anything, and a credit should stay a number.
+//
+// A file meant for a mail program's import (the phone book's) keeps its phone numbers as typed:
+// with KeepPhoneNumbers, a "+" followed only by digits, blanks, dots, dashes and parentheses
+// ("+1 (555) 123-4567") is no formula start either, since it computes nothing and a mail program
+// would store the apostrophe.
 namespace ReportCsv {
 
-bool needsNeutralising(const QString& value);
+enum class Guard { Formulas, KeepPhoneNumbers };
+
+bool needsNeutralising(const QString& value, Guard guard = Guard::Formulas);
 QString field(const QString& value);           // quoted, neutralised
 QString line(const QStringList& values);        // the fields joined by ","
 
@@ -27,7 +34,8 @@ QString line(const QStringList& values);        // the fields joined by ","
 class ReportCsvFile final
 {
 public:
-    explicit ReportCsvFile(const QString& fileName = QStringLiteral("Report.csv"));
+    explicit ReportCsvFile(const QString& fileName = QStringLiteral("Report.csv"),
+                           ReportCsv::Guard guard = ReportCsv::Guard::Formulas);
     ReportCsvFile(const ReportCsvFile&) = delete;
     ReportCsvFile& operator=(const ReportCsvFile&) = delete;
 
@@ -38,5 +46,6 @@ public:
 private:
     QString m_path;
     AnsiTextWriter m_out;
+    ReportCsv::Guard m_guard;
     QString m_line;   // reused, so a long report does not allocate a line per record
 };

@@ -8,17 +8,6 @@ namespace {
 
 constexpr long BadFileNameOrNumber = 52;
 
-// Columns are counted in characters as they land in the file: one byte each in Windows-1252.
-int columnsOf(QStringView text)
-{
-    int n = 0;
-    for (const QChar c : text) {
-        if (!c.isLowSurrogate())
-            ++n;
-    }
-    return n;
-}
-
 } // namespace
 
 ReportFile::ReportFile(const QString& fileName)
@@ -95,15 +84,12 @@ void ReportFile::writeNoRecordsLine()
 
 void ReportFile::writeLine(const QString& text)
 {
-    putText(text);
-    endLine();
+    writeLaid(lay({Piece(text)}));
 }
 
 void ReportFile::writeLine(std::initializer_list<Piece> pieces)
 {
-    for (const Piece& piece : pieces)
-        put(piece);
-    endLine();
+    writeLaid(lay(QList<Piece>(pieces)));
 }
 
 void ReportFile::writeText(const QString& text)
@@ -171,43 +157,75 @@ QString ReportFile::separator()
     return QString(SeparatorWidth, u'_');
 }
 
-void ReportFile::put(const Piece& piece)
+int ReportFile::columnsOf(QStringView text)
 {
-    if (piece.column > 0) {
-        if (m_column > piece.column)
-            endLine();
-        if (m_column < piece.column) {
-            checkOpen();
-            m_out.write(QString(piece.column - m_column, u' '));
-            m_column = piece.column;
-        }
+    int n = 0;
+    for (const QChar c : text) {
+        if (!c.isLowSurrogate())
+            ++n;
     }
-    putText(piece.text);
+    return n;
 }
 
-void ReportFile::putText(const QString& text)
+QList<ReportFile::Placed> ReportFile::place(const QList<Piece>& pieces)
+{
+    QList<Placed> out;
+    int line = 0;
+    int next = 1;   // the next free column of the line
+    for (const Piece& piece : pieces) {
+        int column = next;
+        if (piece.column > 0) {
+            if (next > piece.column)
+                ++line;
+            column = piece.column;
+        }
+        // A CR LF, a lone CR or a lone LF inside a text ends a line, so the file keeps CRLF throughout.
+        const QString& text = piece.text;
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (c != u'\r' && c != u'\n')
+                continue;
+            out.append(Placed{line, column, text.mid(start, i - start)});
+            ++line;
+            column = 1;
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            start = i + 1;
+        }
+        const QString rest = start == 0 ? text : text.mid(start);
+        out.append(Placed{line, column, rest});
+        next = column + columnsOf(rest);
+    }
+    return out;
+}
+
+QStringList ReportFile::lay(const QList<Piece>& pieces)
+{
+    QStringList lines;
+    int reached = 1;   // the next free column of the last line
+    for (const Placed& p : place(pieces)) {
+        while (lines.size() <= p.line) {
+            lines.append(QString());
+            reached = 1;
+        }
+        QString& line = lines.last();
+        if (p.column > reached)
+            line += QString(p.column - reached, u' ');
+        line += p.text;
+        reached = qMax(reached, p.column) + columnsOf(p.text);
+    }
+    if (lines.isEmpty())
+        lines.append(QString());
+    return lines;
+}
+
+void ReportFile::writeLaid(const QStringList& lines)
 {
     checkOpen();
-    // A CR LF, a lone CR or a lone LF inside a text ends a line, so the file keeps CRLF throughout.
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        const QStringView piece = QStringView(text).mid(start, i - start);
-        m_out.write(piece.toString());
+    for (const QString& line : lines) {
+        m_out.write(line);
         endLine();
-        if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start == 0) {
-        m_out.write(text);
-        m_column += columnsOf(text);
-    } else {
-        const QStringView rest = QStringView(text).mid(start);
-        m_out.write(rest.toString());
-        m_column += columnsOf(rest);
     }
 }
 
@@ -215,7 +233,6 @@ void ReportFile::endLine()
 {
     checkOpen();
     m_out.writeLine();
-    m_column = 1;
 }
 
 void ReportFile::checkOpen() const

@@ -2,8 +2,10 @@
 
 #include "platform/AnsiText.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <initializer_list>
 #include <type_traits>
@@ -78,6 +80,23 @@ public:
         return Piece(column, std::forward<T>(text));
     }
 
+    // Where the tab rule puts a piece: on which of the lines the pieces make (0: the first) and
+    // from which 1-based column. A line break inside a text ends its line; the rest of the text
+    // is its own placed piece at column 1 of the next line.
+    struct Placed
+    {
+        int line = 0;
+        int column = 1;
+        QString text;
+    };
+    // The rule alone, with no file: the pieces of one line laid from column 1. A printout that
+    // styles some pieces draws each at its column; the file and plain printouts use lay().
+    static QList<Placed> place(const QList<Piece>& pieces);
+    // The same as text lines, blanks up to each piece's column, as the file gets them.
+    static QStringList lay(const QList<Piece>& pieces);
+    // Columns are counted in characters as they land in the file (one byte each in Windows-1252).
+    static int columnsOf(QStringView text);
+
     // Where a report's own total lines stand in the foot.
     enum TotalsPlace { TotalsBeforeNoRecords, TotalsLast };
 
@@ -127,14 +146,12 @@ public:
     static QString separator();
 
 private:
-    void put(const Piece& piece);
-    void putText(const QString& text);
+    void writeLaid(const QStringList& lines);
     void endLine();
     void checkOpen() const;
 
     QString m_path;
     AnsiTextWriter m_out;
-    int m_column = 1;   // the next free column of the line being written
     qint64 m_records = 0;
     int m_fontSize = 0;
     bool m_closed = false;

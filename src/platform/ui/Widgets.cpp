@@ -119,7 +119,48 @@ private:
     int m_length;
 };
 
+class FocusColour final : public QObject
+{
+public:
+    FocusColour(QWidget* box, const QColor& colour)
+        : QObject(box)
+        , m_box(box)
+        , m_colour(colour)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn && !m_marked) {
+            QPalette p = m_box->palette();
+            m_before = p.brush(QPalette::Base);
+            p.setColor(QPalette::Base, m_colour);
+            m_box->setPalette(p);
+            m_marked = true;
+        } else if (event->type() == QEvent::FocusOut && m_marked) {
+            QPalette p = m_box->palette();
+            p.setBrush(QPalette::Base, m_before);
+            m_box->setPalette(p);
+            m_marked = false;
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    QColor m_colour;
+    QBrush m_before;
+    bool m_marked = false;
+};
+
 } // namespace
+
+void colourOnFocus(QWidget* box, const QColor& colour)
+{
+    new FocusColour(box, colour);
+}
 
 void limitTyping(QLineEdit* box, int length)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
@@ -84,6 +85,13 @@ void limitTyping(QLineEdit* box, int length);
 
 // Letters a to z typed or pasted into `box` arrive as A to Z.
 void upperAsTyped(QLineEdit* box);
+
+// The colour an entry box takes while it holds the focus, in the windows that mark it so.
+inline const QColor FocusYellow{255, 255, 0};
+
+// While `box` holds the focus its background is `colour`; when it loses the focus it takes back
+// the background it had (the system's window colour, unless the program set another).
+void colourOnFocus(QWidget* box, const QColor& colour = FocusYellow);
 
 // At most `length` characters in a box of several lines: what goes past it is cut where it was
 // typed or pasted, as a line box's maximum length does.

@@ -1,4 +1,4 @@
-#include "shell/Passwords.h"
+#include "common/Passwords.h"
 
 #include "platform/VbError.h"
 
@@ -16,6 +16,11 @@ void ensureSodium()
 } // namespace
 
 namespace Passwords {
+
+QString normalised(const QString& text)
+{
+    return text.trimmed().toUpper();
+}
 
 QString hash(const QString& password)
 {
