@@ -1,5 +1,7 @@
 #include "deposits/DepositStatement.h"
 
+#include "common/reports/ReportFile.h"
+
 namespace Deposits {
 
 namespace {
@@ -102,23 +104,22 @@ QList<Line> statementLines(const DepositStatement& s)
     return out;
 }
 
+QList<ReportFile::Piece> reportPieces(const QList<Piece>& pieces)
+{
+    QList<ReportFile::Piece> out;
+    for (const Piece& p : pieces)
+        out.append(ReportFile::tab(p.column, p.text));
+    return out;
+}
+
 QStringList copyText(const QList<Line>& lines)
 {
     QStringList out;
     for (const Line& line : lines) {
-        if (line.kind == Line::BlankStep) {
+        if (line.kind == Line::BlankStep)
             out << QString() << QString();
-            continue;
-        }
-        QString current;
-        for (const Piece& p : line.pieces) {
-            if (current.size() + 1 > p.column) {
-                out << current;
-                current.clear();
-            }
-            current = current.leftJustified(p.column - 1, u' ') + p.text;
-        }
-        out << current;
+        else
+            out << ReportFile::lay(reportPieces(line.pieces));
     }
     return out;
 }

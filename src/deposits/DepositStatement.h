@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reports/ReportFile.h"
 #include "deposits/DepositRules.h"
 
 #include <QList>
@@ -45,6 +46,9 @@ struct Line
 inline constexpr auto CompanyNotSet = "No Company Name Entered";
 
 QList<Line> statementLines(const DepositStatement& s);
+
+// The pieces as the report file's tab rule takes them.
+QList<ReportFile::Piece> reportPieces(const QList<Piece>& pieces);
 
 // The text copy: each line's pieces in their columns, a blank step as two empty lines.
 QStringList copyText(const QList<Line>& lines);

@@ -96,6 +96,7 @@ void frmSDS::buildHeader()
         Widgets::limitTyping(b, length);
         b->setGeometry(where);
         b->installEventFilter(this);
+        Widgets::colourOnFocus(b);
         return b;
     };
     constexpr int labelW = 104, boxW = 124, right = 246, row = 26, top = 8, h = 21;
@@ -164,6 +165,7 @@ void frmSDS::buildAddress()
         Widgets::upperAsTyped(b);
         b->setGeometry(where);
         b->installEventFilter(this);
+        Widgets::colourOnFocus(b);
         return b;
     };
     txtStreet = box("txtStreet", "TENANTS FORWARDING ADDRESS", 50, QRect(60, 20, 300, 21));
@@ -173,6 +175,7 @@ void frmSDS::buildAddress()
     txtState = Widgets::named(new QComboBox(m_addressFrame), "txtState", "TENANTS FORWARDING STATE CODE");
     txtState->setGeometry(218, 46, 52, 21);
     txtState->installEventFilter(this);
+    Widgets::colourOnFocus(txtState);
     m_coloured << caption(m_addressFrame, QStringLiteral("ST"), txtState, QRect(196, 46, 20, 21));
     txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10, QRect(330, 46, 74, 21));
     m_coloured << caption(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode, QRect(276, 46, 52, 21));
@@ -203,6 +206,7 @@ void frmSDS::buildAmounts()
         Widgets::limitTyping(box, 11);
         box->setGeometry(112, y, 88, row - 1);
         box->installEventFilter(this);
+        Widgets::colourOnFocus(box);
         m_amounts[size_t(i)] = box;
         m_coloured << caption(frame, QString::fromLatin1(it.label), box, QRect(6, y, 104, row - 1));
         if (!it.button)
@@ -345,13 +349,13 @@ void frmSDS::amountEntered(int item)
         box->selectAll();
 }
 
-void frmSDS::amountLeft(int item)
+bool frmSDS::amountLeft(int item)
 {
     QLineEdit* box = m_amounts[size_t(item)];
     const Deposits::AmountLeft r = Deposits::amountLeft(item, box->text());
     if (r.notANumber) {
         refuse(box, notANumberMessage(item), QStringLiteral("Error"), true);
-        return;
+        return false;
     }
     if (box->text() != r.text)
         box->setText(r.text);
@@ -360,6 +364,7 @@ void frmSDS::amountLeft(int item)
         tell(QStringLiteral("FYI: You have selected NO for the All keys turned in Option, and have not inputted a Dollar value for Key "
                             "charges."),
              MsgIcon::Information, QStringLiteral("FYI: Check Dollar Value For Keys Field"));
+    return true;
 }
 
 void frmSDS::amountKey(int item, int key)
@@ -599,8 +604,9 @@ void frmSDS::Command1_Click()
         return;
     Widgets::WaitCursor wait;
     txtResidentName->setFocus(Qt::OtherFocusReason);
-    amountLeft(FirstCharge);   // Unpaid Rent and Security Deposit bring both totals up to date
-    amountLeft(0);
+    // Unpaid Rent and Security Deposit bring both totals up to date; a refused one ends the print.
+    if (!amountLeft(FirstCharge) || !amountLeft(0))
+        return;
     std::array<QString, ItemCount> amounts;
     for (int i = 0; i < ItemCount; ++i)
         amounts[size_t(i)] = m_amounts[size_t(i)]->text();

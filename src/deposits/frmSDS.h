@@ -55,7 +55,7 @@ private:
     void fillStates();
 
     void amountEntered(int item);
-    void amountLeft(int item);
+    bool amountLeft(int item);   // false when the box was refused
     void amountKey(int item, int key);
     void runTotals(Deposits::Group group);
     void showTotals();

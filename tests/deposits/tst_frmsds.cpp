@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 
 #include "support/PdfTools.h"
@@ -190,6 +191,19 @@ private Q_SLOTS:
         c("txtResidentName")->setFocus(Qt::TabFocusReason);
         QCOMPARE(cleaning->text(), QStringLiteral("$0"));
         QVERIFY(dialogs().shown().isEmpty());
+
+        // Typing stops at eleven characters; what the window writes is kept whole.
+        type("txtCarpet", QStringLiteral("999999999999"));
+        QCOMPARE(t("txtCarpet"), QStringLiteral("$99,999,999,999.00"));
+    }
+
+    // Moving the mouse over the window counts as activity for the idle log-out.
+    void mouseMoveIsActivity()
+    {
+        QVERIFY(open());
+        WindowRegistry::instance().setMoved(false);
+        QTest::mouseMove(m_sds, QPoint(m_sds->width() / 2, m_sds->height() - 8));
+        QTRY_VERIFY(WindowRegistry::instance().moved());
     }
 
     void notANumber()
@@ -540,6 +554,65 @@ private Q_SLOTS:
         dialogs().answerFile(QString());
         c<QPushButton>("Command5")->click();
         QCOMPARE(opened.requests().size(), 1);
+    }
+
+    // The box holding the focus is yellow, and only that one.
+    void focusTurnsYellow()
+    {
+        QVERIFY(open());
+        for (const char* name : {"txtTenantCode", "txtSecurityDeposit", "txtMoveOutDate", "txtZipCode"}) {
+            QLineEdit* box = c(name);
+            box->setFocus(Qt::TabFocusReason);
+            QCOMPARE(box->palette().color(QPalette::Base), Widgets::FocusYellow);
+            c("txtResidentName")->setFocus(Qt::TabFocusReason);
+            QVERIFY(box->palette().color(QPalette::Base) != Widgets::FocusYellow);
+        }
+    }
+
+    // The envelope: No. 10, the company's block and the forwarding address, after the question.
+    void envelope()
+    {
+        QVERIFY(open());
+        type("txtResidentName", QStringLiteral("JANE DOE"));
+        QVERIFY(!c<QPushButton>("cmdLabel")->isEnabled());
+        type("txtStreet", QStringLiteral("9 ELM ST"));
+        QVERIFY(c<QPushButton>("cmdLabel")->isEnabled());
+        type("txtZipCode", QStringLiteral("61602"));
+        auto* state = c<QComboBox>("txtState");
+        state->setCurrentIndex(state->findText(QStringLiteral("IL")));
+
+        dialogs().answer(MsgAnswer::vbCancel);
+        c<QPushButton>("cmdLabel")->click();
+        QVERIFY(jobs().isEmpty());
+        dialogs().answer(MsgAnswer::vbOK);
+        c<QPushButton>("cmdLabel")->click();
+        const QString question = QStringLiteral("Place a No. 10 size business Envelope in your printer then press ok to print, or click cancel to "
+                                                "exit. The current default printer is (PDF).");
+        QCOMPARE(dialogs().texts(), (QStringList{question, question}));
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Print Envelope"));
+        QCOMPARE(jobs().size(), 1);
+        const QString pdf = jobs().first().file;
+        QCOMPARE(PdfTools::pages(pdf), 1);
+        const QSizeF size = PdfTools::pageSize(pdf);
+        QVERIFY2(qAbs(size.width() - 684) < 1 && qAbs(size.height() - 297) < 1, qPrintable(QString::number(size.width())));
+        QStringList all;
+        for (const PdfTools::Word& w : PdfTools::words(pdf))
+            all << w.text;
+        QCOMPARE(all.join(u' '), QStringLiteral("MAPLE COURT MANAGEMENT 1 MAIN ST SPRINGFIELD, IL 62701 JANE DOE 9 ELM ST , IL 61602"));
+        const auto from = PdfTools::word(pdf, QStringLiteral("MAPLE"));
+        const auto to = PdfTools::word(pdf, QStringLiteral("JANE"));
+        QVERIFY(from && to);
+        QVERIFY(from->box.left() < to->box.left() && from->box.top() < to->box.top());
+    }
+
+    void envelopeWithoutCompany()
+    {
+        QVERIFY(open(false));
+        type("txtStreet", QStringLiteral("9 ELM ST"));
+        c<QPushButton>("cmdLabel")->click();
+        QCOMPARE(titles(dialogs()), QStringList{QStringLiteral("Please Setup Company Information")});
+        QVERIFY(c("txtStreet")->hasFocus());
+        QVERIFY(jobs().isEmpty());
     }
 
     void emptyNameClosesWithoutAsking()
