@@ -3,6 +3,7 @@
 #include "alerts/AlertCommands.h"
 #include "common/reports/ReportWindow.h"
 #include "phonebook/PhoneBookCommands.h"
+#include "deposits/DepositCommands.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
@@ -31,7 +32,7 @@ void addComingListCaptions()
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
     ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
-    for (const char* name : {"frmChooseBackupDrive", "frmSDS", "frmTip"})
+    for (const char* name : {"frmChooseBackupDrive", "frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
 
@@ -58,5 +59,6 @@ void installSubsystems()
         installCategoryWindow(main);
         AlertCommands::install(main);
         installPhoneBook(main);
+        installDeposits(main);
     });
 }
