@@ -1,6 +1,8 @@
 #include "app/Subsystems.h"
 
 #include "alerts/AlertCommands.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "shell/FileMirror.h"
 #include "common/reports/ReportWindow.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
@@ -30,7 +32,7 @@ void addComingListCaptions()
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
     ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
-    for (const char* name : {"frmChooseBackupDrive", "frmSDS", "frmTip"})
+    for (const char* name : {"frmSDS", "frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
 
@@ -56,5 +58,9 @@ void installSubsystems()
         installAttachmentCommands(main);
         installCategoryWindow(main);
         AlertCommands::install(main);
+        installMaintenance(main, Backup::DatabaseTools{[](const QString& path) {
+                               const FileMirror::Check c = FileMirror::check(path, QStringLiteral("work.mdb"));
+                               return c.sound() ? QString() : c.reason;
+                           }});
     });
 }
