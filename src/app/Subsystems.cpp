@@ -1,6 +1,8 @@
 #include "app/Subsystems.h"
 
 #include "alerts/AlertCommands.h"
+#include "maintenance/MaintenanceCommands.h"
+#include "shell/FileMirror.h"
 #include "common/reports/ReportWindow.h"
 #include "phonebook/PhoneBookCommands.h"
 #include "deposits/DepositCommands.h"
@@ -32,7 +34,7 @@ void addComingListCaptions()
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
     ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
-    for (const char* name : {"frmChooseBackupDrive", "frmTip"})
+    for (const char* name : {"frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
 
@@ -60,5 +62,9 @@ void installSubsystems()
         AlertCommands::install(main);
         installPhoneBook(main);
         installDeposits(main);
+        installMaintenance(main, Backup::DatabaseTools{[](const QString& path) {
+                               const FileMirror::Check c = FileMirror::check(path, QStringLiteral("work.mdb"));
+                               return c.sound() ? QString() : c.reason;
+                           }});
     });
 }

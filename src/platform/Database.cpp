@@ -1,8 +1,11 @@
 #include "platform/Database.h"
 
+#include <QFile>
+
 #include "platform/VbError.h"
 
 #include <QAtomicInt>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDriver>
@@ -240,4 +243,46 @@ void Database::WriteTransaction::commit()
 {
     m_db.exec(QStringLiteral("COMMIT"));
     m_open = false;
+}
+
+void Database::backupTo(const QString& path)
+{
+    const QVariant h = handle().driver()->handle();
+    sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    if (!db)
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open."));
+    QFile::remove(path);
+    sqlite3* target = nullptr;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    QString message;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* copy = sqlite3_backup_init(target, "main", db, "main");
+        if (!copy) {
+            rc = sqlite3_errcode(target);
+        } else {
+            // Whole steps; a writer holding the file makes the step wait and go again.
+            for (int tries = 0; tries < 200; ++tries) {
+                rc = sqlite3_backup_step(copy, -1);
+                if (rc != SQLITE_BUSY && rc != SQLITE_LOCKED)
+                    break;
+                sqlite3_sleep(50);
+            }
+            sqlite3_backup_finish(copy);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        if (rc != SQLITE_OK)
+            message = QString::fromUtf8(sqlite3_errstr(rc));
+    } else {
+        message = QString::fromUtf8(sqlite3_errstr(rc));
+    }
+    if (sqlite3_close(target) != SQLITE_OK && rc == SQLITE_OK) {
+        rc = SQLITE_ERROR;
+        message = QStringLiteral("the copy could not be closed");
+    }
+    if (rc != SQLITE_OK) {
+        QFile::remove(path);
+        raiseVbError(VbError::ProviderError, QStringLiteral("The database could not be copied to ") + path + QStringLiteral(": ") + message,
+                     rc);
+    }
 }

@@ -52,6 +52,11 @@ public:
 
     QSqlDatabase handle() const;
 
+    // A consistent page-for-page copy of the open database into a new file at `path`, taken
+    // through the engine's online backup while other connections may go on writing. Raises
+    // VbError when it cannot be made; no partial file is left.
+    void backupTo(const QString& path);
+
     // Writers that take "count + 1" numbers hold this while they count and insert, so that
     // two programs sharing one folder never take the same number.
     class WriteTransaction final

@@ -105,6 +105,18 @@ public:
     // a window's close handler then saves or discards by its own rule and asks nothing.
     bool isForcedExit() const override { return m_forcedExit; }
 
+    // Ends the program without the exit step (nothing mirrored): a completed restore or the web
+    // update's hand-off, and a database that cannot be used.
+    void endAtOnce();
+    // After a restore that failed once the connection was closed: the connection and the browse
+    // recordset open again on the same file, the order shown again. False (with the reason said)
+    // when the file cannot be opened.
+    bool reopenDatabase();
+    // The web update locks the entry screen while it downloads; the second undoes it when the
+    // download or its check fails, so the window is never left dead.
+    void fncDisableAllObjectsForUpdate();
+    void fncEnableAllObjectsAfterUpdate();
+
     void mnuEnd_Click();
     void mnuExitConfirmation_Click();
     // Shows or hides the navigation tool and stores the choice for the next start.
@@ -146,7 +158,6 @@ private:
     void exitBlock(UnloadMode mode);
     // One step of the start-up: its failure is said by the step's own table and stops nothing after it.
     void startupStep(const std::function<void()>& step);
-    void endAtOnce();
 
     QTimer* m_timer1 = nullptr;
     QTimer* m_timer3 = nullptr;

@@ -186,10 +186,11 @@ private Q_SLOTS:
         QVERIFY(startToMainWindow());
         for (const char* n : {"mnuEnd", "mnuExitConfirmation", "mnuNewWorkOrder", "mnuScreenByUnit", "mnuPrinterEntireReport"})
             QVERIFY2(enabled(n), n);
-        QVERIFY(!enabled("mnuBackup"));
+        QVERIFY(!enabled("mnuStatistics"));
         mainWindow()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
         mainWindow()->cmdNewWorkOrder_Click();
-        QVERIFY(!enabled("mnuBackup"));
+        QVERIFY(!enabled("mnuStatistics"));
+        QVERIFY(enabled("mnuBackup"));
         QVERIFY(enabled("mnuNewWorkOrder"));
     }
 

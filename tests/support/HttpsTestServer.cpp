@@ -176,9 +176,14 @@ void HttpsTestServer::onReadable(QTcpSocket* socket)
     m_requests.append(request);
     buffer.clear();
 
-    const QByteArray answer = "answered";
-    socket->write("HTTP/1.1 " + QByteArray::number(m_status) + ' ' + reasonPhrase(m_status) + "\r\n"
-                  "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(answer.size()) + "\r\n"
-                  "Connection: close\r\n\r\n" + answer);
+    Answer answer{m_status, QByteArrayLiteral("answered"), false};
+    if (const auto served = m_answers.constFind(request.path); served != m_answers.cend())
+        answer = *served;
+    else if (!m_answers.isEmpty())
+        answer = Answer{404, QByteArrayLiteral("<html>Not Found</html>"), false};
+    const qsizetype promised = answer.cutShort ? answer.body.size() * 2 : answer.body.size();
+    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
+                  "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(promised) + "\r\n"
+                  "Connection: close\r\n\r\n" + answer.body);
     socket->disconnectFromHost();
 }

@@ -42,6 +42,16 @@ public:
     QSslCertificate certificate() const { return m_certificate; }
 
     void setStatus(int status) { m_status = status; }   // 200 unless set
+    // What a GET or POST of `path` is answered with, in place of the status above and "answered".
+    // A cut-short answer promises more bytes than it sends, then closes.
+    struct Answer
+    {
+        int status = 200;
+        QByteArray body;
+        bool cutShort = false;
+    };
+    void serve(const QString& path, const QByteArray& body, int status = 200) { m_answers.insert(path, Answer{status, body, false}); }
+    void serveCutShort(const QString& path, const QByteArray& body) { m_answers.insert(path, Answer{200, body, true}); }
     const QList<Request>& requests() const { return m_requests; }
     // Runs the event loop until `count` requests arrived; false when they did not in time.
     bool waitForRequests(int count, int timeoutMs = 10000);
@@ -60,5 +70,6 @@ private:
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QTimer m_lifetime;
     int m_status = 200;
+    QMap<QString, Answer> m_answers;
     QString m_error;
 };

@@ -315,5 +315,6 @@ void WindowRegistry::closeForSearch(const QString& name)
 void WindowRegistry::unloadForSearch()
 {
     for (const QString& name : std::as_const(m_closedForSearch))
-        unload(name);
+        if (isLoaded(name))
+            unload(name);
 }

@@ -1,0 +1,155 @@
+// Prints the time of a backup at 100,000 work orders, chosen from the menu until "BackUp is
+// Complete." is shown, beside sqlite3's ".backup" followed by zip(1) of the copy; and of a restore
+// until "Restore is Complete. ..." beside unzip(1) followed by sqlite3's integrity check; as ratios.
+// Each run is a process of its own, over the same installation folder.
+#include "BenchTools.h"
+#include "OrderGenerator.h"
+
+#include "app/Subsystems.h"
+#include "common/Keys.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "shell/Keys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+using BenchTools::median;
+
+const int Orders = 100000;
+
+// One backup or restore through the menu; prints its milliseconds.
+int runOne(const QString& folder, const QString& destination, bool restore)
+{
+    QTemporaryDir own;
+    Environment::setInstallFolder(folder);
+    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
+    Settings::put(ShellKeys::Tips, QStringLiteral("off"));
+    Settings::put(CommonKeys::BackupDrive, destination);
+    ScriptedDialogs dialogs;
+    auto* main = new Form1;
+    WindowRegistry::instance().add(main);
+    if (!main->load())
+        return 1;
+    QAction* item = main->action(restore ? QStringLiteral("mnuRestore") : QStringLiteral("mnuBackup"));
+    if (restore)
+        dialogs.answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
+    else
+        dialogs.answer(MsgAnswer::vbOK);
+    QElapsedTimer t;
+    t.start();
+    item->trigger();
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    const QString last = dialogs.texts().value(dialogs.texts().size() - 1);
+    const bool done = restore ? last.startsWith(QStringLiteral("Restore is Complete.")) : last == QLatin1String("BackUp is Complete.");
+    if (!done) {
+        QTextStream(stderr) << "the command did not complete: " << last << '\n';
+        return 1;
+    }
+    QTextStream(stdout) << ms << '\n';
+    if (!restore)
+        delete main;
+    return 0;
+}
+
+double child(const QString& folder, const QString& destination, bool restore)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(),
+            {restore ? QStringLiteral("--restore") : QStringLiteral("--backup"), folder, destination});
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return -1;
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed().toDouble();
+}
+
+double timed(const QString& program, const QStringList& args, const QString& folder = QString())
+{
+    QElapsedTimer t;
+    t.start();
+    QProcess p;
+    if (!folder.isEmpty())
+        p.setWorkingDirectory(folder);
+    p.start(program, args);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0)
+        return -1;
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    installSubsystems();
+    if (args.size() == 4 && (args.at(1) == QLatin1String("--backup") || args.at(1) == QLatin1String("--restore")))
+        return runOne(args.at(2), args.at(3), args.at(1) == QLatin1String("--restore"));
+
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("install"));
+    const QString destination = dir.filePath(QStringLiteral("backups"));
+    const QString scratch = dir.filePath(QStringLiteral("scratch"));
+    QDir().mkpath(destination);
+    QDir().mkpath(scratch);
+    try {
+        OrderGeneratorOptions o;
+        o.folder = folder;
+        o.count = Orders;
+        OrderGenerator::generate(o);
+    } catch (const VbError& e) {
+        out << "generating the orders failed: " << e.description() << "\n";
+        return 1;
+    }
+    const QString work = QDir(folder).filePath(QStringLiteral("work.mdb"));
+    out << "work.mdb with " << Orders << " orders: " << QFileInfo(work).size() / 1024 << " KB\n";
+    out.flush();
+
+    const int rounds = 5;
+    QList<double> backup, backupAnchor, restore, restoreAnchor;
+    const QString copy = QDir(scratch).filePath(QStringLiteral("work.mdb"));
+    const QString zipped = QDir(scratch).filePath(QStringLiteral("anchor.zip"));
+    for (int i = 0; i < rounds; ++i) {
+        const double b = child(folder, destination, false);
+        QFile::remove(copy);
+        QFile::remove(zipped);
+        const double a1 = timed(QStringLiteral("sqlite3"), {work, QStringLiteral(".backup '") + copy + u'\''});
+        const double a2 = timed(QStringLiteral("zip"), {QStringLiteral("-q"), zipped, QStringLiteral("work.mdb")}, scratch);
+        const double r = child(folder, destination, true);
+        QFile::remove(copy);
+        const double u1 = timed(QStringLiteral("unzip"), {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), scratch});
+        const double u2 = timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA integrity_check")});
+        if (b < 0 || a1 < 0 || a2 < 0 || r < 0 || u1 < 0 || u2 < 0) {
+            out << "a round failed\n";
+            return 1;
+        }
+        backup << b;
+        backupAnchor << a1 + a2;
+        restore << r;
+        restoreAnchor << u1 + u2;
+    }
+    out << QStringLiteral("median of %1 rounds:\n").arg(rounds);
+    out << QStringLiteral("  backup from the menu               %1 ms\n").arg(median(backup), 0, 'f', 1);
+    out << QStringLiteral("  sqlite3 .backup, then zip          %1 ms\n").arg(median(backupAnchor), 0, 'f', 1);
+    out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(backup) / median(backupAnchor), 0, 'f', 2);
+    out << QStringLiteral("  restore from the menu              %1 ms\n").arg(median(restore), 0, 'f', 1);
+    out << QStringLiteral("  unzip, then sqlite3 integrity_check %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
+    out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(restore) / median(restoreAnchor), 0, 'f', 2);
+    return 0;
+}

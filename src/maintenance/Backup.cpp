@@ -1,0 +1,139 @@
+#include "maintenance/Backup.h"
+
+#include "maintenance/ZipWrapper.h"
+#include "platform/Database.h"
+#include "platform/VbError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <cstdio>
+
+namespace Backup {
+
+namespace {
+
+const QString Entry = QStringLiteral("work.mdb");
+
+// "c:", "A:\": the root of a Windows drive, as older settings hold it.
+bool isDriveText(const QString& stored)
+{
+    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
+    return drive.match(stored.trimmed()).hasMatch();
+}
+
+bool renameOver(const QString& from, const QString& to)
+{
+    // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+} // namespace
+
+QString destinationFolder(const QString& stored)
+{
+    const QString trimmed = stored.trimmed();
+    if (trimmed.isEmpty() || isDriveText(trimmed))
+        return QDir::homePath();
+    return trimmed;
+}
+
+QString shownDestination(const QString& stored)
+{
+    return isDriveText(stored) ? stored.toUpper() : stored;
+}
+
+QString archivePath(const QString& stored)
+{
+    return QDir(destinationFolder(stored)).filePath(QStringLiteral("backup.zip"));
+}
+
+Outcome makeArchive(const QString& database, const QString& archive, const QString& workFolder, const DatabaseTools& tools)
+{
+    const QString stage = QDir(workFolder).filePath(QStringLiteral("backup-stage"));
+    QDir(stage).removeRecursively();
+    if (!QDir().mkpath(stage))
+        return {14, QStringLiteral("The folder ") + stage + QStringLiteral(" could not be made.")};
+    const QString snapshot = QDir(stage).filePath(Entry);
+    try {
+        Database source;
+        source.open(database);
+        source.backupTo(snapshot);
+    } catch (const VbError& e) {
+        QDir(stage).removeRecursively();
+        return {-1, QStringLiteral("work.mdb could not be read (") + e.reason() + QStringLiteral("), so no backup was made and backup.zip was left as it was.")};
+    }
+    if (const QString problem = tools.problem(snapshot); !problem.isEmpty()) {
+        QDir(stage).removeRecursively();
+        return {-1, QStringLiteral("work.mdb ") + problem + QStringLiteral(": no backup was made and backup.zip was left as it was.")};
+    }
+
+    const QString partial = archive + QStringLiteral(".part");
+    QFile::remove(partial);
+    CGZipFiles zip;
+    zip.setZipFileName(partial);
+    zip.setUpdatingZip(false);
+    zip.setBaseFolder(stage);
+    zip.addfile(Entry);
+    const long code = zip.MakeZipFile();
+    QDir(stage).removeRecursively();
+    if (code != 0) {
+        QFile::remove(partial);
+        return {code, zip.GetLastMessage().trimmed()};
+    }
+    if (!renameOver(partial, archive)) {
+        QFile::remove(partial);
+        return {14, QStringLiteral("The archive could not be put in place as ") + archive + u'.'};
+    }
+    return {};
+}
+
+Outcome stageRestore(const QString& archive, const QString& stagingFolder, const DatabaseTools& tools, QString* staged)
+{
+    if (!QFileInfo::exists(archive))
+        return {9, archive + QStringLiteral(" does not exist.")};
+    QDir(stagingFolder).removeRecursively();
+    if (!QDir().mkpath(stagingFolder))
+        return {50, QStringLiteral("The folder ") + stagingFolder + QStringLiteral(" could not be made.")};
+    CGUnzipFiles unzip;
+    const long code = unzip.Unzip(archive, stagingFolder, {Entry});
+    if (code != 0) {
+        QDir(stagingFolder).removeRecursively();
+        return {code, unzip.GetLastMessage().trimmed()};
+    }
+    const QString path = QDir(stagingFolder).filePath(Entry);
+    if (const QString problem = tools.problem(path); !problem.isEmpty()) {
+        QDir(stagingFolder).removeRecursively();
+        return {-1, QStringLiteral("The work.mdb in backup.zip ") + problem + u'.'};
+    }
+    if (staged)
+        *staged = path;
+    return {};
+}
+
+Outcome replaceDatabase(const QString& staged, const QString& database)
+{
+    const QString incoming = database + QStringLiteral(".restoring");
+    const QString kept = database + QStringLiteral(".before-restore");
+    QFile::remove(incoming);
+    if (!QFile::copy(staged, incoming))
+        return {50, QStringLiteral("The restored database could not be written beside ") + database + u'.'};
+    QFile::remove(kept);
+    if (QFileInfo::exists(database) && !QFile::copy(database, kept)) {
+        QFile::remove(incoming);
+        return {50, QStringLiteral("A copy of the current database could not be kept, so nothing was changed.")};
+    }
+    // A journal left by the old file would be played back into the new one; the connection is
+    // closed by now, so none of them holds a transaction.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(database + QLatin1String(suffix));
+    if (!renameOver(incoming, database)) {
+        QFile::remove(incoming);
+        return {50, QStringLiteral("The restored database could not be put in place of ") + database + u'.'};
+    }
+    return {};
+}
+
+} // namespace Backup

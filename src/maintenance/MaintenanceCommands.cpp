@@ -1,0 +1,530 @@
+#include "maintenance/MaintenanceCommands.h"
+
+#include "common/Keys.h"
+#include "common/Program.h"
+#include "maintenance/Keys.h"
+#include "maintenance/WebUpdate.h"
+#include "maintenance/ZipWrapper.h"
+#include "maintenance/frmChooseBackupDrive.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressDialog>
+#include <QTimer>
+
+#include <thread>
+
+namespace {
+
+const QString CrLf2 = QStringLiteral("\r\n\r\n");
+const QString LatestVersion = QStringLiteral("Make sure you have the latest version of Velmora Software before making a BackUp.");
+const QString NotConnected = QStringLiteral(
+    "You are not connected to the internet, or a firewall program has blocked access to the internet, or Velmoras "
+    "connection timed out. If the firewall has blocked access adjust your settings to allow the file Tickwell.exe to "
+    "access the internet. Please try again");
+
+void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Information)
+{
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, icon, title);
+}
+
+QString timeNow()
+{
+    return Vb::formatTime(Clock::now().time(), QStringLiteral("h:mm AM/PM"));
+}
+
+// Runs `work` off the window thread behind a modal progress box: the windows stay painted, and
+// nothing else can be started while the archive is written or read.
+template <class Work>
+auto withProgress(QWidget* owner, const QString& label, Work work) -> decltype(work())
+{
+    using Result = decltype(work());
+    QProgressDialog progress(label, QString(), 0, 0, owner);
+    progress.setObjectName(QStringLiteral("MaintenanceProgress"));
+    progress.setWindowModality(Qt::ApplicationModal);
+    progress.setMinimumDuration(0);
+    progress.setCancelButton(nullptr);
+    progress.show();
+    Result result{};
+    QEventLoop loop;
+    bool done = false;
+    std::thread worker([&] {
+        result = work();
+        QMetaObject::invokeMethod(&loop, [&] {
+            done = true;
+            loop.quit();
+        }, Qt::QueuedConnection);
+    });
+    if (!done)
+        loop.exec();
+    worker.join();
+    return result;
+}
+
+} // namespace
+
+void installMaintenance(Form1& main, Backup::DatabaseTools tools)
+{
+    auto* commands = new MaintenanceCommands(main, std::move(tools));
+    WindowRegistry::instance().registerWindow(QStringLiteral("frmChooseBackupDrive"), [&main] {
+        return new frmChooseBackupDrive(main);
+    });
+    WindowRegistry::instance().closeForSearch(QStringLiteral("frmChooseBackupDrive"));
+
+    auto on = [&main, commands](const char* name, void (MaintenanceCommands::*handler)()) {
+        if (QAction* a = main.action(QString::fromLatin1(name)))
+            QObject::connect(a, &QAction::triggered, commands, handler);
+    };
+    on("mnuBackup", &MaintenanceCommands::mnuBackup_Click);
+    on("mnuRestore", &MaintenanceCommands::mnuRestore_Click);
+    on("mnuChangeBackupDrive", &MaintenanceCommands::mnuChangeBackupDrive_Click);
+    on("mnuWebUpdate", &MaintenanceCommands::mnuWebUpdate_Click);
+    on("mnuTechSupport", &MaintenanceCommands::mnuTechSupport_Click);
+    on("mnuAbout", &MaintenanceCommands::mnuAbout_Click);
+
+    // The pages of the maker's site.
+    auto page = [&main](const char* name, const char* path, QStringList closes) {
+        QAction* a = main.action(QString::fromLatin1(name));
+        if (!a)
+            return;
+        const QString where = QString::fromLatin1(path);
+        QObject::connect(a, &QAction::triggered, &main, [&main, where, closes] {
+            for (const QString& w : closes)
+                WindowRegistry::instance().unload(w);
+            Shell::open(Settings::get(CommonKeys::MakerWebAddress) + where);
+            main.focusSink();
+        });
+    };
+    const QString viewer = QStringLiteral("frmScreenForm"), dupes = QStringLiteral("Form2"), users = QStringLiteral("Form3");
+    page("mnuTutorial", "/vltutorial.htm", {dupes, users});
+    page("mnuWebSite", "", {viewer, dupes, users});
+    page("mnuReportProblems", "/contact.php", {});
+    page("mnuVersionHistory", "/history.htm", {viewer, dupes, users});
+    if (QAction* a = main.action(QStringLiteral("mnuWebWorkOrderSubmission"))) {
+        QObject::connect(a, &QAction::triggered, &main, [&main] {
+            WindowRegistry::instance().unload(QStringLiteral("frmScreenForm"));
+            info(QStringLiteral("Velmora Software also comes as a web based version: work orders are entered and followed "
+                                "in a browser from any computer. Sign on with the sample user DEMO and the password DEMO to "
+                                "try it."),
+                 QStringLiteral("Online Version"));
+            Shell::open(Settings::get(CommonKeys::MakerWebAddress) + QStringLiteral("/online/"));
+            main.focusSink();
+        });
+    }
+}
+
+MaintenanceCommands::MaintenanceCommands(Form1& main, Backup::DatabaseTools tools)
+    : QObject(&main)
+    , m_main(main)
+    , m_tools(std::move(tools))
+{
+    setObjectName(QStringLiteral("MaintenanceCommands"));
+}
+
+// ---- backup ------------------------------------------------------------------------------------
+
+void MaintenanceCommands::mnuBackup_Click()
+{
+    WindowRegistry::instance().unloadForSearch();
+    strBackupDrive = Settings::get(CommonKeys::BackupDrive);
+    blBackupFailed = false;
+    if (m_main.bytVistaOS == 1)
+        Dialogs::instance().msgBox(
+            QStringLiteral("You are running Microsoft Vista operating system so you will not be able to BackUp to the root of "
+                           "any hard drive inside this computer due to the new security settings within Vista. You can however "
+                           "choose an external USB drive, Directory on a drive, or floppy drive to backup to."),
+            MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("For Vista Users Only"));
+    QString question;
+    if (strBackupDrive == QLatin1String("a:"))
+        question = QStringLiteral("Insert the BackUp Floppy Disk into the A: drive, or if you have chosen another drive make sure it "
+                                  "is ready. Only use this Disk for this program. BackUp doesn't BackUp password information. To choose "
+                                  "another drive to perform BackUp on go to menu option Settings, Properties, Change BackUp Drive. The "
+                                  "default BackUp drive is (c:). the current BackUp drive is (")
+                   + strBackupDrive + QStringLiteral(").") + CrLf2 + LatestVersion;
+    else
+        question = QStringLiteral("Prepare your BackUp drive. To choose another drive to perform BackUp on go to menu option Settings, "
+                                  "Properties, Change BackUp Drive.")
+                   + CrLf2 + QStringLiteral("The current BackUp drive is (") + strBackupDrive + QStringLiteral(").") + CrLf2 + LatestVersion;
+    if (Dialogs::instance().msgBox(question, MsgButtons::OKCancel, MsgIcon::None,
+                                   Program::title() + QStringLiteral(" - BACKUP TO DRIVE ") + Backup::shownDestination(strBackupDrive))
+        == MsgAnswer::vbCancel)
+        return;
+
+    {
+        const Widgets::WaitCursor wait;
+        addfile(Backup::archivePath(strBackupDrive), QStringLiteral("work.mdb"));
+    }
+    m_main.focusSink();
+    if (!blBackupFailed) {
+        Settings::put(MaintenanceKeys::BackUpDate, DateText::todayText(m_main.dateFormat()));
+        Settings::put(MaintenanceKeys::BackUpTime, timeNow());
+        info(QStringLiteral("BackUp is Complete."), QStringLiteral("Velmora Software"));
+    } else {
+        info(QStringLiteral("BackUp has Failed. Make sure your BackUp drive is ready. Please try again. Don't perform a backup "
+                            "on a networked copy of Velmora Software. Tip: Try Restarting Velmora Software."),
+             Program::title());
+    }
+    m_main.focusSink();
+}
+
+bool MaintenanceCommands::addfile(const QString& archivpath, const QString& fileadd)
+{
+    strBackupDrive = Settings::get(CommonKeys::BackupDrive);
+    const QString database = Environment::installFile(fileadd);
+    const QString work = Environment::tempFolder();
+    const Backup::DatabaseTools tools = m_tools;
+    const Backup::Outcome out = withProgress(&m_main, QStringLiteral("Backing up work.mdb ..."),
+                                             [&] { return Backup::makeArchive(database, archivpath, work, tools); });
+    if (out.ok())
+        return true;
+    QString text;
+    QString title;
+    if (strBackupDrive == QLatin1String("a:")) {
+        text = QStringLiteral("The Floppy Disk either isn't in the A: drive, the disk is full, the disk is damaged, or this computer "
+                              "doesn't have a floppy drive. Use the same disk each time, and don't use this disk for any other purpose. "
+                              "Please place a Disk into the drive and try again. If you have chosen another drive make sure it is ready");
+        title = Program::title() + QStringLiteral(" - Floppy Disk Error");
+    } else {
+        text = QStringLiteral("The BackUp drive reported and error. Either the disk is full, the disk is damaged, or the drive doesn't "
+                              "have write access. If you are running Velmora on Microsoft Vista then you can't save to the root of the "
+                              "C: drive. If so go to Settings, Properties, Change Back-Up / Restore Drive. Make sure it is ready and try "
+                              "again. If this doesn't work then restart Velmora Software and try again.");
+        title = Program::title() + QStringLiteral(" - Disk Error");
+    }
+    // What actually went wrong comes after the message's general advice.
+    if (!out.reason.isEmpty())
+        text += CrLf2 + out.reason;
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, title);
+    m_main.focusSink();
+    blBackupFailed = true;
+    return false;
+}
+
+// ---- restore -----------------------------------------------------------------------------------
+
+void MaintenanceCommands::restoreFailed(const QString& reason)
+{
+    QString text = QStringLiteral("An Error has occured with your restore. The BackUp drive isn't in the drive or the backup.zip file "
+                                  "isn't on the drive. Don't perform a restore on a networked copy of Velmora Software.");
+    if (!reason.isEmpty())
+        text += CrLf2 + reason;
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, Program::title() + QStringLiteral(" - Restore Error"));
+    m_main.focusSink();
+}
+
+void MaintenanceCommands::mnuRestore_Click()
+{
+    strBackupDrive = Settings::get(CommonKeys::BackupDrive);
+    const QString title = Program::title() + QStringLiteral(" - RESTORE");
+    if (Dialogs::instance().msgBox(
+            QStringLiteral("Are you sure you want to restore and replace the current Database? WARNING! No other copies of Velmora "
+                           "Software can be running on network while restoring, or an error will occur. Close any open windows other "
+                           "than this one before continuing.")
+                + CrLf2 + QStringLiteral("Current Restore drive is (") + strBackupDrive + u')',
+            MsgButtons::YesNo, MsgIcon::None, title)
+        != MsgAnswer::vbYes)
+        return;
+    const QString prepare =
+        strBackupDrive == QLatin1String("a:")
+            ? QStringLiteral("Insert the BackUp Floppy Disk into the A: drive, or if you have chosen another drive make sure it is "
+                             "ready. Shut down all other copies of Velmora Software running on network, or an error will occur. Don't "
+                             "perform a restore on a networked copy of Velmora Software. Only use this Disk for this program. Press "
+                             "Cancel to prevent the restore operation from occurring.")
+            : QStringLiteral("Prepare your BackUp drive. Shut down all other copies of Velmora Software running on network, or an "
+                             "error will occur. Don't perform a restore on a networked copy of Velmora Software. If your BackUp drive "
+                             "is a floppy drive only use it for this program. Press Cancel to prevent the restore operation from "
+                             "occurring.");
+    if (Dialogs::instance().msgBox(prepare, MsgButtons::OKCancel, MsgIcon::None, title) == MsgAnswer::vbCancel)
+        return;
+
+    // The archive is read and its database checked before anything is closed: a missing,
+    // damaged or foreign backup changes nothing.
+    Widgets::WaitCursor wait;
+    const QString archive = Backup::archivePath(strBackupDrive);
+    const QString staging = QDir(Environment::tempFolder()).filePath(QStringLiteral("restore-stage"));
+    const Backup::DatabaseTools tools = m_tools;
+    QString staged;
+    const Backup::Outcome read = withProgress(&m_main, QStringLiteral("Reading backup.zip ..."),
+                                              [&] { return Backup::stageRestore(archive, staging, tools, &staged); });
+    if (!read.ok()) {
+        wait.release();
+        restoreFailed(read.reason);
+        return;
+    }
+
+    // Every other window closes through its own close steps, so what it holds is saved; one
+    // that will not close stops the restore before the database is touched.
+    if (!WindowRegistry::instance().unloadAllBut(&m_main)) {
+        wait.release();
+        QDir(staging).removeRecursively();
+        info(QStringLiteral("The restore was not started: a window is still open with work that has not been saved. Save or "
+                            "close it, then restore again."),
+             title, MsgIcon::Exclamation);
+        m_main.focusSink();
+        return;
+    }
+
+    m_main.rsBrowse.reset();
+    m_main.conn.close();
+    const Backup::Outcome put = Backup::replaceDatabase(staged, Environment::installFile(QStringLiteral("work.mdb")));
+    QDir(staging).removeRecursively();
+    if (!put.ok()) {
+        wait.release();
+        m_main.reopenDatabase();
+        restoreFailed(put.reason);
+        return;
+    }
+    wait.release();
+    info(QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."),
+         QStringLiteral("Velmora Software"));
+    Settings::put(MaintenanceKeys::RestoreDate, DateText::todayText(m_main.dateFormat()));
+    Settings::put(MaintenanceKeys::RestoreTime, timeNow());
+    m_main.endAtOnce();
+}
+
+void MaintenanceCommands::mnuChangeBackupDrive_Click()
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    if (QWidget* shown = windows.find(QStringLiteral("frmChooseBackupDrive")); shown && shown->isVisible()) {
+        shown->activateWindow();
+        shown->setFocus();
+        return;
+    }
+    windows.show(QStringLiteral("frmChooseBackupDrive"));
+}
+
+// ---- web update --------------------------------------------------------------------------------
+
+bool MaintenanceCommands::fetchVerified(const char* path, QByteArray* bytes, QString* reason)
+{
+    const QString base = Settings::get(CommonKeys::MakerWebAddress);
+    const Downloader::Result file = m_downloader.get(base, QString::fromLatin1(path));
+    if (!file.ok) {
+        *reason = file.reason;
+        return false;
+    }
+    const Downloader::Result signature = m_downloader.get(base, QString::fromLatin1(path) + QStringLiteral(".sig"));
+    if (!signature.ok || !WebUpdate::verify(file.body, signature.body)) {
+        *reason = QStringLiteral("%1 from the server does not carry the maker's signature and was not used.").arg(QString::fromLatin1(path).mid(1));
+        return false;
+    }
+    *bytes = file.body;
+    return true;
+}
+
+void MaintenanceCommands::webUpdateEnded(bool unlock)
+{
+    if (unlock)
+        m_main.fncEnableAllObjectsAfterUpdate();
+    if (QAction* a = m_main.action(QStringLiteral("mnuWebUpdate")))
+        a->setEnabled(true);
+    m_main.focusSink();
+}
+
+void MaintenanceCommands::mnuWebUpdate_Click()
+{
+    const QString base = Settings::get(CommonKeys::MakerWebAddress);
+    if (!QFileInfo::exists(Environment::installFile(QStringLiteral("Updater.exe")))) {
+        Dialogs::instance().msgBox(QStringLiteral("The file Updater.exe is missing from the installation folder. Make sure this file is "
+                                                  "in the folder and try again, or you can download this file from our website at (")
+                                       + base + QStringLiteral("). This program can't run a Web Update without this file."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Updater.exe is missing"));
+        return;
+    }
+    info(QStringLiteral("If you have networked this Software you need to close all networked copies of Velmora Software other than "
+                        "this one, otherwise an error may occur. You can also download the update manually from our website. To go to "
+                        "our web site Click on the Help Menu item and click Velmora Software Web Site."),
+         QStringLiteral("Web Update - Important Information - Updates are Always Free"));
+    if (Dialogs::instance().msgBox(
+            QStringLiteral("Would you like to check the Velmora Software Website for any updates? If this Application is networked close "
+                           "all networked copies first. If you download an updated version of Velmora Software while other network "
+                           "users are using this one an error will occur. If you are running a firewall application you will need to "
+                           "allow this program to access the internet. If this program is blocked by the firewall it may stop "
+                           "responding. If this is the case then exit Velmora Software then adjust your firewall settings and try "
+                           "again."),
+            MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Web Update - Updates are Always Free"))
+        != MsgAnswer::vbYes) {
+        m_main.focusSink();
+        return;
+    }
+
+    QAction* menu = m_main.action(QStringLiteral("mnuWebUpdate"));
+    Widgets::WaitCursor wait;
+    m_main.setShown(QStringLiteral("UpDown2"), false);
+    if (menu)
+        menu->setEnabled(false);
+
+    const Downloader::Result version = m_downloader.get(base, QStringLiteral("/versionnum.txt"));
+    const QString versionText = version.ok ? QString::fromLatin1(version.body).trimmed() : QString();
+    if (versionText.isEmpty()) {
+        wait.release();
+        QString text = NotConnected + u'.';
+        if (!version.reason.isEmpty())
+            text += CrLf2 + version.reason;
+        webUpdateEnded(false);
+        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
+        return;
+    }
+
+    // The support files are refreshed on every check; a program file only with its signature,
+    // and a file whose fetch failed is left as it was.
+    QStringList notRefreshed;
+    for (const WebUpdate::File& f : WebUpdate::SupportFiles) {
+        QByteArray bytes;
+        QString reason;
+        bool fetched = false;
+        if (f.program) {
+            fetched = fetchVerified(f.path, &bytes, &reason);
+        } else {
+            const Downloader::Result r = m_downloader.get(base, QString::fromLatin1(f.path));
+            fetched = r.ok;
+            bytes = r.body;
+            reason = r.reason;
+        }
+        if (!fetched || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, f.program, &reason))
+            notRefreshed << reason;
+    }
+
+    const WebUpdate::Version running = WebUpdate::runningVersion();
+    const WebUpdate::Compare verdict = WebUpdate::compare(versionText, running);
+    if (verdict == WebUpdate::Compare::Invalid) {
+        wait.release();
+        webUpdateEnded(false);
+        Dialogs::instance().msgBox(QStringLiteral("The server's version number (") + versionText
+                                       + QStringLiteral(") is not three numbers such as 1.2.3, so no update was looked for. Please try "
+                                                        "again later."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
+        return;
+    }
+    if (verdict == WebUpdate::Compare::UpToDate) {
+        info(QStringLiteral("Your version of Velmora Software ") + running.text()
+                 + QStringLiteral(" is up to date. Please check again later since this software is updated often. If you want to see "
+                                  "the version History of Velmora Software click Version History under the help menu.")
+                 + (notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ')),
+             QStringLiteral("Velmora Software - Up To Date"));
+        wait.release();
+        webUpdateEnded(false);
+        return;
+    }
+    wait.release();
+    if (Dialogs::instance().msgBox(
+            QStringLiteral("Congratulations there is An Updated version of Velmora Software Available to download. Your Current Version "
+                           "is (")
+                + running.text() + QStringLiteral("). The New Version is (") + versionText
+                + QStringLiteral("). If you want to see what's new in this version click Version History under the help menu. Would You "
+                                 "like to Download it now? This process can't be stopped after started."),
+            MsgButtons::YesNo, MsgIcon::None, QStringLiteral("New Version Available"))
+        != MsgAnswer::vbYes) {
+        webUpdateEnded(false);
+        return;
+    }
+
+    // Every window closes through its own close steps first: the hand-off ends the program
+    // without the exit step, so nothing may be left unsaved.
+    if (!WindowRegistry::instance().unloadAllBut(&m_main)) {
+        info(QStringLiteral("The update was not downloaded: a window is still open with work that has not been saved. Save or close "
+                            "it, then run the Web Update again."),
+             QStringLiteral("New Version Available"), MsgIcon::Exclamation);
+        webUpdateEnded(false);
+        return;
+    }
+    m_main.fncDisableAllObjectsForUpdate();
+    auto* progress = m_main.findChild<QLabel*>(QStringLiteral("LabelMainArray_18"));
+    if (progress) {
+        progress->setText(QStringLiteral("DOWNLOADING"));
+        progress->show();
+    }
+    QByteArray program;
+    QString reason;
+    {
+        const Widgets::WaitCursor downloading;
+        const bool fetched = fetchVerified(WebUpdate::NewProgram.path, &program, &reason)
+                             && WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(WebUpdate::NewProgram.stored)), program,
+                                                     true, &reason);
+        if (!fetched) {
+            if (progress)
+                progress->hide();
+            webUpdateEnded(true);
+            Dialogs::instance().msgBox(QStringLiteral("The new version could not be downloaded, so nothing was changed.") + CrLf2 + reason,
+                                       MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Web Update Error"));
+            return;
+        }
+    }
+    if (menu)
+        menu->setEnabled(true);
+    if (progress)
+        progress->setText(QStringLiteral("DOWNLOAD COMPLETE"));
+    info(QStringLiteral("The Updated version has been downloaded. Click OK to continue. Velmora Software will then close and take a few "
+                        "moments to update and restart. Please be patient with this operation as it will be a few moments for it to "
+                        "restart. If other network users are using this file an Error will occur. Note: Updates to the Velmora Software "
+                        "are not always visually noticeable. Many updates are changes in code that allow faster program execution, or "
+                        "some other improvements."),
+         QStringLiteral("Download Complete - YOU MUST READ THE FOLLOWING"));
+    info(QStringLiteral("Please be patient with this operation as it will be a few moments for it to restart automatically. Don't attempt "
+                        "to restart Velmora Software by yourself. Check to see what's new in this new version under the Help Menu then "
+                        "Version History. If you run a firewall software the next time you perform Web Update you may be asked to allow "
+                        "Velmora Software access to the internet since it's a new version."),
+         QStringLiteral("Download Complete - PLEASE BE PATIENT WITH THE NEXT STEP"));
+    Settings::save(QStringLiteral("velmora"), QString::fromLatin1(CommonKeys::DownloadReady.section),
+                   QString::fromLatin1(CommonKeys::DownloadReady.name), QStringLiteral("done"));
+    try {
+        // The updater waits for this program to end, puts the new one in place and starts it.
+        Shell::startInstalled(QStringLiteral("Updater.exe"), {Environment::installFolder(), Environment::tempFolder()});
+    } catch (const VbError&) {
+        Dialogs::instance().msgBox(
+            QStringLiteral("The file Updater.exe is missing in the directory that this application is installed to. You will have to "
+                           "locate this file, or reinstall Velmora Software to continue with a Web Update. If you are unable to do either "
+                           "email us at ")
+                + Settings::get(CommonKeys::MakerEmailAddress) + QStringLiteral(" to receive this file via email."),
+            MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("VELMORA SOFTWARE - CRITICAL ERROR - MISSING UPDATER.EXE FILE"));
+        m_main.fncEnableAllObjectsAfterUpdate();
+        m_main.focusSink();
+        m_main.mnuEnd_Click();
+        return;
+    }
+    m_main.endAtOnce();
+}
+
+// ---- help --------------------------------------------------------------------------------------
+
+void MaintenanceCommands::mnuTechSupport_Click()
+{
+    if (!QFileInfo::exists(Environment::installFile(QStringLiteral("TechSupport.exe")))) {
+        Dialogs::instance().msgBox(
+            QStringLiteral("The file TechSupport.exe is missing from the installation folder. Make sure this file is in the folder and "
+                           "try again, or you can run a Web Update and even if there isn't a update to the Velmora software the "
+                           "TechSupport.exe will be downloaded. If you have networked Velmora close all copies of this software before "
+                           "updating."),
+            MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("TechSupport.exe is missing"));
+        return;
+    }
+    try {
+        Shell::startInstalled(QStringLiteral("TechSupport.exe"));
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("TechSupport.exe could not be started: ") + e.reason(), MsgButtons::OKOnly,
+                                   MsgIcon::Critical, QStringLiteral("TechSupport.exe"));
+    }
+    m_main.focusSink();
+}
+
+void MaintenanceCommands::mnuAbout_Click()
+{
+    const QString version = WebUpdate::runningVersion().text();
+    Dialogs::instance().msgBox(Program::title() + QStringLiteral(" SOFTWARE - VERSION ") + version
+                                   + QStringLiteral("  -  Customer Database Management Work Order Software."),
+                               MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("ABOUT ") + Program::title() + u' ' + version);
+    m_main.focusSink();
+}

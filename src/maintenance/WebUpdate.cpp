@@ -1,0 +1,106 @@
+#include "maintenance/WebUpdate.h"
+
+#include "common/Program.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <sodium.h>
+
+#ifndef TICKWELL_UPDATE_PUBLIC_KEY
+#error "TICKWELL_UPDATE_PUBLIC_KEY (the release key, 64 hex digits) is set by the build"
+#endif
+
+namespace WebUpdate {
+
+namespace {
+
+QByteArray& testKey()
+{
+    static QByteArray key;
+    return key;
+}
+
+} // namespace
+
+QString Version::text() const
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+std::optional<Version> parseVersion(const QString& text)
+{
+    const QStringList parts = text.trimmed().split(u'.');
+    if (parts.size() != 3)
+        return std::nullopt;
+    int numbers[3];
+    for (int i = 0; i < 3; ++i) {
+        const QString& p = parts.at(i);
+        bool ok = !p.isEmpty();
+        for (const QChar c : p)
+            ok = ok && c.isDigit() && c.unicode() < 128;
+        const int n = ok ? p.toInt(&ok) : 0;
+        if (!ok)
+            return std::nullopt;
+        numbers[i] = n;
+    }
+    return Version{numbers[0], numbers[1], numbers[2]};
+}
+
+Version runningVersion()
+{
+    return parseVersion(Program::versionText()).value_or(Version{});
+}
+
+Compare compare(const QString& serverText, const Version& running)
+{
+    const std::optional<Version> server = parseVersion(serverText);
+    if (!server)
+        return Compare::Invalid;
+    const int a[] = {server->major, server->minor, server->revision};
+    const int b[] = {running.major, running.minor, running.revision};
+    for (int i = 0; i < 3; ++i) {
+        if (a[i] != b[i])
+            return a[i] > b[i] ? Compare::Newer : Compare::UpToDate;
+    }
+    return Compare::UpToDate;
+}
+
+QByteArray trustedKey()
+{
+    if (!testKey().isEmpty())
+        return testKey();
+    return QByteArray::fromHex(TICKWELL_UPDATE_PUBLIC_KEY);
+}
+
+void trustKeyForTests(const QByteArray& publicKey)
+{
+    testKey() = publicKey;
+}
+
+bool verify(const QByteArray& data, const QByteArray& signature)
+{
+    const QByteArray key = trustedKey();
+    if (sodium_init() < 0 || key.size() != crypto_sign_PUBLICKEYBYTES || signature.size() != crypto_sign_BYTES)
+        return false;
+    return crypto_sign_verify_detached(reinterpret_cast<const unsigned char*>(signature.constData()),
+                                       reinterpret_cast<const unsigned char*>(data.constData()), quint64(data.size()),
+                                       reinterpret_cast<const unsigned char*>(key.constData()))
+        == 0;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        if (reason)
+            *reason = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+        return false;
+    }
+    if (program)
+        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return true;
+}
+
+} // namespace WebUpdate
