@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include <cmath>
+
 namespace InvoicePage {
 
 namespace {
@@ -92,6 +94,9 @@ Page build(const Shown& in, const Settings& s)
     PageLabel title = label("Label26", 9840, 360, 0, 0, in.priceQuote ? QStringLiteral("PRICE QUOTE") : s.title, 14.25, true,
                             PageAlign::Right);
     title.autoSize = true;
+    // A long title ("PRICE QUOTE") would run off the paper from its corner: it ends at the rules instead.
+    const int titleWidth = int(std::ceil(pageLabelTextSize(title).width()));
+    title.rect.moveLeft(qMin(9840, 11120 - titleWidth));
     f.add(title);
     f.add(label("CompanyAddress", 120, 720, 9015, 255, s.companyAddress, 9, true));
     if (!s.logoPath.isEmpty()) {

@@ -1,5 +1,7 @@
 // The invoice window over a fixture's Invoices, driven through its widgets.
 #include "invoices/Form13.h"
+#include "invoices/Form23.h"
+#include "invoices/InvoiceLogo.h"
 
 #include "common/Keys.h"
 #include "common/MainContext.h"
@@ -16,6 +18,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -294,6 +300,69 @@ private Q_SLOTS:
         QCOMPARE(text("Text57"), u"Single line"_s);
         type("Text57", u" Thanks "_s);
         QCOMPARE(Settings::get(InvoiceKeys::InvoiceLine[0]), u"Thanks"_s);
+    }
+
+    // The Edit and Settings menus that shape the printed page.
+    void pageMenus()
+    {
+        WindowRegistry::instance().registerWindow(u"Form23"_s, [this] { return new Form23(0xFFFFC0, [this] { m_window->focusSink(); }); });
+        WindowRegistry::instance().registerWindow(u"InvoiceLogo"_s, [] { return new InvoiceLogo(0xFFFFC0, {}); });
+        open();
+        dialogs().answerInput(u"  BILL  "_s).cancelInput();
+        trigger("mnuChangeRportTitle");
+        trigger("mnuChangeRportTitle");
+        QCOMPARE(dialogs().texts().first(), u"Input a new title for this report. The current title is INVOICE."_s);
+        QCOMPARE(Settings::get(InvoiceKeys::StrMainInvoiceTitle), u"BILL"_s);
+
+        trigger("mnuIncludePhoneNumber");
+        QCOMPARE(w<QAction>("mnuIncludePhoneNumber")->text(), u"Don't Include Customer Phone Number On Invoice"_s);
+        QVERIFY(m_window->shownInvoice().phoneOn);
+        QCOMPARE(Settings::get(InvoiceKeys::InvoicePhoneOn), u"Don't Include Customer Phone Number On Invoice"_s);
+
+        // Headings: OK stores only the boxes filled; Default puts all sixteen back and stays open.
+        trigger("mnuEdit");
+        QCOMPARE(dialogs().shown().last().title, u"Change Header Titles"_s);
+        auto* headings = WindowRegistry::instance().find(u"Form23"_s);
+        QVERIFY(headings);
+        QCOMPARE(headings->findChild<QLabel*>(u"Label8"_s)->text(), u"QUANTITY"_s);
+        headings->findChild<QLineEdit*>(u"Text6"_s)->setText(u"QTY"_s);
+        QTest::mouseClick(headings->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::Heading[5]), u"QTY"_s);
+        QVERIFY(!Settings::contains(InvoiceKeys::Heading[0]));
+        trigger("mnuEdit");
+        headings = WindowRegistry::instance().find(u"Form23"_s);
+        QTest::mouseClick(headings->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::Heading[5]), u"QUANTITY"_s);
+        QVERIFY(headings->isVisible());
+        headings->close();
+
+        // The logo: a cancelled choice and a file that is no picture change nothing; a picture is kept.
+        trigger("MnuInsertLogo");
+        auto* logo = WindowRegistry::instance().find(u"InvoiceLogo"_s);
+        QVERIFY(logo);
+        QFile bad(m_fx->scratch(u"bad.gif"_s));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("no picture");
+        bad.close();
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString good = m_fx->scratch(u"logo.gif"_s);
+        QVERIFY(picture.save(good, "PNG"));   // no GIF writer here; the reader goes by the content
+        dialogs().clear();
+        dialogs().answerFile(QString()).answerFile(bad.fileName()).answerFile(good);
+        auto* load = logo->findChild<QPushButton*>(u"Command1"_s);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), QString());
+        QCOMPARE(dialogs().shown().at(0).defaultText, QDir::homePath());
+        QCOMPARE(dialogs().shown().last().title, u"Logo Not Loaded"_s);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), good);
+        QVERIFY(Settings::get(InvoiceKeys::InitialInvoiceLogoDirectory).endsWith(u'/'));
+        QTest::mouseClick(logo->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), QString());
+        QTest::mouseClick(logo->findChild<QPushButton*>(u"Command3"_s), Qt::LeftButton);
+        QVERIFY(!WindowRegistry::instance().isLoaded(u"InvoiceLogo"_s));
     }
 
     void workOrderCopied()

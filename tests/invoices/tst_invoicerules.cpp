@@ -217,6 +217,7 @@ private Q_SLOTS:
         QVERIFY(!shown(f, "LBLDISCOUNT") && !shown(f, "Subtotal2") && !shown(f, "Shipping"));
         QVERIFY(!shown(f, "Label13") && !shown(f, "Label24"));
         QCOMPARE(textOf(f, "Label26"), u"INVOICE"_s);
+        QCOMPARE(f.label(u"Label26"_s)->rect.left(), 9840);
         QCOMPARE(textOf(f, "Terms"), u"Net 30"_s);
         QCOMPARE(textOf(f, "Total"), u"$12.99"_s);
         QCOMPARE(textOf(f, "Label1"), u"12.25"_s);
@@ -242,6 +243,7 @@ private Q_SLOTS:
         QVERIFY(!shown(f, "lblSalesTax") && !shown(f, "salestax"));
         QVERIFY(!shown(f, "LblTerms") && !shown(f, "Terms"));
         QCOMPARE(textOf(f, "Label26"), u"PRICE QUOTE"_s);
+        QVERIFY(f.label(u"Label26"_s)->rect.left() + pageLabelTextSize(*f.label(u"Label26"_s)).width() <= 11120);
         QVERIFY(shown(f, "Label13"));
     }
 
