@@ -6,6 +6,7 @@
 #include "common/reports/ReportWindow.h"
 #include "phonebook/PhoneBookCommands.h"
 #include "deposits/DepositCommands.h"
+#include "invoices/InvoiceCommands.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
@@ -28,9 +29,6 @@ namespace {
 // The lists of the subsystems still to come: their numbers are no work orders.
 void addComingListCaptions()
 {
-    for (const char* caption : {"Complete list of ALL Invoices", "Complete list of All Paid Invoices",
-                                "Complete list of ALL Unpaid Invoices", "Complete list of ALL Partial Payment Invoices"})
-        ReportCaptions::add(QString::fromLatin1(caption), QStringLiteral("Form13"), QStringLiteral("Text70"), true);
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
     ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
@@ -66,5 +64,6 @@ void installSubsystems()
                                const FileMirror::Check c = FileMirror::check(path, QStringLiteral("work.mdb"));
                                return c.sound() ? QString() : c.reason;
                            }});
+        installInvoiceCommands(main);
     });
 }
