@@ -2,6 +2,7 @@
 
 #include "alerts/AlertCommands.h"
 #include "common/reports/ReportWindow.h"
+#include "knowledgebase/KnowledgeBase.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
@@ -56,5 +57,6 @@ void installSubsystems()
         installAttachmentCommands(main);
         installCategoryWindow(main);
         AlertCommands::install(main);
+        installKnowledgeBase(main);
     });
 }

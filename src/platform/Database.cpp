@@ -126,6 +126,18 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
                  e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
 }
 
+QString Database::likeLiteral(const QString& text)
+{
+    QString p;
+    p.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            p += u'\\';
+        p += c;
+    }
+    return p;
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(handle());

@@ -46,6 +46,11 @@ public:
     // straight from the engine, since a large table's keys are read at every reopen.
     QList<qint64> integers(const QString& sql, const QVariantList& params = {});
 
+    // The text as a LIKE pattern matches it literally: its own %, _ and \ are escaped with \, so
+    // the statement says LIKE ? ESCAPE '\' (LikeEscape). Callers add the wildcards they mean.
+    static QString likeLiteral(const QString& text);
+    static constexpr const char* LikeEscape = "ESCAPE '\\'";
+
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);
     QStringList columns(const QString& table);
