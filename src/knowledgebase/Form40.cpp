@@ -10,9 +10,11 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include <QAbstractTableModel>
 #include <QAction>
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,8 +23,49 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+// The list's rows as read: the record number, subject, date as shown and category.
+class ArticleRows final : public QAbstractTableModel
+{
+public:
+    explicit ArticleRows(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    void setRows(QList<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    qint64 recordNumber(int row) const { return m_rows.at(row).at(0).toLongLong(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return m_rows.at(index.row()).at(index.column());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList names{QStringLiteral("Record #"), QStringLiteral("Subject"), QStringLiteral("Date Modified"),
+                                       QStringLiteral("Category")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < names.size())
+            return names.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<QStringList> m_rows;
+};
 
 namespace {
 
@@ -63,7 +106,7 @@ Form40::Form40(MainContext& main, QWidget* parent)
     auto* label1 = Widgets::boldLabel(content, "Label1", QStringLiteral("Double Click an Item to Edit or Print"));
     label1->setGeometry(px(60), px(60), px(6000), px(255));
 
-    ListView1 = new QTreeWidget(content);
+    ListView1 = new QTreeView(content);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setToolTip(QStringLiteral("Click Column to sort by column title in ascending or descending order"));
     ListView1->setAccessibleName(QStringLiteral("Knowledge Base articles"));
@@ -71,7 +114,10 @@ Form40::Form40(MainContext& main, QWidget* parent)
     ListView1->setUniformRowHeights(true);
     ListView1->setSortingEnabled(false);
     ListView1->setAllColumnsShowFocus(true);
-    ListView1->setHeaderLabels({QStringLiteral("Record #"), QStringLiteral("Subject"), QStringLiteral("Date Modified"), QStringLiteral("Category")});
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rows = new ArticleRows(ListView1);
+    ListView1->setModel(m_rows);
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSectionsMovable(false);
     ListView1->setColumnHidden(0, true);
@@ -108,7 +154,7 @@ Form40::Form40(MainContext& main, QWidget* parent)
     connect(find, &QAction::triggered, this, &Form40::Command2_Click);
     connect(categories, &QAction::triggered, this, &Form40::mnuCategory_Click);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int section) { ListView1_ColumnClick(section + 1); });
-    connect(ListView1, &QTreeWidget::itemDoubleClicked, this, [this] { ListView1_DblClick(); });
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
 
     setWidths();
     adjustSize();
@@ -140,19 +186,16 @@ void Form40::failed(const VbError& error)
 int Form40::fill(const Articles::Statement& statement)
 {
     // Read whole before the list is touched, so that a refused statement leaves the list as it was.
-    QSqlQuery q = m_main.conn.exec(statement.sql, statement.params);
-    QList<QTreeWidgetItem*> items;
-    while (q.next()) {
-        auto* item = new QTreeWidgetItem(QStringList{q.value(0).toString(), q.value(1).toString(),
-                                                     Articles::shownDate(q.value(2)), q.value(3).toString()});
-        items.append(item);
+    QList<QStringList> rows = m_main.conn.textRows(statement.sql, statement.params);
+    for (QStringList& row : rows) {
+        auto date = m_dates.constFind(row.at(2));
+        if (date == m_dates.constEnd())
+            date = m_dates.insert(row.at(2), Articles::shownDate(QVariant(row.at(2))));
+        row[2] = *date;
     }
-    ListView1->setUpdatesEnabled(false);
-    ListView1->clear();
-    ListView1->addTopLevelItems(items);
-    ListView1->setUpdatesEnabled(true);
-    Label3->setText(QString::number(items.size()));
-    return int(items.size());
+    m_rows->setRows(std::move(rows));
+    Label3->setText(QString::number(m_rows->rowCount()));
+    return m_rows->rowCount();
 }
 
 void Form40::fncReloadListBox()
@@ -241,14 +284,14 @@ void Form40::Command1_Click()
 
 void Form40::ListView1_DblClick()
 {
-    QTreeWidgetItem* item = ListView1->currentItem();
-    if (!item || !item->isSelected())
+    const QModelIndex current = ListView1->currentIndex();
+    if (!current.isValid() || !ListView1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
         return;
     auto* article = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
     if (!article)
         return;
     QPointer<Form40> self(this);
-    article->intRecNum = item->text(0).toLongLong();
+    article->intRecNum = m_rows->recordNumber(current.row());
     article->setList({strSearch, [self] {
                           if (self)
                               self->fncReloadListBox();

@@ -2,6 +2,7 @@
 
 #include "knowledgebase/Articles.h"
 
+#include <QHash>
 #include <QWidget>
 
 class MainContext;
@@ -9,7 +10,8 @@ class QCloseEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTreeWidget;
+class ArticleRows;
+class QTreeView;
 class VbError;
 
 // "Knowledge Base": every article in a list that sorts by its columns, a keyword search over
@@ -56,7 +58,9 @@ private:
     int bytSortDirection = Articles::Ascending;
     bool blSearchShown = false;
 
-    QTreeWidget* ListView1 = nullptr;
+    QTreeView* ListView1 = nullptr;
+    ArticleRows* m_rows = nullptr;
+    QHash<QString, QString> m_dates;   // stored dates as shown: many articles share a day
     QLabel* Label3 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

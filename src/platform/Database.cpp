@@ -151,17 +151,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
     return q;
 }
 
-QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
+bool Database::eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
 {
     const QVariant h = handle().driver()->handle();
     sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
-    if (!db) {
-        QSqlQuery q = exec(sql, params);
-        QList<qint64> out;
-        while (q.next())
-            out.append(q.value(0).toLongLong());
-        return out;
-    }
+    if (!db)
+        return false;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     auto failWith = [&](int code) {
@@ -190,12 +185,47 @@ QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    QList<qint64> out;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        out.append(sqlite3_column_int64(stmt, 0));
+        row(stmt);
     if (rc != SQLITE_DONE)
         failWith(rc);
     sqlite3_finalize(stmt);
+    return true;
+}
+
+QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
+{
+    QList<qint64> out;
+    if (eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) { out.append(sqlite3_column_int64(stmt, 0)); }))
+        return out;
+    QSqlQuery q = exec(sql, params);
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+QList<QStringList> Database::textRows(const QString& sql, const QVariantList& params)
+{
+    QList<QStringList> out;
+    const bool raw = eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) {
+        const int n = sqlite3_column_count(stmt);
+        QStringList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+            row.append(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString());
+        }
+        out.append(std::move(row));
+    });
+    if (raw)
+        return out;
+    QSqlQuery q = exec(sql, params);
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row.append(q.value(i).toString());
+        out.append(std::move(row));
+    }
     return out;
 }
 

@@ -25,7 +25,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <memory>
 
@@ -72,9 +72,9 @@ private:
     QStringList column(Form40* list, int c)
     {
         QStringList out;
-        auto* view = child<QTreeWidget>(list, "ListView1");
-        for (int i = 0; i < view->topLevelItemCount(); ++i)
-            out << view->topLevelItem(i)->text(c);
+        const QAbstractItemModel* rows = child<QTreeView>(list, "ListView1")->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, c).data().toString();
         return out;
     }
 
@@ -86,7 +86,7 @@ private:
 
     static void clickHeader(Form40* list, int section)
     {
-        QHeaderView* header = child<QTreeWidget>(list, "ListView1")->header();
+        QHeaderView* header = child<QTreeView>(list, "ListView1")->header();
         const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
     }
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));
         QCOMPARE(column(list, 2), (QStringList{"1/1/2025", "1/1/2026", "1/1/2024"}));
         QCOMPARE(child<QLabel>(list, "Label3")->text(), QStringLiteral("3"));
-        QVERIFY(child<QTreeWidget>(list, "ListView1")->isColumnHidden(0));
+        QVERIFY(child<QTreeView>(list, "ListView1")->isColumnHidden(0));
 
         list->ListView1_ColumnClick(1);   // "Record #": nothing at all
         QCOMPARE(list->sortDirection(), int(Articles::Ascending));
@@ -195,8 +195,8 @@ private Q_SLOTS:
     {
         const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Body"), QStringLiteral("2025-01-01"));
         auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
-        auto* view = child<QTreeWidget>(list, "ListView1");
-        view->setCurrentItem(view->topLevelItem(0));
+        auto* view = child<QTreeView>(list, "ListView1");
+        view->setCurrentIndex(view->model()->index(0, 1));
         QString seen;
         QTimer::singleShot(0, [&] {
             auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
