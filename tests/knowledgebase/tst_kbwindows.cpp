@@ -13,6 +13,7 @@
 
 #include "support/Fixture.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -176,7 +177,8 @@ private Q_SLOTS:
 
         // Found, then not found: the flag stays, so a column click runs the new, empty search.
         dialogs().answerInput(QStringLiteral("roof"));
-        list->Command2_Click();
+        QCOMPARE(child<QAction>(list, "mnuFind")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+        child<QAction>(list, "mnuFind")->trigger();
         QCOMPARE(column(list, 1), QStringList{"Attic"});
         dialogs().answerInput(QStringLiteral("zzz"));
         list->Command2_Click();
@@ -380,7 +382,11 @@ private Q_SLOTS:
     // Add, duplicates, renames, the ends and the list of all categories.
     void categories()
     {
-        auto* f = qobject_cast<Form44*>(WindowRegistry::instance().show(QStringLiteral("Form44")));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        child<QAction>(list, "mnuCategory")->trigger();
+        auto* f = WindowRegistry::instance().find<Form44>(QStringLiteral("Form44"));
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Service & Category Types"));
         auto* name = child<QLineEdit>(f, "Text2");
         const auto clickOn = [f](const char* b) { QTest::mouseClick(child<QPushButton>(f, b), Qt::LeftButton); };
         QVERIFY(dialogs().shown().isEmpty());
