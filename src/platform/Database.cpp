@@ -212,8 +212,15 @@ QList<QStringList> Database::textRows(const QString& sql, const QVariantList& pa
         QStringList row;
         row.reserve(n);
         for (int i = 0; i < n; ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-            row.append(text ? QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)) : QString());
+            const int type = sqlite3_column_type(stmt, i);
+            if (type == SQLITE_INTEGER) {
+                row.append(QString::number(sqlite3_column_int64(stmt, i)));
+            } else if (type == SQLITE_NULL) {
+                row.append(QString());
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.append(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            }
         }
         out.append(std::move(row));
     });
