@@ -5,9 +5,13 @@
 #include "common/reports/frmScreenForm.h"
 #include "knowledgebase/Form40.h"
 #include "knowledgebase/Form41.h"
+#include "knowledgebase/Form42.h"
 #include "knowledgebase/Form44.h"
 #include "knowledgebase/KnowledgeBase.h"
 #include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/Shell.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -15,6 +19,8 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -377,6 +383,58 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(f, "Command2"), Qt::LeftButton);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
+    }
+
+    // The add window refuses a missing field with the long category text, then adds the article
+    // dated today and refills the list.
+    void addArticle()
+    {
+        addCategory(QStringLiteral("Roof"));
+        addCategory(QStringLiteral("heat"));
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        int reloaded = 0;
+        f->setReload([&reloaded] { ++reloaded; });
+        f->show();
+        auto* combo = child<QComboBox>(f, "Combo1");
+        QCOMPARE(combo->currentText(), QString());
+        QCOMPARE(combo->itemText(0), QStringLiteral("heat"));
+        child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+        child<QTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Missing Category"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
+        combo->setCurrentIndex(1);
+        QPointer<Form42> guard(f);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("New Article Saved"));
+        QCOMPARE(reloaded, 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Subject || '|' || Category || '|' || AddDate || '|' || Knowledge FROM KnowledgeBase")).toString(),
+                 QStringLiteral("Gutters|Roof|2026-12-15|Clear them in the fall."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
+
+    // No printer: the printer message; the export opens its file only once it is written.
+    void printAndExportFailures()
+    {
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Boiler: a/b"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        Printing::Test::pretendNoPrinter();
+        child<QAction>(f, "mnuPrint")->trigger();
+        Printing::Test::reset();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Printer Error"));
+        Shell::Recorder shell;
+        child<QAction>(f, "mnuExport")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests().first().target, Environment::tempFile(QStringLiteral("Boiler ab.txt")));
+        QVERIFY(QFile::exists(shell.requests().first().target));
+        QFile::remove(shell.requests().first().target);
+        QVERIFY(QDir().mkdir(shell.requests().first().target));   // a folder in its place: no file can be written
+        child<QAction>(f, "mnuExport")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Export Error"));
     }
 
     // Add, duplicates, renames, the ends and the list of all categories.
