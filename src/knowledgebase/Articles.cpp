@@ -47,11 +47,9 @@ Statement searchStatement(Database& db, const QString& term, int column, int dir
     // The dates are few beside the articles: those whose shown text holds the term go in as one
     // list, since the database knows nothing of the form they are shown in.
     QJsonArray dates;
-    QSqlQuery q = db.exec(QStringLiteral("SELECT DISTINCT AddDate FROM KnowledgeBase WHERE AddDate IS NOT NULL"));
-    while (q.next()) {
-        const QString stored = q.value(0).toString();
-        if (shownDate(QVariant(stored)).contains(term, Qt::CaseInsensitive))
-            dates.append(stored);
+    for (const QStringList& row : db.textRows(QStringLiteral("SELECT DISTINCT AddDate FROM KnowledgeBase WHERE AddDate IS NOT NULL"))) {
+        if (shownDate(QVariant(row.at(0))).contains(term, Qt::CaseInsensitive))
+            dates.append(row.at(0));
     }
     const QString like = QStringLiteral(" LIKE ? ") + QLatin1String(Database::LikeEscape);
     const QString pattern = u'%' + Database::likeLiteral(term) + u'%';
