@@ -7,6 +7,7 @@
 #include "phonebook/PhoneBookCommands.h"
 #include "deposits/DepositCommands.h"
 #include "invoices/InvoiceCommands.h"
+#include "knowledgebase/KnowledgeBase.h"
 #include "platform/ui/WindowRegistry.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
@@ -65,5 +66,6 @@ void installSubsystems()
                                return c.sound() ? QString() : c.reason;
                            }});
         installInvoiceCommands(main);
+        installKnowledgeBase(main);
     });
 }

@@ -129,6 +129,18 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
                  e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
 }
 
+QString Database::likeLiteral(const QString& text)
+{
+    QString p;
+    p.reserve(text.size() + 2);
+    for (const QChar c : text) {
+        if (c == u'%' || c == u'_' || c == u'\\')
+            p += u'\\';
+        p += c;
+    }
+    return p;
+}
+
 QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
 {
     QSqlQuery q(handle());
@@ -142,17 +154,12 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
     return q;
 }
 
-QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
+bool Database::eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
 {
     const QVariant h = handle().driver()->handle();
     sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
-    if (!db) {
-        QSqlQuery q = exec(sql, params);
-        QList<qint64> out;
-        while (q.next())
-            out.append(q.value(0).toLongLong());
-        return out;
-    }
+    if (!db)
+        return false;
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     auto failWith = [&](int code) {
@@ -181,12 +188,54 @@ QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    QList<qint64> out;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        out.append(sqlite3_column_int64(stmt, 0));
+        row(stmt);
     if (rc != SQLITE_DONE)
         failWith(rc);
     sqlite3_finalize(stmt);
+    return true;
+}
+
+QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
+{
+    QList<qint64> out;
+    if (eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) { out.append(sqlite3_column_int64(stmt, 0)); }))
+        return out;
+    QSqlQuery q = exec(sql, params);
+    while (q.next())
+        out.append(q.value(0).toLongLong());
+    return out;
+}
+
+QList<QStringList> Database::textRows(const QString& sql, const QVariantList& params)
+{
+    QList<QStringList> out;
+    const bool raw = eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) {
+        const int n = sqlite3_column_count(stmt);
+        QStringList row;
+        row.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            const int type = sqlite3_column_type(stmt, i);
+            if (type == SQLITE_INTEGER) {
+                row.append(QString::number(sqlite3_column_int64(stmt, i)));
+            } else if (type == SQLITE_NULL) {
+                row.append(QString());
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.append(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
+            }
+        }
+        out.append(std::move(row));
+    });
+    if (raw)
+        return out;
+    QSqlQuery q = exec(sql, params);
+    while (q.next()) {
+        QStringList row;
+        for (int i = 0; i < q.record().count(); ++i)
+            row.append(q.value(i).toString());
+        out.append(std::move(row));
+    }
     return out;
 }
 

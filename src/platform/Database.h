@@ -7,6 +7,10 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
+struct sqlite3_stmt;
+
 // One step of a database's schema: its statements run in one transaction, after which the
 // file's PRAGMA user_version is the step's version. Later versions migrate existing files.
 struct SchemaStep
@@ -45,6 +49,14 @@ public:
     // The first column of every row as a 64-bit integer: the row ids a recordset keeps. Read
     // straight from the engine, since a large table's keys are read at every reopen.
     QList<qint64> integers(const QString& sql, const QVariantList& params = {});
+    // Every row as the text of its columns (NULL as ""), read the same way: the lists that show
+    // thousands of rows at once.
+    QList<QStringList> textRows(const QString& sql, const QVariantList& params = {});
+
+    // The text as a LIKE pattern matches it literally: its own %, _ and \ are escaped with \, so
+    // the statement says LIKE ? ESCAPE '\' (LikeEscape). Callers add the wildcards they mean.
+    static QString likeLiteral(const QString& text);
+    static constexpr const char* LikeEscape = "ESCAPE '\\'";
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);
@@ -75,6 +87,9 @@ public:
 
 private:
     void openConnection(const QString& path);
+    // Steps the statement straight on the engine, handing each row to `row`; false when the
+    // connection is not the engine's own (nothing ran).
+    bool eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
     QString m_name;

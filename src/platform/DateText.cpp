@@ -1,5 +1,7 @@
 #include "platform/DateText.h"
 
+#include <QLocale>
+
 #include "platform/Environment.h"
 
 namespace DateText {
@@ -214,6 +216,17 @@ QString sqlDateValue(const QDate& date)
         .arg(date.year(), 4, 10, QLatin1Char('0'))
         .arg(date.month(), 2, 10, QLatin1Char('0'))
         .arg(date.day(), 2, 10, QLatin1Char('0'));
+}
+
+QString systemShort(const QDate& date)
+{
+    if (!date.isValid())
+        return QString();
+    const QLocale locale;
+    QString format = locale.dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return locale.toString(date, format);
 }
 
 } // namespace DateText

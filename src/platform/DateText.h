@@ -33,6 +33,11 @@ QString write(const QDate& date, Pattern pattern);
 bool isWritten(const QString& text, Pattern pattern);
 QString todayText(Pattern pattern);
 
+// The system's short date form (the default locale's), with a four-digit year where the
+// locale writes two, so that no date reads as another century. Dates of the database's own
+// date columns are shown so, not in the user's pattern. An invalid date writes as "".
+QString systemShort(const QDate& date);
+
 // The arrow keys and spinners: the date of the text moved by `days`, written in the pattern.
 // An empty or unreadable text, or a step past 9999 or before year 1, leaves the text as it is.
 QString step(const QString& text, Pattern pattern, int days);

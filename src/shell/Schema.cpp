@@ -249,7 +249,17 @@ QList<SchemaStep> workSchemaSteps()
         createIndex(QStringLiteral("Tickwell_AlertDatesByProperty"), tickwell,
                     {QStringLiteral("Property_Name"), QStringLiteral("OrderID"), QStringLiteral("Future2")}, outstanding),
     };
-    return {{1, version1}, {2, version2}};
+    // The knowledge-base list reads its three orders from indexes that hold every column it shows,
+    // so that a column click never reads the articles' bodies.
+    const QString kb = QStringLiteral("KnowledgeBase");
+    const QString id = QStringLiteral("ID"), subject = QStringLiteral("Subject"), added = QStringLiteral("AddDate"),
+                  category = QStringLiteral("Category");
+    const QStringList version5{
+        createIndex(QStringLiteral("KnowledgeBase_Subject"), kb, {subject, id, added, category}),
+        createIndex(QStringLiteral("KnowledgeBase_AddDate"), kb, {added, id, subject, category}),
+        createIndex(QStringLiteral("KnowledgeBase_Category"), kb, {category, id, subject, added}),
+    };
+    return {{1, version1}, {2, version2}, {5, version5}};
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

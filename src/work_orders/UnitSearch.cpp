@@ -60,14 +60,7 @@ bool positionOnUnit(Database& db, Recordset& browse, const UnitFilter& filter, b
 
 QString beginsWithPattern(const QString& typed)
 {
-    QString p;
-    p.reserve(typed.size() + 1);
-    for (const QChar c : typed) {
-        if (c == u'%' || c == u'_' || c == u'\\')
-            p += u'\\';
-        p += c;
-    }
-    return p + u'%';
+    return Database::likeLiteral(typed) + u'%';
 }
 
 UnitStatement unitsBeginningStatement(const QString& typed)

@@ -1,0 +1,204 @@
+#include "knowledgebase/ArticleBoxes.h"
+
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSignalBlocker>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextEdit>
+
+namespace {
+
+int px(int twips)
+{
+    return Vb::twipsToPixels(twips);
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(px(left), px(top), px(1200), px(255));
+    l->setBuddy(buddy);
+    return l;
+}
+
+// Blanks at either end, and only blanks (line breaks inside the body stay).
+QString trimBlanks(const QString& text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && text.at(from) == u' ')
+        ++from;
+    while (to > from && text.at(to - 1) == u' ')
+        --to;
+    return text.mid(from, to - from);
+}
+
+} // namespace
+
+ArticleBoxes::ArticleBoxes(QWidget* content)
+    : QObject(content)
+{
+    Text1 = new QTextEdit(content);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setAccessibleName(QStringLiteral("Subject"));
+    Text1->setAcceptRichText(false);
+    Text1->setLineWrapMode(QTextEdit::NoWrap);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Text1->setTabChangesFocus(true);
+    Text1->setGeometry(px(1560), px(120), px(7695), px(330));
+    label(content, "lblSubject", QStringLiteral("&Subject"), 240, 150, Text1);
+
+    Combo1 = new QComboBox(content);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->setToolTip(QStringLiteral("Select a category"));
+    Combo1->setAccessibleName(QStringLiteral("Category"));
+    // Editable, so that a stored category that is no longer in the list still shows; read-only,
+    // since a category is chosen, never typed.
+    Combo1->setEditable(true);
+    Combo1->lineEdit()->setReadOnly(true);
+    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Combo1->setGeometry(px(1560), px(540), px(4000), px(330));
+    label(content, "lblCategory", QStringLiteral("&Category"), 240, 570, Combo1);
+
+    Text2 = new QTextEdit(content);
+    Text2->setObjectName(QStringLiteral("Text2"));
+    Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
+    Text2->setAcceptRichText(false);
+    Text2->setTabChangesFocus(true);
+    Text2->setGeometry(px(1560), px(960), px(7695), px(4455));
+    label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), 240, 990, Text2)->setWordWrap(true);
+
+    for (QObject* o : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Combo1),
+                       static_cast<QObject*>(Combo1->lineEdit())})
+        o->installEventFilter(this);
+    connect(Text1, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Text2, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Combo1, &QComboBox::currentIndexChanged, this, &ArticleBoxes::edited);
+    connect(Combo1, &QComboBox::activated, this, &ArticleBoxes::edited);
+}
+
+void ArticleBoxes::setCategories(const QStringList& names)
+{
+    const QSignalBlocker quiet(Combo1);
+    const QString shown = Combo1->currentText();
+    Combo1->clear();
+    Combo1->addItems(Articles::sortedForList(names));
+    Combo1->setEditText(shown);
+}
+
+void ArticleBoxes::show(const QString& subject, const QString& category, const QString& body)
+{
+    const QSignalBlocker a(Text1);
+    const QSignalBlocker b(Text2);
+    const QSignalBlocker c(Combo1);
+    Text1->setPlainText(subject);
+    const int index = Combo1->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    Combo1->setCurrentIndex(index);
+    Combo1->setEditText(category);
+    Text2->setPlainText(body);
+}
+
+QString ArticleBoxes::subject() const
+{
+    return Text1->toPlainText();
+}
+
+QString ArticleBoxes::category() const
+{
+    return Combo1->currentText();
+}
+
+QString ArticleBoxes::body() const
+{
+    return Text2->toPlainText();
+}
+
+bool ArticleBoxes::complete(bool shortCategory)
+{
+    QString text, title;
+    QWidget* box = nullptr;
+    switch (Articles::missingField(subject(), category(), body())) {
+    case Articles::Missing::Nothing:
+        return true;
+    case Articles::Missing::Subject:
+        text = QStringLiteral("You must enter a subject in order to save this Knowledge Base article.");
+        title = QStringLiteral("Missing Subject");
+        box = Text1;
+        break;
+    case Articles::Missing::Category:
+        text = shortCategory ? QStringLiteral("You must select a category in order to save this article.")
+                             : QStringLiteral("You must select a category in order to save this article. You can edit categories from under "
+                                              "Category menu option.");
+        title = shortCategory ? QStringLiteral("Missing Data") : QStringLiteral("Missing Category");
+        box = Combo1;
+        break;
+    case Articles::Missing::Body:
+        text = QStringLiteral("You must enter text in the Knowledge Base field in order to save this article.");
+        title = QStringLiteral("Missing Data");
+        box = Text2;
+        break;
+    }
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Information, title);
+    box->setFocus();
+    return false;
+}
+
+int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
+{
+    if (term.isEmpty())
+        return 0;
+    const QSignalBlocker quiet(box);
+    QTextDocument* doc = box->document();
+    QTextCharFormat mark;
+    mark.setFontWeight(QFont::Bold);
+    mark.setForeground(QColor(0, 0, 255));
+    int count = 0;
+    QTextCursor at = doc->find(term, 0);
+    while (!at.isNull()) {
+        at.mergeCharFormat(mark);
+        ++count;
+        at = doc->find(term, at.selectionEnd());
+    }
+    return count;
+}
+
+bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool inCategory = watched == Combo1 || watched == Combo1->lineEdit();
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (inCategory) {
+            const QString typed = key->text();
+            const bool typing = !typed.isEmpty() && typed.at(0).unicode() >= 32 && typed.at(0).unicode() != 127
+                             && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+            if (typing) {
+                // Nothing typed reaches the box, and nothing in it is lost.
+                Dialogs::instance().msgBox(QStringLiteral("You can't type here. You can only select items from the list."), MsgButtons::OKOnly,
+                                           MsgIcon::Information, QStringLiteral("Error - Can't Type Here"));
+                return true;
+            }
+        } else {
+            if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
+                return true;   // one line
+            Q_EMIT edited();
+        }
+    } else if (event->type() == QEvent::FocusOut && !inCategory) {
+        auto* box = static_cast<QTextEdit*>(watched);
+        const QString text = box->toPlainText();
+        const QString trimmed = trimBlanks(text);
+        if (trimmed != text) {
+            const QSignalBlocker quiet(box);
+            box->setPlainText(trimmed);
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

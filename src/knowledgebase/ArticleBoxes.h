@@ -1,0 +1,51 @@
+#pragma once
+
+#include "knowledgebase/Articles.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QComboBox;
+class QLabel;
+class QTextEdit;
+class QWidget;
+
+// What the article window and the add window share: the subject box, the category box (chosen
+// from the list, never typed into) and the body, with their labels; the checks of a save; and
+// what counts as an edit.
+class ArticleBoxes final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the boxes on `content`, whose window they belong to.
+    explicit ArticleBoxes(QWidget* content);
+
+    QTextEdit* Text1 = nullptr;    // subject, one line
+    QComboBox* Combo1 = nullptr;   // category
+    QTextEdit* Text2 = nullptr;    // body
+
+    void setCategories(const QStringList& names);
+    // Shows an article's fields without counting as an edit.
+    void show(const QString& subject, const QString& category, const QString& body);
+
+    QString subject() const;
+    QString category() const;
+    QString body() const;
+
+    // Says what is missing and gives its box the focus; true when nothing is. `shortCategory`:
+    // the category message of Exit and of closing ("Missing Data").
+    bool complete(bool shortCategory);
+
+    // Marks each occurrence of `term` in `box`, whatever its case, bold and blue, for the eye
+    // only; the count of occurrences marked.
+    static int HighlightText(QTextEdit* box, const QString& term);
+
+Q_SIGNALS:
+    // A key in the subject or body, a change of their text, or a choice of category.
+    void edited();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};

@@ -1,0 +1,129 @@
+#include "knowledgebase/Articles.h"
+
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/Environment.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSqlQuery>
+
+#include <algorithm>
+
+namespace Articles {
+
+namespace {
+
+const QString ListColumns = QStringLiteral("SELECT ID, Subject, AddDate, Category FROM KnowledgeBase");
+
+QString orderBy(int column, int direction)
+{
+    const QString name = column == DateColumn       ? QStringLiteral("AddDate")
+                       : column == CategoryColumn ? QStringLiteral("Category")
+                                                  : QStringLiteral("Subject");
+    return QStringLiteral(" ORDER BY ") + name + (direction == Descending ? QStringLiteral(" DESC") : QString())
+         + QStringLiteral(", ID");
+}
+
+} // namespace
+
+Statement listStatement(int column, int direction)
+{
+    return {ListColumns + orderBy(column, direction), {}};
+}
+
+QString shownDate(const QDate& date)
+{
+    return DateText::systemShort(date);
+}
+
+QString shownDate(const QVariant& stored)
+{
+    return shownDate(QDate::fromString(stored.toString(), Qt::ISODate));
+}
+
+Statement searchStatement(Database& db, const QString& term, int column, int direction)
+{
+    // The dates are few beside the articles: those whose shown text holds the term go in as one
+    // list, since the database knows nothing of the form they are shown in.
+    QJsonArray dates;
+    for (const QStringList& row : db.textRows(QStringLiteral("SELECT DISTINCT AddDate FROM KnowledgeBase WHERE AddDate IS NOT NULL"))) {
+        if (shownDate(QVariant(row.at(0))).contains(term, Qt::CaseInsensitive))
+            dates.append(row.at(0));
+    }
+    const QString like = QStringLiteral(" LIKE ? ") + QLatin1String(Database::LikeEscape);
+    const QString pattern = u'%' + Database::likeLiteral(term) + u'%';
+    return {ListColumns + QStringLiteral(" WHERE Subject") + like + QStringLiteral(" OR Category") + like
+                + QStringLiteral(" OR Knowledge") + like
+                + QStringLiteral(" OR AddDate IN (SELECT value FROM json_each(?))") + orderBy(column, direction),
+            {pattern, pattern, pattern, QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact))}};
+}
+
+std::optional<Article> load(Database& db, qint64 id)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, Subject, Category, Knowledge, AddDate FROM KnowledgeBase WHERE ID = ?"), {id});
+    if (!q.next())
+        return std::nullopt;
+    Article a;
+    a.id = q.value(0).toLongLong();
+    a.subject = q.value(1).toString();
+    a.category = q.value(2).toString();
+    a.knowledge = q.value(3).toString();
+    a.added = QDate::fromString(q.value(4).toString(), Qt::ISODate);
+    return a;
+}
+
+bool save(Database& db, Article& article)
+{
+    const QDate today = Clock::today();
+    QSqlQuery q = db.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = ?, Category = ?, AddDate = ?, Knowledge = ? WHERE ID = ?"),
+                          {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge, article.id});
+    if (q.numRowsAffected() < 1)
+        return false;
+    article.added = today;
+    return true;
+}
+
+void insert(Database& db, Article& article)
+{
+    const QDate today = Clock::today();
+    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
+                          {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge});
+    article.id = q.lastInsertId().toLongLong();
+    article.added = today;
+}
+
+bool remove(Database& db, qint64 id)
+{
+    return db.exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {id}).numRowsAffected() > 0;
+}
+
+QStringList categories(Database& db, CategoryOrder order)
+{
+    QStringList names;
+    QSqlQuery q = db.exec(order == CategoryOrder::ById ? QStringLiteral("SELECT Category FROM CategoryKB ORDER BY ID")
+                                                       : QStringLiteral("SELECT Category FROM CategoryKB ORDER BY Category, ID"));
+    while (q.next())
+        names << q.value(0).toString();
+    return names;
+}
+
+QStringList sortedForList(QStringList names)
+{
+    std::stable_sort(names.begin(), names.end(),
+                     [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return names;
+}
+
+Missing missingField(const QString& subject, const QString& category, const QString& body)
+{
+    if (subject.trimmed().isEmpty())
+        return Missing::Subject;
+    if (category.trimmed().isEmpty())
+        return Missing::Category;
+    if (body.trimmed().isEmpty())
+        return Missing::Body;
+    return Missing::Nothing;
+}
+
+} // namespace Articles

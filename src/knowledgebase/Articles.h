@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+
+// The articles of KnowledgeBase and the categories of CategoryKB, without any window: the
+// list's statements in its orders, the keyword search, and reading and writing one article.
+// Database failures raise VbError.
+namespace Articles {
+
+// The list's sort state keeps the numbers the window has always used.
+enum Column : int { SubjectColumn = 2, DateColumn = 3, CategoryColumn = 4 };
+enum Direction : int { Ascending = 2, Descending = 5 };
+
+struct Statement
+{
+    QString sql;
+    QVariantList params;
+};
+
+// What the list shows of every article, in `column`'s order (text orders ignore case; equal
+// values stand in the order the articles were added).
+Statement listStatement(int column, int direction = Ascending);
+
+// The articles that hold `term` anywhere in their subject, category or body, or in their date
+// as the list shows it; the term is matched literally (its %, _ and \ too), without regard to
+// the case of its letters. The dates are read first, to know which of them show the term.
+Statement searchStatement(Database& db, const QString& term, int column = SubjectColumn, int direction = Ascending);
+
+// A stored AddDate as the list, the article window and its page show it.
+QString shownDate(const QVariant& stored);
+QString shownDate(const QDate& date);
+
+struct Article
+{
+    qint64 id = 0;
+    QString subject;
+    QString category;
+    QString knowledge;
+    QDate added;
+};
+
+// The article, or nothing when there is no such row (it was deleted on another computer).
+std::optional<Article> load(Database& db, qint64 id);
+// Rewrites the article's subject, category and body, dated today; `added` becomes today.
+// False when the row is gone.
+bool save(Database& db, Article& article);
+// Adds the article dated today; `id` and `added` are set from the new row.
+void insert(Database& db, Article& article);
+// False when there was no such row.
+bool remove(Database& db, qint64 id);
+
+// The names of CategoryKB in the order of their ID (the article window) or of their name (the
+// add window and the list report).
+enum class CategoryOrder { ById, ByName };
+QStringList categories(Database& db, CategoryOrder order);
+
+// The names as a sorted list box holds them: alphabetically, without regard to case.
+QStringList sortedForList(QStringList names);
+
+// The article's fields as the windows check them before a save.
+enum class Missing { Nothing, Subject, Category, Body };
+Missing missingField(const QString& subject, const QString& category, const QString& body);
+
+} // namespace Articles

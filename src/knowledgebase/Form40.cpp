@@ -1,0 +1,321 @@
+#include "knowledgebase/Form40.h"
+
+#include "common/MainContext.h"
+#include "knowledgebase/Form41.h"
+#include "knowledgebase/Form42.h"
+#include "platform/Database.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include <QAbstractTableModel>
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QHash>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+// The list's rows as read: the record number, subject, date as shown and category.
+class ArticleRows final : public QAbstractTableModel
+{
+public:
+    explicit ArticleRows(QObject* parent)
+        : QAbstractTableModel(parent)
+    {
+    }
+
+    void setRows(QList<QStringList> rows)
+    {
+        beginResetModel();
+        m_rows = std::move(rows);
+        endResetModel();
+    }
+
+    qint64 recordNumber(int row) const { return m_rows.at(row).at(0).toLongLong(); }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (role != Qt::DisplayRole || !index.isValid())
+            return QVariant();
+        return m_rows.at(index.row()).at(index.column());
+    }
+
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
+    {
+        static const QStringList names{QStringLiteral("Record #"), QStringLiteral("Subject"), QStringLiteral("Date Modified"),
+                                       QStringLiteral("Category")};
+        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < names.size())
+            return names.at(section);
+        return QAbstractTableModel::headerData(section, orientation, role);
+    }
+
+private:
+    QList<QStringList> m_rows;
+};
+
+namespace {
+
+int px(int twips)
+{
+    return Vb::twipsToPixels(twips);
+}
+
+const QString Caption = QStringLiteral("Knowledge Base");
+
+} // namespace
+
+Form40::Form40(MainContext& main, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form40"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(Caption);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    QMenu* file = bar->addMenu(QStringLiteral("File"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    QAction* find = file->addAction(QStringLiteral("Find"));
+    find->setObjectName(QStringLiteral("mnuFind"));
+    find->setShortcut(QKeySequence(QStringLiteral("Ctrl+F")));
+    find->setShortcutContext(Qt::WindowShortcut);
+    QAction* categories = bar->addAction(QStringLiteral("Categories"));
+    categories->setObjectName(QStringLiteral("mnuCategory"));
+
+    auto* content = new QWidget(this);
+    content->setFixedSize(px(11250), px(6630) - 30);
+    layout->addWidget(content);
+
+    auto* label1 = Widgets::boldLabel(content, "Label1", QStringLiteral("Double Click an Item to Edit or Print"));
+    label1->setGeometry(px(60), px(60), px(6000), px(255));
+
+    ListView1 = new QTreeView(content);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setToolTip(QStringLiteral("Click Column to sort by column title in ascending or descending order"));
+    ListView1->setAccessibleName(QStringLiteral("Knowledge Base articles"));
+    ListView1->setRootIsDecorated(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSortingEnabled(false);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_rows = new ArticleRows(ListView1);
+    ListView1->setModel(m_rows);
+    ListView1->header()->setSectionsClickable(true);
+    ListView1->header()->setSectionsMovable(false);
+    ListView1->setColumnHidden(0, true);
+    ListView1->setGeometry(px(60), px(360), px(11110), px(5775));
+    label1->setBuddy(ListView1);
+
+    auto* label2 = new QLabel(QStringLiteral("Number of Records:"), content);
+    label2->setObjectName(QStringLiteral("Label2"));
+    label2->setToolTip(QStringLiteral("Number of records in the current view"));
+    label2->setGeometry(px(120), px(6240), px(1500), px(255));
+    Label3 = new QLabel(QStringLiteral("0"), content);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setToolTip(QStringLiteral("Number of records in the current view"));
+    Label3->setGeometry(px(1680), px(6240), px(1200), px(255));
+
+    Command1 = Widgets::button(content, "Command1", QStringLiteral("&Add"), "Click here to add a new Knowledge base article");
+    Command2 = Widgets::button(content, "Command2", QStringLiteral("&Search"), "Click here to search the Knowledge Base by keyword");
+    Command3 = Widgets::button(content, "Command3", QStringLiteral("&Reload"), "Click here to Reload all Knowledge Base articles");
+    Command4 = Widgets::button(content, "Command4", QStringLiteral("E&xit"), "Click here to exit this window");
+    int left = 6120;
+    for (QPushButton* b : {Command1, Command2, Command3, Command4}) {
+        b->setGeometry(px(left), px(6180), px(1215), px(375));
+        left += 1275;
+    }
+    Text1 = Widgets::focusSink(content, "Text1");
+    Text1->move(0, content->height() - 1);
+
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3, Command4});
+
+    connect(Command1, &QPushButton::clicked, this, &Form40::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form40::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form40::Command3_Click);
+    connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    connect(find, &QAction::triggered, this, &Form40::Command2_Click);
+    connect(categories, &QAction::triggered, this, &Form40::mnuCategory_Click);
+    connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int section) { ListView1_ColumnClick(section + 1); });
+    connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
+
+    setWidths();
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+
+    try {
+        fill(Articles::listStatement(Articles::SubjectColumn));
+    } catch (const VbError& e) {
+        failed(e);
+    }
+}
+
+Form40::~Form40() = default;
+
+void Form40::setWidths()
+{
+    ListView1->setColumnWidth(1, px(7050));
+    ListView1->setColumnWidth(2, px(1300));
+    ListView1->setColumnWidth(3, px(2465));
+}
+
+void Form40::failed(const VbError& error)
+{
+    Dialogs::instance().msgBox(QStringLiteral("The Knowledge Base could not be read from the database.\r\n\r\n") + error.reason(),
+                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+}
+
+int Form40::fill(const Articles::Statement& statement)
+{
+    // Read whole before the list is touched, so that a refused statement leaves the list as it was.
+    QList<QStringList> rows = m_main.conn.textRows(statement.sql, statement.params);
+    for (QStringList& row : rows) {
+        auto date = m_dates.constFind(row.at(2));
+        if (date == m_dates.constEnd())
+            date = m_dates.insert(row.at(2), Articles::shownDate(QVariant(row.at(2))));
+        row[2] = *date;
+    }
+    m_rows->setRows(std::move(rows));
+    Label3->setText(QString::number(m_rows->rowCount()));
+    return m_rows->rowCount();
+}
+
+void Form40::fncReloadListBox()
+{
+    try {
+        fill(Articles::listStatement(bytSortColumn));
+    } catch (const VbError& e) {
+        failed(e);
+        return;
+    }
+    blSearchShown = false;
+    setWindowTitle(Caption);
+}
+
+void Form40::Command3_Click()
+{
+    Text1->setFocus();
+    setWindowTitle(Caption);
+    try {
+        fill(Articles::listStatement(bytSortColumn));
+    } catch (const VbError& e) {
+        failed(e);
+        return;
+    }
+    setWidths();
+    blSearchShown = false;
+}
+
+void Form40::ListView1_ColumnClick(int column)
+{
+    if (column < Articles::SubjectColumn || column > Articles::CategoryColumn)
+        return;
+    bytSortColumn = column;
+    const int direction = bytSortDirection;
+    bytSortDirection = direction == Articles::Ascending ? Articles::Descending : Articles::Ascending;
+    try {
+        fill(blSearchShown ? Articles::searchStatement(m_main.conn, strSearch, column, direction) : Articles::listStatement(column, direction));
+    } catch (const VbError& e) {
+        failed(e);
+    }
+}
+
+void Form40::Command2_Click()
+{
+    Text1->setFocus();
+    setWindowTitle(Caption);
+    const QString term = Dialogs::instance()
+                             .inputBox(QStringLiteral("Enter the text you would like to search for in the Knowledge Base. You can do a "
+                                                      "partial word search as well."),
+                                       QStringLiteral("Knowledge Base Search"), strSearch)
+                             .trimmed();
+    if (term.isEmpty())
+        return;
+    strSearch = term;
+    int found = 0;
+    try {
+        found = fill(Articles::searchStatement(m_main.conn, term));
+    } catch (const VbError& e) {
+        failed(e);
+        return;
+    }
+    if (found > 0) {
+        setWindowTitle(QStringLiteral("Knowledge Base - Found (") + term + u')');
+        blSearchShown = true;
+    } else {
+        setWindowTitle(QStringLiteral("Knowledge Base - Not Found (") + term + u')');
+        Dialogs::instance().msgBox(term + QStringLiteral(" was not found in the Knowledge Base."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("Not Found"));
+    }
+}
+
+void Form40::Command1_Click()
+{
+    Text1->setFocus();
+    setWindowTitle(Caption);
+    auto* add = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+    if (!add)
+        return;
+    QPointer<Form40> self(this);
+    add->setReload([self] {
+        if (self)
+            self->fncReloadListBox();
+    });
+    WindowRegistry::instance().showModal(QStringLiteral("Form42"));
+}
+
+void Form40::ListView1_DblClick()
+{
+    const QModelIndex current = ListView1->currentIndex();
+    if (!current.isValid() || !ListView1->selectionModel()->isRowSelected(current.row(), QModelIndex()))
+        return;
+    auto* article = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
+    if (!article)
+        return;
+    QPointer<Form40> self(this);
+    article->intRecNum = m_rows->recordNumber(current.row());
+    article->setList({strSearch, [self] {
+                          if (self)
+                              self->fncReloadListBox();
+                      }});
+    if (article->load())
+        WindowRegistry::instance().showModal(QStringLiteral("Form41"));
+}
+
+void Form40::mnuCategory_Click()
+{
+    setWindowTitle(Caption);
+    WindowRegistry::instance().show(QStringLiteral("Form44"));
+}
+
+void Form40::closeEvent(QCloseEvent* event)
+{
+    // The article windows go first, by their own rules; one that stays keeps the list too. On the
+    // program's way out the registry closes them in their turn.
+    if (!m_main.isExiting()) {
+        WindowRegistry& windows = WindowRegistry::instance();
+        if (!windows.unload(QStringLiteral("Form41")) || !windows.unload(QStringLiteral("Form42"))) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}

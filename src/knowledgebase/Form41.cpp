@@ -1,0 +1,291 @@
+#include "knowledgebase/Form41.h"
+
+#include "common/MainContext.h"
+#include "knowledgebase/ArticleBoxes.h"
+#include "knowledgebase/ArticleExport.h"
+#include "knowledgebase/Articles.h"
+#include "knowledgebase/Form43.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/Widgets.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace {
+
+int px(int twips)
+{
+    return Vb::twipsToPixels(twips);
+}
+
+const QString GoneTitle = QStringLiteral("Article Not Found");
+
+void databaseError(const VbError& e)
+{
+    Dialogs::instance().msgBox(QStringLiteral("The Knowledge Base could not be reached. Nothing has been changed.\r\n\r\n") + e.reason(),
+                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+}
+
+} // namespace
+
+Form41::Form41(MainContext& main, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form41"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Edit a Knowledge Base Article"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QMenuBar(this);
+    layout->setMenuBar(bar);
+    QAction* print = bar->addAction(QStringLiteral("Print"));
+    print->setObjectName(QStringLiteral("mnuPrint"));
+    QAction* exportFile = bar->addAction(QStringLiteral("Export"));
+    exportFile->setObjectName(QStringLiteral("mnuExport"));
+    auto* content = new QWidget(this);
+    content->setFixedSize(px(9705), px(6510) - 30);
+    layout->addWidget(content);
+
+    m_boxes = new ArticleBoxes(content);
+    auto* label4 = new QLabel(QStringLiteral("Modified Date ="), content);
+    label4->setObjectName(QStringLiteral("Label4"));
+    label4->setToolTip(QStringLiteral("The date that this Knowledge base article was either created or last modified"));
+    label4->setGeometry(px(1560), px(5520), px(1300), px(255));
+    Label5 = new QLabel(content);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setToolTip(QStringLiteral("The date that this Knowledge base article was either created or modified"));
+    Label5->setGeometry(px(2880), px(5520), px(1575), px(255));
+
+    Command1 = Widgets::button(content, "Command1", QStringLiteral("&Save"), "Click here to save your changes");
+    Command3 = Widgets::button(content, "Command3", QStringLiteral("Exit"), "Click here to exit this window");
+    Command2 = Widgets::button(content, "Command2", QStringLiteral("Delete"),
+                               "Click here to delete this record. Only an administrator can delete a record.");
+    Command1->setGeometry(px(5040), px(5880), px(1095), px(375));
+    Command3->setGeometry(px(6240), px(5880), px(1095), px(375));
+    Command2->setGeometry(px(7440), px(5880), px(1095), px(375));
+    Command1->setEnabled(false);
+    Text3 = Widgets::focusSink(content, "Text3");
+    Text3->move(0, content->height() - 1);
+
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
+
+    connect(m_boxes, &ArticleBoxes::edited, Command1, [this] { Command1->setEnabled(true); });
+    connect(Command1, &QPushButton::clicked, this, &Form41::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form41::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form41::Command3_Click);
+    connect(print, &QAction::triggered, this, &Form41::mnuPrint_Click);
+    connect(exportFile, &QAction::triggered, this, &Form41::mnuExport_Click);
+
+    adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form41::~Form41() = default;
+
+bool Form41::load()
+{
+    blSaveDeclined = false;
+    std::optional<Articles::Article> article;
+    try {
+        m_boxes->setCategories(Articles::categories(m_main.conn, Articles::CategoryOrder::ById));
+        article = Articles::load(m_main.conn, intRecNum);
+    } catch (const VbError& e) {
+        databaseError(e);
+        closeGone();
+        return false;
+    }
+    if (!article) {
+        // Deleted on another computer since the list was filled: nothing to show or save.
+        Dialogs::instance().msgBox(QStringLiteral("This Knowledge Base article no longer exists. It may have been deleted on another "
+                                                  "computer. The list will now be reloaded."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, GoneTitle);
+        closeGone();
+        return false;
+    }
+    m_boxes->show(article->subject, article->category, article->knowledge);
+    setWindowTitle(QStringLiteral("Edit Article - ") + article->subject);
+    Label5->setText(Articles::shownDate(article->added));
+    dtModifiedDate = article->added;
+    Command1->setEnabled(false);
+    Command2->setEnabled(m_main.userHas(MainContext::Right::Administrator));
+    if (!m_list.search.isEmpty()) {
+        ArticleBoxes::HighlightText(m_boxes->Text1, m_list.search);
+        ArticleBoxes::HighlightText(m_boxes->Text2, m_list.search);
+        Command1->setEnabled(false);
+        QTextCursor start = m_boxes->Text2->textCursor();
+        start.setPosition(0);
+        m_boxes->Text2->setTextCursor(start);
+    }
+    return true;
+}
+
+void Form41::closeGone()
+{
+    m_closingAfterDelete = true;
+    reloadList();
+    close();
+}
+
+bool Form41::isDirty() const
+{
+    return Command1->isEnabled();
+}
+
+void Form41::reloadList() const
+{
+    if (m_list.reload)
+        m_list.reload();
+}
+
+bool Form41::store(bool quiet)
+{
+    Articles::Article a;
+    a.id = intRecNum;
+    a.subject = m_boxes->subject();
+    a.category = m_boxes->category();
+    a.knowledge = m_boxes->body();
+    try {
+        if (!Articles::save(m_main.conn, a)) {
+            if (quiet)
+                return false;
+            // Deleted on another computer while it was open: what was typed is kept as a new
+            // article when the user wants it, rather than lost.
+            const MsgAnswer answer = Dialogs::instance().msgBox(
+                QStringLiteral("This Knowledge Base article no longer exists. It may have been deleted on another computer. Would you like "
+                               "to save it as a new article?"),
+                MsgButtons::YesNo, MsgIcon::Question, GoneTitle);
+            if (answer != MsgAnswer::vbYes)
+                return false;
+            Articles::insert(m_main.conn, a);
+            intRecNum = a.id;
+        }
+    } catch (const VbError& e) {
+        if (!quiet)
+            databaseError(e);
+        return false;
+    }
+    Label5->setText(Articles::shownDate(a.added));
+    Command1->setEnabled(false);
+    if (!quiet)
+        Dialogs::instance().msgBox(QStringLiteral("Your changes have been saved."), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("Saved"));
+    Text3->setFocus();
+    return true;
+}
+
+void Form41::Command1_Click()
+{
+    if (m_boxes->complete(false))
+        store(false);
+}
+
+void Form41::Command3_Click()
+{
+    if (!m_boxes->complete(true))
+        return;
+    if (isDirty()) {
+        const MsgAnswer answer = Dialogs::instance().msgBox(
+            QStringLiteral("Changes have been made to this Knowledge Base article. Would you like to save them now?"), MsgButtons::YesNo,
+            MsgIcon::None, QStringLiteral("Save Changes?"));
+        if (answer == MsgAnswer::vbYes) {
+            if (!m_boxes->complete(false) || !store(false))
+                return;   // nothing was stored: the window stays with what was typed
+        } else {
+            blSaveDeclined = true;
+        }
+    }
+    reloadList();
+    close();
+}
+
+void Form41::Command2_Click()
+{
+    // The button is off for those without the right; the right is asked again here.
+    if (!m_main.userHas(MainContext::Right::Administrator))
+        return;
+    const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("Are you sure you want to delete this record?"), MsgButtons::YesNo,
+                                                        MsgIcon::Question, QStringLiteral("Delete?"));
+    if (answer != MsgAnswer::vbYes)
+        return;
+    try {
+        Articles::remove(m_main.conn, intRecNum);   // already gone elsewhere: it is gone all the same
+    } catch (const VbError& e) {
+        databaseError(e);
+        return;
+    }
+    m_closingAfterDelete = true;
+    reloadList();
+    close();
+}
+
+void Form41::mnuPrint_Click()
+{
+    Widgets::WaitCursor wait;
+    try {
+        Form43::print({m_boxes->subject(), m_boxes->category(), m_boxes->body(), dtModifiedDate});
+    } catch (const VbError& e) {
+        wait.release();
+        if (e.number() == VbError::PrinterError)
+            Dialogs::instance().msgBox(QStringLiteral("There was a printer error. You either have no default printer, your printer drivers "
+                                                      "are not correct, or you cancelled this print job."),
+                                       MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
+    }
+}
+
+void Form41::mnuExport_Click()
+{
+    QString path;
+    try {
+        path = ArticleExport::write(Label5->text(), m_boxes->subject(), m_boxes->category(), m_boxes->body());
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The article could not be exported.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
+                                   MsgIcon::Exclamation, QStringLiteral("Export Error"));
+        return;
+    }
+    Shell::open(path);
+}
+
+void Form41::closeEvent(QCloseEvent* event)
+{
+    if (m_closingAfterDelete) {
+        event->accept();
+        return;
+    }
+    if (m_main.isForcedExit()) {
+        // Nobody to answer: a complete article is saved, an incomplete one keeps what was last
+        // stored (its missing field could not be saved anyway).
+        if (isDirty() && Articles::missingField(m_boxes->subject(), m_boxes->category(), m_boxes->body()) == Articles::Missing::Nothing)
+            store(true);
+        event->accept();
+        return;
+    }
+    if (!m_boxes->complete(true)) {
+        event->ignore();
+        return;
+    }
+    if (isDirty() && !blSaveDeclined) {
+        const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("You have unsaved changes. Would you like to save them?"),
+                                                            MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("Save?"));
+        if (answer == MsgAnswer::vbCancel || (answer == MsgAnswer::vbYes && !store(false))) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}

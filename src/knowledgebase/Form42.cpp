@@ -1,0 +1,79 @@
+#include "knowledgebase/Form42.h"
+
+#include "common/MainContext.h"
+#include "knowledgebase/ArticleBoxes.h"
+#include "knowledgebase/Articles.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
+
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+namespace {
+
+int px(int twips)
+{
+    return Vb::twipsToPixels(twips);
+}
+
+} // namespace
+
+Form42::Form42(MainContext& main, QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form42"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QStringLiteral("Add a Knowledge Base Article"));
+    setFixedSize(px(9705), px(5910) - 30);
+
+    m_boxes = new ArticleBoxes(this);
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("&Save"), "Click here to save and update the current record");
+    Command2 = Widgets::button(this, "Command2", QStringLiteral("Cancel"), "Click here to cancel");
+    Command1->setGeometry(px(6240), px(5460), px(1095), px(375));
+    Command2->setGeometry(px(7440), px(5460), px(1095), px(375));
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2});
+    connect(Command1, &QPushButton::clicked, this, &Form42::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+
+    try {
+        m_boxes->setCategories(Articles::categories(main.conn, Articles::CategoryOrder::ByName));
+    } catch (const VbError& e) {
+        // The window still takes the article; only the list of categories to choose from is missing.
+        Dialogs::instance().msgBox(QStringLiteral("The categories could not be read from the database.\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+    }
+    m_boxes->Combo1->setEditText(QString());
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+Form42::~Form42() = default;
+
+void Form42::Command1_Click()
+{
+    if (!m_boxes->complete(false))
+        return;
+    Articles::Article a;
+    a.subject = m_boxes->subject();
+    a.category = m_boxes->category();
+    a.knowledge = m_boxes->body();
+    try {
+        Articles::insert(m_main.conn, a);
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The article could not be saved. Nothing has been changed in the database.\r\n\r\n")
+                                       + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        return;
+    }
+    Dialogs::instance().msgBox(QStringLiteral("The new Knowledge Base article has been saved to the database. The list will now be reloaded."),
+                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("New Article Saved"));
+    if (m_reload)
+        m_reload();
+    close();
+}

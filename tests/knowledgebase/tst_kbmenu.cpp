@@ -1,0 +1,37 @@
+// The main window's Knowledge Base menu opens the article list, once.
+#include "knowledgebase/Form40.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "support/WindowTestCase.h"
+
+#include <QAction>
+#include <QTest>
+
+class TestKbMenu final : public WindowTestCase
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { endTest(); }
+
+    void menuOpensTheListOnce()
+    {
+        fx();
+        QVERIFY(start());
+        QVERIFY(enabled("mnuKB"));
+        w<QAction>("mnuKB")->trigger();
+        auto* list = WindowRegistry::instance().find<Form40>(QStringLiteral("Form40"));
+        QVERIFY(list && list->isVisible());
+        QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base"));
+        QVERIFY(list->blnIsAdmin);
+        main()->activateWindow();
+        w<QAction>("mnuKB")->trigger();
+        QCOMPARE(WindowRegistry::instance().find<Form40>(QStringLiteral("Form40")), list);
+        QCOMPARE(WindowRegistry::instance().loadedNames().count(QStringLiteral("Form40")), 1);
+        QVERIFY(QTest::qWaitForWindowActive(list));
+        noUnexpectedBoxes();
+    }
+};
+
+QTEST_MAIN(TestKbMenu)
+#include "tst_kbmenu.moc"

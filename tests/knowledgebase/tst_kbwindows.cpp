@@ -1,0 +1,522 @@
+// The knowledge base's windows over a fixture's work.mdb, driven through their widgets: the
+// list's sort and search, the article window's closing rules, highlighting and a vanished
+// article, and the category editor.
+#include "common/MainContext.h"
+#include "common/reports/frmScreenForm.h"
+#include "knowledgebase/Form40.h"
+#include "knowledgebase/Form41.h"
+#include "knowledgebase/Form42.h"
+#include "knowledgebase/Form44.h"
+#include "knowledgebase/KnowledgeBase.h"
+#include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/Shell.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+#include <memory>
+
+namespace {
+
+class Context final : public MainContext
+{
+public:
+    bool forced = false;
+    bool isForcedExit() const override { return forced; }
+};
+
+template <class T = QWidget>
+T* child(QWidget* window, const char* name)
+{
+    T* c = window->findChild<T*>(QString::fromLatin1(name));
+    if (!c)
+        qFatal("%s has no %s", qPrintable(window->objectName()), name);
+    return c;
+}
+
+} // namespace
+
+class TestKbWindows : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fixture;
+    std::unique_ptr<Context> m_ctx;
+
+    ScriptedDialogs& dialogs() { return m_fixture->dialogs(); }
+    Database& db() { return m_ctx->conn; }
+
+    qint64 addArticle(const QString& subject, const QString& category, const QString& body, const QString& isoDate)
+    {
+        QSqlQuery q = db().exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
+                                {subject, category, isoDate, body});
+        return q.lastInsertId().toLongLong();
+    }
+
+    void addCategory(const QString& name) { db().exec(QStringLiteral("INSERT INTO CategoryKB (Category) VALUES (?)"), {name}); }
+
+    QStringList column(Form40* list, int c)
+    {
+        QStringList out;
+        const QAbstractItemModel* rows = child<QTreeView>(list, "ListView1")->model();
+        for (int i = 0; i < rows->rowCount(); ++i)
+            out << rows->index(i, c).data().toString();
+        return out;
+    }
+
+    static void typeAtEnd(QTextEdit* box, const QString& text)
+    {
+        box->moveCursor(QTextCursor::End);
+        QTest::keyClicks(box, text);
+    }
+
+    static void clickHeader(Form40* list, int section)
+    {
+        QHeaderView* header = child<QTreeView>(list, "ListView1")->header();
+        const QPoint at(header->sectionViewportPosition(section) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    QString stored(qint64 id, const char* column)
+    {
+        return db().scalar(QStringLiteral("SELECT %1 FROM KnowledgeBase WHERE ID = ?").arg(QLatin1String(column)), {id}).toString();
+    }
+
+    // The article window over `id`, as the list opens it, with a counter of the list's refills.
+    Form41* article(qint64 id, int* reloads, const QString& search = QString())
+    {
+        auto* f = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
+        f->intRecNum = id;
+        f->setList({search, [reloads] { ++*reloads; }});
+        if (!f->load())
+            return nullptr;
+        f->show();
+        return f;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void init()
+    {
+        m_fixture = std::make_unique<Fixture>();
+        m_ctx = std::make_unique<Context>();
+        m_ctx->conn.open(m_fixture->file(QStringLiteral("work.mdb")));
+        KnowledgeBase::registerWindows(*m_ctx);
+    }
+
+    void cleanup()
+    {
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        m_ctx->forced = true;   // nothing left asks on the way out
+        for (const QString& name : WindowRegistry::instance().loadedNames())
+            delete WindowRegistry::instance().find(name);
+        m_ctx.reset();
+        m_fixture.reset();
+    }
+
+    // One sort state for the window: every applying click flips it; a search result sorts alone.
+    void sortSequence()
+    {
+        addArticle(QStringLiteral("boiler"), QStringLiteral("b-heat"), QStringLiteral("x heat"), QStringLiteral("2026-01-01"));
+        addArticle(QStringLiteral("Attic"), QStringLiteral("c-roof"), QStringLiteral("x"), QStringLiteral("2025-01-01"));
+        addArticle(QStringLiteral("Chiller"), QStringLiteral("A-cool"), QStringLiteral("heat"), QStringLiteral("2024-01-01"));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base"));
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));
+        QCOMPARE(column(list, 2), (QStringList{"1/1/2025", "1/1/2026", "1/1/2024"}));
+        QCOMPARE(child<QLabel>(list, "Label3")->text(), QStringLiteral("3"));
+        QVERIFY(child<QTreeView>(list, "ListView1")->isColumnHidden(0));
+
+        list->ListView1_ColumnClick(1);   // "Record #": nothing at all
+        QCOMPARE(list->sortDirection(), int(Articles::Ascending));
+        clickHeader(list, 1);   // Subject, ascending: no visible change
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));
+        clickHeader(list, 3);   // Category, descending
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));
+        QCOMPARE(column(list, 3), (QStringList{"c-roof", "b-heat", "A-cool"}));
+        clickHeader(list, 2);   // Date, ascending
+        QCOMPARE(column(list, 1), (QStringList{"Chiller", "Attic", "boiler"}));
+        QCOMPARE(list->sortColumn(), int(Articles::DateColumn));
+
+        // A shown search sorts only what it found, in the order clicked; Reload lists all by date again.
+        dialogs().answerInput(QStringLiteral("  heat "));
+        QTest::mouseClick(child<QPushButton>(list, "Command2"), Qt::LeftButton);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base - Found (heat)"));
+        QCOMPARE(column(list, 1), (QStringList{"boiler", "Chiller"}));
+        QCOMPARE(list->sortColumn(), int(Articles::DateColumn));
+        clickHeader(list, 1);   // descending
+        QCOMPARE(column(list, 1), (QStringList{"Chiller", "boiler"}));
+        QTest::mouseClick(child<QPushButton>(list, "Command3"), Qt::LeftButton);
+        QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base"));
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));   // ascending by subject, the last column clicked
+        QCOMPARE(list->strSearch, QStringLiteral("heat"));
+        clickHeader(list, 1);   // ascending again
+        QCOMPARE(column(list, 1).size(), 3);
+
+        // Cancel or blanks change nothing but the caption; the box offers the last term.
+        dialogs().answerInput(QStringLiteral("   "));
+        list->Command2_Click();
+        QCOMPARE(dialogs().shown().last().defaultText, QStringLiteral("heat"));
+        QCOMPARE(column(list, 1).size(), 3);
+
+        // Found, then not found: the flag stays, so a column click runs the new, empty search.
+        dialogs().answerInput(QStringLiteral("roof"));
+        QCOMPARE(child<QAction>(list, "mnuFind")->shortcut(), QKeySequence(QStringLiteral("Ctrl+F")));
+        child<QAction>(list, "mnuFind")->trigger();
+        QCOMPARE(column(list, 1), QStringList{"Attic"});
+        dialogs().answerInput(QStringLiteral("zzz"));
+        list->Command2_Click();
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("zzz was not found in the Knowledge Base."));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Not Found"));
+        QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base - Not Found (zzz)"));
+        QVERIFY(column(list, 1).isEmpty());
+        QVERIFY(list->searchShown());
+        clickHeader(list, 3);
+        QVERIFY(column(list, 1).isEmpty());
+        QCOMPARE(child<QLabel>(list, "Label3")->text(), QStringLiteral("0"));
+    }
+
+    // A double-click opens the article modally; its Exit refills the list, which shows the new date.
+    void openFromList()
+    {
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Body"), QStringLiteral("2025-01-01"));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        auto* view = child<QTreeView>(list, "ListView1");
+        view->setCurrentIndex(view->model()->index(0, 1));
+        QString seen;
+        QTimer::singleShot(0, [&] {
+            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
+            QVERIFY(f && f->isVisible());
+            seen = f->windowTitle();
+            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" more"));
+            dialogs().answer(MsgAnswer::vbYes);
+            QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
+        });
+        list->ListView1_DblClick();
+        QCOMPARE(seen, QStringLiteral("Edit Article - Boiler"));
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
+        QCOMPARE(dialogs().texts(), (QStringList{"Changes have been made to this Knowledge Base article. Would you like to save them now?",
+                                                 "Your changes have been saved."}));
+        QCOMPARE(stored(id, "AddDate"), QStringLiteral("2026-12-15"));
+        QCOMPARE(column(list, 2), QStringList{"12/15/2026"});
+    }
+
+    void closing_data()
+    {
+        QTest::addColumn<QString>("how");       // exit, close, save
+        QTest::addColumn<QString>("edit");      // type, subject, category, body, or nothing
+        QTest::addColumn<QList<int>>("answers");
+        QTest::addColumn<bool>("forced");
+        QTest::addColumn<QStringList>("titles");   // the boxes shown
+        QTest::addColumn<bool>("open");         // still open afterwards
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<int>("reloads");
+        const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo), cancel = int(MsgAnswer::vbCancel);
+        QTest::newRow("exit clean") << "exit" << "" << QList<int>{} << false << QStringList{} << false << false << 1;
+        QTest::newRow("exit dirty yes") << "exit" << "type" << QList<int>{yes} << false << QStringList{"Save Changes?", "Saved"} << false << true << 1;
+        QTest::newRow("exit dirty no") << "exit" << "type" << QList<int>{no} << false << QStringList{"Save Changes?"} << false << false << 1;
+        QTest::newRow("close dirty no") << "close" << "type" << QList<int>{no} << false << QStringList{"Save?"} << false << false << 0;
+        QTest::newRow("close dirty yes") << "close" << "type" << QList<int>{yes} << false << QStringList{"Save?", "Saved"} << false << true << 0;
+        QTest::newRow("close dirty cancel") << "close" << "type" << QList<int>{cancel} << false << QStringList{"Save?"} << true << false << 0;
+        QTest::newRow("close clean") << "close" << "" << QList<int>{} << false << QStringList{} << false << false << 0;
+        QTest::newRow("save") << "save" << "type" << QList<int>{} << false << QStringList{"Saved"} << true << true << 0;
+        QTest::newRow("save no subject") << "save" << "subject" << QList<int>{} << false << QStringList{"Missing Subject"} << true << false << 0;
+        QTest::newRow("save no category") << "save" << "category" << QList<int>{} << false << QStringList{"Missing Category"} << true << false << 0;
+        QTest::newRow("exit no category") << "exit" << "category" << QList<int>{} << false << QStringList{"Missing Data"} << true << false << 0;
+        QTest::newRow("close no body") << "close" << "body" << QList<int>{} << false << QStringList{"Missing Data"} << true << false << 0;
+        QTest::newRow("forced complete") << "close" << "type" << QList<int>{} << true << QStringList{} << false << true << 0;
+        QTest::newRow("forced incomplete") << "close" << "subject" << QList<int>{} << true << QStringList{} << false << false << 0;
+    }
+
+    void closing()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, edit);
+        QFETCH(QList<int>, answers);
+        QFETCH(bool, forced);
+        QFETCH(QStringList, titles);
+        QFETCH(bool, open);
+        QFETCH(bool, saved);
+        QFETCH(int, reloads);
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        QPointer<Form41> f = article(id, &reloaded);
+        QVERIFY(f);
+        QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+        if (edit == QLatin1String("type"))
+            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+        else if (edit == QLatin1String("subject"))
+            child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("   "));
+        else if (edit == QLatin1String("category"))
+            child<QComboBox>(f, "Combo1")->setCurrentIndex(-1);
+        else if (edit == QLatin1String("body"))
+            child<QTextEdit>(f, "Text2")->clear();
+        for (int a : answers)
+            dialogs().answer(MsgAnswer(a));
+        m_ctx->forced = forced;
+        if (how == QLatin1String("exit"))
+            QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
+        else if (how == QLatin1String("save"))
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        else
+            f->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QStringList seen;
+        for (const auto& box : dialogs().shown())
+            seen << box.title;
+        QCOMPARE(seen, titles);
+        QCOMPARE(!f.isNull() && f->isVisible(), open);
+        QCOMPARE(stored(id, "Knowledge") == QLatin1String("Relight twice"), saved);
+        QCOMPARE(stored(id, "AddDate") == QLatin1String("2026-12-15"), saved);
+        QCOMPARE(reloaded, reloads);
+        if (f)
+            f->setList({});
+    }
+
+    // The last search term shows bold and blue in subject and body, for the eye only.
+    void highlighting()
+    {
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Heat pumps"), QStringLiteral("Heat"), QStringLiteral("Preheat the HEAT exchanger"),
+                                     QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded, QStringLiteral("heat"));
+        auto* body = child<QTextEdit>(f, "Text2");
+        const auto marked = [](QTextEdit* box, int at) {
+            QTextCursor c(box->document());
+            c.setPosition(at + 1);
+            return c.charFormat().fontWeight() == QFont::Bold && c.charFormat().foreground().color() == QColor(0, 0, 255);
+        };
+        QVERIFY(marked(body, 3));    // pre[heat]
+        QVERIFY(marked(body, 15));   // [HEAT]
+        QVERIFY(!marked(body, 0));
+        QVERIFY(!marked(body, 10));
+        QVERIFY(marked(child<QTextEdit>(f, "Text1"), 0));
+        QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+        QCOMPARE(body->textCursor().position(), 0);
+        QTest::keyClicks(body, QStringLiteral("X"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(stored(id, "Knowledge"), QStringLiteral("XPreheat the HEAT exchanger"));
+    }
+
+    // Typing in the category box changes nothing in it; without the right, no Delete.
+    void categoryBoxAndRights()
+    {
+        addCategory(QStringLiteral("Roof"));
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Gone category"), QStringLiteral("x"), QStringLiteral("2025-01-01"));
+        Rights clerk;
+        clerk.user = QStringLiteral("CLERK");
+        m_ctx->setRights(clerk);
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        auto* combo = child<QComboBox>(f, "Combo1");
+        QCOMPARE(combo->currentText(), QStringLiteral("Gone category"));
+        QCOMPARE(combo->count(), 2);
+        QCOMPARE(combo->itemText(0), QStringLiteral("Heat"));
+        combo->lineEdit()->setCursorPosition(4);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_X);
+        QCOMPARE(dialogs().texts(), QStringList{"You can't type here. You can only select items from the list."});
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Error - Can't Type Here"));
+        QCOMPARE(combo->currentText(), QStringLiteral("Gone category"));
+        QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+        QVERIFY(!child<QPushButton>(f, "Command2")->isEnabled());
+        f->Command2_Click();   // asked again inside: nothing happens
+        QCOMPARE(stored(id, "Subject"), QStringLiteral("Boiler"));
+        combo->setCurrentIndex(1);
+        QVERIFY(child<QPushButton>(f, "Command1")->isEnabled());
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
+    // Deleted on another computer: before opening it says so and closes; while open, a save
+    // offers to keep what was typed as a new article.
+    void deletedElsewhere()
+    {
+        addCategory(QStringLiteral("Heat"));
+        const qint64 gone = addArticle(QStringLiteral("Old"), QStringLiteral("Heat"), QStringLiteral("x"), QStringLiteral("2025-01-01"));
+        db().exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {gone});
+        int reloaded = 0;
+        QVERIFY(!article(gone, &reloaded));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Article Not Found"));
+        QCOMPARE(reloaded, 1);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
+
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
+        Form41* f = article(id, &reloaded);
+        db().exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {id});
+        typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+        dialogs().answer(MsgAnswer::vbNo);
+        f->Command1_Click();
+        QVERIFY(child<QPushButton>(f, "Command1")->isEnabled());   // nothing saved, still to save
+        dialogs().answer(MsgAnswer::vbYes);
+        f->Command1_Click();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Saved"));
+        QVERIFY(f->intRecNum != id);
+        QCOMPARE(stored(f->intRecNum, "Knowledge"), QStringLiteral("Relight twice"));
+        // Delete of a row gone meanwhile closes all the same.
+        db().exec(QStringLiteral("DELETE FROM KnowledgeBase"));
+        dialogs().answer(MsgAnswer::vbYes);
+        QTest::mouseClick(child<QPushButton>(f, "Command2"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
+    }
+
+    // The add window refuses a missing field with the long category text, then adds the article
+    // dated today and refills the list.
+    void addArticle()
+    {
+        addCategory(QStringLiteral("Roof"));
+        addCategory(QStringLiteral("heat"));
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        int reloaded = 0;
+        f->setReload([&reloaded] { ++reloaded; });
+        f->show();
+        auto* combo = child<QComboBox>(f, "Combo1");
+        QCOMPARE(combo->currentText(), QString());
+        QCOMPARE(combo->itemText(0), QStringLiteral("heat"));
+        child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+        child<QTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Missing Category"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
+        combo->setCurrentIndex(1);
+        QPointer<Form42> guard(f);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("New Article Saved"));
+        QCOMPARE(reloaded, 1);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Subject || '|' || Category || '|' || AddDate || '|' || Knowledge FROM KnowledgeBase")).toString(),
+                 QStringLiteral("Gutters|Roof|2026-12-15|Clear them in the fall."));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+    }
+
+    // No printer: the printer message; the export opens its file only once it is written.
+    void printAndExportFailures()
+    {
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Boiler: a/b"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        Printing::Test::pretendNoPrinter();
+        child<QAction>(f, "mnuPrint")->trigger();
+        Printing::Test::reset();
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Printer Error"));
+        Shell::Recorder shell;
+        child<QAction>(f, "mnuExport")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(shell.requests().first().target, Environment::tempFile(QStringLiteral("Boiler ab.txt")));
+        QVERIFY(QFile::exists(shell.requests().first().target));
+        QFile::remove(shell.requests().first().target);
+        QVERIFY(QDir().mkdir(shell.requests().first().target));   // a folder in its place: no file can be written
+        child<QAction>(f, "mnuExport")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Export Error"));
+    }
+
+    // Add, duplicates, renames, the ends and the list of all categories.
+    void categories()
+    {
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        child<QAction>(list, "mnuCategory")->trigger();
+        auto* f = WindowRegistry::instance().find<Form44>(QStringLiteral("Form44"));
+        QVERIFY(f && f->isVisible());
+        QCOMPARE(f->windowTitle(), QStringLiteral("Service & Category Types"));
+        auto* name = child<QLineEdit>(f, "Text2");
+        const auto clickOn = [f](const char* b) { QTest::mouseClick(child<QPushButton>(f, b), Qt::LeftButton); };
+        QVERIFY(dialogs().shown().isEmpty());
+        QVERIFY(name->text().isEmpty());
+        dialogs().answer(MsgAnswer::vbYes);
+        clickOn("Command2");   // an empty table: asked, nothing changes
+        name->setText(QStringLiteral("Typed"));
+        clickOn("Command3");   // nothing shown to rename: no write, no message
+        QCOMPARE(dialogs().texts(), QStringList{"Are you sure you want to delete this record?"});
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CategoryKB")).toInt(), 0);
+
+        const auto add = [&](const QString& text) {
+            if (child<QPushButton>(f, "Command1")->text() == QLatin1String("Add New"))
+                clickOn("Command1");
+            name->setText(text);
+            clickOn("Command3");
+            return dialogs().shown().last().title;
+        };
+        QCOMPARE(add(QStringLiteral("Roof")), QStringLiteral("Added"));
+        QCOMPARE(add(QStringLiteral("Attic")), QStringLiteral("Added"));
+        QCOMPARE(name->text(), QStringLiteral("Roof"));   // the last by name, not the new one
+        QCOMPARE(add(QStringLiteral("Roof")), QStringLiteral("Duplicate Category Detected"));
+        QCOMPARE(child<QPushButton>(f, "Command1")->text(), QStringLiteral("Cancel"));
+        QCOMPARE(name->text(), QStringLiteral("Roof"));
+        QCOMPARE(add(QStringLiteral("Roof")), QStringLiteral("Duplicate Category Detected"));
+        QCOMPARE(add(QStringLiteral("Attic")), QStringLiteral("Duplicate Category Detected"));   // under a smaller ID
+        QCOMPARE(add(QStringLiteral("roof")), QStringLiteral("Added"));
+        QCOMPARE(add(QString()), QStringLiteral("Empty Field"));
+        clickOn("Command1");   // Cancel
+
+        // Rename to an existing name: accepted.
+        QCOMPARE(name->text(), QStringLiteral("roof"));
+        name->setText(QStringLiteral("Attic"));
+        clickOn("Command3");
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Saved"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CategoryKB WHERE Category = 'Attic' COLLATE BINARY")).toInt(), 2);
+
+        // At the last one: the message, the arrow off, and the Right key still says so.
+        auto* sink = child<QLineEdit>(f, "Text1");
+        clickOn("cmdMoveNext");
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QVERIFY(!child<QPushButton>(f, "cmdMoveNext")->isEnabled());
+        const qsizetype before = dialogs().shown().size();
+        QTest::keyClick(sink, Qt::Key_Right);
+        QCOMPARE(dialogs().shown().size(), before + 1);
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QTest::keyClick(sink, Qt::Key_Left);
+        QVERIFY(child<QPushButton>(f, "cmdMoveNext")->isEnabled());
+
+        f->mnuListAll_Click();
+        auto* viewer = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Complete list of All Category Types (3)"));
+        QVERIFY(!viewer->opensWorkOrders());
+        QVERIFY(viewer->textBox()->toolTip().isEmpty());
+        QVERIFY(viewer->textBox()->toPlainText().contains(QStringLiteral("Total Number Of Records: (3)")));
+    }
+
+    // A refused write says why and claims nothing.
+    void categoryWriteRefused()
+    {
+        auto* f = qobject_cast<Form44*>(WindowRegistry::instance().show(QStringLiteral("Form44")));
+        db().exec(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON CategoryKB BEGIN SELECT RAISE(ABORT, 'disk quota reached'); END"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        child<QLineEdit>(f, "Text2")->setText(QStringLiteral("Roof"));
+        QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
+        QCOMPARE(dialogs().shown().size(), 1);
+        QVERIFY(dialogs().texts().first().contains(QStringLiteral("disk quota reached")));
+        QCOMPARE(child<QLineEdit>(f, "Text2")->text(), QStringLiteral("Roof"));
+        QCOMPARE(child<QPushButton>(f, "Command1")->text(), QStringLiteral("Cancel"));
+    }
+};
+
+QTEST_MAIN(TestKbWindows)
+#include "tst_kbwindows.moc"
