@@ -58,16 +58,16 @@ void writeReport(const QString& fileName, const QString& title, const QStringLis
 }
 
 // The position of `word` behind `before` in the box's text.
-int positionOf(const QPlainTextEdit* box, const QString& before, const QString& word)
+int positionOf(const ReportTextView* box, const QString& before, const QString& word)
 {
-    const QString text = box->document()->toPlainText();
+    const QString text = box->toPlainText();
     const qsizetype at = text.indexOf(before + word);
     return at < 0 ? -1 : int(at + before.size());
 }
 
-void doubleClick(QPlainTextEdit* box, int position)
+void doubleClick(ReportTextView* box, int position)
 {
-    QTextCursor c(box->document());
+    ReportTextView::Cursor c = box->textCursor();
     c.setPosition(position);
     box->setTextCursor(c);
     box->ensureCursorVisible();
@@ -157,7 +157,7 @@ private Q_SLOTS:
         frmScreenForm* v = frmScreenForm::showReport(Screening);
         QVERIFY(v && v->isVisible());
         QCOMPARE(v->windowTitle(), Screening);
-        const QStringList lines = v->textBox()->document()->toPlainText().split(u'\n');
+        const QStringList lines = v->textBox()->toPlainText().split(u'\n');
         QCOMPARE(lines.first(), Company);
         QCOMPARE(lines.at(3), u"Complete list of ALL Outstanding Work Orders"_s);
         QCOMPARE(lines.last(), u"Total Number Of Records: (3)"_s);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         v = frmScreenForm::showReport(u"Complete list of All Categories"_s, view(false, false));
         QVERIFY(v->findChild<QLabel*>(u"Label1"_s)->isHidden());
         QCOMPARE(v->textBox()->toolTip(), QString());
-        QCOMPARE(v->textBox()->document()->toPlainText(), QString());
+        QCOMPARE(v->textBox()->toPlainText(), QString());
         QCOMPARE(WindowRegistry::instance().loadedNames().count(u"frmScreenForm"_s), 1);
         noSurprises();
     }
@@ -191,8 +191,8 @@ private Q_SLOTS:
         QString expected = AnsiText::readAll(Environment::tempFile(u"report.vlm"_s));
         expected.replace(u"\r\n"_s, u"\n"_s);
         expected.chop(1);
-        QCOMPARE(v->textBox()->document()->toPlainText(), expected);
-        QCOMPARE(v->textBox()->document()->findBlockByNumber(0).text(), Company);
+        QCOMPARE(v->textBox()->toPlainText(), expected);
+        QCOMPARE(v->textBox()->lineText(0), Company);
 
         // A search started while it loads still sees the end.
         writeReport(u"report.vlm"_s, u"Big"_s, orders, 3);
@@ -211,8 +211,8 @@ private Q_SLOTS:
         frmScreenForm* v = frmScreenForm::showReport(Screening);
         auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
         QPushButton* find = button(v, "cmdFindText");
-        QPlainTextEdit* box = v->textBox();
-        const QString text = box->document()->toPlainText();
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
         const auto matchAt = [&] { return box->textCursor().selectionStart(); };
 
         QTest::keyClicks(search, u"faucet"_s);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         find->click();
         QCOMPARE(dialogs().texts().last(), u"The Search Text Box is Empty."_s);
         QCOMPARE(dialogs().shown().last().title, u"Error - Empty Field"_s);
-        QCOMPARE(box->document()->toPlainText(), text);
+        QCOMPARE(box->toPlainText(), text);
         noSurprises();
 
         // The duplicate list: Enter in its search box does nothing, and no match empties the box.
@@ -377,7 +377,7 @@ private Q_SLOTS:
         const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
         writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
         Form2* d = Form2::showDupeList(caption);
-        QPlainTextEdit* box = d->findChild<QPlainTextEdit*>(u"rcDupeList"_s);
+        auto* box = d->findChild<ReportTextView*>(u"rcDupeList"_s);
         QVERIFY(box);
 
         doubleClick(box, positionOf(box, u"# "_s, u"0012"_s));   // not adding: nothing
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QVERIFY(start());
         writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
         frmScreenForm* v = frmScreenForm::showReport(caption, view(true, hint));
-        const QString before = v->textBox()->document()->toPlainText();
+        const QString before = v->textBox()->toPlainText();
         QTest::keyClicks(v->textBox(), u"a"_s);
         QTest::keyClick(v->textBox(), Qt::Key_Backspace);
         QTest::keyClick(v->textBox(), Qt::Key_Down);   // moving about is no typing
@@ -429,7 +429,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs().texts(), notices);
         for (const auto& box : dialogs().shown())
             QCOMPARE(box.title, u"Input Error"_s);
-        QCOMPARE(v->textBox()->document()->toPlainText(), before);
+        QCOMPARE(v->textBox()->toPlainText(), before);
         noSurprises();
     }
 
@@ -521,7 +521,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (30)"_s);
-        const QString shownText = v->textBox()->document()->toPlainText();
+        const QString shownText = v->textBox()->toPlainText();
         const int pages = int(Printing::paginateReport(Printing::reportBodyLines(shownText)).size());
         QCOMPARE(pages, 3);
 
@@ -575,7 +575,7 @@ private Q_SLOTS:
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 2);
         QCOMPARE(PdfTools::layoutText(captured.last().file), PdfTools::layoutText(file));
-        QCOMPARE(v->textBox()->document()->toPlainText(), shownText);
+        QCOMPARE(v->textBox()->toPlainText(), shownText);
         QCOMPARE(v->focusWidget(), v->findChild<QWidget*>(u"txtSearch"_s));
 
         // The duplicate list prints through the same routine.
@@ -649,7 +649,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
-        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size(), 4);
 
         const QString file = m_fx->scratch(u"chosen.pdf"_s);
         setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
@@ -752,7 +752,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
-        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size(), 4);
 
         const QString job = u"TickwellPages%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
         setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
@@ -785,7 +785,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (20)"_s);
-        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size());
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size());
         QCOMPARE(pages, 2);
 
         const QString job = u"TickwellReportViewer%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
