@@ -30,7 +30,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
+#include <QAccessible>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -201,6 +204,143 @@ private Q_SLOTS:
         v->findChild<QLineEdit*>(u"txtSearch"_s)->setText(u"RECORDS: (4,000)"_s);
         button(v, "cmdFindText")->click();
         QCOMPARE(v->textBox()->textCursor().selectedText(), u"Records: (4,000)"_s);
+        noSurprises();
+    }
+
+    // 200,000 lines: the find started while the report still comes in reaches its last line,
+    // shows the match highlighted, and the keys reach both ends.
+    void aLongReportFindsItsLastLine()
+    {
+        QVERIFY(start(0));
+        const int lines = 200000;
+        {
+            AnsiTextWriter out(Environment::tempFile(u"report.vlm"_s));
+            for (int i = 0; i + 1 < lines; ++i)
+                out.writeLine(u"Work Order # %1   LEAKING FAUCET IN THE KITCHEN"_s.arg(i + 1));
+            out.writeLine(u"Total Number Of Records: (199,999)   CHECKED BY ZEPHYRINE"_s);
+            out.close();
+        }
+        frmScreenForm* v = frmScreenForm::showReport(u"Big (199,999)"_s);
+        ReportTextView* box = v->textBox();
+        QVERIFY(v->isLoading());
+        QCOMPARE(box->lineText(0), u"Work Order # 1   LEAKING FAUCET IN THE KITCHEN"_s);
+
+        auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
+        QTest::keyClicks(search, u"zephyr"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(box->textCursor().selectedText(), u"ZEPHYR"_s);
+        QCOMPARE(box->lineOf(box->textCursor().selectionStart()), lines - 1);
+        QCOMPARE(v->focusWidget(), box);
+        // In view and drawn in the highlight.
+        const QRect match = box->characterRect(box->textCursor().selectionStart()).united(box->characterRect(box->textCursor().selectionEnd() - 1));
+        QVERIFY2(box->viewport()->rect().contains(match), "the match is not scrolled into view");
+        const QImage shown = box->viewport()->grab().toImage();
+        const QColor highlight = box->palette().color(QPalette::Active, QPalette::Highlight);
+        int lit = 0;
+        for (int x = match.left(); x <= match.right(); ++x)
+            for (int y = match.top(); y <= match.bottom(); ++y)
+                lit += shown.pixelColor(x * shown.width() / box->viewport()->width(), y * shown.height() / box->viewport()->height()) == highlight;
+        QVERIFY2(lit > match.width() * match.height() / 3, "the match is not drawn highlighted");
+
+        button(v, "cmdFindText")->click();   // no second one
+        QCOMPARE(dialogs().texts(), QStringList{u"Text Not Found."_s});
+        QTRY_VERIFY(!v->isLoading());   // the rest came in meanwhile
+        QCOMPARE(box->lineCount(), lines);
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), 0);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QTest::keyClick(box, Qt::Key_PageDown);
+        const int page = box->lineOf(box->textCursor().position());
+        QVERIFY(page > 5);
+        QCOMPARE(box->verticalScrollBar()->value(), page);
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QCOMPARE(box->textCursor().position(), 0);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), box->characterCount());
+        QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+        QVERIFY(box->verticalScrollBar()->maximum() > lines - 100);
+        noSurprises();
+    }
+
+    // A selection made with the mouse or the keys is what Copy puts on the clipboard.
+    void selectionIsCopied()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
+        const int from = int(text.indexOf(u"Unit Number"_s));
+        const int to = int(text.indexOf(u"Total Man Hours"_s));
+        const QPoint a = box->cursorRect(ReportTextView::Cursor(box, from, from)).center() + QPoint(1, 0);
+        const QPoint b = box->cursorRect(ReportTextView::Cursor(box, to, to)).center() + QPoint(1, 0);
+        QTest::mousePress(box->viewport(), Qt::LeftButton, Qt::NoModifier, a);
+        QMouseEvent drag(QEvent::MouseMove, b, box->viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drag);
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, b);
+        QCOMPARE(box->textCursor().selectedText(), text.mid(from, to - from));
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(from, to - from));
+
+        // Shift and the arrows carry it over a line end.
+        QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        const int lineAfter = box->lineStart(box->lineOf(from) + 1);
+        QCOMPARE(box->textCursor().selectedText(), text.mid(from, lineAfter - from));
+        QVERIFY(box->textCursor().selectedText().endsWith(u'\n'));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QCOMPARE(box->toPlainText(), text);
+        noSurprises();
+    }
+
+    // A screen reader gets the whole text, a line, the caret and the selection, and can select.
+    void readsToAScreenReader()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a && a->textInterface());
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(a->state().readOnly);
+        QCOMPARE(a->text(QAccessible::Name), u"Report"_s);
+        QCOMPARE(t->characterCount(), int(text.size()));
+        QCOMPARE(t->text(0, t->characterCount()), text);
+
+        const int unit = int(text.indexOf(u"Unit Number (101)"_s));
+        int s = -1;
+        int e = -1;
+        QCOMPARE(t->textAtOffset(unit + 3, QAccessible::LineBoundary, &s, &e), u"Unit Number (101)   Total Man Hours: 1.50"_s);
+        QCOMPARE(s, unit);
+        QCOMPARE(t->textAtOffset(unit + 6, QAccessible::WordBoundary, &s, &e).trimmed(), u"Number"_s);
+        QCOMPARE(t->textAtOffset(unit, QAccessible::CharBoundary, &s, &e), u"U"_s);
+        QCOMPARE(t->textBeforeOffset(unit + 3, QAccessible::LineBoundary, &s, &e), box->lineText(box->lineOf(unit) - 1));
+        QCOMPARE(t->textAfterOffset(unit + 3, QAccessible::LineBoundary, &s, &e), box->lineText(box->lineOf(unit) + 1));
+
+        // The find's match is the selection, its end the caret.
+        auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
+        search->setText(u"MAN HOURS"_s);
+        button(v, "cmdFindText")->click();
+        const int match = int(text.indexOf(u"Man Hours"_s));
+        QCOMPARE(t->selectionCount(), 1);
+        t->selection(0, &s, &e);
+        QCOMPARE(s, match);
+        QCOMPARE(e, match + 9);
+        QCOMPARE(t->cursorPosition(), match + 9);
+
+        t->setSelection(0, unit, unit + 4);
+        QCOMPARE(box->textCursor().selectedText(), u"Unit"_s);
+        t->setCursorPosition(2);
+        QCOMPARE(t->selectionCount(), 0);
+        QCOMPARE(box->textCursor().position(), 2);
+        const QRect r = t->characterRect(unit);
+        QCOMPARE(t->offsetAtPoint(r.center() - QPoint(r.width() / 4, 0)), unit);
         noSurprises();
     }
 

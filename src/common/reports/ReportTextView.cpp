@@ -428,6 +428,7 @@ int ReportTextView::offsetAt(const QPoint& point) const
 
 void ReportTextView::ensureVisible(qsizetype position)
 {
+    updateScrollBars();   // a find may have indexed past what was shown
     const qsizetype line = m_text.lineOf(position);
     QScrollBar* v = verticalScrollBar();
     if (line < v->value())
