@@ -103,6 +103,17 @@ bool ReportText::open(const QString& path)
     return true;
 }
 
+void ReportText::clear()
+{
+    m_file.close();
+    m_bytes = QByteArray();
+    m_read = m_scanned = 0;
+    m_eof = m_loaded = true;
+    m_byteStart = {0};
+    m_charStart = {0};
+    m_lastLength = m_longest = 0;
+}
+
 void ReportText::readMore(qsizetype bytes)
 {
     if (m_eof)

@@ -25,6 +25,8 @@ public:
     bool loadMore(qsizetype bytes);
     void loadAll();
     bool isLoaded() const { return m_loaded; }
+    // Gives the bytes and the index back: an empty text.
+    void clear();
 
     // What is indexed so far: every line once loaded, the whole lines read until then.
     qsizetype lineCount() const { return qsizetype(m_charStart.size()); }

@@ -23,7 +23,7 @@ qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
 // The first piece only has to fill the window, so the report shows at once; each later piece is
 // small enough to keep the window alive while the rest comes in.
 constexpr qsizetype FirstPiece = 64 * 1024;
-constexpr qsizetype LoadPiece = 4 * 1024 * 1024;
+constexpr qsizetype LoadPiece = 2 * 1024 * 1024;
 constexpr int Margin = 4;
 
 bool isWordChar(QChar c)
@@ -266,8 +266,20 @@ bool ReportTextView::open(const QString& path)
     return true;
 }
 
+void ReportTextView::clear()
+{
+    m_loader->stop();
+    m_text.clear();
+    m_anchor = m_position = 0;
+    updateScrollBars();
+    viewport()->update();
+}
+
 void ReportTextView::loadPiece()
 {
+    // The first screen is drawn before the rest is read.
+    if (!m_painted && isVisible())
+        return;
     if (!m_text.loadMore(LoadPiece))
         m_loader->stop();
     updateScrollBars();
@@ -337,6 +349,7 @@ void ReportTextView::layLine(QTextLayout& layout, qsizetype line) const
 
 void ReportTextView::paintEvent(QPaintEvent*)
 {
+    m_painted = true;
     QPainter p(viewport());
     p.setFont(font());
     const qsizetype first = verticalScrollBar()->value();

@@ -48,6 +48,8 @@ public:
     bool open(const QString& path);
     bool isLoading() const { return !m_text.isLoaded(); }
     void finishLoading();
+    // An empty text again, its memory given back (a closed window's report).
+    void clear();
 
     bool isReadOnly() const { return true; }
     QString toPlainText() const;   // the whole text
@@ -112,6 +114,7 @@ private:
     qsizetype m_anchor = 0;
     qsizetype m_position = 0;
     bool m_dragging = false;
+    bool m_painted = false;
 };
 
 // A key that types a character (not a move, not a shortcut with Ctrl or Alt).

@@ -126,6 +126,16 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
 
 ReportWindow::~ReportWindow() = default;
 
+bool ReportWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A closed report window is deleted later; its report's memory goes now, before the caller
+    // writes and shows the next one.
+    if (event->type() == QEvent::Close && event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))
+        m_text->clear();
+    return handled;
+}
+
 void ReportWindow::setExportShown(bool shown)
 {
     if (!exportButton)

@@ -59,6 +59,8 @@ protected:
     };
     ReportWindow(const Design& design, QWidget* parent);
 
+    bool event(QEvent* event) override;
+
     virtual void onWordDoubleClicked(int position) = 0;
     virtual void onKeyTyped(QKeyEvent* event, bool* handled) = 0;
     virtual void onClose() = 0;
