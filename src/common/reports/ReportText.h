@@ -5,7 +5,7 @@
 #include <QString>
 
 #include <array>
-#include <vector>
+#include <deque>
 
 // The text of a report file, held as the file's bytes: read once, in pieces, with an index of
 // where each line starts built as the pieces come; a line is decoded from Windows-1252 only when
@@ -62,9 +62,10 @@ private:
     bool m_eof = true;
     bool m_loaded = true;
 
-    // Per line: where it starts in the bytes and in the text.
-    std::vector<Offset> m_byteStart{0};
-    std::vector<Offset> m_charStart{0};
+    // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
+    // never holds an old and a new copy of a million entries at once.
+    std::deque<Offset> m_byteStart{0};
+    std::deque<Offset> m_charStart{0};
     qsizetype m_lastLength = 0;   // of the last line, once loaded
     qsizetype m_longest = 0;
 };
