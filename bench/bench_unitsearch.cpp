@@ -168,6 +168,7 @@ int runSize(int count, bool* goalMet)
     // The duplicate check, until the duplicate list shows.
     const QStringList priorBoxes{QStringLiteral("txtSpecialInfo"), QStringLiteral("cmbBackCharge"), QStringLiteral("txtTenantName"),
                                  QStringLiteral("txtTenantPhone"), QStringLiteral("txtEmailMeHere")};
+    double dedupeMs = 0;   // of the last run: the prior lists de-duplicated
     auto dupeCheck = [&](const UnitFilter& f, int* outstanding) {
         for (const QString& name : priorBoxes)
             main->control<QComboBox>(name)->clear();
@@ -176,13 +177,17 @@ int runSize(int count, bool* goalMet)
         const DupeCheckResult r = DupeCheck::run(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
         const QList<const QStringList*> lists{&r.prior.specialInfo, &r.prior.backCharge, &r.prior.tenantName, &r.prior.tenantPhone,
                                               &r.prior.emailWhenDone};
+        dedupeMs = 0;
         for (int i = 0; i < priorBoxes.size(); ++i) {
             auto* combo = main->control<QComboBox>(priorBoxes.at(i));
             QStringList items;
             for (int k = 0; k < combo->count(); ++k)
                 items << combo->itemText(k);
             items << *lists.at(i);
+            QElapsedTimer d;
+            d.start();
             removeDuplicatesKeepLast(items);
+            dedupeMs += double(d.nsecsElapsed()) / 1e6;
             combo->clear();
             combo->addItems(items);
         }
@@ -196,7 +201,7 @@ int runSize(int count, bool* goalMet)
         WindowRegistry::instance().unload(QStringLiteral("Form2"));
         return ms;
     };
-    QList<double> dupe, dupeRaw, newest, newestRaw;
+    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe;
     int outstanding = 0;
     int newestOutstanding = 0;
     const UnitFilter newestFilter{newestUnit};
@@ -204,6 +209,7 @@ int runSize(int count, bool* goalMet)
         dupe << dupeCheck(filter, &outstanding);
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(filter))});
         newest << dupeCheck(newestFilter, &newestOutstanding);
+        newestDedupe << dedupeMs;
         newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(newestFilter))});
     }
 
@@ -221,6 +227,7 @@ int runSize(int count, bool* goalMet)
         *goalMet = *goalMet && ratio <= 2.0;
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
     }
+    std::printf("    of which the prior lists de-duplicated %9.3f\n", median(newestDedupe));
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
                                                                   {"orders of the unit", DupeCheck::ordersStatement(filter)}};

@@ -324,7 +324,7 @@ void ReportTextView::updateScrollBars()
     QScrollBar* v = verticalScrollBar();
     v->setPageStep(page);
     v->setRange(0, qMax(0, lines - page));
-    // The widest line at the font's widest digit: a report's columns line up in a fixed pitch.
+    // The longest line at the width of a "W": a report's columns line up in a fixed pitch.
     const int width = 2 * Margin + int(m_text.longestLine()) * fontMetrics().horizontalAdvance(QLatin1Char('W'));
     QScrollBar* h = horizontalScrollBar();
     h->setPageStep(viewport()->width());
