@@ -729,6 +729,34 @@ private Q_SLOTS:
         noSurprises();
     }
 
+    // Print started before the report is all shown: the whole file is printed, not the part in view.
+    void printsALongReportWhileItLoads()
+    {
+        QVERIFY(start(0));
+        QStringList orders;
+        for (int i = 1; i <= 1500; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 3);
+        QString whole = AnsiText::readAll(Environment::tempFile(u"report.vlm"_s));
+        whole.replace(u"\r\n"_s, u"\n"_s).chop(1);
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(whole)).size());
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (1,500)"_s);
+        QVERIFY(v->isLoading());
+        const QString file = m_fx->scratch(u"long.pdf"_s);
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            PrintDialogChoice c = seed;
+            c.outputFile = file;
+            return c;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
+        QCOMPARE(PdfTools::pages(file), pages);
+        const QString last = PdfTools::layoutText(file, pages);
+        QVERIFY(last.contains(u"Total Number Of Records: (1,500)"_s));
+        QVERIFY(last.trimmed().endsWith(u"PAGE %1 OF PAGE %1"_s.arg(pages)));
+        noSurprises();
+    }
+
     void printFailuresAreReported_data()
     {
         QTest::addColumn<bool>("noPrinter");
