@@ -1,9 +1,13 @@
 #include "BenchTools.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdio>
+
+#include <sqlite3.h>
 
 namespace BenchTools {
 
@@ -31,6 +35,31 @@ QString literalSql(const QString& sql, const QVariantList& params)
     return out;
 }
 
+long peakKilobytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
+double timeProcess(const QString& program, const QStringList& args, QByteArray* output)
+{
+    QElapsedTimer t;
+    QProcess p;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(120000))
+        qFatal("%s did not finish", qPrintable(program));
+    const double ms = double(t.nsecsElapsed()) / 1e6;
+    if (output)
+        *output = p.readAllStandardOutput();
+    return ms;
+}
+
 double timeSqlite(const QString& db, const QString& out, const QStringList& statements)
 {
     QStringList args{db, QStringLiteral(".output ") + out};
@@ -42,6 +71,44 @@ double timeSqlite(const QString& db, const QString& out, const QStringList& stat
     p.start(QStringLiteral("sqlite3"), args);
     if (!p.waitForFinished(120000) || p.exitCode() != 0)
         qFatal("sqlite3 failed: %s", p.readAllStandardError().constData());
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+SqliteAnchor::SqliteAnchor(const QString& db)
+{
+    if (sqlite3_open_v2(QFile::encodeName(db).constData(), &m_db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        qFatal("cannot open %s", qPrintable(db));
+}
+
+SqliteAnchor::~SqliteAnchor()
+{
+    sqlite3_close(m_db);
+}
+
+double SqliteAnchor::time(const QStringList& statements, const QString& out)
+{
+    FILE* f = std::fopen(QFile::encodeName(out).constData(), "w");
+    if (!f)
+        qFatal("cannot write %s", qPrintable(out));
+    QElapsedTimer t;
+    t.start();
+    for (const QString& sql : statements) {
+        sqlite3_stmt* s = nullptr;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            qFatal("sqlite: %s", sqlite3_errmsg(m_db));
+        const int columns = sqlite3_column_count(s);
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                if (c)
+                    std::fputc('|', f);
+                if (const unsigned char* v = sqlite3_column_text(s, c))
+                    std::fputs(reinterpret_cast<const char*>(v), f);
+            }
+            std::fputc('\n', f);
+        }
+        sqlite3_finalize(s);
+    }
+    std::fclose(f);
     return double(t.nsecsElapsed()) / 1e6;
 }
 

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+struct sqlite3;
+
 // What the benchmarks measure with: the median of their rounds, and the sqlite3 command-line
 // tool running the same statements as the program, as the yardstick beside it.
 namespace BenchTools {
@@ -14,7 +16,31 @@ double median(QList<double> values);   // 0 for none
 // The statement with its bound values written in, for the command-line tool.
 QString literalSql(const QString& sql, const QVariantList& params);
 
+// The peak resident memory of this process (VmHWM), in kilobytes: what it used itself, not
+// the high-water mark of a parent it was forked from.
+long peakKilobytes();
+
+// Milliseconds for `program` with `args`, and its standard output (the process's own start-up
+// included: for tools that start in a millisecond, such as grep).
+double timeProcess(const QString& program, const QStringList& args, QByteArray* output = nullptr);
+
 // Milliseconds for sqlite3 to run `statements` on `db`, writing their rows to `out`.
 double timeSqlite(const QString& db, const QString& out, const QStringList& statements);
+
+// The same statements run through the SQLite library inside this process on a connection
+// opened once, their rows written to `out` as the command-line tool writes them: the query's own
+// time, without the 7 to 11 ms of starting the tool. Milliseconds.
+class SqliteAnchor final
+{
+public:
+    explicit SqliteAnchor(const QString& db);
+    ~SqliteAnchor();
+    SqliteAnchor(const SqliteAnchor&) = delete;
+    SqliteAnchor& operator=(const SqliteAnchor&) = delete;
+    double time(const QStringList& statements, const QString& out);
+
+private:
+    ::sqlite3* m_db = nullptr;
+};
 
 } // namespace BenchTools

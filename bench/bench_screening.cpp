@@ -1,7 +1,11 @@
 // Three typical screening reports at 100,000 work orders, from the menu command to the viewer
 // showing the text, beside the sqlite3 command-line tool running the same selection into a file.
 //
-//   bench_screening [orders]      (default 100000; needs sqlite3 on the PATH)
+// Then the all-orders report (every order with its completed work) at 100 orders and at `orders`,
+// each in a process of its own: the viewer's first text and its full load from the moment the
+// report file is written, a find beside grep -c on the file, and the peak memory.
+//
+//   bench_screening [orders]      (default 100000; needs sqlite3 and grep on the PATH)
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 #include "app/Subsystems.h"
@@ -13,11 +17,15 @@
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
 #include "common/reports/ReportWindow.h"
+#include "common/reports/frmScreenForm.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -47,6 +55,120 @@ struct Case
     ScreenReport kind;
 };
 
+ScreeningRequest requestFor(ScreeningMenus* menus, ScreenReport kind)
+{
+    ScreeningRequest request;
+    request.values = menus->values();
+    const ScreenReportInfo info = SelectionTable::info(kind);
+    request.kind = kind;
+    request.title = SelectionTable::title(kind, request.values);
+    request.withCompleted = info.withCompleted;
+    request.totalManHours = info.totalManHours;
+    request.personManHoursOnly = info.personManHoursOnly;
+    return request;
+}
+
+const ScreenReport AllOrders = ScreenReport::AllAllDatesWithWork;
+
+// One process: the all-orders report over the work orders of `install`. Prints one line:
+// orders bytes lines engine shown loaded findAbsent findLast grepAbsent grepLast sqlite3 peakKB.
+int allOrdersRun(const QString& install, const QString& temp)
+{
+    Environment::setInstallFolder(install);
+    Environment::setTempFolder(temp);
+    Settings::setFilePath(QDir(temp).filePath(QStringLiteral("settings.ini")));
+    ScriptedDialogs dialogs;
+    auto* main = new Form1;
+    WindowRegistry::instance().add(main);
+    if (!main->load())
+        qFatal("the main window did not load");
+    QApplication::processEvents();
+    ScreeningMenus* menus = ScreeningMenus::of(*main);
+    const int rounds = 7;
+    QList<double> engine, shown, loaded, absent, last, grepAbsent, grepLast, raw;
+    QString file;
+    qint64 records = 0;
+    int lines = 0;
+    QString lastOrder;
+    QElapsedTimer clock;
+    for (int round = 0; round < rounds; ++round) {
+        frmScreenForm::unloadViewer();
+        const ScreeningRequest request = requestFor(menus, AllOrders);
+        clock.start();
+        const ScreeningOutcome outcome = writeScreeningReport(main->conn, request, menus->fields());
+        engine << clock.nsecsElapsed() / 1e6;
+        if (!outcome.complete())
+            qFatal("the all-orders report was not written");
+        file = outcome.report.path;
+        records = outcome.report.records;
+        ReportView view;
+        view.exportButton = true;
+        view.fontSize = outcome.report.fontSize;
+        // From the file written: the viewer shows its first screen, then has all of it.
+        clock.restart();
+        frmScreenForm* viewer = frmScreenForm::showReport(ScreeningText::caption(request.title, records), view);
+        QApplication::processEvents();
+        shown << clock.nsecsElapsed() / 1e6;
+        while (viewer->isLoading())
+            QApplication::processEvents();
+        loaded << clock.nsecsElapsed() / 1e6;
+        ReportTextView* box = viewer->textBox();
+        lines = box->lineCount();
+        for (int l = lines - 1; l >= 0 && lastOrder.isEmpty(); --l) {
+            const QString text = box->lineText(l);
+            const qsizetype at = text.indexOf(QLatin1String("Work Order # "));
+            if (at >= 0)
+                lastOrder = text.mid(at).section(u' ', 0, 3);   // "Work Order # n"
+        }
+        // The two finds alternate, so each starts at the top as a fresh search does.
+        auto* search = viewer->findChild<QLineEdit*>(QStringLiteral("txtSearch"));
+        auto* find = viewer->findChild<QPushButton*>(QStringLiteral("cmdFindText"));
+        search->setText(QStringLiteral("NO SUCH TEXT IN ANY ORDER"));
+        clock.restart();
+        find->click();
+        absent << clock.nsecsElapsed() / 1e6;
+        search->setText(lastOrder.toUpper() + u' ');
+        clock.restart();
+        find->click();
+        last << clock.nsecsElapsed() / 1e6;
+        if (box->textCursor().selectedText().compare(lastOrder + u' ', Qt::CaseInsensitive) != 0)
+            qFatal("the find did not reach the last order");
+        grepAbsent << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"),
+                                                                        QStringLiteral("NO SUCH TEXT IN ANY ORDER"), file});
+        grepLast << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), lastOrder + u' ', file});
+        if (round < 3) {
+            QString sql = literalSql(SelectionTable::select(request.title, request.values, AllOrders));
+            sql.replace(QStringLiteral("SELECT * "), QStringLiteral("SELECT ") + EngineColumns + u' ');
+            raw << BenchTools::timeSqlite(Environment::installFile(QStringLiteral("work.mdb")), QDir(temp).filePath(QStringLiteral("raw.txt")),
+                                          {sql});
+        }
+        dialogs.clear();
+    }
+    std::printf("%lld %lld %d %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %ld\n", static_cast<long long>(records),
+                static_cast<long long>(QFileInfo(file).size()), lines, median(engine), median(shown), median(loaded), median(absent),
+                median(last), median(grepAbsent), median(grepLast), median(raw), BenchTools::peakKilobytes());
+    std::fflush(stdout);
+    for (const QString& name : WindowRegistry::instance().loadedNames())
+        delete WindowRegistry::instance().find(name);
+    return 0;
+}
+
+QList<double> allOrdersIn(const QString& install, const QString& temp)
+{
+    QDir().mkpath(temp);
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--all-orders"), install, temp});
+    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+        qFatal("the all-orders run over %s failed", qPrintable(install));
+    QList<double> figures;
+    for (const QByteArray& f : child.readAllStandardOutput().simplified().split(' '))
+        figures << f.toDouble();
+    if (figures.size() != 12)
+        qFatal("the all-orders run printed no figures");
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -54,6 +176,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     installSubsystems();
+    if (argc == 4 && QByteArray(argv[1]) == "--all-orders")
+        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
     const int orders = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = 5;
 
@@ -163,8 +287,44 @@ int main(int argc, char** argv)
                     median(loaded), median(engine), median(raw), ratio, median(loaded) / median(raw));
     }
     std::printf("\nmedian of %d runs; goal (shown within 3 times the raw query): %s\n", runs, allWithinGoal ? "met" : "NOT met");
-
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
+
+    // The all-orders report, at 100 orders and at `orders`, each in a process of its own.
+    const QString small = root.filePath(QStringLiteral("small"));
+    {
+        OrderGeneratorOptions o;
+        o.folder = small;
+        o.count = 100;
+        o.lastDay = generated.lastDay;
+        OrderGenerator::generate(o);
+    }
+    const QList<double> a = allOrdersIn(small, root.filePath(QStringLiteral("temp100")));
+    const QList<double> b = allOrdersIn(install, root.filePath(QStringLiteral("tempN")));
+    std::printf("\nall-orders report (every order with its work), median of 7; times from the report file written\n");
+    std::printf("%-34s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
+    std::printf("%-34s %12.0f %12.0f\n", "records", a[0], b[0]);
+    std::printf("%-34s %12.1f %12.1f\n", "file MB / lines (thousands)", a[1] / 1e6, b[1] / 1e6);
+    std::printf("%-34s %12.1f %12.1f\n", "", a[2] / 1e3, b[2] / 1e3);
+    std::printf("%-34s %12.1f %12.1f\n", "engine: report and CSV written ms", a[3], b[3]);
+    std::printf("%-34s %12.1f %12.1f\n", "sqlite3 writing the selection ms", a[10], b[10]);
+    std::printf("%-34s %12.1f %12.1f\n", "viewer: first text shown ms", a[4], b[4]);
+    std::printf("%-34s %12.1f %12.1f\n", "viewer: fully loaded ms", a[5], b[5]);
+    std::printf("%-34s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
+    std::printf("%-34s %12.1f %12.1f\n", "grep -c, text absent ms", a[8], b[8]);
+    std::printf("%-34s %12.1f %12.1f\n", "find, the last order ms", a[7], b[7]);
+    std::printf("%-34s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
+    std::printf("%-34s %12.1f %12.1f\n", "peak memory MB", a[11] / 1024, b[11] / 1024);
+    const auto goal = [](const char* what, double value, double limit) {
+        std::printf("  %-58s %8.2f (goal %s %.2f) %s\n", what, value, "<=", limit, value <= limit ? "met" : "NOT met");
+    };
+    std::printf("\ngoals at %d orders:\n", orders);
+    goal("first text shown, ms from the file written", b[4], 50);
+    goal("first text shown, ratio to 100 orders", b[4] / a[4], 1.2);
+    goal("fully loaded (from file written) / sqlite3", b[5] / b[10], 1.5);
+    goal("report written and fully loaded / sqlite3", (b[3] + b[5]) / b[10], 1.5);
+    goal("find, text absent / grep -c", b[6] / b[8], 3);
+    goal("find, the last order / grep -c", b[7] / b[9], 3);
+    goal("peak memory minus the file's size, MB", b[11] / 1024 - b[1] / 1048576, 60);
     return 0;
 }

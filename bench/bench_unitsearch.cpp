@@ -1,14 +1,16 @@
-// The unit look-ups of the entry screen at 100 and 100,000 work orders, each beside the sqlite3
-// command-line tool running the same selection into a file (its figure includes starting it):
+// The unit look-ups of the entry screen at 100 and 100,000 work orders, each beside the SQLite
+// library running the same selection into a file inside one process, on a connection opened once
+// (the command-line tool's own start-up, 7 to 11 ms, would dwarf queries of a millisecond):
 //   - Find By Unit Number: the unit's next order asked of the index, the browse positioned on it
 //     and the order shown (fillfields);
 //   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
+//     and the first keystroke, one character, which matches about a fifth of the units;
 //   - the duplicate check: "dupe.vlm" written, the prior lists filled and de-duplicated, and the
 //     duplicate list shown.
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
-// generated order, whose history grows with the table. "start" is sqlite3 running "SELECT 1", the
-// part of its figures that is the tool starting.
+// generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
+// running "SELECT 1": what the anchor no longer counts.
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
@@ -41,7 +43,6 @@
 namespace {
 
 using BenchTools::median;
-using BenchTools::timeSqlite;
 
 constexpr int Runs = 21;
 
@@ -114,8 +115,10 @@ int runSize(int count, bool* goalMet)
     }
     const int newestHistory = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {newestUnit}).toInt();
     QList<double> start;
-    for (int run = 0; run < Runs; ++run)
-        start << timeSqlite(workMdb, out, {QStringLiteral("SELECT 1")});
+    for (int run = 0; run < 5; ++run)
+        start << BenchTools::timeSqlite(workMdb, out, {QStringLiteral("SELECT 1")});
+    BenchTools::SqliteAnchor anchor(workMdb);
+    const auto timeSqlite = [&](const QString&, const QString& file, const QStringList& statements) { return anchor.time(statements, file); };
 
     // Find By Unit Number, from the first order.
     QList<double> find, findRaw;
@@ -135,28 +138,37 @@ int runSize(int count, bool* goalMet)
         findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
     }
 
-    // One auto-complete keystroke into the unit box.
+    // One auto-complete keystroke into the unit box: the fifth character, and the first.
     auto* box = main->control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    QList<double> key, keyRaw;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer t;
-        t.start();
-        const QStringList units = UnitSearch::unitsBeginningWith(db, typed);
-        box->clear();
-        box->addItems(units);
-        if (!units.isEmpty()) {
-            box->setEditText(units.first());
-            if (QLineEdit* edit = box->lineEdit())
-                edit->setSelection(int(typed.size()), int(units.first().size()));
+    const QString firstKey = newestUnit.left(1);
+    auto keystroke = [&](const QString& text, QList<double>* ms, QList<double>* raw, int* matched) {
+        for (int run = 0; run < Runs; ++run) {
+            QElapsedTimer t;
+            t.start();
+            const QStringList units = UnitSearch::unitsBeginningWith(db, text);
+            box->clear();
+            box->addItems(units);
+            if (!units.isEmpty()) {
+                box->setEditText(units.first());
+                if (QLineEdit* edit = box->lineEdit())
+                    edit->setSelection(int(text.size()), int(units.first().size()));
+            }
+            QApplication::processEvents();
+            *ms << double(t.nsecsElapsed()) / 1e6;
+            *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
+            *matched = int(units.size());
         }
-        QApplication::processEvents();
-        key << double(t.nsecsElapsed()) / 1e6;
-        keyRaw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(typed))});
-    }
+    };
+    QList<double> key, keyRaw, first, firstRaw;
+    int keyMatched = 0;
+    int firstMatched = 0;
+    keystroke(typed, &key, &keyRaw, &keyMatched);
+    keystroke(firstKey, &first, &firstRaw, &firstMatched);
 
     // The duplicate check, until the duplicate list shows.
     const QStringList priorBoxes{QStringLiteral("txtSpecialInfo"), QStringLiteral("cmbBackCharge"), QStringLiteral("txtTenantName"),
                                  QStringLiteral("txtTenantPhone"), QStringLiteral("txtEmailMeHere")};
+    double dedupeMs = 0;   // of the last run: the prior lists de-duplicated
     auto dupeCheck = [&](const UnitFilter& f, int* outstanding) {
         for (const QString& name : priorBoxes)
             main->control<QComboBox>(name)->clear();
@@ -165,13 +177,17 @@ int runSize(int count, bool* goalMet)
         const DupeCheckResult r = DupeCheck::run(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
         const QList<const QStringList*> lists{&r.prior.specialInfo, &r.prior.backCharge, &r.prior.tenantName, &r.prior.tenantPhone,
                                               &r.prior.emailWhenDone};
+        dedupeMs = 0;
         for (int i = 0; i < priorBoxes.size(); ++i) {
             auto* combo = main->control<QComboBox>(priorBoxes.at(i));
             QStringList items;
             for (int k = 0; k < combo->count(); ++k)
                 items << combo->itemText(k);
             items << *lists.at(i);
+            QElapsedTimer d;
+            d.start();
             removeDuplicatesKeepLast(items);
+            dedupeMs += double(d.nsecsElapsed()) / 1e6;
             combo->clear();
             combo->addItems(items);
         }
@@ -185,7 +201,7 @@ int runSize(int count, bool* goalMet)
         WindowRegistry::instance().unload(QStringLiteral("Form2"));
         return ms;
     };
-    QList<double> dupe, dupeRaw, newest, newestRaw;
+    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe;
     int outstanding = 0;
     int newestOutstanding = 0;
     const UnitFilter newestFilter{newestUnit};
@@ -193,14 +209,17 @@ int runSize(int count, bool* goalMet)
         dupe << dupeCheck(filter, &outstanding);
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(filter))});
         newest << dupeCheck(newestFilter, &newestOutstanding);
+        newestDedupe << dedupeMs;
         newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(newestFilter))});
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
                 qPrintable(unit), outstanding, qPrintable(typed), qPrintable(newestUnit), newestHistory, newestOutstanding);
-    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms)\n", "median of 21", "ms", "sqlite3", "ratio", median(start));
+    std::printf("  first keystroke \"%s\": %d units offered\n", qPrintable(firstKey), firstMatched);
+    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms, not counted)\n", "median of 21", "ms", "SQLite", "ratio", median(start));
     const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(find), median(findRaw)}},
                                                         {"auto-complete keystroke", {median(key), median(keyRaw)}},
+                                                        {"first keystroke", {median(first), median(firstRaw)}},
                                                         {"duplicate check to Form2 shown", {median(dupe), median(dupeRaw)}},
                                                         {"  the same, newest unit", {median(newest), median(newestRaw)}}};
     for (const auto& [label, f] : figures) {
@@ -208,6 +227,7 @@ int runSize(int count, bool* goalMet)
         *goalMet = *goalMet && ratio <= 2.0;
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
     }
+    std::printf("    of which the prior lists de-duplicated %9.3f\n", median(newestDedupe));
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
                                                                   {"orders of the unit", DupeCheck::ordersStatement(filter)}};
@@ -241,6 +261,6 @@ int main(int argc, char** argv)
     bool goalMet = true;
     for (int count : {100, 100000})
         runSize(count, &goalMet);
-    std::printf("\ngoal (each within 2 times the command-line tool, every plan an index search): %s\n", goalMet ? "met" : "NOT met");
+    std::printf("\ngoal (each within 2 times the SQLite library, every plan an index search): %s\n", goalMet ? "met" : "NOT met");
     return 0;
 }

@@ -2,6 +2,7 @@
 // last order, the time of the first/last/next/previous moves with fillfields, the time of one
 // New + Update Record, and the peak memory. Each size runs in a process of its own, so that
 // the peak memory is that size's alone.
+#include "BenchTools.h"
 #include "OrderGenerator.h"
 
 #include "app/Subsystems.h"
@@ -19,16 +20,11 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <sys/resource.h>
 
 namespace {
 
-long peakKilobytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
+// VmHWM: ru_maxrss of a process started by fork and exec carries the parent's high-water mark.
+using BenchTools::peakKilobytes;
 
 double msSince(const QElapsedTimer& t)
 {

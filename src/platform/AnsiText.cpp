@@ -34,17 +34,9 @@ char encodeHigh(char16_t c)
     return '?';
 }
 
-// By the same table as the writer: the system's converter costs more to set up than a report
-// takes to read.
-QString decode(const QByteArray& bytes)
+constexpr char16_t charOfByte(unsigned char c)
 {
-    QString text(bytes.size(), Qt::Uninitialized);
-    QChar* out = text.data();
-    for (const char b : bytes) {
-        const auto c = static_cast<unsigned char>(b);
-        *out++ = QChar(c >= 0x80 && c < 0xA0 && HighBlock[c - 0x80] ? HighBlock[c - 0x80] : char16_t(c));
-    }
-    return text;
+    return c >= 0x80 && c < 0xA0 && HighBlock[c - 0x80] ? HighBlock[c - 0x80] : char16_t(c);
 }
 
 [[noreturn]] void failOpen(const QFile& f, bool forReading)
@@ -58,12 +50,29 @@ QString decode(const QByteArray& bytes)
 
 namespace AnsiText {
 
+char16_t charOf(unsigned char byte)
+{
+    return charOfByte(byte);
+}
+
+// By the same table as the writer: the system's converter costs more to set up than a report
+// takes to read.
+QString decode(const char* bytes, qsizetype size)
+{
+    QString text(size, Qt::Uninitialized);
+    QChar* out = text.data();
+    for (qsizetype i = 0; i < size; ++i)
+        *out++ = QChar(charOfByte(static_cast<unsigned char>(bytes[i])));
+    return text;
+}
+
 QString readAll(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         failOpen(f, true);
-    return decode(f.readAll());
+    const QByteArray bytes = f.readAll();
+    return decode(bytes.constData(), bytes.size());
 }
 
 QStringList readLines(const QString& path)

@@ -14,6 +14,10 @@
 namespace AnsiText {
 
 QString readAll(const QString& path);
+// The character of one byte, and a run of bytes as text: for readers that hold a file's bytes
+// and decode only the part they show.
+char16_t charOf(unsigned char byte);
+QString decode(const char* bytes, qsizetype size);
 QStringList readLines(const QString& path);   // CRLF, LF or CR; no empty line for a final line end
 void writeAll(const QString& path, const QString& text);
 void writeLines(const QString& path, const QStringList& lines);   // every line ends in CRLF

@@ -3,7 +3,10 @@
 #include "platform/Database.h"
 #include "common/reports/ReportFile.h"
 
+#include <QSet>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace DupeCheck {
 
@@ -119,17 +122,20 @@ QString checkMarkTitle(CheckMark mark, const Labels& labels)
 
 void removeDuplicatesKeepLast(QStringList& entries)
 {
-    // From the last entry up: the first entry equal to it, when another, goes.
+    // From the last entry up, the first of each case-folded text is the one kept; one pass, so a
+    // unit with hundreds of earlier orders costs no more than its query.
+    QSet<QString> seen;
+    seen.reserve(entries.size());
+    QStringList kept;
+    kept.reserve(entries.size());
     for (qsizetype k = entries.size() - 1; k >= 0; --k) {
-        if (k >= entries.size())
-            continue;
-        const QString entry = entries.at(k);
-        for (qsizetype first = 0; first < entries.size(); ++first) {
-            if (entries.at(first).compare(entry, Qt::CaseInsensitive) == 0) {
-                if (first != k)
-                    entries.removeAt(first);
-                break;
-            }
+        const QString& entry = entries.at(k);
+        QString key = entry.toCaseFolded();
+        if (!seen.contains(key)) {
+            seen.insert(std::move(key));
+            kept.append(entry);
         }
     }
+    std::reverse(kept.begin(), kept.end());
+    entries = std::move(kept);
 }

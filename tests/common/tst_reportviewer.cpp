@@ -30,7 +30,10 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTextBlock>
+#include <QAccessible>
+#include <QClipboard>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
@@ -58,16 +61,16 @@ void writeReport(const QString& fileName, const QString& title, const QStringLis
 }
 
 // The position of `word` behind `before` in the box's text.
-int positionOf(const QPlainTextEdit* box, const QString& before, const QString& word)
+int positionOf(const ReportTextView* box, const QString& before, const QString& word)
 {
-    const QString text = box->document()->toPlainText();
+    const QString text = box->toPlainText();
     const qsizetype at = text.indexOf(before + word);
     return at < 0 ? -1 : int(at + before.size());
 }
 
-void doubleClick(QPlainTextEdit* box, int position)
+void doubleClick(ReportTextView* box, int position)
 {
-    QTextCursor c(box->document());
+    ReportTextView::Cursor c = box->textCursor();
     c.setPosition(position);
     box->setTextCursor(c);
     box->ensureCursorVisible();
@@ -157,7 +160,7 @@ private Q_SLOTS:
         frmScreenForm* v = frmScreenForm::showReport(Screening);
         QVERIFY(v && v->isVisible());
         QCOMPARE(v->windowTitle(), Screening);
-        const QStringList lines = v->textBox()->document()->toPlainText().split(u'\n');
+        const QStringList lines = v->textBox()->toPlainText().split(u'\n');
         QCOMPARE(lines.first(), Company);
         QCOMPARE(lines.at(3), u"Complete list of ALL Outstanding Work Orders"_s);
         QCOMPARE(lines.last(), u"Total Number Of Records: (3)"_s);
@@ -173,7 +176,7 @@ private Q_SLOTS:
         v = frmScreenForm::showReport(u"Complete list of All Categories"_s, view(false, false));
         QVERIFY(v->findChild<QLabel*>(u"Label1"_s)->isHidden());
         QCOMPARE(v->textBox()->toolTip(), QString());
-        QCOMPARE(v->textBox()->document()->toPlainText(), QString());
+        QCOMPARE(v->textBox()->toPlainText(), QString());
         QCOMPARE(WindowRegistry::instance().loadedNames().count(u"frmScreenForm"_s), 1);
         noSurprises();
     }
@@ -191,8 +194,8 @@ private Q_SLOTS:
         QString expected = AnsiText::readAll(Environment::tempFile(u"report.vlm"_s));
         expected.replace(u"\r\n"_s, u"\n"_s);
         expected.chop(1);
-        QCOMPARE(v->textBox()->document()->toPlainText(), expected);
-        QCOMPARE(v->textBox()->document()->findBlockByNumber(0).text(), Company);
+        QCOMPARE(v->textBox()->toPlainText(), expected);
+        QCOMPARE(v->textBox()->lineText(0), Company);
 
         // A search started while it loads still sees the end.
         writeReport(u"report.vlm"_s, u"Big"_s, orders, 3);
@@ -204,6 +207,143 @@ private Q_SLOTS:
         noSurprises();
     }
 
+    // 200,000 lines: the find started while the report still comes in reaches its last line,
+    // shows the match highlighted, and the keys reach both ends.
+    void aLongReportFindsItsLastLine()
+    {
+        QVERIFY(start(0));
+        const int lines = 200000;
+        {
+            AnsiTextWriter out(Environment::tempFile(u"report.vlm"_s));
+            for (int i = 0; i + 1 < lines; ++i)
+                out.writeLine(u"Work Order # %1   LEAKING FAUCET IN THE KITCHEN"_s.arg(i + 1));
+            out.writeLine(u"Total Number Of Records: (199,999)   CHECKED BY ZEPHYRINE"_s);
+            out.close();
+        }
+        frmScreenForm* v = frmScreenForm::showReport(u"Big (199,999)"_s);
+        ReportTextView* box = v->textBox();
+        QVERIFY(v->isLoading());
+        QCOMPARE(box->lineText(0), u"Work Order # 1   LEAKING FAUCET IN THE KITCHEN"_s);
+
+        auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
+        QTest::keyClicks(search, u"zephyr"_s);
+        QTest::keyClick(search, Qt::Key_Return);
+        QCOMPARE(box->textCursor().selectedText(), u"ZEPHYR"_s);
+        QCOMPARE(box->lineOf(box->textCursor().selectionStart()), lines - 1);
+        QCOMPARE(v->focusWidget(), box);
+        // In view and drawn in the highlight.
+        const QRect match = box->characterRect(box->textCursor().selectionStart()).united(box->characterRect(box->textCursor().selectionEnd() - 1));
+        QVERIFY2(box->viewport()->rect().contains(match), "the match is not scrolled into view");
+        const QImage shown = box->viewport()->grab().toImage();
+        const QColor highlight = box->palette().color(QPalette::Active, QPalette::Highlight);
+        int lit = 0;
+        for (int x = match.left(); x <= match.right(); ++x)
+            for (int y = match.top(); y <= match.bottom(); ++y)
+                lit += shown.pixelColor(x * shown.width() / box->viewport()->width(), y * shown.height() / box->viewport()->height()) == highlight;
+        QVERIFY2(lit > match.width() * match.height() / 3, "the match is not drawn highlighted");
+
+        button(v, "cmdFindText")->click();   // no second one
+        QCOMPARE(dialogs().texts(), QStringList{u"Text Not Found."_s});
+        QTRY_VERIFY(!v->isLoading());   // the rest came in meanwhile
+        QCOMPARE(box->lineCount(), lines);
+
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), 0);
+        QCOMPARE(box->verticalScrollBar()->value(), 0);
+        QTest::keyClick(box, Qt::Key_PageDown);
+        const int page = box->lineOf(box->textCursor().position());
+        QVERIFY(page > 5);
+        QCOMPARE(box->verticalScrollBar()->value(), page);
+        QTest::keyClick(box, Qt::Key_PageUp);
+        QCOMPARE(box->textCursor().position(), 0);
+        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), box->characterCount());
+        QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
+        QVERIFY(box->verticalScrollBar()->maximum() > lines - 100);
+        noSurprises();
+    }
+
+    // A selection made with the mouse or the keys is what Copy puts on the clipboard.
+    void selectionIsCopied()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
+        const int from = int(text.indexOf(u"Unit Number"_s));
+        const int to = int(text.indexOf(u"Total Man Hours"_s));
+        const QPoint a = box->cursorRect(ReportTextView::Cursor(box, from, from)).center() + QPoint(1, 0);
+        const QPoint b = box->cursorRect(ReportTextView::Cursor(box, to, to)).center() + QPoint(1, 0);
+        QTest::mousePress(box->viewport(), Qt::LeftButton, Qt::NoModifier, a);
+        QMouseEvent drag(QEvent::MouseMove, b, box->viewport()->mapToGlobal(b), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(box->viewport(), &drag);
+        QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, b);
+        QCOMPARE(box->textCursor().selectedText(), text.mid(from, to - from));
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(from, to - from));
+
+        // Shift and the arrows carry it over a line end.
+        QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        const int lineAfter = box->lineStart(box->lineOf(from) + 1);
+        QCOMPARE(box->textCursor().selectedText(), text.mid(from, lineAfter - from));
+        QVERIFY(box->textCursor().selectedText().endsWith(u'\n'));
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(QGuiApplication::clipboard()->text(), text);
+        QCOMPARE(box->toPlainText(), text);
+        noSurprises();
+    }
+
+    // A screen reader gets the whole text, a line, the caret and the selection, and can select.
+    void readsToAScreenReader()
+    {
+        QVERIFY(start());
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s});
+        frmScreenForm* v = frmScreenForm::showReport(Screening);
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a && a->textInterface());
+        QAccessibleTextInterface* t = a->textInterface();
+        QVERIFY(a->state().readOnly);
+        QCOMPARE(a->text(QAccessible::Name), u"Report"_s);
+        QCOMPARE(t->characterCount(), int(text.size()));
+        QCOMPARE(t->text(0, t->characterCount()), text);
+
+        const int unit = int(text.indexOf(u"Unit Number (101)"_s));
+        int s = -1;
+        int e = -1;
+        QCOMPARE(t->textAtOffset(unit + 3, QAccessible::LineBoundary, &s, &e), u"Unit Number (101)   Total Man Hours: 1.50"_s);
+        QCOMPARE(s, unit);
+        QCOMPARE(t->textAtOffset(unit + 6, QAccessible::WordBoundary, &s, &e).trimmed(), u"Number"_s);
+        QCOMPARE(t->textAtOffset(unit, QAccessible::CharBoundary, &s, &e), u"U"_s);
+        QCOMPARE(t->textBeforeOffset(unit + 3, QAccessible::LineBoundary, &s, &e), box->lineText(box->lineOf(unit) - 1));
+        QCOMPARE(t->textAfterOffset(unit + 3, QAccessible::LineBoundary, &s, &e), box->lineText(box->lineOf(unit) + 1));
+
+        // The find's match is the selection, its end the caret.
+        auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
+        search->setText(u"MAN HOURS"_s);
+        button(v, "cmdFindText")->click();
+        const int match = int(text.indexOf(u"Man Hours"_s));
+        QCOMPARE(t->selectionCount(), 1);
+        t->selection(0, &s, &e);
+        QCOMPARE(s, match);
+        QCOMPARE(e, match + 9);
+        QCOMPARE(t->cursorPosition(), match + 9);
+
+        t->setSelection(0, unit, unit + 4);
+        QCOMPARE(box->textCursor().selectedText(), u"Unit"_s);
+        t->setCursorPosition(2);
+        QCOMPARE(t->selectionCount(), 0);
+        QCOMPARE(box->textCursor().position(), 2);
+        const QRect r = t->characterRect(unit);
+        QCOMPARE(t->offsetAtPoint(r.center() - QPoint(r.width() / 4, 0)), unit);
+        noSurprises();
+    }
+
     void findNextAndRestart()
     {
         QVERIFY(start());
@@ -211,8 +351,8 @@ private Q_SLOTS:
         frmScreenForm* v = frmScreenForm::showReport(Screening);
         auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
         QPushButton* find = button(v, "cmdFindText");
-        QPlainTextEdit* box = v->textBox();
-        const QString text = box->document()->toPlainText();
+        ReportTextView* box = v->textBox();
+        const QString text = box->toPlainText();
         const auto matchAt = [&] { return box->textCursor().selectionStart(); };
 
         QTest::keyClicks(search, u"faucet"_s);
@@ -246,7 +386,7 @@ private Q_SLOTS:
         find->click();
         QCOMPARE(dialogs().texts().last(), u"The Search Text Box is Empty."_s);
         QCOMPARE(dialogs().shown().last().title, u"Error - Empty Field"_s);
-        QCOMPARE(box->document()->toPlainText(), text);
+        QCOMPARE(box->toPlainText(), text);
         noSurprises();
 
         // The duplicate list: Enter in its search box does nothing, and no match empties the box.
@@ -377,7 +517,7 @@ private Q_SLOTS:
         const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
         writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
         Form2* d = Form2::showDupeList(caption);
-        QPlainTextEdit* box = d->findChild<QPlainTextEdit*>(u"rcDupeList"_s);
+        auto* box = d->findChild<ReportTextView*>(u"rcDupeList"_s);
         QVERIFY(box);
 
         doubleClick(box, positionOf(box, u"# "_s, u"0012"_s));   // not adding: nothing
@@ -420,7 +560,7 @@ private Q_SLOTS:
         QVERIFY(start());
         writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
         frmScreenForm* v = frmScreenForm::showReport(caption, view(true, hint));
-        const QString before = v->textBox()->document()->toPlainText();
+        const QString before = v->textBox()->toPlainText();
         QTest::keyClicks(v->textBox(), u"a"_s);
         QTest::keyClick(v->textBox(), Qt::Key_Backspace);
         QTest::keyClick(v->textBox(), Qt::Key_Down);   // moving about is no typing
@@ -429,7 +569,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs().texts(), notices);
         for (const auto& box : dialogs().shown())
             QCOMPARE(box.title, u"Input Error"_s);
-        QCOMPARE(v->textBox()->document()->toPlainText(), before);
+        QCOMPARE(v->textBox()->toPlainText(), before);
         noSurprises();
     }
 
@@ -521,7 +661,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (30)"_s);
-        const QString shownText = v->textBox()->document()->toPlainText();
+        const QString shownText = v->textBox()->toPlainText();
         const int pages = int(Printing::paginateReport(Printing::reportBodyLines(shownText)).size());
         QCOMPARE(pages, 3);
 
@@ -575,7 +715,7 @@ private Q_SLOTS:
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 2);
         QCOMPARE(PdfTools::layoutText(captured.last().file), PdfTools::layoutText(file));
-        QCOMPARE(v->textBox()->document()->toPlainText(), shownText);
+        QCOMPARE(v->textBox()->toPlainText(), shownText);
         QCOMPARE(v->focusWidget(), v->findChild<QWidget*>(u"txtSearch"_s));
 
         // The duplicate list prints through the same routine.
@@ -586,6 +726,34 @@ private Q_SLOTS:
         QCOMPARE(captured.size(), 3);
         QVERIFY(PdfTools::layoutText(captured.last().file).trimmed().endsWith(u"PAGE 1 OF PAGE 1"_s));
         QVERIFY(dialogs().shown().isEmpty());
+        noSurprises();
+    }
+
+    // Print started before the report is all shown: the whole file is printed, not the part in view.
+    void printsALongReportWhileItLoads()
+    {
+        QVERIFY(start(0));
+        QStringList orders;
+        for (int i = 1; i <= 1500; ++i)
+            orders << QString::number(i);
+        writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 3);
+        QString whole = AnsiText::readAll(Environment::tempFile(u"report.vlm"_s));
+        whole.replace(u"\r\n"_s, u"\n"_s).chop(1);
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(whole)).size());
+        frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (1,500)"_s);
+        QVERIFY(v->isLoading());
+        const QString file = m_fx->scratch(u"long.pdf"_s);
+        setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
+            PrintDialogChoice c = seed;
+            c.outputFile = file;
+            return c;
+        });
+        QTest::mouseClick(button(v, "Command1"), Qt::LeftButton);
+        QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
+        QCOMPARE(PdfTools::pages(file), pages);
+        const QString last = PdfTools::layoutText(file, pages);
+        QVERIFY(last.contains(u"Total Number Of Records: (1,500)"_s));
+        QVERIFY(last.trimmed().endsWith(u"PAGE %1 OF PAGE %1"_s.arg(pages)));
         noSurprises();
     }
 
@@ -649,7 +817,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
-        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size(), 4);
 
         const QString file = m_fx->scratch(u"chosen.pdf"_s);
         setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
@@ -752,7 +920,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (40)"_s);
-        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size(), 4);
+        QCOMPARE(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size(), 4);
 
         const QString job = u"TickwellPages%1"_s.arg(QDateTime::currentMSecsSinceEpoch());
         setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {
@@ -785,7 +953,7 @@ private Q_SLOTS:
             orders << QString::number(i);
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, orders, 2);
         frmScreenForm* v = frmScreenForm::showReport(u"Complete list of ALL Outstanding Work Orders (20)"_s);
-        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->document()->toPlainText())).size());
+        const int pages = int(Printing::paginateReport(Printing::reportBodyLines(v->textBox()->toPlainText())).size());
         QCOMPARE(pages, 2);
 
         const QString job = u"TickwellReportViewer%1"_s.arg(QDateTime::currentMSecsSinceEpoch());

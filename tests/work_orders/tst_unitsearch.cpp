@@ -288,6 +288,9 @@ private Q_SLOTS:
         QTest::newRow("a A a") << QStringList{"a", "A", "a"} << QStringList{"a"};
         QTest::newRow("none") << QStringList{"x", "y"} << QStringList{"x", "y"};
         QTest::newRow("empty") << QStringList{} << QStringList{};
+        QTest::newRow("several keys, order of the last ones")
+            << QStringList{"Smith", "JONES", "smith", "Brown", "Jones", "SMITH"} << QStringList{"Brown", "Jones", "SMITH"};
+        QTest::newRow("accented letters fold") << QStringList{"ÉMILE", "x", "émile"} << QStringList{"x", "émile"};
     }
 
     void comboDuplicatesKeepTheLast()

@@ -1,6 +1,5 @@
 #include "common/reports/ReportWindow.h"
 
-#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/VbError.h"
@@ -13,100 +12,18 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
 
-// The first piece only has to fill the window, so the report shows at once; each later piece is
-// small enough to keep the window alive while the rest streams in.
-constexpr qsizetype FirstPiece = 32 * 1024;
-constexpr qsizetype LoadPiece = 512 * 1024;
-
 const QString FindTip = QStringLiteral("Enter Search Text In Text Box And Click Find. Click again to Find the Next match.");
 
-// CRLF, CR and LF all end a line; the final line end closes the last line.
-void normaliseLineEnds(QString& text)
-{
-    QChar* d = text.data();
-    const qsizetype n = text.size();
-    qsizetype out = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        if (d[i] == u'\r') {
-            if (i + 1 < n && d[i + 1] == u'\n')
-                continue;
-            d[out++] = u'\n';
-        } else {
-            d[out++] = d[i];
-        }
-    }
-    text.truncate(out);
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-}
-
 } // namespace
-
-// ---- the text box --------------------------------------------------------------------------
-
-ReportTextBox::ReportTextBox(QWidget* parent)
-    : QPlainTextEdit(parent)
-{
-    setReadOnly(true);
-    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setLineWrapMode(QPlainTextEdit::NoWrap);   // reports are laid out in columns
-    setTabChangesFocus(true);
-    document()->setUndoRedoEnabled(false);
-}
-
-bool ReportTextBox::isTypedKey(const QKeyEvent* event)
-{
-    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
-        return false;
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Backspace:
-        return true;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-    case Qt::Key_Escape:
-    case Qt::Key_Delete:
-        return false;
-    default:
-        break;
-    }
-    const QString text = event->text();
-    return !text.isEmpty() && text.at(0).isPrint();
-}
-
-void ReportTextBox::mouseDoubleClickEvent(QMouseEvent* event)
-{
-    QPlainTextEdit::mouseDoubleClickEvent(event);   // selects the word
-    Q_EMIT wordDoubleClicked(textCursor().selectionStart());
-}
-
-void ReportTextBox::keyPressEvent(QKeyEvent* event)
-{
-    if (isTypedKey(event)) {
-        bool handled = false;
-        Q_EMIT keyTyped(event, &handled);
-        if (handled) {
-            event->accept();
-            return;
-        }
-    }
-    QPlainTextEdit::keyPressEvent(event);
-}
 
 // ---- the window ----------------------------------------------------------------------------
 
@@ -147,7 +64,7 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     txtSearch->setToolTip(QStringLiteral("Enter Search Text In Text Box And Click Find"));
     txtSearch->setAccessibleName(QStringLiteral("Search Text"));
 
-    m_text = new ReportTextBox(this);
+    m_text = new ReportTextView(this);
     m_text->setObjectName(design.textName);
     m_text->setToolTip(design.textTip);
     m_text->setAccessibleName(QStringLiteral("Report"));
@@ -198,20 +115,26 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
         focusSearch();
     });
     connect(closeButton, &QPushButton::clicked, this, [this] { onClose(); });
-    connect(m_text, &ReportTextBox::wordDoubleClicked, this, [this](int position) { onWordDoubleClicked(position); });
-    connect(m_text, &ReportTextBox::keyTyped, this, [this](QKeyEvent* event, bool* handled) { onKeyTyped(event, handled); });
+    connect(m_text, &ReportTextView::wordDoubleClicked, this, [this](int position) { onWordDoubleClicked(position); });
+    connect(m_text, &ReportTextView::keyTyped, this, [this](QKeyEvent* event, bool* handled) { onKeyTyped(event, handled); });
 
-    m_loader = new QTimer(this);
-    m_loader->setInterval(0);
-    connect(m_loader, &QTimer::timeout, this, &ReportWindow::loadNextPiece);
-
-    // The load: every step goes on whatever the one before it met.
+    // The load: every step goes on whatever the one before it met (no file: an empty window).
     applyBackground();
-    loadFile(Environment::tempFile(design.fileName));
+    m_text->open(Environment::tempFile(design.fileName));
     Command1->setToolTip(QStringLiteral("Click to Print Report to Printer (") + Printing::currentPrinter() + u')');
 }
 
 ReportWindow::~ReportWindow() = default;
+
+bool ReportWindow::event(QEvent* event)
+{
+    const bool handled = QWidget::event(event);
+    // A closed report window is deleted later; its report's memory goes now, before the caller
+    // writes and shows the next one.
+    if (event->type() == QEvent::Close && event->isAccepted() && testAttribute(Qt::WA_DeleteOnClose))
+        m_text->clear();
+    return handled;
+}
 
 void ReportWindow::setExportShown(bool shown)
 {
@@ -231,61 +154,14 @@ void ReportWindow::applyBackground()
     Widgets::paintBackground(this, main->backgroundColor, {Command1, closeButton, exportButton, cmdFindText});
 }
 
-void ReportWindow::loadFile(const QString& path)
-{
-    QString text;
-    try {
-        text = AnsiText::readAll(path);
-    } catch (const VbError&) {
-        return;   // no report: an empty window
-    }
-    normaliseLineEnds(text);
-    m_pending = std::move(text);
-    m_pendingAt = 0;
-    loadNextPiece();
-}
-
-void ReportWindow::loadNextPiece()
-{
-    const qsizetype size = m_pending.size();
-    if (m_pendingAt >= size) {
-        m_loader->stop();
-        return;
-    }
-    qsizetype end = qMin(size, m_pendingAt + (m_pendingAt == 0 ? FirstPiece : LoadPiece));
-    if (end < size) {
-        // Whole lines only, so that no line is split between two pieces' blocks.
-        const qsizetype lineEnd = m_pending.indexOf(u'\n', end - 1);
-        end = lineEnd < 0 ? size : lineEnd + 1;
-    }
-    QTextCursor at(m_text->document());
-    at.movePosition(QTextCursor::End);
-    at.insertText(m_pending.sliced(m_pendingAt, end - m_pendingAt));
-    m_pendingAt = end;
-    if (m_pendingAt >= size) {
-        m_loader->stop();
-        m_pending = QString();
-        m_pendingAt = 0;
-        QTextCursor first(m_text->document());
-        if (!m_text->textCursor().hasSelection())
-            m_text->setTextCursor(first);
-    } else if (!m_loader->isActive()) {
-        m_loader->start();
-    }
-}
-
 bool ReportWindow::isLoading() const
 {
-    return m_pendingAt < m_pending.size();
+    return m_text->isLoading();
 }
 
 void ReportWindow::finishLoading()
 {
-    if (!isLoading())
-        return;
-    const Widgets::WaitCursor wait;
-    while (isLoading())
-        loadNextPiece();
+    m_text->finishLoading();
 }
 
 int ReportWindow::workOrderCount() const
@@ -319,7 +195,7 @@ void ReportWindow::resetFindButton()
     cmdFindText->setText(QStringLiteral("&Find"));
 }
 
-void ReportWindow::FindNextInReport(QPlainTextEdit* box, const QString& text)
+void ReportWindow::FindNextInReport(ReportTextView* box, const QString& text)
 {
     if (text.isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("The Search Text Box is Empty."), MsgButtons::OKOnly, MsgIcon::Information,
@@ -333,15 +209,15 @@ void ReportWindow::FindNextInReport(QPlainTextEdit* box, const QString& text)
         cmdFindText->setText(QStringLiteral("&Next"));
     }
     m_lastSearch = text;
-    finishLoading();
 
+    // The search reads the report's bytes: it does not wait for the rest to be shown.
     const int from = m_foundBefore ? m_lastMatch + 1 : 0;
     m_foundBefore = true;
-    const QTextCursor match = box->document()->find(text, from);
-    if (!match.isNull()) {
-        m_lastMatch = match.selectionStart();
+    const int match = box->find(text, from);
+    if (match >= 0) {
+        m_lastMatch = match;
         box->setFocus();
-        box->setTextCursor(match);
+        box->select(match, text.size());
         box->ensureCursorVisible();
         return;
     }
@@ -359,18 +235,18 @@ void ReportWindow::onNotFound()
 void ReportWindow::ShowPrinter(QWidget* frmOwner, qint32 PrintFlags)
 {
     Q_UNUSED(PrintFlags);
-    finishLoading();
-    ::ShowPrinter(frmOwner ? frmOwner : this, m_text->document()->toPlainText(), printFontSize());
+    // From the report's bytes as they were read from the file, whatever the window shows.
+    ::ShowPrinter(frmOwner ? frmOwner : this, m_text->toPlainText(), printFontSize());
     focusSearch();
 }
 
 QString ReportWindow::numberAt(int position) const
 {
-    const QTextBlock line = m_text->document()->findBlock(position);
-    if (!line.isValid())
+    if (position < 0 || position > m_text->characterCount())
         return QString();
-    const QString text = line.text();
-    qsizetype start = qBound(qsizetype(0), qsizetype(position - line.position()), text.size());
+    const int line = m_text->lineOf(position);
+    const QString text = m_text->lineText(line);
+    qsizetype start = qBound(qsizetype(0), qsizetype(position - m_text->lineStart(line)), text.size());
     // From the blank before the word; a number at the start of a line starts there.
     while (start > 0 && text.at(start - 1) != u' ')
         --start;

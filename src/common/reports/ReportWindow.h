@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QPlainTextEdit>
+#include "common/reports/ReportTextView.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -9,30 +10,6 @@
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
-
-// The text box of the report windows: read-only plain text (a report of 100,000 work orders is
-// tens of megabytes), with the double-click and the typed keys handed to its window.
-class ReportTextBox final : public QPlainTextEdit
-{
-    Q_OBJECT
-
-public:
-    explicit ReportTextBox(QWidget* parent = nullptr);
-
-    // A key that types a character (not a move, not a shortcut with Ctrl or Alt).
-    static bool isTypedKey(const QKeyEvent* event);
-
-Q_SIGNALS:
-    // The double-clicked word starts at `position` (a character offset in the document).
-    void wordDoubleClicked(int position);
-    // A typed key; a receiver that sets `*handled` keeps it from the box.
-    void keyTyped(QKeyEvent* event, bool* handled);
-
-protected:
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-};
 
 // What the report viewer and the duplicate list share: the text loaded from their file in the
 // private temporary folder, the search box with FindNextInReport, the work-order number under a
@@ -46,12 +23,12 @@ public:
 
     // Case-insensitive search of `box` for `text`, on from the last match; "Text Not Found."
     // after the last one, and the next search starts again at the top.
-    void FindNextInReport(QPlainTextEdit* box, const QString& text);
+    void FindNextInReport(ReportTextView* box, const QString& text);
 
     // Prints the text through the print dialog (`PrintFlags` is not used).
     void ShowPrinter(QWidget* frmOwner, qint32 PrintFlags = 0);
 
-    QPlainTextEdit* textBox() const { return m_text; }
+    ReportTextView* textBox() const { return m_text; }
     QLineEdit* searchBox() const { return txtSearch; }
     // How many work orders there are now: only whole numbers up to it are taken for one. Asked
     // when a number is picked, not at load, where it would cost every report its count.
@@ -61,7 +38,7 @@ public:
     void setPrintFontSize(int points) { m_printFontSize = points; }
     int printFontSize() const;
 
-    // Large files are read in pieces so that the window stays alive; these finish the reading.
+    // Large files are read in pieces while the window is up; these finish the reading.
     bool isLoading() const;
     void finishLoading();
 
@@ -82,6 +59,8 @@ protected:
     };
     ReportWindow(const Design& design, QWidget* parent);
 
+    bool event(QEvent* event) override;
+
     virtual void onWordDoubleClicked(int position) = 0;
     virtual void onKeyTyped(QKeyEvent* event, bool* handled) = 0;
     virtual void onClose() = 0;
@@ -97,16 +76,10 @@ protected:
     QLabel* Label1 = nullptr;
     QPushButton* cmdFindText = nullptr;
     QLineEdit* txtSearch = nullptr;
-    ReportTextBox* m_text = nullptr;
+    ReportTextView* m_text = nullptr;
 
 private:
-    void loadFile(const QString& path);
-    void loadNextPiece();
     void applyBackground();
-
-    QString m_pending;          // text still to go into the box
-    qsizetype m_pendingAt = 0;
-    QTimer* m_loader = nullptr;
 
     int m_printFontSize = 0;
 

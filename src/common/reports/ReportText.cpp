@@ -1,0 +1,288 @@
+#include "common/reports/ReportText.h"
+
+#include "platform/AnsiText.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace {
+
+qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
+{
+    return qMax(low, qMin(value, high));
+}
+
+// Offsets are 32-bit, as the viewer's find state has always been; a larger file shows its start.
+constexpr qsizetype MaxBytes = INT_MAX;
+
+// Each byte's character folded for a search without case, and one byte standing for all the
+// bytes whose characters fold alike ("e" for "E" and "e", the same for the accented letters).
+struct Folding
+{
+    std::array<char32_t, 256> folded{};
+    std::array<unsigned char, 256> canonical{};
+};
+
+const Folding& folding()
+{
+    static const Folding f = [] {
+        Folding t;
+        for (int b = 0; b < 256; ++b)
+            t.folded[size_t(b)] = QChar::toCaseFolded(char32_t(AnsiText::charOf(static_cast<unsigned char>(b))));
+        for (int b = 0; b < 256; ++b) {
+            t.canonical[size_t(b)] = static_cast<unsigned char>(b);
+            for (int first = 0; first < b; ++first) {
+                if (t.folded[size_t(first)] == t.folded[size_t(b)]) {
+                    t.canonical[size_t(b)] = static_cast<unsigned char>(first);
+                    break;
+                }
+            }
+        }
+        return t;
+    }();
+    return f;
+}
+
+// The needle as canonical bytes; false when one of its characters stands for no byte at all.
+bool canonicalNeedle(const QString& needle, QByteArray* out)
+{
+    const Folding& f = folding();
+    out->resize(needle.size());
+    for (qsizetype i = 0; i < needle.size(); ++i) {
+        const char32_t want = QChar::toCaseFolded(char32_t(needle.at(i).unicode()));
+        const auto* at = std::find(f.folded.begin(), f.folded.end(), want);
+        if (at == f.folded.end() || QChar::isSurrogate(needle.at(i).unicode()))
+            return false;
+        (*out)[i] = char(f.canonical[size_t(at - f.folded.begin())]);
+    }
+    return true;
+}
+
+// Horspool over the bytes as their canonical forms.
+qsizetype search(const char* hay, qsizetype from, qsizetype end, const QByteArray& needle)
+{
+    const auto& canon = folding().canonical;
+    const qsizetype m = needle.size();
+    const auto* n = reinterpret_cast<const unsigned char*>(needle.constData());
+    const auto* h = reinterpret_cast<const unsigned char*>(hay);
+    std::array<qsizetype, 256> shift;
+    shift.fill(m);
+    for (qsizetype i = 0; i + 1 < m; ++i)
+        shift[n[i]] = m - 1 - i;
+    const unsigned char last = n[m - 1];
+    for (qsizetype at = from; at + m <= end;) {
+        const unsigned char c = canon[h[at + m - 1]];
+        if (c == last) {
+            qsizetype i = 0;
+            while (i + 1 < m && canon[h[at + i]] == n[i])
+                ++i;
+            if (i + 1 >= m)
+                return at;
+        }
+        at += shift[c];
+    }
+    return -1;
+}
+
+} // namespace
+
+bool ReportText::open(const QString& path)
+{
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly))
+        return false;
+    m_bytes = QByteArray(qMin(m_file.size(), MaxBytes), Qt::Uninitialized);
+    m_read = m_scanned = 0;
+    m_eof = m_bytes.isEmpty();
+    m_loaded = false;
+    if (m_eof) {
+        m_file.close();
+        m_loaded = true;
+    }
+    return true;
+}
+
+void ReportText::clear()
+{
+    m_file.close();
+    m_bytes = QByteArray();
+    m_read = m_scanned = 0;
+    m_eof = m_loaded = true;
+    m_byteStart = {0};
+    m_charStart = {0};
+    m_lastLength = m_longest = 0;
+}
+
+void ReportText::readMore(qsizetype bytes)
+{
+    if (m_eof)
+        return;
+    const qsizetype want = qMin(bytes, m_bytes.size() - m_read);
+    const qint64 got = want > 0 ? m_file.read(m_bytes.data() + m_read, want) : 0;
+    if (got > 0)
+        m_read += qsizetype(got);
+    // A file cut short since it was opened ends where its bytes end.
+    if (got <= 0 || m_read == m_bytes.size()) {
+        m_eof = true;
+        m_bytes.truncate(m_read);
+        m_file.close();
+    }
+}
+
+bool ReportText::loadMore(qsizetype bytes)
+{
+    if (m_loaded)
+        return false;
+    if (!m_eof) {
+        readMore(bytes);
+        index(m_read);
+    } else {
+        index(qMin(m_read, m_scanned + bytes));
+    }
+    if (m_eof && m_scanned >= m_read)
+        finishIndex();
+    return !m_loaded;
+}
+
+void ReportText::loadAll()
+{
+    while (loadMore(MaxBytes)) {
+    }
+}
+
+void ReportText::addLine(qsizetype byteStart)
+{
+    const qsizetype length = m_scanned - qsizetype(m_byteStart.back());
+    m_longest = qMax(m_longest, length);
+    m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
+    m_byteStart.push_back(Offset(byteStart));
+}
+
+void ReportText::index(qsizetype upTo)
+{
+    const char* d = m_bytes.constData();
+    qsizetype p = m_scanned;
+    while (p < upTo) {
+        const unsigned char c = static_cast<unsigned char>(d[p]);
+        if (c > '\r' || (c != '\r' && c != '\n')) {
+            ++p;
+            continue;
+        }
+        qsizetype next = p + 1;
+        if (c == '\r') {
+            if (next < m_read) {
+                if (d[next] == '\n')
+                    ++next;
+            } else if (!m_eof) {
+                break;   // its LF may come with the next piece
+            }
+        }
+        if (next >= m_read) {
+            if (!m_eof)
+                break;   // whether another line follows is not known yet
+            // The final line end closes the last line.
+            m_scanned = p;
+            m_lastLength = p - qsizetype(m_byteStart.back());
+            m_longest = qMax(m_longest, m_lastLength);
+            m_scanned = m_read;
+            m_loaded = true;
+            return;
+        }
+        m_scanned = p;
+        addLine(next);
+        p = next;
+    }
+    m_scanned = p;
+}
+
+void ReportText::finishIndex()
+{
+    if (!m_loaded) {
+        m_lastLength = m_read - qsizetype(m_byteStart.back());
+        m_longest = qMax(m_longest, m_lastLength);
+        m_loaded = true;
+    }
+    m_bytes.squeeze();
+}
+
+qsizetype ReportText::lineLength(qsizetype line) const
+{
+    if (line + 1 < lineCount())
+        return qsizetype(m_charStart[size_t(line + 1)]) - qsizetype(m_charStart[size_t(line)]) - 1;
+    return m_loaded ? m_lastLength : m_scanned - qsizetype(m_byteStart.back());
+}
+
+qsizetype ReportText::charCount() const
+{
+    return qsizetype(m_charStart.back()) + lineLength(lineCount() - 1);
+}
+
+qsizetype ReportText::lineOf(qsizetype offset) const
+{
+    const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(qMax<qsizetype>(0, offset)));
+    return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
+}
+
+QString ReportText::line(qsizetype line) const
+{
+    if (line < 0 || line >= lineCount())
+        return QString();
+    return AnsiText::decode(m_bytes.constData() + m_byteStart[size_t(line)], lineLength(line));
+}
+
+QString ReportText::text(qsizetype from, qsizetype to) const
+{
+    from = bound(0, from, charCount());
+    to = qBound(from, to, charCount());
+    QString out;
+    out.reserve(to - from);
+    for (qsizetype l = lineOf(from); l < lineCount(); ++l) {
+        const qsizetype start = lineStart(l);
+        if (start > to)
+            break;
+        const qsizetype a = qMax(from, start) - start;
+        const qsizetype b = qMin(to, start + lineLength(l)) - start;
+        if (b > a)
+            out += AnsiText::decode(m_bytes.constData() + m_byteStart[size_t(l)] + a, b - a);
+        if (start + lineLength(l) < to)
+            out += u'\n';
+    }
+    return out;
+}
+
+QString ReportText::toPlainText() const
+{
+    return text(0, charCount());
+}
+
+qsizetype ReportText::byteOf(qsizetype offset) const
+{
+    const qsizetype l = lineOf(offset);
+    return qsizetype(m_byteStart[size_t(l)]) + bound(0, offset - lineStart(l), lineLength(l));
+}
+
+qsizetype ReportText::charOf(qsizetype byte) const
+{
+    const auto at = std::upper_bound(m_byteStart.begin(), m_byteStart.end(), Offset(byte));
+    const size_t l = size_t(qMax<qsizetype>(0, qsizetype(at - m_byteStart.begin()) - 1));
+    return qsizetype(m_charStart[l]) + byte - qsizetype(m_byteStart[l]);
+}
+
+qsizetype ReportText::find(const QString& needle, qsizetype from)
+{
+    QByteArray bytes;
+    if (needle.isEmpty() || !canonicalNeedle(needle, &bytes))
+        return -1;
+    while (!m_eof)
+        readMore(MaxBytes);
+    if (from > charCount())
+        index(m_read);
+    const qsizetype at = search(m_bytes.constData(), byteOf(from), m_read, bytes);
+    if (at < 0)
+        return -1;
+    // Indexed to the match's end, so that it can be selected before the rest is shown.
+    if (m_scanned < at + bytes.size())
+        index(qMin(m_read, at + bytes.size()));
+    return charOf(at);
+}

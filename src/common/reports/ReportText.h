@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <array>
+#include <deque>
+
+// The text of a report file, held as the file's bytes: read once, in pieces, with an index of
+// where each line starts built as the pieces come; a line is decoded from Windows-1252 only when
+// it is asked for. Offsets are character offsets into the text as a text box shows it: CRLF, CR
+// and LF each end a line and count as one character, and the final line end closes the last line
+// without opening another. A report of a million lines costs its bytes and 8 bytes a line.
+class ReportText final
+{
+public:
+    ReportText() = default;
+    ReportText(const ReportText&) = delete;
+    ReportText& operator=(const ReportText&) = delete;
+
+    // Starts reading `path`; false when it cannot be opened (the text stays empty).
+    bool open(const QString& path);
+    // Reads and indexes about `bytes` more of the file; true while some remain.
+    bool loadMore(qsizetype bytes);
+    void loadAll();
+    bool isLoaded() const { return m_loaded; }
+    // Gives the bytes and the index back: an empty text.
+    void clear();
+
+    // What is indexed so far: every line once loaded, the whole lines read until then.
+    qsizetype lineCount() const { return qsizetype(m_charStart.size()); }
+    qsizetype charCount() const;
+    qsizetype lineStart(qsizetype line) const { return m_charStart[size_t(line)]; }
+    qsizetype lineLength(qsizetype line) const;
+    qsizetype lineOf(qsizetype offset) const;   // the line holding the offset (a line end belongs to its line)
+    qsizetype longestLine() const { return m_longest; }
+
+    QString line(qsizetype line) const;
+    QString text(qsizetype from, qsizetype to) const;   // lines joined by '\n'
+    QString toPlainText() const;
+
+    // The first place at or after `from` where `needle` stands, without regard to case, or -1.
+    // It searches the bytes themselves and indexes only as far as the match; with no match it
+    // reads the rest of the file.
+    qsizetype find(const QString& needle, qsizetype from);
+
+private:
+    using Offset = quint32;
+
+    void readMore(qsizetype bytes);
+    void index(qsizetype upTo);
+    void finishIndex();
+    void addLine(qsizetype byteStart);
+    qsizetype byteOf(qsizetype offset) const;
+    qsizetype charOf(qsizetype byte) const;
+
+    QFile m_file;
+    QByteArray m_bytes;
+    qsizetype m_read = 0;       // bytes read so far
+    qsizetype m_scanned = 0;    // bytes indexed so far
+    bool m_eof = true;
+    bool m_loaded = true;
+
+    // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
+    // never holds an old and a new copy of a million entries at once.
+    std::deque<Offset> m_byteStart{0};
+    std::deque<Offset> m_charStart{0};
+    qsizetype m_lastLength = 0;   // of the last line, once loaded
+    qsizetype m_longest = 0;
+};

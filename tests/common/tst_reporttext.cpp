@@ -1,0 +1,145 @@
+// The text of a report file as the viewer holds it: lines, Windows-1252, the find without case,
+// and the same result however the file is cut into pieces while it is read.
+#include "common/reports/ReportText.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString writeFile(const QTemporaryDir& dir, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(u"report.vlm"_s);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        qFatal("cannot write the fixture");
+    return path;
+}
+
+QStringList linesOf(const ReportText& t)
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < t.lineCount(); ++i)
+        lines << t.line(i);
+    return lines;
+}
+
+} // namespace
+
+class TestReportText final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linesAndCharacters_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("CRLF") << QByteArray("a\r\nbc\r\n") << u"a\nbc"_s;
+        QTest::newRow("no final line end") << QByteArray("a\r\nbc") << u"a\nbc"_s;
+        QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc\r\n") << u"a\nb\nc"_s;
+        QTest::newRow("empty lines stay") << QByteArray("a\r\n\r\n\r\nb\r\n") << u"a\n\n\nb"_s;
+        QTest::newRow("empty line last") << QByteArray("a\r\n\r\n") << u"a\n"_s;
+        QTest::newRow("only a line end") << QByteArray("\r\n") << QString();
+        QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x93x\x94\r\n\x8A\x9A")
+                                      << u"caf\u00E9 \u20AC \u201Cx\u201D\n\u0160\u0161"_s;
+    }
+
+    // Loaded whole and loaded a byte, two bytes, ... at a time: the same lines and offsets, so a
+    // CRLF split between two pieces is one line end.
+    void linesAndCharacters()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = writeFile(dir, bytes);
+        const QStringList lines = text.split(u'\n');
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(1 << 20)}) {
+            ReportText t;
+            QVERIFY(t.open(path));
+            while (t.loadMore(piece)) {
+            }
+            QVERIFY(t.isLoaded());
+            QCOMPARE(t.toPlainText(), text);
+            QCOMPARE(t.charCount(), text.size());
+            QCOMPARE(linesOf(t), lines);
+            for (qsizetype i = 0, at = 0; i < lines.size(); at += lines.at(i).size() + 1, ++i) {
+                QCOMPARE(t.lineStart(i), at);
+                QCOMPARE(t.lineOf(at + lines.at(i).size()), i);   // its line end belongs to it
+            }
+            QCOMPARE(t.text(1, text.size() - 1), text.mid(1, text.size() - 2));
+        }
+    }
+
+    void aMissingFileIsEmpty()
+    {
+        ReportText t;
+        QVERIFY(!t.open(u"/nonexistent/report.vlm"_s));
+        QVERIFY(t.isLoaded());
+        QCOMPARE(t.lineCount(), 1);
+        QCOMPARE(t.toPlainText(), QString());
+        QCOMPARE(t.find(u"A"_s, 0), -1);
+    }
+
+    void findsWithoutCase_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("needle");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("found");
+        const QByteArray faucets("Leaking faucet\r\nFAUCET and Faucet");
+        QTest::newRow("first") << faucets << u"FAUCET"_s << 0 << 8;
+        QTest::newRow("next, past a CRLF counted once") << faucets << u"FAUCET"_s << 9 << 15;
+        QTest::newRow("last, at the very end") << faucets << u"FAUCET"_s << 16 << 26;
+        QTest::newRow("after the last") << faucets << u"FAUCET"_s << 27 << -1;
+        QTest::newRow("absent") << faucets << u"PLUMBER"_s << 0 << -1;
+        QTest::newRow("one letter") << faucets << u"K"_s << 0 << 3;
+        QTest::newRow("overlapping") << QByteArray("AAAA") << u"aa"_s << 1 << 1;
+        QTest::newRow("accented letters fold") << QByteArray("x caf\xE9\r\nCAF\xC9") << u"CAF\u00C9"_s << 3 << 7;
+        QTest::newRow("a character no byte stands for") << faucets << u"FAUC\u65E5"_s << 0 << -1;
+        QTest::newRow("no match across a line end") << QByteArray("ab\r\ncd") << u"bc"_s << 0 << -1;
+    }
+
+    void findsWithoutCase()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, needle);
+        QFETCH(int, from);
+        QFETCH(int, found);
+        QTemporaryDir dir;
+        ReportText t;
+        QVERIFY(t.open(writeFile(dir, bytes)));
+        t.loadAll();
+        QCOMPARE(t.find(needle, from), qsizetype(found));
+        if (found >= 0)
+            QCOMPARE(t.text(found, found + needle.size()).compare(needle, Qt::CaseInsensitive), 0);
+    }
+
+    // A find while the file is still being read: the match is placed and its line can be shown.
+    void findsBeforeTheRestIsRead()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 20000; ++i)
+            bytes += "Work Order # " + QByteArray::number(i) + "\r\n";
+        bytes += "the LAST line";
+        QTemporaryDir dir;
+        ReportText t;
+        QVERIFY(t.open(writeFile(dir, bytes)));
+        QVERIFY(t.loadMore(100));
+        const qsizetype at = t.find(u"last"_s, 0);
+        const QString whole = QString::fromLatin1(bytes).replace(u"\r\n"_s, u"\n"_s);
+        QCOMPARE(at, whole.indexOf(u"LAST"_s));
+        QCOMPARE(t.lineOf(at), 20000);
+        QCOMPARE(t.text(at, at + 4), u"LAST"_s);
+        t.loadAll();
+        QCOMPARE(t.lineCount(), 20001);
+        QCOMPARE(t.toPlainText(), whole);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestReportText)
+#include "tst_reporttext.moc"
