@@ -3,6 +3,7 @@
 #include "alerts/AlertCommands.h"
 #include "common/reports/ReportWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "purchasing/PurchasingCommands.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
@@ -27,9 +28,6 @@ void addComingListCaptions()
     for (const char* caption : {"Complete list of ALL Invoices", "Complete list of All Paid Invoices",
                                 "Complete list of ALL Unpaid Invoices", "Complete list of ALL Partial Payment Invoices"})
         ReportCaptions::add(QString::fromLatin1(caption), QStringLiteral("Form13"), QStringLiteral("Text70"), true);
-    ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
-    ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
-    ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
     for (const char* name : {"frmChooseBackupDrive", "frmSDS", "frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
@@ -56,5 +54,6 @@ void installSubsystems()
         installAttachmentCommands(main);
         installCategoryWindow(main);
         AlertCommands::install(main);
+        installPurchasingCommands(main);
     });
 }
