@@ -169,6 +169,136 @@ QString write(qint64 cents, Currency currency)
     return negative ? u'-' + out : out;
 }
 
+namespace {
+
+// Products of cents and factors need more than 64 bits before they are divided back.
+__extension__ typedef __int128 Wide;
+
+// value / divisor rounded half away from zero; divisor > 0.
+std::optional<qint64> divideRounded(Wide value, Wide divisor)
+{
+    const bool negative = value < 0;
+    const Wide magnitude = negative ? -value : value;
+    Wide q = magnitude / divisor;
+    if ((magnitude % divisor) * 2 >= divisor)
+        ++q;
+    if (q > Wide(std::numeric_limits<qint64>::max()))
+        return std::nullopt;
+    return negative ? -qint64(q) : qint64(q);
+}
+
+Wide powerOfTen(int n)
+{
+    Wide p = 1;
+    while (n-- > 0)
+        p *= 10;
+    return p;
+}
+
+} // namespace
+
+std::optional<Decimal> readNumber(const QString& text)
+{
+    const QString s = text.trimmed();
+    qsizetype i = 0;
+    bool negative = false;
+    takeSign(s, i, negative);
+    QString digits;
+    int group = 0;
+    bool grouped = false;
+    bool any = false;
+    while (i < s.size()) {
+        if (isDigit(s[i])) {
+            digits += s[i++];
+            ++group;
+            any = true;
+        } else if (s[i] == u',') {
+            if (group == 0 || (grouped && group != 3) || (!grouped && group > 3))
+                return std::nullopt;
+            grouped = true;
+            group = 0;
+            ++i;
+        } else {
+            break;
+        }
+    }
+    if (grouped && group != 3)
+        return std::nullopt;
+    int scale = 0;
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i])) {
+            digits += s[i++];
+            ++scale;
+            any = true;
+        }
+    }
+    if (!any || i != s.size() || scale > 9)
+        return std::nullopt;
+    while (digits.size() > 1 && digits.startsWith(u'0'))
+        digits.remove(0, 1);
+    if (digits.size() > 18)
+        return std::nullopt;
+    const qint64 units = digits.toLongLong();
+    return Decimal{negative ? -units : units, scale};
+}
+
+QString writeNumber(const Decimal& number)
+{
+    const bool negative = number.units < 0;
+    QString digits = QString::number(negative ? -number.units : number.units);
+    if (number.scale > 0) {
+        while (digits.size() <= number.scale)
+            digits.prepend(u'0');
+        digits.insert(digits.size() - number.scale, u'.');
+    }
+    return negative ? u'-' + digits : digits;
+}
+
+std::optional<qint64> centsOf(const Decimal& number)
+{
+    if (number.scale <= 2)
+        return divideRounded(Wide(number.units) * powerOfTen(2 - number.scale), 1);
+    return divideRounded(number.units, powerOfTen(number.scale - 2));
+}
+
+qint64 readLeading(const QString& text)
+{
+    QString s = text;
+    s.remove(u' ');
+    s.remove(u'\t');
+    qsizetype i = 0;
+    bool negative = false;
+    takeSign(s, i, negative);
+    QString digits;
+    int scale = 0;
+    while (i < s.size() && isDigit(s[i]) && digits.size() < 18)
+        digits += s[i++];
+    while (i < s.size() && isDigit(s[i]))
+        ++i;   // beyond what cents hold: the figure is cut, never wrapped
+    if (i < s.size() && s[i] == u'.') {
+        ++i;
+        while (i < s.size() && isDigit(s[i]) && scale < 3 && digits.size() < 18) {
+            digits += s[i++];
+            ++scale;
+        }
+    }
+    if (digits.isEmpty())
+        return 0;
+    const qint64 units = digits.toLongLong();
+    return centsOf(Decimal{negative ? -units : units, scale}).value_or(0);
+}
+
+std::optional<qint64> times(const Decimal& quantity, qint64 cents)
+{
+    return divideRounded(Wide(quantity.units) * cents, powerOfTen(quantity.scale));
+}
+
+std::optional<qint64> rateOf(qint64 cents, const Decimal& percent)
+{
+    return divideRounded(Wide(cents) * percent.units, powerOfTen(percent.scale) * 100);
+}
+
 std::optional<qint64> add(qint64 a, qint64 b)
 {
     qint64 sum = 0;

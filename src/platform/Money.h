@@ -37,4 +37,34 @@ QString writePlain(qint64 cents);
 // Sums that would leave 64-bit cents give nothing.
 std::optional<qint64> add(qint64 a, qint64 b);
 
+// A plain number exactly as typed: `units` in steps of 10^-scale ("1.50" is 150 at scale 2).
+struct Decimal
+{
+    qint64 units = 0;
+    int scale = 0;
+};
+
+// The whole text as one plain number: surrounding blanks, an optional sign, digits plain or
+// grouped by three with commas, an optional point with digits on at least one side, at most 9
+// decimals. No currency mark, no exponent. Nothing for any other text.
+std::optional<Decimal> readNumber(const QString& text);
+
+// The number as plain text ("-1.5", "0.1"), trailing zeros kept as typed.
+QString writeNumber(const Decimal& number);
+
+// Cents of a number, halves away from zero ("2.675" is 268).
+std::optional<qint64> centsOf(const Decimal& number);
+
+// The number a text starts with, in cents: blanks anywhere are skipped, an optional sign,
+// digits and one point; reading stops at anything else ("12abc" is 1200, "1,250" is 100);
+// no number at all is 0. Halves of a cent go away from zero.
+qint64 readLeading(const QString& text);
+
+// A quantity times a price in cents, rounded to the cent with halves away from zero
+// (1.5 x 19.99 is 29.99, -1 x 5.00 is -5.00). Nothing when the product leaves 64-bit cents.
+std::optional<qint64> times(const Decimal& quantity, qint64 cents);
+
+// `percent` per cent of an amount in cents, halves away from zero (6 % of 12.25 is .74).
+std::optional<qint64> rateOf(qint64 cents, const Decimal& percent);
+
 } // namespace Money

@@ -124,6 +124,41 @@ private Q_SLOTS:
         QVERIFY(!Money::fromSetting(u"8"_s));
         QVERIFY(!Money::fromSetting(u"x"_s));
     }
+
+    // Products and rates in whole cents, halves of a cent away from zero on both sides.
+    void timesAndRate_data()
+    {
+        QTest::addColumn<QString>("factor");
+        QTest::addColumn<qint64>("cents");
+        QTest::addColumn<qint64>("product");
+        QTest::addColumn<qint64>("percentOf");
+        QTest::newRow("6 % of 12.25") << "6.00" << qint64(1225) << qint64(7350) << qint64(74);
+        QTest::newRow("6 % of -12.25") << "6" << qint64(-1225) << qint64(-7350) << qint64(-74);
+        QTest::newRow("1.5 x 19.99") << "1.5" << qint64(1999) << qint64(2999) << qint64(30);
+        QTest::newRow("-1 x 5.00") << "-1" << qint64(500) << qint64(-500) << qint64(-5);
+        QTest::newRow("grouped 1,000") << "1,000" << qint64(1) << qint64(1000) << qint64(10);
+        QTest::newRow("9 decimals") << "0.333333333" << qint64(300) << qint64(100) << qint64(1);
+    }
+    void timesAndRate()
+    {
+        QFETCH(QString, factor);
+        QFETCH(qint64, cents);
+        const std::optional<Money::Decimal> n = Money::readNumber(factor);
+        QVERIFY(n);
+        QTEST(Money::times(*n, cents).value_or(-999999), "product");
+        QTEST(Money::rateOf(cents, *n).value_or(-999999), "percentOf");
+    }
+
+    void readings()
+    {
+        for (const char* bad : {"", "abc", "1,00", "$5", "1e3", "1.2.3", "- 5", "1.0000000001"})
+            QVERIFY2(!Money::readNumber(QString::fromLatin1(bad)), bad);
+        QCOMPARE(Money::writeNumber(*Money::readNumber(QStringLiteral(" -.50 "))), QStringLiteral("-0.50"));
+        QCOMPARE(Money::readLeading(QStringLiteral(" 1 2.345abc")), qint64(1235));
+        QCOMPARE(Money::readLeading(QStringLiteral("1,250.00")), qint64(100));
+        QCOMPARE(Money::readLeading(QStringLiteral("abc")), qint64(0));
+        QCOMPARE(Money::readLeading(QStringLiteral("-0.005")), qint64(-1));
+    }
 };
 
 QTEST_APPLESS_MAIN(TestMoney)
