@@ -76,10 +76,7 @@ std::optional<qint64> itemValue(const QVariant& quantity, const QVariant& cost)
     const std::optional<qint64> cents = Money::read(textOf(cost));
     if (!count || !cents)
         return std::nullopt;
-    qint64 value = 0;
-    if (__builtin_mul_overflow(*count, *cents, &value))
-        return std::nullopt;
-    return value;
+    return Money::times(Money::Decimal{*count, 0}, *cents);
 }
 
 ReportOutput writeValuedList(Database& db, const QString& company, const QString& dateFormat)
