@@ -2,6 +2,7 @@
 
 #include "alerts/AlertCommands.h"
 #include "common/reports/ReportWindow.h"
+#include "invoices/InvoiceCommands.h"
 #include "platform/ui/WindowRegistry.h"
 #include "purchasing/PurchasingCommands.h"
 #include "reports/PrintWorkOrder.h"
@@ -25,9 +26,6 @@ namespace {
 // The lists of the subsystems still to come: their numbers are no work orders.
 void addComingListCaptions()
 {
-    for (const char* caption : {"Complete list of ALL Invoices", "Complete list of All Paid Invoices",
-                                "Complete list of ALL Unpaid Invoices", "Complete list of ALL Partial Payment Invoices"})
-        ReportCaptions::add(QString::fromLatin1(caption), QStringLiteral("Form13"), QStringLiteral("Text70"), true);
     for (const char* name : {"frmChooseBackupDrive", "frmSDS", "frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
@@ -54,6 +52,7 @@ void installSubsystems()
         installAttachmentCommands(main);
         installCategoryWindow(main);
         AlertCommands::install(main);
+        installInvoiceCommands(main);
         installPurchasingCommands(main);
     });
 }

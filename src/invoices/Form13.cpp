@@ -1,0 +1,915 @@
+#include "invoices/Form13.h"
+
+#include "common/Keys.h"
+#include "common/MainContext.h"
+#include "common/Program.h"
+#include "common/Totals.h"
+#include "common/printing/EnvelopePage.h"
+#include "common/printing/Form12.h"
+#include "common/reports/frmScreenForm.h"
+#include "invoices/InvoiceRecord.h"
+#include "invoices/Keys.h"
+#include "platform/Database.h"
+#include "platform/DateText.h"
+#include "platform/Environment.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "work_orders/WorkOrder.h"
+
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using Widgets::named;
+
+const char* const TotalBoxes[] = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66"};
+// Boxes whose leaving only trims them.
+const char* const TrimmedBoxes[] = {"Text1",  "Text2",  "Text3",  "Text7",  "Text12", "Text14", "Text15", "Text16", "Text17",
+                                    "Text18", "Text19", "Text20", "Text21", "Text8",  "Text13", "Text22", "Text23", "Text24",
+                                    "Text25", "Text26", "Text27", "Text28", "Text29", "Text68", "Text73", "Text74"};
+
+const QString PhoneOffer = QStringLiteral("Include Customer Phone Number On Invoice");
+const QString PhoneDrop = QStringLiteral("Don't Include Customer Phone Number On Invoice");
+
+QString currencySign(int type)
+{
+    switch (type) {
+    case 1: return QStringLiteral("$");
+    case 2: return QStringLiteral("\u00a3");
+    case 3: return QStringLiteral("\u20ac");
+    case 5: return QStringLiteral("SR");
+    case 6: return QStringLiteral("R");
+    case 7: return QStringLiteral(" kr");
+    default: return QString();
+    }
+}
+
+void setQuietly(QLineEdit* b, const QString& text)
+{
+    const QSignalBlocker block(b);
+    b->setText(text);
+}
+
+} // namespace
+
+Form13::Form13(MainContext& main, QWidget* parent)
+    : RecordWindow(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form13"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    buildControls();
+    buildMenus();
+    setUpBrowser();
+    load();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    connect(&m_main.changes(), &ContextSignals::companyChanged, this, &Form13::companyChanged);
+}
+
+Form13::~Form13() = default;
+
+QLineEdit* Form13::box(const char* name) const
+{
+    return m_boxes.value(QString::fromLatin1(name));
+}
+
+void Form13::buildControls()
+{
+    auto* page = new QVBoxLayout(this);
+    auto makeBox = [this](const char* name, int limit, const char* tip = nullptr) {
+        auto* b = named(new QLineEdit(this), name, tip);
+        if (limit > 0)
+            Widgets::limitTyping(b, limit);
+        b->installEventFilter(this);
+        m_boxes.insert(QString::fromLatin1(name), b);
+        return b;
+    };
+    for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
+        makeBox(b.name, b.limit);
+    for (const char* name : {"Text57", "Text58", "Text59", "Text60", "Text61", "Text63", "Text65", "Text66", "Text69"})
+        makeBox(name, 0);
+    Widgets::upperAsTyped(box("Text5"));
+    box("Text69")->setToolTip(QStringLiteral("Enter the tax rate in this format ##.##"));
+
+    auto labelled = [](QGridLayout* g, int row, int col, const QString& caption, QWidget* w) {
+        auto* l = new QLabel(caption);
+        l->setBuddy(w);
+        g->addWidget(l, row, col);
+        g->addWidget(w, row, col + 1);
+    };
+
+    // Customer, date and number.
+    auto* top = new QHBoxLayout;
+    auto* customer = named(new QGroupBox(QStringLiteral("Customer Information"), this), "CustomerFrame");
+    auto* cg = new QGridLayout(customer);
+    labelled(cg, 0, 0, QStringLiteral("&Name"), box("Text1"));
+    labelled(cg, 1, 0, QStringLiteral("Address &1"), box("Text2"));
+    labelled(cg, 2, 0, QStringLiteral("Address &2"), box("Text3"));
+    auto* csz = new QHBoxLayout;
+    csz->addWidget(box("Text4"), 3);
+    csz->addWidget(box("Text5"), 1);
+    csz->addWidget(box("Text6"), 2);
+    auto* cityLabel = new QLabel(QStringLiteral("City | ST | Zip"));
+    cityLabel->setBuddy(box("Text4"));
+    cg->addWidget(cityLabel, 3, 0);
+    cg->addLayout(csz, 3, 1);
+    labelled(cg, 4, 0, QStringLiteral("&Phone Number"), box("Text72"));
+    labelled(cg, 5, 0, QStringLiteral("&Email"), box("Text73"));
+    top->addWidget(customer, 3);
+
+    auto* right = new QVBoxLayout;
+    auto* dn = new QGridLayout;
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(box("Text71"));
+    auto* upDown2 = new Widgets::ArrowSpinner("UpDown2", Qt::Vertical, nullptr, this);
+    connect(upDown2, &Widgets::ArrowSpinner::upClicked, this, [this] { dateStep(1); });
+    connect(upDown2, &Widgets::ArrowSpinner::downClicked, this, [this] { dateStep(-1); });
+    dateRow->addWidget(upDown2);
+    auto* dateLabel = new QLabel(QStringLiteral("Da&te"));
+    dateLabel->setBuddy(box("Text71"));
+    dn->addWidget(dateLabel, 0, 0);
+    dn->addLayout(dateRow, 0, 1);
+    labelled(dn, 1, 0, QStringLiteral("Invoice &#"), box("Text68"));
+    right->addLayout(dn);
+
+    auto* terms = named(new QGroupBox(QStringLiteral("Terms"), this), "Terms");
+    auto* tg = new QGridLayout(terms);
+    m_terms = new QButtonGroup(this);
+    const char* const optionNames[] = {"Option1", "Option2", "Option3", "Option4", "Option5",
+                                       "Option6", "Option7", "Option8", "Option9", "Option12"};
+    for (int i = 0; i < 10; ++i) {
+        auto* o = named(new QRadioButton(InvoiceRecord::termsCaptions().at(i), terms), optionNames[i]);
+        m_terms->addButton(o, i);
+        tg->addWidget(o, i / 4, i % 4);
+        if (i == 9)
+            Option12 = o;
+    }
+    m_terms->button(0)->setChecked(true);
+    connect(m_terms, &QButtonGroup::buttonClicked, this, [](QAbstractButton* b) { Settings::put(InvoiceKeys::Terms, b->text()); });
+    auto* hashLabel = new QLabel(QStringLiteral("#"));
+    hashLabel->setBuddy(box("Text67"));
+    tg->addWidget(hashLabel, 3, 0);
+    tg->addWidget(box("Text67"), 3, 1, 1, 2);
+    Command3 = Widgets::button(terms, "Command3", QStringLiteral("Print Envelope"), "Click here to print an envelope with this customer information");
+    tg->addWidget(Command3, 3, 3);
+    right->addWidget(terms);
+
+    auto* status = named(new QGroupBox(QStringLiteral("Invoice Payment Status"), this), "Frame1");
+    auto* sl = new QHBoxLayout(status);
+    Check2 = named(new QCheckBox(QStringLiteral("Paid"), status), "Check2");
+    Check3 = named(new QCheckBox(QStringLiteral("Partial Payment"), status), "Check3");
+    Check4 = named(new QCheckBox(QStringLiteral("Unpaid"), status), "Check4");
+    for (QCheckBox* c : {Check2, Check3, Check4}) {
+        sl->addWidget(c);
+        connect(c, &QCheckBox::clicked, this, [this, c] { statusClicked(c); });
+    }
+    right->addWidget(status);
+    auto* details = named(new QGroupBox(QStringLiteral("Details For This Invoice"), this), "Frame2");
+    (new QVBoxLayout(details))->addWidget(box("Text74"));
+    right->addWidget(details);
+    top->addLayout(right, 3);
+    page->addLayout(top);
+
+    // The lines.
+    auto* lines = named(new QGroupBox(QStringLiteral("Invoice Information"), this), "InvoiceInformation");
+    auto* lg = new QGridLayout(lines);
+    lg->setVerticalSpacing(1);
+    const char* const heads[] = {"Product #", "Description", "Qty", "Unit Price", "Extended"};
+    for (int c = 0; c < 5; ++c)
+        lg->addWidget(new QLabel(QString::fromLatin1(heads[c])), 0, c);
+    for (int n = 1; n <= 10; ++n) {
+        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+        const char* const names[] = {l.product, l.description, l.quantity, l.unitPrice, l.extended};
+        for (int c = 0; c < 5; ++c)
+            lg->addWidget(box(names[c]), n, c);
+        box(l.quantity)->setAlignment(Qt::AlignCenter);
+        box(l.unitPrice)->setAlignment(Qt::AlignRight);
+        box(l.extended)->setAlignment(Qt::AlignRight);
+        box(l.extended)->setReadOnly(true);
+        connect(box(l.extended), &QLineEdit::textChanged, this, &Form13::fncTotals);
+    }
+    lg->setColumnStretch(1, 6);
+
+    // The totals column beside the lines.
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(lines, 5);
+    auto* totals = new QGridLayout;
+    const char* const totalHeads[] = {"SUBTOTAL", "- DISCOUNT", "SUBTOTAL", "+ SHIPPING", "+ SALES TAX", "TOTAL"};
+    for (int i = 0; i < 6; ++i) {
+        QLineEdit* b = box(TotalBoxes[i]);
+        b->setAlignment(Qt::AlignRight);
+        labelled(totals, i, 0, QString::fromLatin1(totalHeads[i]), b);
+    }
+    for (const char* locked : {"Text61", "Text63", "Text66"})
+        box(locked)->setReadOnly(true);
+    for (const char* trigger : {"Text62", "Text64", "Text65", "Text69"})
+        connect(box(trigger), &QLineEdit::textChanged, this, &Form13::fncTotals);
+
+    auto* tax = named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
+    auto* xg = new QGridLayout(tax);
+    Option10 = named(new QRadioButton(QStringLiteral("Yes"), tax), "Option10", "Click To Tax Shipping");
+    Option11 = named(new QRadioButton(QStringLiteral("No"), tax), "Option11", "Click To Not Tax Shipping");
+    auto* taxGroup = new QButtonGroup(this);
+    taxGroup->addButton(Option10);
+    taxGroup->addButton(Option11);
+    connect(Option10, &QRadioButton::clicked, this, [this] {
+        fncTotals();
+        Settings::put(InvoiceKeys::SalesTaxCharged, QStringLiteral("Yes"));
+    });
+    connect(Option11, &QRadioButton::clicked, this, [this] {
+        fncTotals();
+        Settings::put(InvoiceKeys::SalesTaxCharged, QStringLiteral("No"));
+    });
+    xg->addWidget(Option10, 0, 0);
+    xg->addWidget(Option11, 0, 1);
+    auto* rateLabel = new QLabel(QStringLiteral("Tax &Rate"));
+    rateLabel->setBuddy(box("Text69"));
+    xg->addWidget(rateLabel, 1, 0);
+    auto* rateRow = new QHBoxLayout;
+    rateRow->addWidget(box("Text69"));
+    auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);
+    connect(upDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { rateStep(true); });
+    connect(upDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { rateStep(false); });
+    rateRow->addWidget(upDown1);
+    xg->addLayout(rateRow, 1, 1);
+    totals->addWidget(tax, 6, 0, 1, 2);
+    middle->addLayout(totals, 2);
+    page->addLayout(middle);
+
+    auto* message = named(new QGroupBox(QStringLiteral("Message To Your Customers - Prints at Bottom of Invoice"), this), "Message");
+    auto* ml = new QVBoxLayout(message);
+    for (const char* name : {"Text57", "Text58", "Text59", "Text60"})
+        ml->addWidget(box(name));
+    page->addWidget(message);
+
+    auto* bottom = new QHBoxLayout;
+    Check1 = named(new QCheckBox(QStringLiteral("Print Additional Signature Line"), this), "Check1");
+    Check5 = named(new QCheckBox(QStringLiteral("Print this as a Price Quote"), this), "Check5");
+    connect(Check1, &QCheckBox::clicked, this,
+            [this] { Settings::put(InvoiceKeys::AdditionalSigLine, Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); });
+    bottom->addWidget(Check1);
+    bottom->addWidget(Check5);
+    Command7 = Widgets::button(this, "Command7", QString(), "Click here to move to the previous record");
+    Command7->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    Command8 = Widgets::button(this, "Command8", QString(), "Click here to move to the next record");
+    Command8->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    bottom->addWidget(Command7);
+    bottom->addWidget(Command8);
+    Command4 = Widgets::button(this, "Command4", QStringLiteral("Add New"), "Click here to add a new Invoice");
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("Print"), "Click here to print the current Invoice");
+    Command5 = Widgets::button(this, "Command5", QStringLiteral("Update"), "Click here to update and save the current Invoice");
+    Command6 = Widgets::button(this, "Command6", QStringLiteral("Delete"), "Click here to delete the current Invoice");
+    Command9 = Widgets::button(this, "Command9", QStringLiteral("Find"), "Click here to find by invoice number");
+    Command2 = Widgets::button(this, "Command2", QStringLiteral("Exit"), "Click here to exit Invoice Tallix");
+    for (QPushButton* b : {Command4, Command1, Command5, Command6, Command9, Command2})
+        bottom->addWidget(b);
+    page->addLayout(bottom);
+
+    Text70 = Widgets::focusSink(this, "Text70");
+    Text70->installEventFilter(this);
+
+    connect(Command5, &QPushButton::clicked, this, &Form13::Command5_Click);
+    connect(Command9, &QPushButton::clicked, this, &Form13::Command9_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form13::Command3_Click);
+    connect(Command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(Command1, &QPushButton::clicked, this, [] { WindowRegistry::instance().show(QStringLiteral("form14")); });
+
+    Widgets::paintBackground(this, m_main.backgroundColor,
+                             {customer, terms, status, details, lines, message, tax, Check1, Check2, Check3, Check4, Check5, Option10,
+                              Option11, Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8, Command9});
+}
+
+void Form13::buildMenus()
+{
+    auto* bar = named(new QMenuBar(this), "menuBar");
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+    auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {}) {
+        QAction* a = menu->addAction(text);
+        a->setObjectName(QString::fromLatin1(name));
+        if (!keys.isEmpty()) {
+            a->setShortcut(keys);
+            a->setShortcutContext(Qt::WindowShortcut);
+            addAction(a);
+        }
+        return a;
+    };
+    auto menu = [bar](const char* name, const QString& title) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        m->menuAction()->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    QMenu* edit = menu("MnuMain", QStringLiteral("&Edit"));
+    connect(action(edit, "mnuEdit", QStringLiteral("Edit Invoice/Price Quote Headers")), &QAction::triggered, this, &Form13::mnuEdit_Click);
+    connect(action(edit, "mnuChangeRportTitle", QStringLiteral("Change Report Title")), &QAction::triggered, this,
+            &Form13::mnuChangeRportTitle_Click);
+    connect(action(edit, "MnuInsertLogo", QStringLiteral("Insert Company Logo On Invoice/Price Quote")), &QAction::triggered, this,
+            [] { WindowRegistry::instance().show(QStringLiteral("InvoiceLogo")); });
+    QMenu* reports = menu("mnuReports", QStringLiteral("&Reports"));
+    connect(action(reports, "mnuAllPaid", QStringLiteral("All Paid Invoices"), QKeySequence(Qt::CTRL | Qt::Key_P)), &QAction::triggered, this,
+            [this] { runList(InvoiceLists::Variant::AllPaid); });
+    connect(action(reports, "mnuPartial", QStringLiteral("All Partial Payments Invoices")), &QAction::triggered, this,
+            [this] { runList(InvoiceLists::Variant::Partial); });
+    connect(action(reports, "mnUnpaid", QStringLiteral("All Unpaid Invoices"), QKeySequence(Qt::CTRL | Qt::Key_O)), &QAction::triggered,
+            this, [this] { runList(InvoiceLists::Variant::Unpaid); });
+    connect(action(reports, "mnuAllInvoices", QStringLiteral("All Invoices"), QKeySequence(Qt::CTRL | Qt::Key_A)), &QAction::triggered,
+            this, [this] { runList(InvoiceLists::Variant::All); });
+    QMenu* settings = menu("mnusettings", QStringLiteral("&Settings"));
+    mnuIncludePhoneNumber = action(settings, "mnuIncludePhoneNumber", PhoneOffer);
+    connect(mnuIncludePhoneNumber, &QAction::triggered, this, &Form13::mnuIncludePhoneNumber_Click);
+    for (const char* spacer : {"MnuSpace1", "MnuSpace2"}) {
+        QAction* a = bar->addAction(QStringLiteral("    "));
+        a->setObjectName(QString::fromLatin1(spacer));
+        a->setEnabled(false);
+    }
+    QAction* first = bar->addAction(QStringLiteral("Move First"));
+    first->setObjectName(QStringLiteral("mnuMoveFirst"));
+    QAction* last = bar->addAction(QStringLiteral("Move Last"));
+    last->setObjectName(QStringLiteral("mnuMoveLast"));
+    connect(first, &QAction::triggered, this, [this] {
+        browser().moveFirst();
+    });
+    connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
+    m_menusWhileAdding = {edit->menuAction(), reports->menuAction(), settings->menuAction(), first, last};
+}
+
+void Form13::setUpBrowser()
+{
+    RecordBrowser::Design d;
+    d.table = InvoiceRecord::Table;
+    d.orderBy = InvoiceRecord::OrderBy;
+    d.startAtLast = true;
+    d.addTip = QStringLiteral("Click here to add a new Invoice");
+    d.cancelTip = QStringLiteral("Click here to cancel the new Invoice");
+    RecordBrowser::Controls c;
+    c.addNew = Command4;
+    c.remove = Command6;
+    c.back = Command7;
+    c.next = Command8;
+    c.focusBox = Text70;
+    c.disabledWhileAdding = {Command1, Command2, Command6, Command7, Command8, Command9, Command3};
+    c.actionsDisabledWhileAdding = m_menusWhileAdding;
+    RecordBrowser::Hooks h;
+    h.fillfields = [this](const Recordset& rs) { fillFromRow(rs); };
+    h.clearFields = [this] {
+        clearRecordBoxes();
+        for (QCheckBox* s : {Check2, Check3, Check4})
+            s->setChecked(false);
+        m_storedNumber.clear();
+    };
+    h.startNew = [this] {
+        const Widgets::WaitCursor hourglass;
+        clearRecordBoxes();
+        Check2->setChecked(false);
+        Check3->setChecked(false);
+        Check4->setChecked(true);
+        box("Text71")->setText(DateText::todayText(m_main.dateFormat()));
+        try {
+            m_proposedNumber = InvoiceRecord::nextNumber(m_main.conn);
+        } catch (const VbError&) {
+            m_proposedNumber.clear();
+        }
+        box("Text68")->setText(m_proposedNumber);
+        box("Text1")->setFocus();
+    };
+    h.writeFields = [this](Recordset& rs) { writeRow(rs); };
+    h.canUpdate = [this] { return numberAccepted(); };
+    h.saved = [this](bool) { m_storedNumber = box("Text68")->text(); };
+    setUpRecords(d, c, h);
+}
+
+void Form13::load()
+{
+    setWindowTitle(Settings::get(CommonKeys::CompanyName) + QStringLiteral(" - Invoice & Price Quote Tallix"));
+    mnuIncludePhoneNumber->setText(Settings::get(InvoiceKeys::InvoicePhoneOn));
+    Check1->setChecked(Settings::get(InvoiceKeys::AdditionalSigLine).trimmed() == u"1");
+    setQuietly(box("Text69"), Settings::get(InvoiceKeys::SalesTax));
+    const QString terms = Settings::get(InvoiceKeys::Terms);
+    const bool multiple = m_main.isMultipleProperty();
+    const Settings::Key* propertyLines[] = {&CommonKeys::InvoiceMessage1, &CommonKeys::InvoiceMessage2, &CommonKeys::InvoiceMessage3,
+                                            &CommonKeys::InvoiceMessage4};
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* b = box(QByteArray("Text" + QByteArray::number(57 + i)).constData());
+        b->setText(Settings::get(multiple ? *propertyLines[i] : InvoiceKeys::InvoiceLine[i]));
+        const QString n = QString::number(i + 1);
+        b->setToolTip(multiple ? QStringLiteral("Message Line ") + n
+                                     + QStringLiteral(" - Can Be Left Blank. To save changes go to Create & Edit Company/Property "
+                                                      "Information under Properties")
+                               : QStringLiteral("Message Line ") + n + QStringLiteral(" - Can Be Left Blank"));
+    }
+    const int termsIndex = int(InvoiceRecord::termsCaptions().indexOf(terms));
+    if (termsIndex >= 0) {
+        m_terms->button(termsIndex)->setChecked(true);
+        Settings::put(InvoiceKeys::Terms, terms);
+    }
+    const QString charged = Settings::get(InvoiceKeys::SalesTaxCharged);
+    if (charged == u"Yes")
+        Option10->click();
+    else if (charged == u"No")
+        Option11->click();
+    const std::optional<Money::Currency> currency = Money::fromSetting(Settings::get(CommonKeys::CurrencyType));
+    bytCurrencyType = currency ? quint8(*currency) : quint8(Settings::get(CommonKeys::CurrencyType).toUInt());
+    strCurrType = currencySign(bytCurrencyType);
+
+    try {
+        browser().open(m_main.conn);
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The work.mdb database file is currently opened by another process. You must close that "
+                                                  "process and restart Velmora before you can continue.")
+                                       + QStringLiteral("\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
+    }
+    fncTotals();
+    QTimer::singleShot(0, this, [this] { focusSink(); });
+}
+
+void Form13::focusSink()
+{
+    if (Text70->isEnabled())
+        Text70->setFocus();
+}
+
+void Form13::companyChanged()
+{
+    if (isVisible())
+        setWindowTitle(Settings::get(CommonKeys::CompanyName) + QStringLiteral(" - Invoice Tallix by Velmora Software"));
+}
+
+bool Form13::isAdding() const
+{
+    return browser().isAdding();
+}
+
+void Form13::Command4_Click()
+{
+    Command4->click();
+}
+
+void Form13::takeWorkOrder(const WorkOrder& order)
+{
+    box("Text1")->setText(order.tenantName);
+    box("Text71")->setText(order.dateEntered);
+    box("Text72")->setText(order.tenantPhone);
+    box("Text8")->setText(order.workDone);
+    box("Text1")->setFocus();
+}
+
+void Form13::clearRecordBoxes()
+{
+    for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
+        setQuietly(box(b.name), QString());
+    fncTotals();
+}
+
+void Form13::fillFromRow(const Recordset& rs)
+{
+    for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
+        setQuietly(box(b.name), rs.text(QString::fromLatin1(b.column)));
+    const QCheckBox* const checks[] = {Check2, Check3, Check4};
+    int i = 0;
+    for (const InvoiceRecord::Status& s : InvoiceRecord::statuses())
+        const_cast<QCheckBox*>(checks[i++])->setChecked(Vb::isTrue(rs.value(QString::fromLatin1(s.column))));
+    m_storedNumber = box("Text68")->text();
+    fncTotals();
+}
+
+void Form13::writeRow(Recordset& rs)
+{
+    for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
+        rs.setValue(QString::fromLatin1(b.column), box(b.name)->text());
+    const QCheckBox* const checks[] = {Check2, Check3, Check4};
+    int i = 0;
+    for (const InvoiceRecord::Status& s : InvoiceRecord::statuses())
+        rs.setValue(QString::fromLatin1(s.column), Vb::yesNo(checks[i++]->isChecked()));
+}
+
+void Form13::fncTotals()
+{
+    Totals::Boxes b;
+    for (int n = 1; n <= 10; ++n)
+        b.extended[size_t(n - 1)] = box(InvoiceRecord::line(n).extended)->text();
+    b.subtotal = box("Text61")->text();
+    b.discount = box("Text62")->text();
+    b.netSubtotal = box("Text63")->text();
+    b.shipping = box("Text64")->text();
+    b.salesTax = box("Text65")->text();
+    b.total = box("Text66")->text();
+    b.rate = box("Text69")->text();
+    b.taxShipping = Option10->isChecked() ? Totals::TaxShipping::Yes : Option11->isChecked() ? Totals::TaxShipping::No : Totals::TaxShipping::Neither;
+    const Totals::Boxes out = Totals::fncTotals(b);
+    setQuietly(box("Text61"), out.subtotal);
+    setQuietly(box("Text63"), out.netSubtotal);
+    setQuietly(box("Text65"), out.salesTax);
+    setQuietly(box("Text66"), out.total);
+}
+
+bool Form13::numberAccepted()
+{
+    QLineEdit* name = box("Text1");
+    QLineEdit* number = box("Text68");
+    if (name->text().isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("The Customer Name field is blank. If you don't want to create a new record click Cancel."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
+        name->setFocus();
+        return false;
+    }
+    if (isAdding() && (number->text().isEmpty() || number->text() == m_proposedNumber)) {
+        // The proposed number is taken now, inside the write, so two programs never share one.
+        number->setText(InvoiceRecord::nextNumber(m_main.conn));
+        return true;
+    }
+    if (number->text().isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("The Invoice Number field is blank. If you don't want to create a new record click Cancel."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
+        number->setFocus();
+        return false;
+    }
+    const bool changed = isAdding() || number->text() != m_storedNumber;
+    if (changed && InvoiceRecord::rowsNumbered(m_main.conn, number->text()) > 0) {
+        Dialogs::instance().msgBox(InvoiceRecord::numberInUseText(number->text()), MsgButtons::OKOnly, MsgIcon::Information,
+                                   QStringLiteral("Number In Use"));
+        number->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void Form13::Command5_Click()
+{
+    if (!browser().isOpen()) {
+        Dialogs::instance().msgBox(RecordBrowser::noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+        focusSink();
+        return;
+    }
+    try {
+        Database::WriteTransaction write(m_main.conn);
+        if (browser().update())
+            write.commit();
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.")
+                                       + QStringLiteral("\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Record Not Saved"));
+    }
+}
+
+void Form13::Command9_Click()
+{
+    const QString answer = Dialogs::instance().inputBox(QStringLiteral("Input the Invoice Number you want to find."),
+                                                        QStringLiteral("Find Invoice Number")).trimmed();
+    box("Text1")->setFocus();
+    if (answer.isEmpty())
+        return;
+    Recordset* rs = browser().recordset();
+    if (!rs || rs->recordCount() == 0) {
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
+                                   QStringLiteral("No Records"));
+        return;
+    }
+    if (!Vb::isNumeric(answer)) {
+        Dialogs::instance().msgBox(QStringLiteral("You must enter a Number to use the Find function."), MsgButtons::OKOnly,
+                                   MsgIcon::Information, QStringLiteral("Input Error"));
+        return;
+    }
+    Command7->setEnabled(true);
+    Command8->setEnabled(true);
+    if (rs->findForward(QStringLiteral("Invoice_Number = ? COLLATE BINARY"), {answer}, Recordset::From::First)) {
+        browser().fillfields();
+        return;
+    }
+    // Not found: past the last row, so Update has no row and Back brings the last invoice again.
+    rs->moveLast();
+    rs->moveNext();
+    Dialogs::instance().msgBox(u'(' + answer + QStringLiteral(") was not found."), MsgButtons::OKOnly, MsgIcon::Information,
+                               QStringLiteral("Not Found"));
+}
+
+void Form13::statusClicked(QCheckBox* clicked)
+{
+    if (!clicked->isChecked())
+        return;
+    for (QCheckBox* c : {Check2, Check3, Check4}) {
+        if (c != clicked)
+            c->setChecked(false);
+    }
+}
+
+void Form13::dateStep(int days)
+{
+    QLineEdit* date = box("Text71");
+    const DateText::Pattern pattern = m_main.dateFormat();
+    if (DateText::readsAsDate(date->text(), pattern))
+        date->setText(DateText::step(date->text(), pattern, days));
+    focusSink();
+}
+
+void Form13::rateLeft()
+{
+    QLineEdit* rate = box("Text69");
+    const Totals::RateOutcome out = Totals::rateLeft(rate->text(), Settings::get(InvoiceKeys::SalesTax));
+    rate->setText(out.text);
+    if (out.fault != Totals::RateFault::None) {
+        const QString text = out.fault == Totals::RateFault::BelowZero ? Totals::rateBelowZeroText() : Totals::rateNotNumberText();
+        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
+    }
+}
+
+void Form13::rateStep(bool up)
+{
+    QLineEdit* rate = box("Text69");
+    const Totals::RateOutcome out = Totals::rateStepped(rate->text(), up, Settings::get(InvoiceKeys::SalesTax));
+    rate->setText(out.text);
+    if (out.fault == Totals::RateFault::BelowZero)
+        Dialogs::instance().msgBox(Totals::rateBelowZeroText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
+}
+
+void Form13::lineLeft(int n)
+{
+    const InvoiceRecord::LineBoxes& names = InvoiceRecord::line(n);
+    QLineEdit* q = box(names.quantity);
+    QLineEdit* p = box(names.unitPrice);
+    QLineEdit* e = box(names.extended);
+    const Totals::LineOutcome out = Totals::lineLeft({q->text(), p->text(), e->text()});
+    q->setText(out.line.quantity);
+    p->setText(out.line.unitPrice);
+    e->setText(out.line.extended);
+    if (out.fault != Totals::LineFault::None) {
+        Dialogs::instance().msgBox(Totals::nonNumericText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
+        (out.fault == Totals::LineFault::Quantity ? q : p)->setFocus();
+    }
+}
+
+void Form13::entered(QLineEdit* b)
+{
+    const QString name = b->objectName();
+    if (!isAdding())
+        return;
+    auto offer = [b](const Settings::Key& key) {
+        const QString value = Settings::get(key);
+        if (!value.isEmpty())
+            b->setText(value);
+        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    };
+    if (name == u"Text71") {
+        b->setText(DateText::todayText(m_main.dateFormat()));
+        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+    } else if (name == u"Text4" && !box("Text2")->text().isEmpty()) {
+        offer(InvoiceKeys::DefaultInvoiceCity);
+    } else if (name == u"Text5" && !box("Text4")->text().isEmpty()) {
+        offer(InvoiceKeys::DefaultInvoiceState);
+    } else if (name == u"Text6" && !box("Text4")->text().isEmpty()) {
+        offer(InvoiceKeys::DefaultInvoiceZip);
+    }
+}
+
+void Form13::left(QLineEdit* b)
+{
+    const QString name = b->objectName();
+    for (const char* trimmed : TrimmedBoxes) {
+        if (name == QLatin1String(trimmed)) {
+            if (b->text() != b->text().trimmed())
+                b->setText(b->text().trimmed());
+            return;
+        }
+    }
+    if (name == u"Text71") {
+        const InvoiceRecord::DateOutcome out = InvoiceRecord::dateLeft(b->text(), m_main.dateFormat());
+        b->setText(out.text);
+        if (out.improper)
+            Dialogs::instance().msgBox(InvoiceRecord::improperDateText(), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Date Error"));
+    } else if (name == u"Text72") {
+        b->setText(InvoiceRecord::phoneLeft(b->text()));
+    } else if (name == u"Text67") {
+        b->setText(InvoiceRecord::paymentNumberLeft(b->text()));
+    } else if (name == u"Text4" || name == u"Text5" || name == u"Text6") {
+        const QString t = b->text().trimmed();
+        b->setText(t);
+        if (!t.isEmpty())
+            Settings::put(name == u"Text4" ? InvoiceKeys::DefaultInvoiceCity
+                          : name == u"Text5" ? InvoiceKeys::DefaultInvoiceState
+                                             : InvoiceKeys::DefaultInvoiceZip,
+                          t);
+    } else if (name == u"Text57" || name == u"Text58" || name == u"Text59" || name == u"Text60") {
+        b->setText(b->text().trimmed());
+        // The lines shown in multiple-property mode are the property's: its editor keeps them,
+        // and the single-property lines stay as they were.
+        if (!m_main.isMultipleProperty())
+            Settings::put(InvoiceKeys::InvoiceLine[name.mid(4).toInt() - 57], b->text());
+    } else if (name == u"Text62") {
+        const Totals::DiscountOutcome out = Totals::discountLeft(b->text(), box("Text61")->text());
+        b->setText(out.text);
+        if (out.aboveSubtotal)
+            Dialogs::instance().msgBox(Totals::discountAboveText(), MsgButtons::OKOnly, MsgIcon::Information, Totals::discountAboveTitle());
+    } else if (name == u"Text64") {
+        b->setText(Totals::shippingLeft(b->text()));
+    } else if (name == u"Text69") {
+        rateLeft();
+    } else {
+        for (int n = 1; n <= 10; ++n) {
+            const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+            if (name == QLatin1String(l.quantity)) {
+                b->setText(b->text().trimmed());
+                lineLeft(n);
+            } else if (name == QLatin1String(l.unitPrice)) {
+                lineLeft(n);
+            }
+        }
+    }
+}
+
+bool Form13::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* b = qobject_cast<QLineEdit*>(watched);
+    if (b && b != Text70 && !m_inRule) {
+        if (event->type() == QEvent::FocusIn) {
+            entered(b);
+        } else if (event->type() == QEvent::FocusOut) {
+            // A message of the rule moves the focus again; that move runs no second rule.
+            m_inRule = true;
+            left(b);
+            m_inRule = false;
+        } else if (event->type() == QEvent::KeyPress && b->objectName() == u"Text71"
+                   && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
+            b->setText(DateText::todayText(m_main.dateFormat()));
+            return true;
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void Form13::closeEvent(QCloseEvent* event)
+{
+    RecordWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Only a rate that is a number is kept for the next opening and for the lists.
+    const QString rate = box("Text69")->text().trimmed();
+    if (Totals::isStorableRate(rate))
+        Settings::put(InvoiceKeys::SalesTax, rate);
+}
+
+InvoicePage::Shown Form13::shownInvoice() const
+{
+    InvoicePage::Shown s;
+    auto t = [this](const char* name) { return box(name)->text(); };
+    s.name = t("Text1");
+    s.address1 = t("Text2");
+    s.address2 = t("Text3");
+    s.city = t("Text4");
+    s.state = t("Text5");
+    s.zip = t("Text6");
+    s.phone = t("Text72");
+    s.date = t("Text71");
+    s.number = t("Text68");
+    s.payment = t("Text67");
+    for (int n = 1; n <= 10; ++n) {
+        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+        s.lines[size_t(n - 1)] = {t(l.product), t(l.description), t(l.quantity), t(l.unitPrice), t(l.extended)};
+    }
+    s.subtotal = t("Text61");
+    s.discount = t("Text62");
+    s.netSubtotal = t("Text63");
+    s.shipping = t("Text64");
+    s.salesTax = t("Text65");
+    s.total = t("Text66");
+    s.messages = {t("Text57"), t("Text58"), t("Text59"), t("Text60")};
+    s.additionalSignature = Check1->isChecked();
+    s.priceQuote = Check5->isChecked();
+    s.termsNone = Option12->isChecked();
+    s.phoneOn = mnuIncludePhoneNumber->text() == PhoneDrop;
+    return s;
+}
+
+void Form13::runList(InvoiceLists::Variant variant)
+{
+    if (QWidget* f = focusWidget(); f == box("Text69"))
+        focusSink();
+    Widgets::WaitCursor hourglass;
+    InvoiceLists::Options o;
+    o.company = m_main.strCompanyName;
+    o.dateFormat = m_main.strDateFormat;
+    o.rate = box("Text69")->text();
+    o.taxShipping = Option10->isChecked();
+    o.currencyType = bytCurrencyType;
+    o.currencySign = strCurrType;
+    o.dateLang = Settings::get(InvoiceKeys::ListDateLang);
+    o.totalLang = Settings::get(InvoiceKeys::ListTotalLang);
+    try {
+        frmScreenForm::unloadViewer();
+        const ReportOutput out = InvoiceLists::write(variant, m_main.conn, o);
+        ReportView view;
+        view.workOrders = false;
+        view.hint = false;
+        view.fontSize = out.fontSize;
+        view.focusWindow = QStringLiteral("Form13");
+        view.focusControl = QStringLiteral("Text70");
+        frmScreenForm::showReport(InvoiceLists::design(variant).caption, view);
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The list could not be written.") + QStringLiteral("\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Report Error"));
+    }
+}
+
+void Form13::mnuChangeRportTitle_Click()
+{
+    const QString title = Settings::get(InvoiceKeys::StrMainInvoiceTitle);
+    const QString answer = Dialogs::instance().inputBox(
+        QStringLiteral("Input a new title for this report. The current title is ") + title + u'.', Program::title());
+    if (!answer.isEmpty())
+        Settings::put(InvoiceKeys::StrMainInvoiceTitle, answer.trimmed());
+}
+
+void Form13::mnuIncludePhoneNumber_Click()
+{
+    const QString now = mnuIncludePhoneNumber->text();
+    QString next;
+    if (now == PhoneOffer)
+        next = PhoneDrop;
+    else if (now == PhoneDrop)
+        next = PhoneOffer;
+    else
+        return;
+    mnuIncludePhoneNumber->setText(next);
+    Settings::put(InvoiceKeys::InvoicePhoneOn, next);
+}
+
+void Form13::mnuEdit_Click()
+{
+    Dialogs::instance().msgBox(
+        QStringLiteral("All the text on the windows and dialog boxes will remain in English, but you can change the invoice report print out "
+                       "language to your native one. You could also change the text to meet your company needs while remaining in English. "
+                       "You will be responsible to make sure the new text fits. This information will be saved locally which means if you "
+                       "network Velmora the other computers will need to change this information as well."),
+        MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Change Header Titles"));
+    WindowRegistry::instance().show(QStringLiteral("Form23"));
+}
+
+void Form13::Command3_Click()
+{
+    focusSink();
+    Widgets::WaitCursor hourglass;
+    const QString company = Settings::get(CommonKeys::CompanyName);
+    if (company == Settings::defaultOf(CommonKeys::CompanyName)) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("You have not setup your Company Information. To do so click Settings, Properties, then "
+                                                  "Change Company/Owner Information on the main window and follow the directions. You "
+                                                  "can't print an envelope until this is done."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Please Setup Company Information"));
+        focusSink();
+        return;
+    }
+    const QString printerError = Form12::printerErrorText();
+    if (!Printing::hasPrinter()) {
+        hourglass.release();
+        Dialogs::instance().msgBox(printerError, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
+        return;
+    }
+    hourglass.release();
+    const MsgAnswer answer = Dialogs::instance().msgBox(
+        QStringLiteral("Place a No. 10 size business Envelope in your printer then press ok to print, or click cancel to exit. The current "
+                       "default printer is (")
+            + Printing::currentPrinter() + QStringLiteral(")."),
+        MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Print Envelope"));
+    if (answer != MsgAnswer::vbOK)
+        return;
+    const Widgets::WaitCursor printing;
+    const PageForm form = EnvelopePage::build(
+        EnvelopePage::returnAddress(company, Settings::get(CommonKeys::CompanyAddress), Settings::get(CommonKeys::CompanyCity),
+                                    Settings::get(CommonKeys::CompanyState), Settings::get(CommonKeys::CompanyZip)),
+        EnvelopePage::deliveryAddress(box("Text1")->text(), box("Text2")->text(), box("Text3")->text(), box("Text4")->text(),
+                                      box("Text5")->text(), box("Text6")->text()));
+    try {
+        auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), 1, QString()});
+        printer->setPageLayout(EnvelopePage::pageLayout());
+        Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(e.number() == VbError::PrinterError ? printerError : e.reason(), MsgButtons::OKOnly, MsgIcon::Critical,
+                                   QStringLiteral("Printer Error"));
+    }
+}

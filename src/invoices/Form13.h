@@ -1,0 +1,106 @@
+#pragma once
+
+#include "common/records/RecordWindow.h"
+#include "invoices/InvoiceLists.h"
+#include "invoices/InvoicePage.h"
+
+#include <QHash>
+#include <QString>
+
+class MainContext;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QRadioButton;
+struct WorkOrder;
+
+// The invoice and price-quote window over Invoices: one invoice at a time in the order of its
+// number, its ten lines and totals column, the payment status and the terms; printing, the
+// lists, the envelope and the page's headings and logo are reached from it.
+class Form13 final : public RecordWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form13)
+
+public:
+    explicit Form13(MainContext& main, QWidget* parent = nullptr);
+    ~Form13() override;
+
+    // The currency the lists write, as the window read it at load.
+    QString strCurrType;
+    quint8 bytCurrencyType = 1;
+
+    // Add New, and Cancel while a new invoice is typed.
+    void Command4_Click();
+    bool isAdding() const;
+    // The four values a new invoice takes from the work order on the main window.
+    void takeWorkOrder(const WorkOrder& order);
+    void fncTotals();
+
+    // What the printed page reads of the window.
+    InvoicePage::Shown shownInvoice() const;
+    void focusSink();
+    // The company or property changed: the caption names it.
+    void companyChanged();
+
+    // The Reports menu; the rate box's rule runs first, so a rate being typed counts as left.
+    void runList(InvoiceLists::Variant variant);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildMenus();
+    void load();
+    void setUpBrowser();
+    QLineEdit* box(const char* name) const;
+    void clearRecordBoxes();
+    void fillFromRow(const Recordset& rs);
+    void writeRow(Recordset& rs);
+    void Command5_Click();   // Update
+    void Command9_Click();   // Find
+    void Command3_Click();   // Print Envelope
+    void entered(QLineEdit* b);
+    void left(QLineEdit* b);
+    void lineLeft(int n);
+    void rateLeft();
+    void rateStep(bool up);
+    void dateStep(int days);
+    void statusClicked(QCheckBox* clicked);
+    void mnuChangeRportTitle_Click();
+    void mnuIncludePhoneNumber_Click();
+    void mnuEdit_Click();
+    bool numberAccepted();
+
+    MainContext& m_main;
+    QHash<QString, QLineEdit*> m_boxes;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QCheckBox* Check3 = nullptr;
+    QCheckBox* Check4 = nullptr;
+    QCheckBox* Check5 = nullptr;
+    QRadioButton* Option10 = nullptr;
+    QRadioButton* Option11 = nullptr;
+    QRadioButton* Option12 = nullptr;
+    QButtonGroup* m_terms = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Command9 = nullptr;
+    QLineEdit* Text70 = nullptr;
+    QAction* mnuIncludePhoneNumber = nullptr;
+    QList<QAction*> m_menusWhileAdding;
+    QString m_proposedNumber;   // what Add New put in the number box
+    QString m_storedNumber;     // the number of the row shown, as stored
+    bool m_inRule = false;      // a leave rule's message is up: the focus it moves runs no rule
+};

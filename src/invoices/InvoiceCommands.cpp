@@ -1,0 +1,104 @@
+#include "invoices/InvoiceCommands.h"
+
+#include "common/Program.h"
+#include "common/Rights.h"
+#include "common/printing/Form12.h"
+#include "common/reports/ReportWindow.h"
+#include "invoices/Form13.h"
+#include "invoices/Form15.h"
+#include "invoices/Form23.h"
+#include "invoices/InvoiceLists.h"
+#include "invoices/InvoiceLogo.h"
+#include "invoices/Keys.h"
+#include "platform/VbError.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "work_orders/WorkOrder.h"
+
+#include <QAction>
+#include <QPointer>
+
+namespace {
+
+Form13* invoiceWindow()
+{
+    return WindowRegistry::instance().find<Form13>(QStringLiteral("Form13"));
+}
+
+void focusInvoiceWindow()
+{
+    if (Form13* f = invoiceWindow())
+        f->focusSink();
+}
+
+Form12::Design form14Design()
+{
+    return Form12::Design{
+        QStringLiteral("form14"),
+        QStringLiteral("Choose Printer For Invoice"),
+        QStringLiteral("You can Save Invoices to PDF by downloading the Free program CutePDF Writer from our website at "),
+        QString::fromLatin1(InvoiceKeys::InvoiceRememberIfCopies.name),
+        QString::fromLatin1(InvoiceKeys::InvoiceNumberOfPrintCopies.name),
+        [](Form12& dialog) {
+            Form13* invoice = invoiceWindow();
+            if (!invoice)
+                return;
+            try {
+                Form15::print(invoice->shownInvoice(), dialog.strNum);
+            } catch (const VbError& e) {
+                // The dialog stays open for another try; the printer's own failure it reports itself.
+                if (e.number() != VbError::PrinterError)
+                    Dialogs::instance().msgBox(QStringLiteral("The invoice could not be printed.") + QStringLiteral("\r\n\r\n") + e.reason(),
+                                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Printer Error"));
+                throw;
+            }
+        },
+        &focusInvoiceWindow,
+    };
+}
+
+// Whether the user may work in the invoice window: those who cannot see its own menu item
+// cannot reach it through the work order either.
+bool mayUseInvoices(const Form1& main)
+{
+    return !restrictionsFor(main.rights()).hidden.contains(QStringLiteral("mnuPrintInvoice"));
+}
+
+} // namespace
+
+void mnuCreateInvoice_Click(Form1& main)
+{
+    if (!mayUseInvoices(main)) {
+        Dialogs::instance().msgBox(QStringLiteral("You do not have the rights to create or change invoices."), MsgButtons::OKOnly,
+                                   MsgIcon::Information, QStringLiteral("Create Invoice"));
+        main.focusSink();
+        return;
+    }
+    const WorkOrder order = main.shownOrder();
+    auto* invoice = qobject_cast<Form13*>(WindowRegistry::instance().show(QStringLiteral("Form13")));
+    if (!invoice || invoice->isAdding())
+        return;
+    invoice->Command4_Click();
+    invoice->takeWorkOrder(order);
+}
+
+void installInvoiceCommands(Form1& main)
+{
+    for (const InvoiceLists::Variant v : {InvoiceLists::Variant::All, InvoiceLists::Variant::AllPaid, InvoiceLists::Variant::Unpaid,
+                                          InvoiceLists::Variant::Partial})
+        ReportCaptions::add(InvoiceLists::design(v).caption, QStringLiteral("Form13"), QStringLiteral("Text70"), true);
+
+    WindowRegistry& windows = WindowRegistry::instance();
+    QPointer<Form1> window(&main);
+    windows.registerWindow(QStringLiteral("Form13"), [window]() -> QWidget* { return window ? new Form13(*window) : nullptr; });
+    windows.registerWindow(QStringLiteral("form14"), [] { return new Form12(form14Design()); });
+    windows.registerWindow(QStringLiteral("Form23"), [window] { return new Form23(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });
+    windows.registerWindow(QStringLiteral("InvoiceLogo"),
+                           [window] { return new InvoiceLogo(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });
+
+    if (QAction* a = main.action(QStringLiteral("mnuPrintInvoice")))
+        QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form13")); });
+    if (QAction* a = main.action(QStringLiteral("mnuCreateInvoice")))
+        QObject::connect(a, &QAction::triggered, &main, [&main] { mnuCreateInvoice_Click(main); });
+}

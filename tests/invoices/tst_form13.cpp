@@ -1,0 +1,386 @@
+// The invoice window over a fixture's Invoices, driven through its widgets.
+#include "invoices/Form13.h"
+#include "invoices/Form23.h"
+#include "invoices/InvoiceLogo.h"
+
+#include "common/Keys.h"
+#include "common/MainContext.h"
+#include "common/reports/frmScreenForm.h"
+#include "invoices/InvoicePage.h"
+#include "invoices/Keys.h"
+#include "platform/Database.h"
+#include "platform/Settings.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
+#include "work_orders/WorkOrder.h"
+
+#include "support/Fixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+class TestForm13 final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Fixture> m_fx;
+    std::unique_ptr<MainContext> m_main;
+    QPointer<Form13> m_window;
+
+    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
+
+    void addInvoice(const QString& number, const QString& extended = QString(), const QString& name = QString())
+    {
+        m_main->conn.exec(u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Extended_1, UnPaid) VALUES (?, ?, ?, -1)"_s,
+                          {number, name.isEmpty() ? u"Customer "_s + number : name, extended});
+    }
+    QStringList numbers()
+    {
+        QStringList r;
+        QSqlQuery q = m_main->conn.exec(u"SELECT Invoice_Number FROM Invoices ORDER BY rowid"_s);
+        while (q.next())
+            r << q.value(0).toString();
+        return r;
+    }
+
+    void open()
+    {
+        m_window = new Form13(*m_main);
+        m_window->show();
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QApplication::processEvents();
+    }
+
+    template <class T = QLineEdit>
+    T* w(const char* name) const
+    {
+        T* c = m_window->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("Form13 has no %s", name);
+        return c;
+    }
+    QString text(const char* name) const { return w(name)->text(); }
+    void click(const char* name) { QTest::mouseClick(w<QPushButton>(name), Qt::LeftButton); }
+    void trigger(const char* name) { w<QAction>(name)->trigger(); }
+    // Types into a box and leaves it, as a user tabbing out does.
+    void type(const char* name, const QString& typed)
+    {
+        QLineEdit* b = w(name);
+        m_window->activateWindow();
+        b->setFocus();
+        b->selectAll();
+        if (typed.isEmpty())
+            QTest::keyClick(b, Qt::Key_Delete);
+        else
+            QTest::keyClicks(b, typed);
+        w("Text70")->setFocus();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_fx = std::make_unique<Fixture>();
+        m_main = std::make_unique<MainContext>();
+        m_main->conn.open(m_fx->file(u"work.mdb"_s));
+        m_main->strCompanyName = u"Acme Rentals"_s;
+    }
+    void cleanup()
+    {
+        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        if (m_window) {
+            if (m_window->isAdding())
+                m_window->Command4_Click();
+            m_window->close();
+        }
+        delete m_window;
+        frmScreenForm::unloadViewer();
+        m_main.reset();
+        m_fx.reset();
+    }
+
+    // Numeric order, opening on the highest number; the ends say so.
+    void browseOrder()
+    {
+        for (const char* n : {"2", "10", "9"})
+            addInvoice(QString::fromLatin1(n));
+        open();
+        QCOMPARE(m_window->windowTitle(), u"No Company Name Entered - Invoice & Price Quote Tallix"_s);
+        QCOMPARE(text("Text68"), u"10"_s);
+        click("Command7");
+        QCOMPARE(text("Text68"), u"9"_s);
+        click("Command7");
+        QCOMPARE(text("Text68"), u"2"_s);
+        click("Command7");
+        QCOMPARE(dialogs().texts(), QStringList{u"You are at the first record."_s});
+        QVERIFY(!w<QPushButton>("Command7")->isEnabled());
+        QTest::keyClick(w("Text70"), Qt::Key_Right);
+        QCOMPARE(text("Text68"), u"9"_s);
+    }
+
+    // Add New proposes the next number; Update takes it, even after a deletion; a typed number is
+    // kept, unless another invoice has it.
+    void numberingAndUpdate()
+    {
+        for (const char* n : {"1", "2", "3", "4", "5"})
+            addInvoice(QString::fromLatin1(n));
+        m_main->conn.exec(u"DELETE FROM Invoices WHERE Invoice_Number = '3'"_s);
+        open();
+        click("Command4");
+        QCOMPARE(w<QPushButton>("Command4")->text(), u"Cancel"_s);
+        QVERIFY(!w<QPushButton>("Command2")->isEnabled() && !w<QAction>("mnuReports")->isEnabled());
+        QCOMPARE(text("Text68"), u"6"_s);
+        QCOMPARE(text("Text71"), u"12/15/2026"_s);
+        QVERIFY(w<QCheckBox>("Check4")->isChecked());
+        click("Command5");
+        QCOMPARE(dialogs().texts().last(), u"The Customer Name field is blank. If you don't want to create a new record click Cancel."_s);
+        w("Text1")->setText(u"Ann Lee"_s);
+        click("Command5");
+        QCOMPARE(numbers(), (QStringList{u"1"_s, u"2"_s, u"4"_s, u"5"_s, u"6"_s}));
+        QCOMPARE(w<QPushButton>("Command4")->text(), u"Add New"_s);
+
+        click("Command4");
+        w("Text1")->setText(u"Bob"_s);
+        w("Text68")->setText(u"4"_s);
+        dialogs().clear();
+        click("Command5");
+        QCOMPARE(dialogs().texts(), QStringList{u"Invoice number (4) is already used by another invoice. Enter another number, or clear the "
+                                                "box to take the next free one."_s});
+        QVERIFY(m_window->isAdding());
+        w("Text68")->setText(u"1001"_s);
+        click("Command5");
+        QCOMPARE(numbers().last(), u"1001"_s);
+        QCOMPARE(m_main->conn.scalar(u"SELECT UnPaid FROM Invoices WHERE Invoice_Number = '1001'"_s).toInt(), -1);
+        // An existing invoice saves its own number as it stands.
+        w("Text73")->setText(u"bob@example.com"_s);
+        click("Command5");
+        QCOMPARE(m_main->conn.scalar(u"SELECT Email FROM Invoices WHERE Invoice_Number = '1001'"_s).toString(), u"bob@example.com"_s);
+    }
+
+    void findAndDelete()
+    {
+        addInvoice(u"012"_s);
+        addInvoice(u"7"_s);
+        open();
+        dialogs().answerInput(u" 12 "_s).answerInput(u"abc"_s).answerInput(QString());
+        click("Command9");
+        click("Command9");
+        click("Command9");
+        QCOMPARE(dialogs().texts(), (QStringList{u"Input the Invoice Number you want to find."_s, u"(12) was not found."_s,
+                                                 u"Input the Invoice Number you want to find."_s,
+                                                 u"You must enter a Number to use the Find function."_s,
+                                                 u"Input the Invoice Number you want to find."_s}));
+        // Not found left the row behind: Update has nothing to write.
+        dialogs().clear();
+        click("Command5");
+        QCOMPARE(dialogs().shown().last().title, u"No Record To Update"_s);
+        dialogs().answerInput(u"012"_s);
+        click("Command9");
+        QCOMPARE(text("Text68"), u"012"_s);
+
+        dialogs().clear();
+        dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbYes);
+        click("Command6");
+        QCOMPARE(text("Text68"), u"7"_s);
+        click("Command6");
+        QCOMPARE(dialogs().texts().last(), u"Last record has been deleted."_s);
+        QCOMPARE(text("Text68"), QString());
+        trigger("mnuMoveFirst");
+        QCOMPARE(dialogs().texts().last(), u"There are no records in the database."_s);
+    }
+
+    // The field rules as a user leaves each box.
+    void fieldRules()
+    {
+        open();
+        click("Command4");
+        type("Text72", u"0123456789"_s);
+        QCOMPARE(text("Text72"), u"012-345-6789"_s);
+        type("Text67", u"4111111111111111"_s);
+        QCOMPARE(text("Text67"), u"************1111"_s);
+        // Entering the date box of a new invoice gives today; a date that is none is refused.
+        w("Text71")->setText(u"12-01-2026"_s);
+        type("Text71", u"13/45/2026"_s);
+        QCOMPARE(text("Text71"), u"12/15/2026"_s);
+        QCOMPARE(dialogs().shown().last().title, u"Date Error"_s);
+        // City memory: stored on leaving, offered on the next new invoice once address 1 is there.
+        type("Text2", u"12 Elm St"_s);
+        type("Text4", u"Dover"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::DefaultInvoiceCity), u"Dover"_s);
+        m_window->Command4_Click();
+        m_window->Command4_Click();
+        w("Text4")->setFocus();
+        QCOMPARE(text("Text4"), QString());
+        type("Text2", u"1 Oak Rd"_s);
+        w("Text4")->setFocus();
+        QCOMPARE(text("Text4"), u"Dover"_s);
+        // Status: one tick at a time, none at all allowed.
+        QTest::mouseClick(w<QCheckBox>("Check2"), Qt::LeftButton, {}, QPoint(4, 4));
+        QVERIFY(w<QCheckBox>("Check2")->isChecked() && !w<QCheckBox>("Check4")->isChecked());
+    }
+
+    // One invoice, one total: in the window, on the page and in the list.
+    void oneTotal()
+    {
+        m_main->conn.exec(u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Quantity_1, Unit_Price_1, Extended_1, UnPaid) "
+                          "VALUES ('1', 'Ann', '1', '12.25', '12.25', -1)"_s);
+        open();
+        QVERIFY(w<QRadioButton>("Option10")->isChecked());
+        QCOMPARE(text("Text61"), u"12.25"_s);
+        QCOMPARE(text("Text65"), u".74"_s);
+        QCOMPARE(text("Text66"), u"12.99"_s);
+        const InvoicePage::Page page = InvoicePage::build(m_window->shownInvoice(), InvoicePage::readSettings());
+        QCOMPARE(page.form.label(u"Total"_s)->text, u"$12.99"_s);
+        trigger("mnuAllInvoices");
+        auto* viewer = WindowRegistry::instance().find(u"frmScreenForm"_s);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), u"Complete list of ALL Invoices"_s);
+        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains(u"TOTAL: $12.99"_s));
+    }
+
+    // The money boxes: a line's amount, the totals, the rate rules.
+    void amounts()
+    {
+        addInvoice(u"1"_s);
+        open();
+        type("Text9", u"3"_s);
+        type("Text10", u"19.5"_s);
+        QCOMPARE(text("Text10"), u"19.50"_s);
+        QCOMPARE(text("Text11"), u"58.50"_s);
+        QCOMPARE(text("Text66"), u"62.01"_s);
+        type("Text62", u"-5"_s);
+        QCOMPARE(text("Text62"), QString());
+        type("Text62", u"100"_s);
+        QCOMPARE(dialogs().texts().last(), u"You have entered a discount amount that is greater than your subtotal."_s);
+        QCOMPARE(text("Text63"), u"-41.50"_s);
+        type("Text62", QString());
+        // A rate that is no number is refused and the stored rate comes back.
+        Settings::put(InvoiceKeys::SalesTax, u"7.00"_s);
+        type("Text69", u"abc"_s);
+        QCOMPARE(dialogs().texts().last(), u"The Sales tax rate is not a number"_s);
+        QCOMPARE(text("Text69"), u"7.00"_s);
+        QCOMPARE(text("Text65"), u"4.10"_s);
+        QTest::mouseClick(w<QToolButton>("UpDown1Up"), Qt::LeftButton);
+        QCOMPARE(text("Text69"), u"7.10"_s);
+        w<QRadioButton>("Option11")->click();
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"No"_s);
+        click("Command2");
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTax), u"7.10"_s);
+    }
+
+    // In multiple-property mode the lines shown are the property's; leaving them stores nothing
+    // over the single-property lines.
+    void messageLines()
+    {
+        Settings::put(CommonKeys::InvoiceMessage1, u"Property line"_s);
+        Settings::put(InvoiceKeys::InvoiceLine[0], u"Single line"_s);
+        m_main->setMultipleProperty(true);
+        open();
+        QCOMPARE(text("Text57"), u"Property line"_s);
+        type("Text57", u"Changed"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::InvoiceLine[0]), u"Single line"_s);
+        m_window->close();
+        m_main->setMultipleProperty(false);
+        open();
+        QCOMPARE(text("Text57"), u"Single line"_s);
+        type("Text57", u" Thanks "_s);
+        QCOMPARE(Settings::get(InvoiceKeys::InvoiceLine[0]), u"Thanks"_s);
+    }
+
+    // The Edit and Settings menus that shape the printed page.
+    void pageMenus()
+    {
+        WindowRegistry::instance().registerWindow(u"Form23"_s, [this] { return new Form23(0xFFFFC0, [this] { m_window->focusSink(); }); });
+        WindowRegistry::instance().registerWindow(u"InvoiceLogo"_s, [] { return new InvoiceLogo(0xFFFFC0, {}); });
+        open();
+        dialogs().answerInput(u"  BILL  "_s).cancelInput();
+        trigger("mnuChangeRportTitle");
+        trigger("mnuChangeRportTitle");
+        QCOMPARE(dialogs().texts().first(), u"Input a new title for this report. The current title is INVOICE."_s);
+        QCOMPARE(Settings::get(InvoiceKeys::StrMainInvoiceTitle), u"BILL"_s);
+
+        trigger("mnuIncludePhoneNumber");
+        QCOMPARE(w<QAction>("mnuIncludePhoneNumber")->text(), u"Don't Include Customer Phone Number On Invoice"_s);
+        QVERIFY(m_window->shownInvoice().phoneOn);
+        QCOMPARE(Settings::get(InvoiceKeys::InvoicePhoneOn), u"Don't Include Customer Phone Number On Invoice"_s);
+
+        // Headings: OK stores only the boxes filled; Default puts all sixteen back and stays open.
+        trigger("mnuEdit");
+        QCOMPARE(dialogs().shown().last().title, u"Change Header Titles"_s);
+        auto* headings = WindowRegistry::instance().find(u"Form23"_s);
+        QVERIFY(headings);
+        QCOMPARE(headings->findChild<QLabel*>(u"Label8"_s)->text(), u"QUANTITY"_s);
+        headings->findChild<QLineEdit*>(u"Text6"_s)->setText(u"QTY"_s);
+        QTest::mouseClick(headings->findChild<QPushButton*>(u"Command1"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::Heading[5]), u"QTY"_s);
+        QVERIFY(!Settings::contains(InvoiceKeys::Heading[0]));
+        trigger("mnuEdit");
+        headings = WindowRegistry::instance().find(u"Form23"_s);
+        QTest::mouseClick(headings->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::Heading[5]), u"QUANTITY"_s);
+        QVERIFY(headings->isVisible());
+        headings->close();
+
+        // The logo: a cancelled choice and a file that is no picture change nothing; a picture is kept.
+        trigger("MnuInsertLogo");
+        auto* logo = WindowRegistry::instance().find(u"InvoiceLogo"_s);
+        QVERIFY(logo);
+        QFile bad(m_fx->scratch(u"bad.gif"_s));
+        QVERIFY(bad.open(QIODevice::WriteOnly));
+        bad.write("no picture");
+        bad.close();
+        QImage picture(30, 20, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString good = m_fx->scratch(u"logo.gif"_s);
+        QVERIFY(picture.save(good, "PNG"));   // no GIF writer here; the reader goes by the content
+        dialogs().clear();
+        dialogs().answerFile(QString()).answerFile(bad.fileName()).answerFile(good);
+        auto* load = logo->findChild<QPushButton*>(u"Command1"_s);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), QString());
+        QCOMPARE(dialogs().shown().at(0).defaultText, QDir::homePath());
+        QCOMPARE(dialogs().shown().last().title, u"Logo Not Loaded"_s);
+        QTest::mouseClick(load, Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), good);
+        QVERIFY(Settings::get(InvoiceKeys::InitialInvoiceLogoDirectory).endsWith(u'/'));
+        QTest::mouseClick(logo->findChild<QPushButton*>(u"Command2"_s), Qt::LeftButton);
+        QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), QString());
+        QTest::mouseClick(logo->findChild<QPushButton*>(u"Command3"_s), Qt::LeftButton);
+        QVERIFY(!WindowRegistry::instance().isLoaded(u"InvoiceLogo"_s));
+    }
+
+    void workOrderCopied()
+    {
+        open();
+        WorkOrder order;
+        order.tenantName = u"JANE ROE"_s;
+        order.dateEntered = u"12/01/2026"_s;
+        order.tenantPhone = u"555-0100"_s;
+        order.workDone = QString(200, u'x');
+        m_window->Command4_Click();
+        m_window->takeWorkOrder(order);
+        QCOMPARE(text("Text1"), u"JANE ROE"_s);
+        QCOMPARE(text("Text71"), u"12/01/2026"_s);
+        QCOMPARE(text("Text72"), u"555-0100"_s);
+        QCOMPARE(text("Text8"), QString(200, u'x'));
+    }
+};
+
+QTEST_MAIN(TestForm13)
+#include "tst_form13.moc"
