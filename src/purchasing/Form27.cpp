@@ -42,7 +42,7 @@ QString toStored(QString text)
     return text.replace(u'\n', QStringLiteral("\r\n"));
 }
 
-}   // namespace
+} // namespace
 
 Form27::Form27(MainContext& main, QWidget* parent)
     : RecordWindow(parent)

@@ -31,7 +31,7 @@ void refuse(const QString& text)
     Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, NumberExpected);
 }
 
-}   // namespace
+} // namespace
 
 Form31::Form31(MainContext& main, QWidget* parent)
     : RecordWindow(parent)

@@ -25,7 +25,7 @@ QString valueAt(const QSqlQuery& q, int i)
     return v.isNull() ? QString() : v.toString();
 }
 
-}   // namespace
+} // namespace
 
 const std::array<Field, FieldCount>& fields()
 {
@@ -89,4 +89,4 @@ QString writeCsv(Database& db)
     return file.path();
 }
 
-}   // namespace Inventory
+} // namespace Inventory

@@ -49,4 +49,4 @@ ReportOutput writeList(Database& db, const QString& company, const QString& date
 // text a spreadsheet would run as a formula is kept as text. Returns its path; raises VbError.
 QString writeCsv(Database& db);
 
-}   // namespace Inventory
+} // namespace Inventory

@@ -21,7 +21,7 @@ QString textOf(const QVariant& v)
     return v.toString();
 }
 
-}   // namespace
+} // namespace
 
 std::optional<qint64> readQuantity(const QString& text)
 {
@@ -122,4 +122,4 @@ ReportOutput writeValuedList(Database& db, const QString& company, const QString
     return file.close();
 }
 
-}   // namespace PartsStock
+} // namespace PartsStock

@@ -47,4 +47,4 @@ std::optional<qint64> itemValue(const QVariant& quantity, const QVariant& cost);
 // cannot be read: no list is better than a cut one.
 ReportOutput writeValuedList(Database& db, const QString& company, const QString& dateFormat);
 
-}   // namespace PartsStock
+} // namespace PartsStock

@@ -2,10 +2,12 @@
 
 #include "common/reports/ReportWindow.h"
 #include "platform/ui/WindowRegistry.h"
+#include "purchasing/Form24.h"
 #include "purchasing/Form27.h"
 #include "purchasing/Form31.h"
 #include "purchasing/Inventory.h"
 #include "purchasing/PartsStock.h"
+#include "purchasing/PurchaseOrders.h"
 #include "shell/Form1.h"
 
 #include <QAction>
@@ -18,17 +20,21 @@ void connectItem(Form1& main, const char* item, const std::function<void()>& ope
         QObject::connect(a, &QAction::triggered, &main, open);
 }
 
-}   // namespace
+} // namespace
 
 void installPurchasingCommands(Form1& main)
 {
     ReportCaptions::add(Inventory::ListTitle, QStringLiteral("Form27"), QStringLiteral("Text9"));
     ReportCaptions::add(PartsStock::ListCaption, QStringLiteral("Form31"), QStringLiteral("Text3"));
-    ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
+    ReportCaptions::add(PurchaseOrders::ListTitle, QStringLiteral("Form24"), QStringLiteral("Text89"));
 
     WindowRegistry& windows = WindowRegistry::instance();
+    windows.registerWindow(QStringLiteral("Form24"), [&main] { return new Form24(main); });
     windows.registerWindow(QStringLiteral("Form27"), [&main] { return new Form27(main); });
     windows.registerWindow(QStringLiteral("Form31"), [&main] { return new Form31(main); });
+
+    for (const char* item : {"mnuPurchaseOrder", "mnuPurchaseOrderTallix2"})
+        connectItem(main, item, [] { WindowRegistry::instance().show(QStringLiteral("Form24")); });
 
     const QString register_ = QStringLiteral("Form27");
     connectItem(main, "mnuInventoryTallix", [&main, register_] {

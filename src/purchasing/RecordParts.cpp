@@ -100,4 +100,4 @@ ReportView listView(const QWidget* window, const QString& focusControl, int font
     return view;
 }
 
-}   // namespace RecordParts
+} // namespace RecordParts

@@ -45,4 +45,4 @@ void removeShown(RecordWindow* window);
 // the list hands the focus back to `focusControl` of the window.
 ReportView listView(const QWidget* window, const QString& focusControl, int fontSize);
 
-}   // namespace RecordParts
+} // namespace RecordParts

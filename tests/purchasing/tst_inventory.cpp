@@ -52,7 +52,7 @@ QList<QStringList> csvRows(const QString& path)
     return rows;
 }
 
-}   // namespace
+} // namespace
 
 class TestInventory : public QObject
 {

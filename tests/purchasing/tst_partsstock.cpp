@@ -23,7 +23,7 @@ QStringList fileLines(const QString& path)
     return text.split(QStringLiteral("\r\n"));
 }
 
-}   // namespace
+} // namespace
 
 class TestPartsStock : public QObject
 {

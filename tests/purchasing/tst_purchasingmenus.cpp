@@ -2,6 +2,7 @@
 // register whose list stays within reach, and the windows brought to the front.
 #include "shell/Form1.h"
 #include "shell/Keys.h"
+#include "common/Keys.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -59,6 +60,28 @@ private Q_SLOTS:
         QVERIFY(!opened->isModal());
         trigger(qPrintable(item));
         QCOMPARE(loaded(qPrintable(window)), opened);
+        noUnexpectedBoxes();
+    }
+
+    // The purchase orders' list from the open window, without work orders in it; another company
+    // picked while the window is open gives it the new name.
+    void purchaseOrderList()
+    {
+        QVERIFY(started());
+        trigger("mnuPurchaseOrder");
+        QWidget* form24 = loaded("Form24");
+        QVERIFY(form24);
+        WindowTest::child<QAction>(form24, "mnuAllPO")->trigger();
+        QWidget* viewer = loaded("frmScreenForm");
+        QVERIFY(viewer && viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QStringLiteral("Complete list of ALL Purchase Orders"));
+        QVERIFY(!WindowTest::child<QWidget>(viewer, "Label1")->isVisible());
+        viewer->close();
+        QCOMPARE(form24->focusWidget(), WindowTest::child<QWidget>(form24, "Text89"));
+
+        Settings::put(CommonKeys::CompanyName, QStringLiteral("HARBOR VIEW"));
+        Q_EMIT main()->changes().companyChanged();
+        QCOMPARE(form24->windowTitle(), QStringLiteral("HARBOR VIEW - Purchase Order Tallix by Velmora Software"));
         noUnexpectedBoxes();
     }
 
