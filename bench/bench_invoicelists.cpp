@@ -1,11 +1,13 @@
 // Prints the time of "All Invoices" and "All Unpaid Invoices" at 20,000 invoices, from the
 // invoice window's menu until the viewer shows the whole text, beside the sqlite3 tool running
-// the same selection into a file, as a ratio (goal: at most 3).
+// the same selection into a file, as a ratio (goal: at most 3). Both the moment the viewer is up
+// with its first text and the moment it holds the whole text are given.
 #include "BenchTools.h"
 #include "BillingGenerator.h"
 
 #include "app/Subsystems.h"
 #include "common/reports/frmScreenForm.h"
+#include "invoices/InvoiceLists.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -76,7 +78,7 @@ int main(int argc, char** argv)
     const QString db = QDir(folder).filePath(QStringLiteral("work.mdb"));
     for (const Variant& v : variants) {
         QAction* item = invoice->findChild<QAction*>(QString::fromLatin1(v.menu));
-        QList<double> program, tool;
+        QList<double> program, firstShown, tool, writer;
         qsizetype chars = 0;
         for (int r = 0; r < Rounds; ++r) {
             QElapsedTimer round;
@@ -85,16 +87,34 @@ int main(int argc, char** argv)
             auto* viewer = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
             if (!viewer)
                 return 1;
+            // The viewer is up with its first pieces of text; the rest follows while it is in use.
+            firstShown << double(round.nsecsElapsed()) / 1e6;
             viewer->finishLoading();
             QCoreApplication::processEvents();
             program << double(round.nsecsElapsed()) / 1e6;
             chars = viewer->textBox()->document()->characterCount();
+            {
+                InvoiceLists::Options o;
+                o.company = QStringLiteral("Bench");
+                o.dateFormat = QStringLiteral("MM/DD/YYYY");
+                o.rate = QStringLiteral("6.00");
+                o.currencySign = QStringLiteral("$");
+                o.dateLang = QStringLiteral("Date: ");
+                o.totalLang = QStringLiteral("TOTAL");
+                QElapsedTimer w;
+                w.start();
+                InvoiceLists::write(v.where[0] ? InvoiceLists::Variant::Unpaid : InvoiceLists::Variant::All, main->conn, o);
+                writer << double(w.nsecsElapsed()) / 1e6;
+            }
             tool << BenchTools::timeSqlite(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select).arg(QLatin1String(v.where))});
         }
         const double a = BenchTools::median(program);
         const double b = BenchTools::median(tool);
         out << QStringLiteral("%1 (%2 characters shown), median of %3:\n").arg(QLatin1String(v.name)).arg(chars).arg(Rounds);
-        out << QStringLiteral("  menu to viewer showing the text   %1 ms\n").arg(a, 0, 'f', 1);
+        const double first = BenchTools::median(firstShown);
+        out << QStringLiteral("  menu to viewer up, first text     %1 ms (ratio %2)\n").arg(first, 0, 'f', 1).arg(first / b, 0, 'f', 2);
+        out << QStringLiteral("  menu to viewer holding all text   %1 ms\n").arg(a, 0, 'f', 1);
+        out << QStringLiteral("  of which writing the report file  %1 ms\n").arg(BenchTools::median(writer), 0, 'f', 1);
         out << QStringLiteral("  sqlite3, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
         out << QStringLiteral("  ratio                             %1 (goal: at most 3)\n").arg(a / b, 0, 'f', 2);
     }

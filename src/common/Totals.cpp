@@ -38,11 +38,7 @@ std::optional<qint64> strictCents(const QString& text)
 
 qint64 lenientCents(const QString& text, bool commasRemoved)
 {
-    if (!commasRemoved)
-        return Money::readLeading(text);
-    QString plain = text;
-    plain.remove(u',');
-    return Money::readLeading(plain);
+    return Money::readLeading(text, commasRemoved);
 }
 
 QString amountText(qint64 cents)

@@ -41,7 +41,7 @@ ReportOutput write(Variant variant, Database& db, const Options& o)
     if (!d.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + d.where;
     // Text order, as the lists have always had it: 10 before 9.
-    sql += QStringLiteral(" ORDER BY Invoice_Number, rowid");
+    sql += QStringLiteral(" ORDER BY Invoice_Number");
     QSqlQuery q = db.exec(sql);
     qint64 sum = 0;
     QStringList extended;

@@ -262,30 +262,45 @@ std::optional<qint64> centsOf(const Decimal& number)
     return divideRounded(number.units, powerOfTen(number.scale - 2));
 }
 
-qint64 readLeading(const QString& text)
+qint64 readLeading(QStringView text, bool skipCommas)
 {
-    QString s = text;
-    s.remove(u' ');
-    s.remove(u'\t');
+    // One pass, no copies: the lists read a dozen amounts of every row this way.
     qsizetype i = 0;
+    auto skip = [&] {
+        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || (skipCommas && text[i] == u',')))
+            ++i;
+    };
+    skip();
     bool negative = false;
-    takeSign(s, i, negative);
-    QString digits;
-    int scale = 0;
-    while (i < s.size() && isDigit(s[i]) && digits.size() < 18)
-        digits += s[i++];
-    while (i < s.size() && isDigit(s[i]))
-        ++i;   // beyond what cents hold: the figure is cut, never wrapped
-    if (i < s.size() && s[i] == u'.') {
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+        negative = text[i] == u'-';
         ++i;
-        while (i < s.size() && isDigit(s[i]) && scale < 3 && digits.size() < 18) {
-            digits += s[i++];
-            ++scale;
+    }
+    qint64 units = 0;
+    int digits = 0;
+    int scale = 0;
+    bool any = false;
+    for (skip(); i < text.size() && isDigit(text[i]); ++i, skip()) {
+        any = true;
+        if (digits < 18) {   // beyond what cents hold: the figure is cut, never wrapped
+            units = units * 10 + (text[i].unicode() - u'0');
+            if (units != 0)
+                ++digits;
         }
     }
-    if (digits.isEmpty())
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        for (skip(); i < text.size() && isDigit(text[i]); ++i, skip()) {
+            any = true;
+            if (scale < 3 && digits < 18) {
+                units = units * 10 + (text[i].unicode() - u'0');
+                ++scale;
+                ++digits;
+            }
+        }
+    }
+    if (!any)
         return 0;
-    const qint64 units = digits.toLongLong();
     return centsOf(Decimal{negative ? -units : units, scale}).value_or(0);
 }
 

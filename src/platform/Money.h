@@ -57,8 +57,9 @@ std::optional<qint64> centsOf(const Decimal& number);
 
 // The number a text starts with, in cents: blanks anywhere are skipped, an optional sign,
 // digits and one point; reading stops at anything else ("12abc" is 1200, "1,250" is 100);
-// no number at all is 0. Halves of a cent go away from zero.
-qint64 readLeading(const QString& text);
+// no number at all is 0. Halves of a cent go away from zero. With skipCommas every "," is
+// passed over as a blank is ("1,250" is 125000).
+qint64 readLeading(QStringView text, bool skipCommas = false);
 
 // A quantity times a price in cents, rounded to the cent with halves away from zero
 // (1.5 x 19.99 is 29.99, -1 x 5.00 is -5.00). Nothing when the product leaves 64-bit cents.

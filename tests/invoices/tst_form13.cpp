@@ -251,6 +251,15 @@ private Q_SLOTS:
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), u"Complete list of ALL Invoices"_s);
         QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains(u"TOTAL: $12.99"_s));
+        // A rate still being typed counts as the window shows it, saved or not.
+        m_window->activateWindow();
+        w("Text69")->setFocus();
+        w("Text69")->selectAll();
+        QTest::keyClicks(w("Text69"), u"8"_s);
+        trigger("mnuAllInvoices");
+        viewer = WindowRegistry::instance().find(u"frmScreenForm"_s);
+        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains(u"TOTAL: $13.23"_s));
+        QCOMPARE(text("Text66"), u"13.23"_s);
     }
 
     // The money boxes: a line's amount, the totals, the rate rules.
