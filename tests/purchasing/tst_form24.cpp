@@ -11,7 +11,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "support/Fixture.h"
+#include "WindowOverFixture.h"
 #include "support/PdfTools.h"
 
 #include <QAction>
@@ -30,18 +30,11 @@
 
 #include <memory>
 
-class TestForm24 : public QObject
+class TestForm24 : public QObject, public WindowOverFixture<Form24>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-    std::unique_ptr<MainContext> m_main;
-    QPointer<Form24> m_window;
-
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
-    Database& db() { return m_main->conn; }
-
     void add(const QString& number, const QString& vendor = QStringLiteral("ACME"))
     {
         db().exec(
@@ -57,26 +50,8 @@ private:
         return r;
     }
 
-    bool open()
-    {
-        m_window = new Form24(*m_main);
-        WindowRegistry::instance().add(m_window);
-        m_window->show();
-        m_window->activateWindow();
-        return QTest::qWaitForWindowActive(m_window);
-    }
-
-    template <class T = QPushButton>
-    T* w(const char* name) const
-    {
-        T* c = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("Form24 has no %s", name);
-        return c;
-    }
     QLineEdit* box(const char* name) const { return w<QLineEdit>(name); }
     QString text(const char* name) const { return box(name)->text(); }
-    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
     // Types into a box and leaves it for another, as a user tabbing on does.
     void type(const char* name, const QString& typed, const char* next = "Text90")
     {
@@ -95,19 +70,15 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_main = std::make_unique<MainContext>();
-        m_main->conn.open(m_fx->file(QStringLiteral("work.mdb")));
+        setUpFixture();
         Settings::put(CommonKeys::CompanyName, QStringLiteral("MAPLE COURT"));
     }
 
     void cleanup()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
-        WindowRegistry::instance().unloadAllBut(nullptr);
         Printing::Test::reset();
-        m_main.reset();
-        m_fx.reset();
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     // Opens on the highest number (10 after 9); a new order takes one above the highest, Cancel

@@ -10,7 +10,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "support/Fixture.h"
+#include "WindowOverFixture.h"
 
 #include <QAction>
 #include <QDir>
@@ -24,18 +24,11 @@
 
 #include <memory>
 
-class TestForm27 : public QObject
+class TestForm27 : public QObject, public WindowOverFixture<Form27>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-    std::unique_ptr<MainContext> m_main;
-    QPointer<Form27> m_window;
-
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
-    Database& db() { return m_main->conn; }
-
     void add(const QString& type, const QString& serial = QString())
     {
         db().exec(QStringLiteral("INSERT INTO Inventory (Inventory_Type, Serial_Number) VALUES (?, ?)"), {type, serial});
@@ -51,41 +44,18 @@ private:
         return r;
     }
 
-    Form27* open()
-    {
-        m_window = new Form27(*m_main);
-        WindowRegistry::instance().add(m_window);
-        m_window->show();
-        return m_window;
-    }
-
-    template <class T = QPushButton>
-    T* w(const char* name) const
-    {
-        T* c = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("Form27 has no %s", name);
-        return c;
-    }
-    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
-    void trigger(const char* name) { w<QAction>(name)->trigger(); }
     QString text(const char* box) const { return w<QLineEdit>(box)->text(); }
 
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_main = std::make_unique<MainContext>();
-        m_main->conn.open(m_fx->file(QStringLiteral("work.mdb")));
-        m_main->strCompanyName = QStringLiteral("MAPLE COURT");
+        setUpFixture();
     }
 
     void cleanup()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
-        WindowRegistry::instance().unloadAllBut(nullptr);
-        m_main.reset();
-        m_fx.reset();
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     // An empty register: no message at load, the arrows and Delete say nothing, Update without

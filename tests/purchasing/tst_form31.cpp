@@ -6,7 +6,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "support/Fixture.h"
+#include "WindowOverFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -19,18 +19,11 @@
 
 #include <memory>
 
-class TestForm31 : public QObject
+class TestForm31 : public QObject, public WindowOverFixture<Form31>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-    std::unique_ptr<MainContext> m_main;
-    QPointer<Form31> m_window;
-
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
-    Database& db() { return m_main->conn; }
-
     void add(const QString& name, int quantity, double cost)
     {
         db().exec(QStringLiteral("INSERT INTO PartsInventory (PartName, Quantity, TotalValue) VALUES (?, ?, ?)"), {name, quantity, cost});
@@ -44,25 +37,7 @@ private:
         return r;
     }
 
-    bool open()
-    {
-        m_window = new Form31(*m_main);
-        WindowRegistry::instance().add(m_window);
-        m_window->show();
-        m_window->activateWindow();
-        return QTest::qWaitForWindowActive(m_window);
-    }
-
-    template <class T = QPushButton>
-    T* w(const char* name) const
-    {
-        T* c = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("Form31 has no %s", name);
-        return c;
-    }
     QLineEdit* box(const char* name) const { return w<QLineEdit>(name); }
-    void click(const char* name) { QTest::mouseClick(w(name), Qt::LeftButton); }
     void up() { QTest::mouseClick(w<QToolButton>("UpDown1Up"), Qt::LeftButton); }
     void down() { QTest::mouseClick(w<QToolButton>("UpDown1Down"), Qt::LeftButton); }
     QWidget* focused() const { return QApplication::focusWidget(); }
@@ -70,18 +45,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_main = std::make_unique<MainContext>();
-        m_main->conn.open(m_fx->file(QStringLiteral("work.mdb")));
-        m_main->strCompanyName = QStringLiteral("MAPLE COURT");
+        setUpFixture();
     }
 
     void cleanup()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
-        WindowRegistry::instance().unloadAllBut(nullptr);
-        m_main.reset();
-        m_fx.reset();
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     // Up and down by one, never below 0, nothing for an empty box; the count is stored only
