@@ -12,6 +12,52 @@
 
 namespace BillingGenerator {
 
+namespace {
+
+void generatePurchaseOrders(Database& db, int count, QRandomGenerator& random)
+{
+    static const QStringList vendors{QStringLiteral("Bolt Supply"), QStringLiteral("Harbor Plumbing"), QStringLiteral("Keystone Paint"),
+                                     QStringLiteral("Delta Electric"), QStringLiteral("Summit Hardware")};
+    static const QStringList parts{QStringLiteral("Faucet cartridge"), QStringLiteral("Breaker 20A"), QStringLiteral("Paint, 5 gallon"),
+                                   QStringLiteral("Door closer"), QStringLiteral("Furnace filter")};
+    auto pick = [&random](const QStringList& list) { return list.at(int(random.bounded(quint32(list.size())))); };
+    QStringList columns{QStringLiteral("Vendor_Company_Name"), QStringLiteral("Vendor_City"), QStringLiteral("Vendor_State"),
+                        QStringLiteral("ShipTo_Company_Name"), QStringLiteral("Date_Purchase"), QStringLiteral("Purchase_Number"),
+                        QStringLiteral("Purchase_Shipping")};
+    for (const char* group : {"Purchase_Product_", "Purchase_Description_", "Purchase_Quantity_", "Purchase_Unit_Price_", "Purchase_Extended_"})
+        for (int n = 1; n <= 10; ++n)
+            columns << QString::fromLatin1(group) + QString::number(n);
+    QStringList marks;
+    for (qsizetype i = 0; i < columns.size(); ++i)
+        marks << QStringLiteral("?");
+    const QString sql = QStringLiteral("INSERT INTO PurchaseOrder (%1) VALUES (%2)").arg(columns.join(u','), marks.join(u','));
+    const QDate lastDay(2026, 12, 15);
+    Database::WriteTransaction transaction(db);
+    for (int i = 1; i <= count; ++i) {
+        QVariantList v;
+        v << pick(vendors) << QStringLiteral("Dover") << QStringLiteral("DE") << QStringLiteral("Maple Court")
+          << lastDay.addDays(-int(random.bounded(2000u))).toString(QStringLiteral("MM/dd/yyyy")) << QString::number(i)
+          << (random.bounded(4u) == 0 ? QStringLiteral("25.00") : QString());
+        const int lines = int(random.bounded(1u, 7u));
+        QVariantList product, description, quantity, price, extended;
+        for (int n = 0; n < 10; ++n) {
+            const bool used = n < lines;
+            const qint64 cents = qint64(random.bounded(100u, 90000u));
+            const int q = int(random.bounded(1u, 40u));
+            product << (used ? QStringLiteral("V%1").arg(random.bounded(100, 999)) : QString());
+            description << (used ? pick(parts) : QString());
+            quantity << (used ? QString::number(q) : QString());
+            price << (used ? Money::writePlain(cents) : QString());
+            extended << (used ? Money::writePlain(cents * q) : QString());
+        }
+        v << product << description << quantity << price << extended;
+        db.exec(sql, v);
+    }
+    transaction.commit();
+}
+
+} // namespace
+
 void generate(const BillingGeneratorOptions& o)
 {
     if (o.count < 0)
@@ -24,8 +70,9 @@ void generate(const BillingGeneratorOptions& o)
 
     Database db;
     db.open(QDir(o.folder).filePath(QStringLiteral("work.mdb")));
-    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt() > 0)
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 already holds invoices; give an empty folder.").arg(db.path()));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices")).toInt() > 0
+        || db.scalar(QStringLiteral("SELECT COUNT(*) FROM PurchaseOrder")).toInt() > 0)
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 already holds invoices or purchase orders; give an empty folder.").arg(db.path()));
 
     static const QStringList first{QStringLiteral("Ann"), QStringLiteral("Bob"), QStringLiteral("Carla"), QStringLiteral("Dev"),
                                    QStringLiteral("Eve"), QStringLiteral("Femi"), QStringLiteral("Gus"), QStringLiteral("Hana")};
@@ -82,6 +129,7 @@ void generate(const BillingGeneratorOptions& o)
         db.exec(sql, v);
     }
     transaction.commit();
+    generatePurchaseOrders(db, o.purchaseOrders < 0 ? o.count : o.purchaseOrders, random);
 }
 
 } // namespace BillingGenerator

@@ -1,5 +1,6 @@
 // tickwell-genbilling FOLDER COUNT [SEED]
-// Lays out an installation folder (when needed) and fills its work.mdb with COUNT invoices.
+// Lays out an installation folder (when needed) and fills its work.mdb with COUNT invoices and
+// COUNT purchase orders.
 #include "BillingGenerator.h"
 
 #include "platform/VbError.h"
@@ -30,7 +31,7 @@ int main(int argc, char** argv)
         QElapsedTimer t;
         t.start();
         BillingGenerator::generate(o);
-        out << "wrote " << o.count << " invoices into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
+        out << "wrote " << o.count << " invoices and as many purchase orders into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
     } catch (const VbError& e) {
         err << "tickwell-genbilling: " << e.description() << "\n";
         return 1;

@@ -9,6 +9,7 @@
 #include "invoices/InvoiceCommands.h"
 #include "knowledgebase/KnowledgeBase.h"
 #include "platform/ui/WindowRegistry.h"
+#include "purchasing/PurchasingCommands.h"
 #include "reports/PrintWorkOrder.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/CompanyWizard.h"
@@ -30,9 +31,6 @@ namespace {
 // The lists of the subsystems still to come: their numbers are no work orders.
 void addComingListCaptions()
 {
-    ReportCaptions::add(QStringLiteral("Complete list of All Inventory Items"), QStringLiteral("Form27"), QStringLiteral("Text9"));
-    ReportCaptions::add(QStringLiteral("Complete list of All Inventory Parts"), QStringLiteral("Form31"), QStringLiteral("Text3"));
-    ReportCaptions::add(QStringLiteral("Complete list of ALL Purchase Orders"), QStringLiteral("Form24"), QStringLiteral("Text89"));
     for (const char* name : {"frmTip"})
         WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
 }
@@ -67,5 +65,6 @@ void installSubsystems()
                            }});
         installInvoiceCommands(main);
         installKnowledgeBase(main);
+        installPurchasingCommands(main);
     });
 }

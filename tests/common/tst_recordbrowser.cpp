@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -32,7 +33,7 @@ public:
 // A record window in miniature: one name box over Small(Name, Sort), browsed by Sort.
 struct SmallWindow
 {
-    explicit SmallWindow(Database& db)
+    explicit SmallWindow(Database& db, std::function<void(Recordset&)> numberNew = {})
     {
         window.setObjectName(QStringLiteral("SmallWindow"));
         auto* layout = new QVBoxLayout(&window);
@@ -65,6 +66,7 @@ struct SmallWindow
                 rs.setValue(QStringLiteral("Sort"), 0);   // sorts first, yet is reached last this visit
         };
         h.canUpdate = [this] { return !name->text().isEmpty(); };
+        h.numberNew = std::move(numberNew);
         window.setUp(d, c, h);
         browser = &window.browser();
         QObject::connect(exit, &QPushButton::clicked, &window, &QWidget::close);
@@ -252,6 +254,26 @@ private Q_SLOTS:
         w.browser->back();
         w.browser->next();
         QCOMPARE(w.name->text(), QStringLiteral("ACCEPTED"));
+    }
+
+    // A new row's number is counted in the transaction that stores it: what the count step wrote
+    // goes with a refused row, and a stored row has the count + 1.
+    void numberedInOneTransaction()
+    {
+        fill({QStringLiteral("ALPHA")});
+        SmallWindow w(m_db, [this](Recordset& rs) {
+            const int count = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM Small")).toInt();
+            m_db.exec(QStringLiteral("INSERT INTO Small (Name, Sort) VALUES ('COUNTED', 99)"));
+            rs.setValue(QStringLiteral("Sort"), count + 1);
+        });
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QTest::keyClicks(w.name, QStringLiteral("REFUSED"));
+        QVERIFY(!w.browser->update());
+        QCOMPARE(tableNames(), QStringList{QStringLiteral("ALPHA")});
+        w.name->setText(QStringLiteral("BRAVO"));
+        QVERIFY(w.browser->update());
+        QCOMPARE(tableNames(), (QStringList{QStringLiteral("ALPHA"), QStringLiteral("COUNTED"), QStringLiteral("BRAVO")}));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT Sort FROM Small WHERE Name = 'BRAVO'")).toInt(), 2);
     }
 
     // A row another program deleted meanwhile is not reported as updated.

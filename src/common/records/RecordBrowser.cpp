@@ -11,6 +11,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <optional>
+
 RecordBrowser::RecordBrowser(Design design, Controls controls, Hooks hooks, QWidget* window)
     : QObject(window)
     , m_design(std::move(design))
@@ -36,6 +38,7 @@ RecordBrowser::~RecordBrowser() = default;
 
 void RecordBrowser::open(Database& db)
 {
+    m_db = &db;
     m_rs = std::make_unique<Recordset>(db, m_design.table, m_design.where, m_design.params, m_design.orderBy);
     if (m_design.startAtLast && m_rs->recordCount() > 0)
         m_rs->moveLast();
@@ -190,11 +193,18 @@ bool RecordBrowser::update()
         setMode(Mode::Browse);
     }
     try {
+        std::optional<Database::WriteTransaction> numbering;
+        if (adding && m_hooks.numberNew)
+            numbering.emplace(*m_db);
         if (adding)
             m_rs->addNew();
         if (m_hooks.writeFields)
             m_hooks.writeFields(*m_rs);
+        if (numbering)
+            m_hooks.numberNew(*m_rs);
         m_rs->update();
+        if (numbering)
+            numbering->commit();
     } catch (const VbError& e) {
         // A refused new row stays in add mode with what was typed.
         m_rs->cancelUpdate();

@@ -84,6 +84,10 @@ public:
         std::function<void(bool added)> saved;
         // Before Delete asks about a row: false when the window has said why it must stay.
         std::function<bool()> canRemove;
+        // A new row's own number ("count + 1"), set after writeFields: it runs inside the write
+        // transaction that stores the row, so the number it counts is still free at the insert
+        // and two programs sharing the file never take the same one.
+        std::function<void(Recordset&)> numberNew;
     };
 
     RecordBrowser(Design design, Controls controls, Hooks hooks, QWidget* window);
@@ -137,5 +141,6 @@ private:
     Hooks m_hooks;
     QPointer<QWidget> m_window;
     std::unique_ptr<Recordset> m_rs;
+    Database* m_db = nullptr;
     Mode m_mode = Mode::Browse;
 };

@@ -1,0 +1,700 @@
+#include "purchasing/Form24.h"
+
+#include "common/Keys.h"
+#include "common/MainContext.h"
+#include "common/Program.h"
+#include "common/Totals.h"
+#include "common/printing/Form12.h"
+#include "common/records/RecordBrowser.h"
+#include "common/reports/frmScreenForm.h"
+#include "platform/DateText.h"
+#include "platform/Settings.h"
+#include "platform/VbError.h"
+#include "platform/VbFormat.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/Printing.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "purchasing/Keys.h"
+#include "purchasing/PurchaseOrders.h"
+#include "purchasing/RecordParts.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+using namespace PurchasingKeys;
+
+const QString Caption = QStringLiteral(" - Purchase Order Tallix by Velmora Software");
+const char* const MessageBoxes[] = {"Text88", "Text87", "Text86", "Text85"};
+const char* const TrimmedBoxes[] = {"Text1", "Text2", "Text3", "Text10", "Text11", "Text12", "Text83", "Text90"};
+
+// The remembered places and shipping texts: offered on entry while a new order is typed, and
+// kept from whatever the box holds when it is left.
+struct Remembered
+{
+    const char* box;
+    const Settings::Key* key;
+};
+const Remembered RememberedBoxes[] = {
+    {"Text4", &DefaultPOCity1},           {"Text5", &DefaultPOState1},         {"Text6", &DefaultPOZip1},
+    {"Text9", &DefaultPOCity2},           {"Text8", &DefaultPOState2},         {"Text7", &DefaultPOZip2},
+    {"Text80", &DefaultPOShippingMethod}, {"Text81", &DefaultPOShippingTerms},
+};
+
+void setQuietly(QLineEdit* box, const QString& text)
+{
+    if (box->text() == text)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setText(text);
+}
+
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
+} // namespace
+
+Form24::Form24(MainContext& main, QWidget* parent)
+    : RecordWindow(parent)
+    , m_main(main)
+{
+    setObjectName(QStringLiteral("Form24"));
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    const RecordParts::Menus menus = RecordParts::menuBar(this, "mnureports");
+    QAction* all = menus.reports->addAction(QStringLiteral("All Purchase Orders"));
+    all->setObjectName(QStringLiteral("mnuAllPO"));
+    auto* settings = new QMenu(QStringLiteral("&Settings"), menus.bar);
+    settings->menuAction()->setObjectName(QStringLiteral("mnuSettings"));
+    menus.bar->insertMenu(menus.bar->actions().at(1), settings);
+    mnuEditMethodLabel = settings->addAction(QString());
+    mnuEditMethodLabel->setObjectName(QStringLiteral("mnuEditMethodLabel"));
+    mnuEditTerm = settings->addAction(QString());
+    mnuEditTerm->setObjectName(QStringLiteral("mnuEditTerm"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setMenuBar(menus.bar);
+    const auto& columns = PurchaseOrders::columns();
+    auto recordBox = [&](const char* name) {
+        for (const PurchaseOrders::Column& c : columns)
+            if (c.box == QLatin1String(name))
+                return addBox(c.box, c.limit, c.tip);
+        return addBox(QString::fromLatin1(name), 0, QString());
+    };
+
+    // The vendor, the ship-to place and the order's own boxes.
+    auto* top = new QHBoxLayout;
+    auto block = [&](const char* frame, const QString& title, const QList<std::pair<const char*, QString>>& rows) {
+        auto* g = Widgets::named(new QGroupBox(title, this), frame);
+        auto* grid = new QGridLayout(g);
+        int r = 0;
+        for (const auto& [name, text] : rows) {
+            QLineEdit* b = recordBox(name);
+            grid->addWidget(labelFor(g, text, b), r, 0);
+            grid->addWidget(b, r++, 1);
+        }
+        top->addWidget(g);
+        return g;
+    };
+    block("VendorFrame", QStringLiteral("Vendor Information"),
+          {{"Text1", QStringLiteral("Contact")},
+           {"Text2", QStringLiteral("Company")},
+           {"Text3", QStringLiteral("Address")},
+           {"Text4", QStringLiteral("City")},
+           {"Text5", QStringLiteral("State")},
+           {"Text6", QStringLiteral("Zip")}});
+    block("ShipToFrame", QStringLiteral("Ship To"),
+          {{"Text12", QStringLiteral("Contact")},
+           {"Text11", QStringLiteral("Company")},
+           {"Text10", QStringLiteral("Address")},
+           {"Text9", QStringLiteral("City")},
+           {"Text8", QStringLiteral("State")},
+           {"Text7", QStringLiteral("Zip")}});
+    Widgets::upperAsTyped(box("Text5"));
+    Widgets::upperAsTyped(box("Text8"));
+
+    auto* side = new QGridLayout;
+    QLineEdit* number = recordBox("Text83");
+    side->addWidget(labelFor(this, QStringLiteral("P.O. #"), number), 0, 0);
+    side->addWidget(number, 0, 1);
+    QLineEdit* date = recordBox("Text84");
+    side->addWidget(labelFor(this, QStringLiteral("Date:"), date), 1, 0);
+    side->addWidget(date, 1, 1);
+    auto* UpDown2 = new Widgets::ArrowSpinner("UpDown2", Qt::Vertical, "Click to Change Date", this);
+    side->addWidget(UpDown2, 1, 2);
+    auto framed = [&](const char* frame, const QString& title, const char* name, int row) {
+        auto* g = Widgets::named(new QGroupBox(title, this), frame);
+        auto* l = new QVBoxLayout(g);
+        l->addWidget(recordBox(name));
+        side->addWidget(g, row, 0, 1, 3);
+        return g;
+    };
+    framed("Frame2", QStringLiteral("Delivery Date"), "Text82", 2);
+    Delivery = framed("Delivery", QString(), "Text80", 3);
+    Terms = framed("Terms", QString(), "Text81", 4);
+    top->addLayout(side);
+    layout->addLayout(top);
+
+    // The ten lines.
+    auto* lines = Widgets::named(new QGroupBox(QStringLiteral("Purchase Order Information"), this), "PurchaseOrderInformation");
+    auto* lineGrid = new QGridLayout(lines);
+    const QStringList headings{QStringLiteral("Product #"), QStringLiteral("Description"), QStringLiteral("Job"),
+                               QStringLiteral("Qty"),       QStringLiteral("Unit Price"),  QStringLiteral("Extended")};
+    for (int c = 0; c < headings.size(); ++c) {
+        auto* h = Widgets::boldLabel(lines, "", headings.at(c));
+        h->setObjectName(QString());
+        if (c == 5)
+            h->setToolTip(QStringLiteral("Extended - Quantity x Unit Price"));
+        lineGrid->addWidget(h, 0, c);
+    }
+    for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
+        const PurchaseOrders::Line& l = PurchaseOrders::line(n);
+        int c = 0;
+        for (const QString& name : {l.product, l.description, l.job, l.quantity, l.unitPrice, l.extended}) {
+            QLineEdit* b = recordBox(qPrintable(name));
+            if (name == l.quantity)
+                b->setAlignment(Qt::AlignCenter);
+            if (name == l.unitPrice || name == l.extended)
+                b->setAlignment(Qt::AlignRight);
+            lineGrid->addWidget(b, n, c++);
+        }
+        box(l.extended)->setReadOnly(true);
+    }
+    lineGrid->setColumnStretch(1, 1);
+    layout->addWidget(lines);
+
+    // Details, messages and the signature line; the totals and the tax beside them.
+    auto* bottom = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* details = Widgets::named(new QGroupBox(QStringLiteral("Details For This Purchase Order"), this), "Frame3");
+    details->setToolTip(QStringLiteral("Details For This Purchase Order. This data will not print on the purchase order"));
+    (new QVBoxLayout(details))->addWidget(recordBox("Text90"));
+    left->addWidget(details);
+    auto* message = Widgets::named(new QGroupBox(QStringLiteral("Message To Your Vendors - Prints at Bottom of P.O."), this), "Message",
+                                   "Message To Your Vendors - This information will be saved");
+    auto* messageLayout = new QVBoxLayout(message);
+    for (const char* name : MessageBoxes)
+        messageLayout->addWidget(addBox(QString::fromLatin1(name), 75, QString()));
+    left->addWidget(message);
+    Check1 = Widgets::named(new QCheckBox(QStringLiteral("Print Additional Signature Line"), this), "Check1",
+                            "Click here to print an additional Signatue line on Purchase Order print out");
+    left->addWidget(Check1);
+    bottom->addLayout(left, 1);
+
+    auto* totals = new QGridLayout;
+    const std::pair<const char*, const char*> totalRows[] = {{"Text79", "SUBTOTAL"},   {"Text78", "- DISCOUNT"},  {"Text77", "SUBTOTAL"},
+                                                             {"Text76", "+ SHIPPING"}, {"Text74", "+ SALES TAX"}, {"Text73", "TOTAL"}};
+    int r = 0;
+    for (const auto& [name, text] : totalRows) {
+        QLineEdit* b =
+            name == QLatin1String("Text78") || name == QLatin1String("Text76")
+                ? recordBox(name)
+                : addBox(QString::fromLatin1(name), 0, QString::fromLatin1(text).remove(QStringLiteral("- ")).remove(QStringLiteral("+ ")));
+        b->setAlignment(Qt::AlignRight);
+        totals->addWidget(labelFor(this, QString::fromLatin1(text), b), r, 0);
+        totals->addWidget(b, r++, 1);
+    }
+    for (const char* locked : {"Text79", "Text77", "Text73"})
+        box(locked)->setReadOnly(true);
+    auto* tax = Widgets::named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
+    auto* taxLayout = new QGridLayout(tax);
+    auto* Picture1 = Widgets::named(new QWidget(tax), "Picture1");
+    auto* options = new QHBoxLayout(Picture1);
+    options->setContentsMargins(0, 0, 0, 0);
+    Option10 = Widgets::named(new QRadioButton(QStringLiteral("Yes"), Picture1), "Option10", "Click To Tax Shipping");
+    Option11 = Widgets::named(new QRadioButton(QStringLiteral("No"), Picture1), "Option11", "Click To Not Tax Shipping");
+    options->addWidget(Option10);
+    options->addWidget(Option11);
+    taxLayout->addWidget(Picture1, 0, 0, 1, 3);
+    QLineEdit* rate = addBox(QStringLiteral("Text75"), 0, QStringLiteral("Enter the tax rate in this format ##.##"));
+    rate->setAlignment(Qt::AlignRight);
+    taxLayout->addWidget(labelFor(tax, QStringLiteral("Tax Rate"), rate), 1, 0);
+    taxLayout->addWidget(rate, 1, 1);
+    auto* UpDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", tax);
+    taxLayout->addWidget(UpDown1, 1, 2);
+    totals->addWidget(tax, r, 0, 1, 2);
+    bottom->addLayout(totals);
+    layout->addLayout(bottom);
+
+    auto* buttons = new QHBoxLayout;
+    Command4 = Widgets::button(this, "Command4", QStringLiteral("Add New"), "Click here to add a new Purchase Order");
+    Command1 = Widgets::button(this, "Command1", QStringLiteral("Print"), "Click here tp print the current Purchase Order");
+    Command5 = Widgets::button(this, "Command5", QStringLiteral("Update"), "Click here to update the current Purchase Order");
+    Command6 = Widgets::button(this, "Command6", QStringLiteral("Delete"), "Click here to delete the current Purchase Order");
+    Command7 = Widgets::button(this, "Command7", QStringLiteral("Exit"), "Click here to Exit");
+    for (QPushButton* b : {Command4, Command1, Command5, Command6, Command7})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+    Text89 = Widgets::focusSink(this, "Text89");
+    layout->addLayout(RecordParts::arrowRow(this, &Command2, "Command2", &Command3, "Command3", Text89));
+
+    Widgets::paintBackground(this, main.backgroundColor,
+                             {lines, findChild<QWidget*>(QStringLiteral("VendorFrame")), findChild<QWidget*>(QStringLiteral("ShipToFrame")),
+                              tax, Delivery, Terms, findChild<QWidget*>(QStringLiteral("Frame2")), message, details, Check1, Option10,
+                              Option11, Picture1, Command1, Command4, Command5, Command6, Command7});
+
+    RecordBrowser::Design d;
+    d.table = PurchaseOrders::Table;
+    d.orderBy = PurchaseOrders::OrderBy;
+    d.startAtLast = true;
+    d.addTip = QStringLiteral("Click here to add a new Purchase Order");
+    d.cancelTip = QStringLiteral("Click here to cancel the new Purchase Order");
+    RecordBrowser::Controls c;
+    c.addNew = Command4;
+    c.update = Command5;
+    c.back = Command2;
+    c.next = Command3;
+    c.focusBox = Text89;
+    c.disabledWhileAdding = {Command1, Command2, Command6, Command3, Command7};
+    c.actionsDisabledWhileAdding = {menus.reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
+    RecordBrowser::Hooks h;
+    h.fillfields = [this](const Recordset& rs) {
+        for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
+            box(col.box)->setText(rs.text(col.name));
+        m_storedNumber = box("Text83")->text();
+    };
+    h.clearFields = [this] {
+        clearRecordBoxes();
+        m_storedNumber.clear();
+    };
+    h.startNew = [this] {
+        const Widgets::WaitCursor hourglass;
+        clearRecordBoxes();
+        box("Text84")->setText(DateText::todayText(m_main.dateFormat()));
+        try {
+            m_proposedNumber = PurchaseOrders::nextNumber(m_main.conn);
+        } catch (const VbError&) {
+            m_proposedNumber.clear();
+        }
+        box("Text83")->setText(m_proposedNumber);
+        box("Text1")->setFocus();
+    };
+    h.writeFields = [this](Recordset& rs) {
+        for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
+            rs.setValue(col.name, box(col.box)->text());
+    };
+    h.numberNew = [this](Recordset& rs) {
+        QLineEdit* number = box("Text83");
+        if (!number->text().isEmpty() && number->text() != m_proposedNumber)
+            return;   // a number of the user's own, checked free before the write
+        number->setText(PurchaseOrders::nextNumber(m_main.conn));
+        rs.setValue(QStringLiteral("Purchase_Number"), number->text());
+    };
+    h.canUpdate = [this] { return numberAccepted(); };
+    h.saved = [this](bool) { m_storedNumber = box("Text83")->text(); };
+    setUpRecords(d, c, h);
+
+    connect(Command1, &QPushButton::clicked, this, &Form24::Command1_Click);
+    connect(Command6, &QPushButton::clicked, this, [this] { RecordParts::removeShown(this); });
+    connect(Command7, &QPushButton::clicked, this, &QWidget::close);
+    RecordParts::connectMoves(this, menus);
+    connect(all, &QAction::triggered, this, &Form24::mnuAllPO_Click);
+    connect(mnuEditMethodLabel, &QAction::triggered, this, [this] { editLabel(true); });
+    connect(mnuEditTerm, &QAction::triggered, this, [this] { editLabel(false); });
+    connect(UpDown2, &Widgets::ArrowSpinner::upClicked, this, [this] {
+        box("Text84")->setText(DateText::step(box("Text84")->text(), m_main.dateFormat(), 1));
+        Text89->setFocus();
+    });
+    connect(UpDown2, &Widgets::ArrowSpinner::downClicked, this, [this] {
+        box("Text84")->setText(DateText::step(box("Text84")->text(), m_main.dateFormat(), -1));
+        Text89->setFocus();
+    });
+    auto step = [this](bool up) {
+        QLineEdit* r = box("Text75");
+        const Totals::RateOutcome out = Totals::rateStepped(r->text(), up, Settings::get(PurchaseSalesTax));
+        r->setText(out.text);
+        if (out.fault == Totals::RateFault::BelowZero)
+            Dialogs::instance().msgBox(Totals::rateBelowZeroText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
+    };
+    connect(UpDown1, &Widgets::ArrowSpinner::upClicked, this, [step] { step(true); });
+    connect(UpDown1, &Widgets::ArrowSpinner::downClicked, this, [step] { step(false); });
+
+    // Every input of the totals recomputes them, typed or written by the program.
+    QStringList triggers{QStringLiteral("Text78"), QStringLiteral("Text76"), QStringLiteral("Text74"), QStringLiteral("Text75")};
+    for (int n = 1; n <= PurchaseOrders::LineCount; ++n)
+        triggers << PurchaseOrders::line(n).extended;
+    for (const QString& t : triggers)
+        connect(box(t), &QLineEdit::textChanged, this, &Form24::fncTotals);
+
+    loadSettings();
+    connect(Option10, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        m_taxShipping = int(Totals::TaxShipping::Yes);
+        fncTotals();
+        Settings::put(PurchaseSalesTaxCharged, QStringLiteral("Yes"));
+    });
+    connect(Option11, &QRadioButton::toggled, this, [this](bool on) {
+        if (!on)
+            return;
+        m_taxShipping = int(Totals::TaxShipping::No);
+        fncTotals();
+        Settings::put(PurchaseSalesTaxCharged, QStringLiteral("No"));
+    });
+    connect(Check1, &QCheckBox::toggled, this,
+            [](bool on) { Settings::put(PurchaseAdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(&main.changes(), &ContextSignals::companyChanged, this, &Form24::retitle);
+
+    RecordParts::fixAndCentre(this);
+    RecordParts::openRecords(this, main.conn, QStringLiteral("purchase orders"));
+    fncTotals();
+    // The focus box takes the focus once the window is up.
+    QTimer::singleShot(10, this, [this] { Text89->setFocus(); });
+}
+
+Form24::~Form24() = default;
+
+QLineEdit* Form24::addBox(const QString& name, int limit, const QString& tip)
+{
+    auto* b = new QLineEdit(this);
+    b->setObjectName(name);
+    if (!tip.isEmpty())
+        b->setToolTip(tip);
+    if (limit > 0)
+        Widgets::limitTyping(b, limit);
+    b->installEventFilter(this);
+    m_boxes.insert(name, b);
+    return b;
+}
+
+void Form24::retitle()
+{
+    setWindowTitle(Settings::get(CommonKeys::CompanyName) + Caption);
+}
+
+void Form24::loadSettings()
+{
+    retitle();
+    Check1->setChecked(Vb::val(Settings::get(PurchaseAdditionalSigLine)) != 0);
+    box("Text75")->setText(Settings::get(PurchaseSalesTax));
+    const QString method = Settings::get(ShippingMethodText);
+    mnuEditMethodLabel->setText(QStringLiteral("Edit ") + method + QStringLiteral(" Label"));
+    Delivery->setTitle(method);
+    const QString terms = Settings::get(ShippingTermsText);
+    mnuEditTerm->setText(QStringLiteral("Edit ") + terms + QStringLiteral(" Label"));
+    Terms->setTitle(terms);
+
+    const Settings::Key* propertyLines[] = {&CommonKeys::POMessage1, &CommonKeys::POMessage2, &CommonKeys::POMessage3,
+                                            &CommonKeys::POMessage4};
+    const bool multiple = m_main.isMultipleProperty();
+    for (int i = 0; i < 4; ++i) {
+        QLineEdit* b = box(MessageBoxes[i]);
+        b->setText(Settings::get(multiple ? *propertyLines[i] : PurchaseLine[i]));
+        const QString tip = QStringLiteral("Message Line %1 - Can Be Left Blank").arg(i + 1);
+        b->setToolTip(multiple ? tip + QStringLiteral(". To save changes go to Create & Edit Company/Property Information under Properties")
+                               : tip);
+    }
+    const QString charged = Settings::get(PurchaseSalesTaxCharged);
+    if (charged == QLatin1String("Yes")) {
+        Option10->setChecked(true);
+        m_taxShipping = int(Totals::TaxShipping::Yes);
+    } else if (charged == QLatin1String("No")) {
+        Option11->setChecked(true);
+        m_taxShipping = int(Totals::TaxShipping::No);
+    }
+}
+
+void Form24::clearRecordBoxes()
+{
+    for (const PurchaseOrders::Column& c : PurchaseOrders::columns())
+        box(c.box)->clear();
+}
+
+void Form24::fncTotals()
+{
+    Totals::Boxes b;
+    for (int n = 1; n <= PurchaseOrders::LineCount; ++n)
+        b.extended[size_t(n - 1)] = box(PurchaseOrders::line(n).extended)->text();
+    b.subtotal = box("Text79")->text();
+    b.discount = box("Text78")->text();
+    b.netSubtotal = box("Text77")->text();
+    b.shipping = box("Text76")->text();
+    b.salesTax = box("Text74")->text();
+    b.total = box("Text73")->text();
+    b.rate = box("Text75")->text();
+    b.taxShipping = Totals::TaxShipping(m_taxShipping);
+    const Totals::Boxes out = Totals::fncTotals(b);
+    setQuietly(box("Text79"), out.subtotal);
+    setQuietly(box("Text77"), out.netSubtotal);
+    setQuietly(box("Text74"), out.salesTax);
+    setQuietly(box("Text73"), out.total);
+}
+
+bool Form24::numberAccepted()
+{
+    auto refuse = [](QLineEdit* b, const QString& text, const QString& title) {
+        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Information, title);
+        b->setFocus();
+        return false;
+    };
+    const QString empty = QStringLiteral("Empty Field");
+    if (box("Text2")->text().isEmpty())
+        return refuse(box("Text2"),
+                      QStringLiteral("The Company Name field is blank. If you don't want to create a new record click Cancel."), empty);
+    QLineEdit* number = box("Text83");
+    const bool adding = browser().isAdding();
+    // A new order left with the proposed number, or none, takes the next free one at the write.
+    const bool taken = adding && (number->text().isEmpty() || number->text() == m_proposedNumber);
+    if (!taken && number->text().isEmpty())
+        return refuse(number,
+                      QStringLiteral("The Purchase Order Number field is blank. If you don't want to create a new record click Cancel."),
+                      empty);
+    if (box("Text84")->text().isEmpty())
+        return refuse(box("Text84"),
+                      QStringLiteral("The Purchase Order Date field is blank. If you don't want to create a new record click Cancel."),
+                      empty);
+    const bool changed = !taken && (adding || number->text() != m_storedNumber);
+    if (changed && PurchaseOrders::rowsNumbered(m_main.conn, number->text()) > 0)
+        return refuse(number, PurchaseOrders::numberInUseText(number->text()), QStringLiteral("Number In Use"));
+    return true;
+}
+
+bool Form24::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* b = qobject_cast<QLineEdit*>(watched);
+    if (b && m_boxes.value(b->objectName()) == b && !m_inRule) {
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11
+            && (b->objectName() == u"Text84" || b->objectName() == u"Text82")) {
+            b->setText(DateText::todayText(m_main.dateFormat()));
+            return true;
+        }
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            // Another window taking over (a message box, the main window) neither enters nor leaves a box.
+            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+                // A message of the rule moves the focus again; that move runs no second rule.
+                m_inRule = true;
+                event->type() == QEvent::FocusIn ? entered(b) : left(b);
+                m_inRule = false;
+            }
+        }
+    }
+    return RecordWindow::eventFilter(watched, event);
+}
+
+void Form24::entered(QLineEdit* b)
+{
+    if (!browser().isAdding())
+        return;
+    const QString name = b->objectName();
+    if (name == u"Text84") {
+        b->setText(DateText::todayText(m_main.dateFormat()));
+        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        return;
+    }
+    for (const Remembered& r : RememberedBoxes) {
+        if (name == QLatin1String(r.box)) {
+            b->setText(Settings::get(*r.key));
+            QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        }
+    }
+}
+
+void Form24::left(QLineEdit* b)
+{
+    const QString name = b->objectName();
+    for (const char* trimmed : TrimmedBoxes) {
+        if (name == QLatin1String(trimmed)) {
+            setQuietly(b, b->text().trimmed());
+            return;
+        }
+    }
+    for (const Remembered& r : RememberedBoxes) {
+        if (name == QLatin1String(r.box)) {
+            b->setText(b->text().trimmed());
+            Settings::put(*r.key, b->text());
+            return;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        if (name == QLatin1String(MessageBoxes[i])) {
+            b->setText(b->text().trimmed());
+            // The lines shown in multiple-property mode are the property's: its editor keeps them,
+            // and the single-property lines stay as they were.
+            if (!m_main.isMultipleProperty())
+                Settings::put(PurchaseLine[i], b->text());
+            return;
+        }
+    }
+    if (name == u"Text84") {
+        const PurchaseOrders::DateOutcome out = PurchaseOrders::dateLeft(b->text(), m_main.dateFormat());
+        b->setText(out.text);
+        if (out.improper)
+            Dialogs::instance().msgBox(PurchaseOrders::improperDateText(), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Date Error"));
+    } else if (name == u"Text82") {
+        b->setText(PurchaseOrders::deliveryDateLeft(b->text(), m_main.dateFormat()));
+    } else if (name == u"Text78") {
+        const Totals::DiscountOutcome out = Totals::discountLeft(b->text(), box("Text79")->text());
+        b->setText(out.text);
+        if (out.aboveSubtotal)
+            Dialogs::instance().msgBox(Totals::discountAboveText(), MsgButtons::OKOnly, MsgIcon::Information, Totals::discountAboveTitle());
+    } else if (name == u"Text76") {
+        b->setText(Totals::shippingLeft(b->text()));
+    } else if (name == u"Text75") {
+        rateLeft();
+    } else {
+        for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
+            const PurchaseOrders::Line& l = PurchaseOrders::line(n);
+            if (name == l.quantity) {
+                b->setText(b->text().trimmed());
+                lineLeft(n);
+            } else if (name == l.unitPrice) {
+                lineLeft(n);
+            } else if (name == l.product || name == l.description || name == l.job) {
+                setQuietly(b, b->text().trimmed());
+            }
+        }
+    }
+}
+
+void Form24::lineLeft(int n)
+{
+    const PurchaseOrders::Line& names = PurchaseOrders::line(n);
+    QLineEdit* q = box(names.quantity);
+    QLineEdit* p = box(names.unitPrice);
+    QLineEdit* e = box(names.extended);
+    const Totals::LineOutcome out = Totals::lineLeft({q->text(), p->text(), e->text()});
+    q->setText(out.line.quantity);
+    p->setText(out.line.unitPrice);
+    e->setText(out.line.extended);
+    if (out.fault != Totals::LineFault::None) {
+        Dialogs::instance().msgBox(Totals::nonNumericText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
+        (out.fault == Totals::LineFault::Quantity ? q : p)->setFocus();
+    }
+}
+
+void Form24::rateLeft()
+{
+    QLineEdit* rate = box("Text75");
+    const Totals::RateOutcome out = Totals::rateLeft(rate->text(), Settings::get(PurchaseSalesTax));
+    rate->setText(out.text);
+    if (out.fault != Totals::RateFault::None) {
+        const QString text = out.fault == Totals::RateFault::BelowZero ? Totals::rateBelowZeroText() : Totals::rateNotNumberText();
+        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
+    }
+}
+
+void Form24::editLabel(bool method)
+{
+    const Settings::Key& key = method ? ShippingMethodText : ShippingTermsText;
+    const QString current = Settings::get(key);
+    const QString typed =
+        Dialogs::instance()
+            .inputBox(QStringLiteral("Input the text you would like to appear in the ") + current + QStringLiteral(" label."),
+                      QStringLiteral("Edit Label"))
+            .trimmed();
+    if (!typed.isEmpty()) {
+        Settings::put(key, typed);
+        const QString saved = Settings::get(key);
+        (method ? mnuEditMethodLabel : mnuEditTerm)->setText(QStringLiteral("Edit ") + saved + QStringLiteral(" Label"));
+        (method ? Delivery : Terms)->setTitle(saved);
+    }
+    Text89->setFocus();
+}
+
+void Form24::closeEvent(QCloseEvent* event)
+{
+    RecordWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Only a rate that is a number is kept for the next opening.
+    const QString rate = box("Text75")->text().trimmed();
+    if (Totals::isStorableRate(rate))
+        Settings::put(PurchaseSalesTax, rate);
+}
+
+void Form24::mnuAllPO_Click()
+{
+    Widgets::WaitCursor hourglass;
+    frmScreenForm::unloadViewer();
+    ReportOutput out;
+    try {
+        out = PurchaseOrders::writeList(m_main.conn, m_main.strCompanyName, m_main.strDateFormat, Settings::get(ListDateLang));
+    } catch (const VbError& e) {
+        hourglass.release();
+        Dialogs::instance().msgBox(QStringLiteral("The list of purchase orders could not be written.\r\n\r\n") + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Purchase Order Tallix"));
+        Text89->setFocus();
+        return;
+    }
+    frmScreenForm::showReport(PurchaseOrders::ListTitle, RecordParts::listView(this, QStringLiteral("Text89"), out.fontSize));
+}
+
+PurchaseOrderPage::Shown Form24::shownOrder() const
+{
+    PurchaseOrderPage::Shown s;
+    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+        s.boxes.insert(it.key(), it.value()->text());
+    s.extraSignature = Check1->isChecked();
+    s.methodCaption = Delivery->title();
+    s.termsCaption = Terms->title();
+    return s;
+}
+
+void Form24::printOrder(int copies, const QString& pdf)
+{
+    // Every printing brings the main window's company place back into line with the settings.
+    m_main.strCompanyCity = Settings::get(CommonKeys::CompanyCity);
+    m_main.strCompanyState = Settings::get(CommonKeys::CompanyState);
+    m_main.strCompanyZip = Settings::get(CommonKeys::CompanyZip);
+    PurchaseOrderPage::Company company{Settings::get(CommonKeys::CompanyName),
+                                       Settings::get(CommonKeys::CompanyAddress),
+                                       m_main.strCompanyCity,
+                                       m_main.strCompanyState,
+                                       m_main.strCompanyZip,
+                                       Settings::get(CommonKeys::CompanyPhone),
+                                       Settings::get(CommonKeys::CompanyFax)};
+    const PageForm form = PurchaseOrderPage::build(shownOrder(), company, Money::fromSetting(Settings::get(CommonKeys::CurrencyType)));
+    auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), copies, pdf});
+    Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
+}
+
+void Form24::Command1_Click()
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    if (!windows.isLoaded(QStringLiteral("Form26"))) {
+        QPointer<Form24> self(this);
+        Form12::Design d{
+            QStringLiteral("Form26"),
+            QStringLiteral("Choose Printer For Purchase Order"),
+            QStringLiteral("You can Save Purchase Orders to PDF by downloading the Free program CutePDF Writer from our website at "),
+            QString::fromLatin1(PurchaseRememberIfCopies.name),
+            QString::fromLatin1(PurchaseNumberOfPrintCopies.name),
+            [self](Form12& dialog) {
+                if (self) {
+                    const Widgets::WaitCursor wait;
+                    self->printOrder(dialog.strNum);
+                }
+            },
+            [self] {
+                if (self)
+                    self->Text89->setFocus();
+            },
+        };
+        auto* dialog = new Form12(std::move(d));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        windows.add(dialog);
+    }
+    windows.show(QStringLiteral("Form26"));
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "common/records/RecordWindow.h"
+#include "purchasing/PurchaseOrderPage.h"
+
+#include <QHash>
+
+class MainContext;
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+
+// The purchase-order window over PurchaseOrder: one order at a time, the highest number first,
+// with its vendor and ship-to blocks, ten lines that total themselves, the printed order and the
+// list of every order.
+class Form24 final : public RecordWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(Form24)
+
+public:
+    explicit Form24(MainContext& main, QWidget* parent = nullptr);
+    ~Form24() override;
+
+    void fncTotals();
+    void mnuAllPO_Click();
+    // What the printed order shows: the boxes as they stand.
+    PurchaseOrderPage::Shown shownOrder() const;
+    // Prints the order shown with `copies` copies on the current printer (or into `pdf`).
+    void printOrder(int copies, const QString& pdf = QString());
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QLineEdit* box(const QString& name) const { return m_boxes.value(name); }
+    QLineEdit* box(const char* name) const { return m_boxes.value(QString::fromLatin1(name)); }
+    QLineEdit* addBox(const QString& name, int limit, const QString& tip);
+    void retitle();
+    void loadSettings();
+    void clearRecordBoxes();
+    bool numberAccepted();
+    void entered(QLineEdit* b);
+    void left(QLineEdit* b);
+    void lineLeft(int n);
+    void rateLeft();
+    void editLabel(bool method);
+    void Command1_Click();
+
+    MainContext& m_main;
+    QHash<QString, QLineEdit*> m_boxes;
+    QGroupBox* Delivery = nullptr;
+    QGroupBox* Terms = nullptr;
+    QAction* mnuEditMethodLabel = nullptr;
+    QAction* mnuEditTerm = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QRadioButton* Option10 = nullptr;
+    QRadioButton* Option11 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command3 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command5 = nullptr;
+    QPushButton* Command6 = nullptr;
+    QPushButton* Command7 = nullptr;
+    QWidget* Text89 = nullptr;
+    QString m_proposedNumber;
+    QString m_storedNumber;
+    bool m_inRule = false;
+    int m_taxShipping = 2;   // Totals::TaxShipping: the option chosen last, Neither at first
+};
