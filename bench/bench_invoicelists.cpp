@@ -92,7 +92,7 @@ int main(int argc, char** argv)
             viewer->finishLoading();
             QCoreApplication::processEvents();
             program << double(round.nsecsElapsed()) / 1e6;
-            chars = viewer->textBox()->document()->characterCount();
+            chars = viewer->textBox()->characterCount();
             {
                 InvoiceLists::Options o;
                 o.company = QStringLiteral("Bench");

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
         viewer->finishLoading();
         QCoreApplication::processEvents();
         program << double(round.nsecsElapsed()) / 1e6;
-        chars = viewer->textBox()->document()->characterCount();
+        chars = viewer->textBox()->characterCount();
         tool << BenchTools::timeSqlite(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select)});
     }
     // The list file alone, without the viewer, to tell the two apart.

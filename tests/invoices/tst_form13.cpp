@@ -3,6 +3,7 @@
 #include "invoices/Form23.h"
 #include "invoices/InvoiceLogo.h"
 
+#include "common/reports/ReportTextView.h"
 #include "common/Keys.h"
 #include "common/MainContext.h"
 #include "common/reports/frmScreenForm.h"
@@ -250,7 +251,7 @@ private Q_SLOTS:
         auto* viewer = WindowRegistry::instance().find(u"frmScreenForm"_s);
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), u"Complete list of ALL Invoices"_s);
-        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains(u"TOTAL: $12.99"_s));
+        QVERIFY(viewer->findChild<ReportTextView*>()->toPlainText().contains(u"TOTAL: $12.99"_s));
         // A rate still being typed counts as the window shows it, saved or not.
         m_window->activateWindow();
         w("Text69")->setFocus();
@@ -258,7 +259,7 @@ private Q_SLOTS:
         QTest::keyClicks(w("Text69"), u"8"_s);
         trigger("mnuAllInvoices");
         viewer = WindowRegistry::instance().find(u"frmScreenForm"_s);
-        QVERIFY(viewer->findChild<QPlainTextEdit*>()->toPlainText().contains(u"TOTAL: $13.23"_s));
+        QVERIFY(viewer->findChild<ReportTextView*>()->toPlainText().contains(u"TOTAL: $13.23"_s));
         QCOMPARE(text("Text66"), u"13.23"_s);
     }
 

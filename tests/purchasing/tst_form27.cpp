@@ -2,6 +2,7 @@
 #include "purchasing/Form27.h"
 #include "purchasing/Keys.h"
 
+#include "common/reports/ReportTextView.h"
 #include "common/MainContext.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -167,7 +168,7 @@ private Q_SLOTS:
         QWidget* viewer = WindowRegistry::instance().find(QStringLiteral("frmScreenForm"));
         QVERIFY(viewer && viewer->isVisible());
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Complete list of All Inventory Items"));
-        QVERIFY(viewer->findChild<QPlainTextEdit*>(QStringLiteral("rcPrintToScreen"))
+        QVERIFY(viewer->findChild<ReportTextView*>(QStringLiteral("rcPrintToScreen"))
                     ->toPlainText()
                     .contains(QStringLiteral("Tag No.:           W-1")));
         QVERIFY(!viewer->findChild<QLabel*>(QStringLiteral("Label1"))->isVisible());

@@ -1,6 +1,7 @@
 // The parts stock over a fixture's PartsInventory, driven through its widgets.
 #include "purchasing/Form31.h"
 
+#include "common/reports/ReportTextView.h"
 #include "common/MainContext.h"
 #include "platform/Database.h"
 #include "platform/ui/ScriptedDialogs.h"
@@ -158,7 +159,7 @@ private Q_SLOTS:
         QWidget* viewer = WindowRegistry::instance().find(QStringLiteral("frmScreenForm"));
         QVERIFY(viewer && viewer->isVisible());
         QCOMPARE(viewer->windowTitle(), QStringLiteral("Complete list of All Inventory Parts"));
-        QVERIFY(viewer->findChild<QPlainTextEdit*>(QStringLiteral("rcPrintToScreen"))
+        QVERIFY(viewer->findChild<ReportTextView*>(QStringLiteral("rcPrintToScreen"))
                     ->toPlainText()
                     .contains(QStringLiteral("Total Value: 22.50")));
         box("Text2")->setFocus();
