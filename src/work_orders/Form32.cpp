@@ -22,7 +22,6 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStyle>
 
 Form32::Form32(Form1& main, QWidget* parent)
     : RecordWindow(parent)
@@ -51,11 +50,7 @@ Form32::Form32(Form1& main, QWidget* parent)
     QAction* last = bar->addAction(QStringLiteral("Move Last"));
     last->setObjectName(QStringLiteral("mnuMoveLast"));
 
-    auto* label = new QLabel(QStringLiteral("Category Item Name"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    auto* label = Widgets::boldLabel(this, "Label1", QStringLiteral("Category Item Name"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setToolTip(QStringLiteral("Category Item Name"));
@@ -65,18 +60,17 @@ Form32::Form32(Form1& main, QWidget* parent)
     grid->addWidget(label, 0, 0, 1, 4);
     grid->addWidget(Text2, 1, 0, 1, 4);
 
-    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
-    Command4 = Widgets::button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
-    Command2 = Widgets::button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
-    Command3 = Widgets::button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    const Buttons b = makeButtons();
+    Command1 = b.addNew;
+    Command4 = b.update;
+    Command2 = b.remove;
+    Command3 = b.exit;
+    cmdBack = b.back;
+    cmdNext = b.next;
     grid->addWidget(Command1, 2, 0);
     grid->addWidget(Command4, 2, 1);
     grid->addWidget(Command2, 2, 2);
     grid->addWidget(Command3, 2, 3);
-    cmdBack = Widgets::button(this, "cmdBack", QString(), "Click here to move to the previous record");
-    cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = Widgets::button(this, "cmdNext", QString(), "Click here to move to the next record");
-    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, 3, 1);
     grid->addWidget(cmdNext, 3, 2);
     Text3 = Widgets::focusSink(this, "Text3");
@@ -89,14 +83,7 @@ Form32::Form32(Form1& main, QWidget* parent)
     d.orderBy = QStringLiteral("Category");
     d.addTip = QStringLiteral("Click here to add a new Category item");
     d.cancelTip = QStringLiteral("Click here to cancel the new Category item");
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command4;
-    c.remove = Command2;
-    c.back = cmdBack;
-    c.next = cmdNext;
-    c.focusBox = Text3;
-    c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
+    RecordBrowser::Controls c = controlsFor(b, Text3);
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) { Text2->setText(rs.text(QStringLiteral("Category"))); };
     h.clearFields = [this] { Text2->clear(); };
@@ -105,33 +92,15 @@ Form32::Form32(Form1& main, QWidget* parent)
         Text2->setFocus();
     };
     h.writeFields = [this](Recordset& rs) { rs.setValue(QStringLiteral("Category"), Text2->text()); };
-    h.canUpdate = [this] { return nameGiven(); };
+    h.canUpdate = [this] { return requireText(Text2, QStringLiteral("Category Item Name")); };
     setUpRecords(d, c, h);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
     connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
 
-    Widgets::WaitCursor hourglass;
-    try {
-        browser().open(main.conn);
-    } catch (const VbError& e) {
-        hourglass.release();
-        Dialogs::instance().msgBox(QStringLiteral("The categories could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-    }
+    openRecords(main.conn, QStringLiteral("The categories could not be read from the database."));
 }
 
 Form32::~Form32() = default;
-
-bool Form32::nameGiven()
-{
-    if (!Text2->text().isEmpty())
-        return true;
-    Dialogs::instance().msgBox(QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    Text2->setFocus();
-    return false;
-}
 
 void Form32::mnuAllCategories_Click()
 {

@@ -27,8 +27,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool nameGiven();
-
     Form1& m_main;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;

@@ -25,8 +25,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool fieldsGiven();
-
     Form1& m_main;
     QLineEdit* Text2 = nullptr;   // Email To Address
     QLineEdit* Text1 = nullptr;   // Full Name

@@ -79,6 +79,12 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
+void tabOrder(const QList<QWidget*>& chain)
+{
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain.at(i - 1), chain.at(i));
+}
+
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);

@@ -51,6 +51,9 @@ private:
 // A push button with its objectName and tooltip; a button without a caption is named by its tip.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip);
 
+// The Tab key goes through `chain` in its order (a window whose controls were made in another).
+void tabOrder(const QList<QWidget*>& chain);
+
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
