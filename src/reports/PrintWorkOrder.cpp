@@ -134,7 +134,7 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
 {
     WorkOrderPrint::Preferences p;
     p.section = checkedSection(main);
-    p.inkSaver = main.caption(QStringLiteral("mnuInkSaver")) == QLatin1String(InkSaverOnCaption);
+    p.inkSaver = main.inkSaverOn();
     p.boxOff = ticked(main, "MnuBoxOff");
     p.unitFontSize = ticked(main, "mnuFontsize10") ? 10 : ticked(main, "mnuFontsize12") ? 12
                    : ticked(main, "mnuFontsize14")                                      ? 14
@@ -145,7 +145,7 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     p.copyLabel = copy == QLatin1String("Change Resident Copy Label To Customer Copy")   ? WorkOrderPrint::CopyLabel::Resident
                 : copy == QLatin1String("Change Customer Copy Label To Resident Copy") ? WorkOrderPrint::CopyLabel::Customer
                                                                                        : WorkOrderPrint::CopyLabel::Neither;
-    p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
+    p.addressMode = main.isAddressMode();
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
     p.companyName = Settings::get(CommonKeys::CompanyName);
@@ -248,25 +248,20 @@ void mnuPrinterDialogYesNo_Click(Form1& main)
 
 void mnuInkSaver_Click(Form1& main)
 {
-    const QString now = main.caption(QStringLiteral("mnuInkSaver"));
-    QString next;
-    if (now == QLatin1String(InkSaverOffCaption)) {
-        next = QString::fromLatin1(InkSaverOnCaption);
-        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+    const bool on = !main.inkSaverOn();
+    main.setInkSaver(on);
+    if (on) {
         Dialogs::instance().msgBox(
             QStringLiteral("You have enabled the Ink/Toner Saver Function.\r\n\r\nThis will print all Work Orders in "
                            "regular print with no Bold. You can further reduce Ink/Toner usage by turning off the Print "
                            "Box Around Header under the Properties menu option."),
             MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Ink/Toner Saver - ON"));
-    } else if (now == QLatin1String(InkSaverOnCaption)) {
-        next = QString::fromLatin1(InkSaverOffCaption);
-        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+    } else {
         Dialogs::instance().msgBox(QStringLiteral("You have Disabled the Ink/Toner Saver Function.\r\n\r\nThis will "
                                                   "print all Work Orders with Some text in Bold."),
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Ink/Toner Saver - OFF"));
     }
-    if (!next.isEmpty())
-        Settings::put(CommonKeys::InkSaver, next);
+    Settings::put(CommonKeys::InkSaver, QString::fromLatin1(on ? InkSaverOnCaption : InkSaverOffCaption));
     main.focusSink();
 }
 

@@ -309,7 +309,7 @@ void FindBrowse::MnuMOveOutUnit_Click()
     m_main.setShown(QStringLiteral("UpDown2"), false);
     QString property;
     if (m_main.isMultipleProperty())
-        property = m_main.caption(QStringLiteral("txtPropertyName"));
+        property = m_main.currentProperty();
     const MoveOut::Outcome out = MoveOut::command(m_main.conn, labels, m_main.isMultipleProperty(), property, [this] {
         // The order shown as it now stands.
         if (m_main.rsBrowse)

@@ -130,11 +130,7 @@ void Form32::mnuAddressMode_Click()
         Dialogs::instance().msgBox(s.notice, MsgButtons::OKOnly, MsgIcon::Information, s.noticeTitle);
         return;
     }
-    m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(s.mode));
-    auto* category = m_main.control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (category)
-        category->setToolTip(CategoryMode::categoryToolTip(s.mode));
-    m_main.setShown(QStringLiteral("Command2"), s.mode == CategoryMode::Mode::Address && category && !category->currentText().isEmpty());
+    m_main.setAddressMode(s.mode == CategoryMode::Mode::Address);
     m_mode->setText(CategoryMode::menuCaption(s.mode));
 }
 

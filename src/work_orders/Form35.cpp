@@ -239,7 +239,7 @@ bool Form35::load()
     }
     m_orderId = id;
     setWindowTitle(WorkersTime::caption(id));
-    show(WorkersTime::afterLoad(*stored, m_main.tickedCurrency()));
+    show(WorkersTime::afterLoad(*stored, m_main.currency()));
     fncAddAllHours();
     fncAddAllCost();
     return true;
@@ -283,7 +283,7 @@ void Form35::leave(int worker, Field field)
         break;
     }
     case Field::Cost: {
-        const QString text = WorkTime::costRule(e->text(), m_main.tickedCurrency());
+        const QString text = WorkTime::costRule(e->text(), m_main.currency());
         if (e->text() != text)
             e->setText(text);
         break;
@@ -300,7 +300,7 @@ void Form35::fncAddAllHours()
 
 void Form35::fncAddAllCost()
 {
-    m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.tickedCurrency()));
+    m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.currency()));
 }
 
 void Form35::openPickList(int worker)

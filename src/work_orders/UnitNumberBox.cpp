@@ -198,7 +198,7 @@ void UnitNumberBox::fncDupeCheck()
     Widgets::WaitCursor wait;
     WindowRegistry::instance().unload(QStringLiteral("Form2"));
     const QString label = m_main.strLoadUnitNumberLabel;
-    const QString property = m_main.isMultipleProperty() ? m_main.caption(QStringLiteral("txtPropertyName")) : QString();
+    const QString property = m_main.isMultipleProperty() ? m_main.currentProperty() : QString();
     DupeCheckResult r;
     try {
         r = DupeCheck::run(m_main.conn, {UnitFilter(m_main.strUnitNumber, property, m_main.isMultipleProperty()), m_main.strCompanyName,

@@ -228,7 +228,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     focusSink();
     if (isAddMode() != adding)
         return false;   // a leave rule ended the new order; nothing is left to save
-    setCaption(QStringLiteral("txtHiddenPropertyName"), caption(QStringLiteral("txtPropertyName")));
+    setCaption(QStringLiteral("txtHiddenPropertyName"), currentProperty());
 
     if (caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("The ") + caption(QStringLiteral("Label1"))

@@ -88,6 +88,7 @@ private:
     void setLocked(const QString& name, bool locked) { m_main.setLocked(name, locked); }
     void focusSink() { m_main.focusSink(); }
     bool isAddMode() const { return m_main.isAddMode(); }
+    const QString& currentProperty() const { return m_main.currentProperty(); }
     void setAddMode(bool on) { m_main.setAddMode(on); }
     bool userHas(Form1::Right right) const { return m_main.userHas(right); }
 

@@ -123,11 +123,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QVERIFY(startWithOrder());
-        for (const char* c : {"mnuUSCanadianDollar", "mnuBritishPound", "mnuEuro", "Mnunone", "mnuSaudiArabia",
-                              "mnuSouthAfricaCurrency", "mnuSwedishKrona"})
-            w<QAction>(c)->setChecked(false);
-        if (!item.isEmpty())
-            w<QAction>(item.toLatin1().constData())->setChecked(true);
+        // Nothing ticked is what a damaged stored currency leaves.
+        if (item.isEmpty())
+            main()->setCurrency(std::nullopt);
+        else
+            w<QAction>(item.toLatin1().constData())->trigger();
         retype("txtCostofmainRepair", typed);
         leave();
         QCOMPARE(text("txtCostofmainRepair"), shown);
