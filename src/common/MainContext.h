@@ -125,6 +125,8 @@ public:
     virtual void focusSink() {}
     // Brings the main window to the front, as a child window's close does.
     virtual void activate() {}
+    // The main window's End command, greyed out while a window must be left by its own Exit.
+    virtual void setExitAllowed(bool) {}
 
 private:
     std::unique_ptr<ContextSignals> m_changes;

@@ -125,6 +125,7 @@ public:
     bool isLocked(const QString& name) const;
     void focusSink() override;
     void activate() override { activateWindow(); }
+    void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -88,7 +88,7 @@ const QString UpdatedText = QStringLiteral(
 
 } // namespace
 
-Form21::Form21(Form1& main, QWidget* parent)
+Form21::Form21(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {

@@ -315,18 +315,8 @@ void Form22::Command1_Click()
     Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(mode));
     m_main.setAddressMode(mode == CategoryMode::Mode::Address);
 
-    // Open invoice and purchase-order windows take the new company's name; closed ones stay closed.
-    const WindowRegistry& registry = WindowRegistry::instance();
-    const QString company = Settings::get(CommonKeys::CompanyName);
-    const std::pair<const char*, const char*> windows[] = {
-        {"Form13", " - Invoice Tallix by Velmora Software"},
-        {"Form24", " - Purchase Order Tallix by Velmora Software"},
-    };
-    for (const auto& [name, suffix] : windows) {
-        QWidget* window = registry.find(QString::fromLatin1(name));
-        if (window && window->isVisible())
-            window->setWindowTitle(company + QString::fromLatin1(suffix));
-    }
+    // Open windows that name the company (invoices, purchase orders) retitle themselves.
+    Q_EMIT m_main.changes().companyChanged();
 
     m_main.focusSink();
     close();

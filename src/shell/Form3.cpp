@@ -43,10 +43,10 @@ void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Inf
 
 } // namespace
 
-Form3::Form3(Form1& main, QWidget* parent)
+Form3::Form3(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
-    , m_mainAlive(&main)
+    , m_mainAlive(&main.changes())
 {
     using Widgets::named;
     setObjectName(QStringLiteral("Form3"));
@@ -127,10 +127,7 @@ Form3::Form3(Form1& main, QWidget* parent)
     connect(m_exit, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(all, &QAction::triggered, this, &Form3::mnuAll_Click);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, main.palette().color(QPalette::Window));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    Widgets::paintBackground(this, main.backgroundColor);
 
     RecordBrowser::Design d;
     d.table = QStringLiteral("UsersId");
@@ -159,7 +156,7 @@ Form3::Form3(Form1& main, QWidget* parent)
             fillfields();
     });
 
-    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), false);
+    m_main.setExitAllowed(false);
     m_db.open(Environment::installFile(QStringLiteral("users.mdb")));
     browser().open(m_db);
     // The protection state starts as the first user's flag says.
@@ -172,7 +169,7 @@ Form3::Form3(Form1& main, QWidget* parent)
 Form3::~Form3()
 {
     if (m_mainAlive)
-        m_mainAlive->setEnabledNamed(QStringLiteral("mnuEnd"), true);
+        m_main.setExitAllowed(true);
 }
 
 void Form3::showRow(const Recordset& rs)
@@ -374,7 +371,7 @@ void Form3::Command1_Click()
              MsgIcon::Critical);
         return;
     }
-    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), true);
+    m_main.setExitAllowed(true);
     close();
     m_main.focusSink();
 }

@@ -6,24 +6,22 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "shell/EntryScreen.h"
 #include "shell/Form1.h"
 #include "common/Keys.h"
 #include "common/reports/frmScreenForm.h"
 #include "work_orders/CategoriesReport.h"
-#include "work_orders/EntryKeys.h"
 #include "common/CategoryMode.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlQuery>
 
-Form32::Form32(Form1& main, QWidget* parent)
+Form32::Form32(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {
@@ -134,29 +132,12 @@ void Form32::mnuAddressMode_Click()
     m_mode->setText(CategoryMode::menuCaption(s.mode));
 }
 
-void Form32::refillCategories(Form1& main)
-{
-    auto* category = main.control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (!category)
-        return;
-    const QString typed = category->currentText();
-    EntryKeys::fncClearCategoryComco(main);
-    try {
-        QSqlQuery q = main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-        while (q.next())
-            category->addItem(q.value(0).toString());
-    } catch (const VbError&) {
-        // The box keeps what was typed; the list fills again at the next opening.
-    }
-    category->setEditText(typed);
-}
-
 void Form32::closeEvent(QCloseEvent* event)
 {
     RecordWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    refillCategories(m_main);
+    Q_EMIT closed();
     m_main.focusSink();
 }
 
@@ -164,7 +145,14 @@ void installCategoryWindow(Form1& main)
 {
     ReportCaptions::add(QStringLiteral("Complete list of All Categories"), QStringLiteral("Form32"), QStringLiteral("Text3"));
     Form1* mainPtr = &main;
-    WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] { return new Form32(*mainPtr); });
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] {
+        auto* window = new Form32(*mainPtr);
+        QObject::connect(window, &Form32::closed, mainPtr, [mainPtr] {
+            if (EntryScreen* entry = mainPtr->entryScreen())
+                entry->refillCategories();
+        });
+        return window;
+    });
     if (QAction* a = main.action(QStringLiteral("mnuInputCategories")))
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form32")); });
 }

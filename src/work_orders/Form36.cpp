@@ -3,7 +3,7 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "work_orders/EmailNotices.h"
 
 #include <QCheckBox>
@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QSqlQuery>
 
-Form36::Form36(Form1& main, QWidget* parent)
+Form36::Form36(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {

@@ -30,6 +30,7 @@ public:
     bool cmdUpdateRecord_Click() override;
     WorkOrder shownOrder() const override;
     void showOrder(const WorkOrder& order) override;
+    void refillCategories() override;
 
     // The e-mail notices a save starts: one new-order notice per recipient, or the completion
     // notice to the order's "Email When Completed" address. Sends nothing until the notices
