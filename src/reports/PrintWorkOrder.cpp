@@ -30,23 +30,6 @@ using WorkOrderPrint::Section;
 
 namespace {
 
-// A label's caption as it reads on screen, without its access-key marks.
-QString shownCaption(const QString& caption)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&') {
-            if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
-                out += u'&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption.at(i);
-    }
-    return out;
-}
-
 bool ticked(const Form1& main, const char* name)
 {
     const QString n = QString::fromLatin1(name);
@@ -111,11 +94,11 @@ WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
     o.takenBy = shown.orderTakenBy;
     o.workToBeDone = lineBreaks(shown.workOrder);
     o.workCompleted = lineBreaks(shown.workDone);
-    o.specialInfoCaption = shownCaption(context.strSpecialInfoLabel);
+    o.specialInfoCaption = Widgets::shownCaption(context.strSpecialInfoLabel);
     o.specialInfo = shown.specialInfo;
-    o.backChargeCaption = shownCaption(context.strBackChargeLabel);
+    o.backChargeCaption = Widgets::shownCaption(context.strBackChargeLabel);
     o.backCharge = shown.backCharge;
-    o.costCaption = shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
+    o.costCaption = Widgets::shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
     o.cost = shown.cost;
     o.totalManHours = shown.totalManHours;
     o.timeIn = shown.timeIn;
@@ -125,7 +108,7 @@ WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
     o.daysOpen = shown.daysOpen;
     o.priority = shown.priority;
     o.moveIn = shown.moveIn;
-    o.moveInCaption = shownCaption(context.strMoveInLabel);
+    o.moveInCaption = Widgets::shownCaption(context.strMoveInLabel);
     o.category = shown.category;
     return o;
 }

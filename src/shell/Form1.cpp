@@ -337,7 +337,7 @@ void Form1::applySettings(const MainSettings& s)
     setCaption(QStringLiteral("txtPropertyName"), strCompanyName);
 
     setCaption(QStringLiteral("mnuChangeResidentCopy"), s.residentCopyCaption);
-    setAddressMode(QString(s.categoryAddress).remove(u'&') == QLatin1String("Address"));
+    setAddressMode(Widgets::shownCaption(s.categoryAddress) == QLatin1String("Address"));
     setCaption(QStringLiteral("LabelMainArray_16"), s.categoryAddress);
     if (auto* cat = control(QStringLiteral("cmbCategory")))
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));

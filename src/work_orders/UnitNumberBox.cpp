@@ -282,7 +282,7 @@ void UnitNumberBox::checkMark_Click(const QString& mark)
         which = CheckMark::EmailWhenDone;
     auto captionOf = [this](const char* name) {
         auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
-        return l ? l->text().remove(u'&') : QString();
+        return l ? Widgets::shownCaption(l->text()) : QString();
     };
     const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf("LabelMainArray_11"),
                                    captionOf("LabelMainArray_21")};

@@ -54,6 +54,10 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
 // The Tab key goes through `chain` in its order (a window whose controls were made in another).
 void tabOrder(const QList<QWidget*>& chain);
 
+// A caption as it reads on screen, without its access-key marks: "&Unit" reads "Unit", "A && B"
+// reads "A & B".
+QString shownCaption(const QString& caption);
+
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
