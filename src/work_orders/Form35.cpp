@@ -153,12 +153,11 @@ Form35::Form35(Form1& main)
             });
         }
     }
-    QFont bold = font();
-    bold.setBold(true);
-    m_totalCost = Widgets::named(new QLabel(this), "Label9", "Total cost of repair");
-    m_totalHours = Widgets::named(new QLabel(this), "Label10", "Total man hours");
+    m_totalCost = Widgets::boldLabel(this, "Label9", QString());
+    m_totalCost->setToolTip(QStringLiteral("Total cost of repair"));
+    m_totalHours = Widgets::boldLabel(this, "Label10", QString());
+    m_totalHours->setToolTip(QStringLiteral("Total man hours"));
     for (QLabel* l : {m_totalCost, m_totalHours}) {
-        l->setFont(bold);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     grid->addWidget(m_totalCost, 5, 4);
