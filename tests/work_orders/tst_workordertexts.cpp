@@ -30,13 +30,7 @@ private:
         Database db;
         db.open(fixture().file(u"work.mdb"_s));
         db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (1, '12B', 'Leaking tap', '12/01/2026')"_s);
-        Form1* m = start();
-        if (!m)
-            return nullptr;
-        m->activateWindow();
-        if (!QTest::qWaitForWindowActive(m))
-            return nullptr;
-        return m;
+        return activated(start());
     }
 
     static void tick(const char* item) { w<QAction>(item)->setChecked(true); }
