@@ -24,7 +24,7 @@ AlertChecks::Context contextOf(Form1& main)
     c.dateFormat = main.strDateFormat;
     c.unitLabel = main.strLoadUnitNumberLabel;
     c.multiProperty = main.isMultipleProperty();
-    c.property = main.caption(QStringLiteral("txtPropertyName"));
+    c.property = main.currentProperty();
     return c;
 }
 

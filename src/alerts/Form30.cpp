@@ -113,12 +113,8 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     connect(Command17, &QPushButton::clicked, this, &QWidget::close);
 
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
-    Text31 = new QLineEdit(this);
-    Text31->setObjectName(QStringLiteral("Text31"));
-    Text31->setReadOnly(true);
-    Text31->setFrame(false);
-    Text31->setGeometry(0, height() - 1, 1, 1);
-    Text31->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    Text31 = Widgets::focusSink(this, "Text31");
+    Text31->move(0, height() - 1);
 
     // Load: the window and its seventeen buttons take the main window's colour; the slots show
     // what is stored, unchecked.

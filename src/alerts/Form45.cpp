@@ -3,9 +3,7 @@
 #include "alerts/SharedTasks.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
-#include "platform/VbError.h"
 #include "platform/VbFormat.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "common/records/RecordBrowser.h"
 
@@ -15,7 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 
 namespace {
 
@@ -24,14 +21,9 @@ int px(int twips)
     return Vb::twipsToPixels(twips);
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& text, const QString& tip, int left, int top, int width = 855)
+void place(QPushButton* b, int left, int top, int width = 855)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setToolTip(tip);
-    b->setAccessibleName(text.isEmpty() ? tip : text);
     b->setGeometry(px(left), px(top), px(width), px(375));
-    return b;
 }
 
 } // namespace
@@ -74,15 +66,19 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     label2->setGeometry(px(3548), px(600), px(1335), px(240));
     label2->setAlignment(Qt::AlignCenter);
 
-    Command1 = button(this, "Command1", QStringLiteral("Add New"), QStringLiteral("Click Here to Add a New Item"), 1148, 2040);
-    Command4 = button(this, "Command4", QStringLiteral("Update"), QStringLiteral("Click here to Update the current record or save a new record"),
-                      1988, 2040);
-    Command2 = button(this, "Command2", QStringLiteral("Delete"), QStringLiteral("Click here to Delete the current item"), 2828, 2040);
-    Command3 = button(this, "Command3", QStringLiteral("Exit"), QStringLiteral("Click here to Exit this window"), 3668, 2040);
-    cmdBack = button(this, "cmdBack", QString(), QStringLiteral("Click here to move to the previous record"), 2483, 2400, 420);
-    cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = button(this, "cmdNext", QString(), QStringLiteral("Click here to move to the next record"), 2903, 2400, 420);
-    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    const Buttons b = makeButtons();
+    Command1 = b.addNew;
+    Command4 = b.update;
+    Command2 = b.remove;
+    Command3 = b.exit;
+    cmdBack = b.back;
+    cmdNext = b.next;
+    place(Command1, 1148, 2040);
+    place(Command4, 1988, 2040);
+    place(Command2, 2828, 2040);
+    place(Command3, 3668, 2040);
+    place(cmdBack, 2483, 2400, 420);
+    place(cmdNext, 2903, 2400, 420);
 
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
     Text1 = Widgets::focusSink(this, "Text1");
@@ -102,14 +98,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     d.addTip = QStringLiteral("Click here to add a new Public Task item");
     d.cancelTip = QStringLiteral("Click here to cancel the new Public Task item");
     d.updatedText = QStringLiteral("Your record has been updated.");
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command4;
-    c.remove = Command2;
-    c.back = cmdBack;
-    c.next = cmdNext;
-    c.focusBox = Text1;
-    c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
+    RecordBrowser::Controls c = controlsFor(b, Text1);
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
         Text2->setText(rs.text(QStringLiteral("TaskName")));
@@ -128,37 +117,13 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
         rs.setValue(QStringLiteral("TaskName"), Text2->text());
         rs.setValue(QStringLiteral("TaskDate"), DTPicker1->date().toString(Qt::ISODate));
     };
-    h.canUpdate = [this] { return nameGiven(); };
+    h.canUpdate = [this] { return requireText(Text2, QStringLiteral("Task Name")); };
     setUpRecords(d, c, h);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
-    load(conn);
+    // No list to browse: say why rather than show an empty window as if there were no tasks.
+    openRecords(conn, QStringLiteral("The Public Tasks could not be read from the database."));
 }
 
 Form45::~Form45() = default;
-
-void Form45::load(Database& conn)
-{
-    Widgets::WaitCursor hourglass;
-    try {
-        browser().open(conn);
-    } catch (const VbError& e) {
-        hourglass.release();
-        // No list to browse: say why rather than show an empty window as if there were no tasks.
-        Dialogs::instance().msgBox(QStringLiteral("The Public Tasks could not be read from the database.") + QStringLiteral("\r\n\r\n")
-                                       + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-    }
-}
-
-bool Form45::nameGiven()
-{
-    if (!Text2->text().isEmpty())
-        return true;
-    Dialogs::instance().msgBox(QStringLiteral("The Task Name field is blank. If you don't want to create a new record click Cancel."),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    Text2->setFocus();
-    return false;
-}

@@ -20,9 +20,6 @@ public:
     ~Form45() override;
 
 private:
-    void load(Database& conn);
-    bool nameGiven();
-
     QLineEdit* Text2 = nullptr;
     QDateEdit* DTPicker1 = nullptr;
     QPushButton* Command1 = nullptr;

@@ -21,7 +21,7 @@
 #include "shell/PreferenceMenus.h"
 #include "work_orders/EntryKeys.h"
 #include "work_orders/Form32.h"
-#include "work_orders/Form34.h"
+#include "work_orders/AttachmentCommands.h"
 #include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
 #include "work_orders/WorkOrderTexts.h"

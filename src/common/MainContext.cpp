@@ -43,6 +43,22 @@ void MainContext::setAddressMode(bool on)
     Q_EMIT m_changes->categoryModeChanged(on);
 }
 
+void MainContext::setInkSaver(bool on)
+{
+    if (m_inkSaver == on)
+        return;
+    m_inkSaver = on;
+    Q_EMIT m_changes->inkSaverChanged(on);
+}
+
+void MainContext::setCurrency(std::optional<Money::Currency> currency)
+{
+    if (m_currency == currency)
+        return;
+    m_currency = currency;
+    Q_EMIT m_changes->currencyChanged();
+}
+
 QString& MainContext::labelText(LabelField field)
 {
     switch (field) {

@@ -24,6 +24,8 @@ Q_SIGNALS:
     void companyChanged();
     void propertyChanged(const QString& property);
     void categoryModeChanged(bool addressMode);
+    void inkSaverChanged(bool on);
+    void currencyChanged();
     void addModeChanged(bool on);
     // The case or punctuation choice changed: the descriptions on screen take it at once.
     void descriptionFormatChanged();
@@ -95,7 +97,8 @@ public:
     void setDateFormat(DateText::Pattern pattern);
     bool isMultipleProperty() const { return m_multipleProperty; }
     void setMultipleProperty(bool on) { m_multipleProperty = on; }
-    // The company or property the program works for (the main window's property box).
+    // The company or property the program works for (the main window's property box shows it).
+    // Each setter below stores the state and, when it changed, tells the windows that show it.
     const QString& currentProperty() const { return m_currentProperty; }
     void setCurrentProperty(const QString& property);
     // Category mode: the category box holds categories ("Category") or free addresses ("Address").
@@ -103,10 +106,10 @@ public:
     void setAddressMode(bool on);
     // The ink and toner saver of the printed pages.
     bool inkSaverOn() const { return m_inkSaver; }
-    void setInkSaver(bool on) { m_inkSaver = on; }
+    void setInkSaver(bool on);
     // The currency amounts are written in; none when no currency is chosen.
     std::optional<Money::Currency> currency() const { return m_currency; }
-    void setCurrency(std::optional<Money::Currency> currency) { m_currency = currency; }
+    void setCurrency(std::optional<Money::Currency> currency);
 
     // The seven renamable field captions.
     enum class LabelField { UnitNumber, Priority, MoveIn, SpecialInfo, BackCharge, Billing, FollowUp };
@@ -122,6 +125,8 @@ public:
     virtual void focusSink() {}
     // Brings the main window to the front, as a child window's close does.
     virtual void activate() {}
+    // The main window's End command, greyed out while a window must be left by its own Exit.
+    virtual void setExitAllowed(bool) {}
 
 private:
     std::unique_ptr<ContextSignals> m_changes;

@@ -1,15 +1,12 @@
 #include "platform/Money.h"
 
+#include "platform/VbFormat.h"
+
 #include <limits>
 
 namespace Money {
 
 namespace {
-
-bool isDigit(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
 
 void skipBlanks(const QString& s, qsizetype& i)
 {
@@ -89,32 +86,11 @@ std::optional<qint64> read(const QString& text)
     if (!signed_)
         signed_ = takeSign(s, i, negative);
 
-    // The whole part, plain or grouped by three.
-    QString whole;
-    int group = 0;
-    bool grouped = false;
-    while (i < s.size()) {
-        if (isDigit(s[i])) {
-            whole += s[i++];
-            ++group;
-        } else if (s[i] == u',') {
-            if (group == 0 || (grouped && group != 3) || (!grouped && group > 3))
-                return std::nullopt;
-            grouped = true;
-            group = 0;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (grouped && group != 3)
+    const std::optional<Vb::NumberDigits> digits = Vb::readNumberDigits(s, i);
+    if (!digits)
         return std::nullopt;
-    QString fraction;
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i]))
-            fraction += s[i++];
-    }
+    const QString& whole = digits->whole;
+    const QString& fraction = digits->fraction;
     if (whole.isEmpty() && fraction.isEmpty())
         return std::nullopt;
     skipBlanks(s, i);

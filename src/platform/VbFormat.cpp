@@ -121,16 +121,27 @@ QString numericCore(const QString& text)
         }
     }
 
-    QString digits;
-    int group = 0;          // digits since the last comma (or the start)
+    qsizetype at = i;
+    const std::optional<NumberDigits> n = readNumberDigits(s, at);
+    if (!n || at != s.size() || (n->whole.isEmpty() && n->fraction.isEmpty()))
+        return QString();
+    return sign + (n->whole.isEmpty() ? QStringLiteral("0") : n->whole) + u'.' + n->fraction + u'0';
+}
+
+} // namespace
+
+std::optional<NumberDigits> readNumberDigits(const QString& s, qsizetype& i)
+{
+    NumberDigits n;
+    int group = 0;   // digits since the last comma (or the start)
     bool grouped = false;
     while (i < s.size()) {
         if (isAsciiDigit(s[i])) {
-            digits += s[i++];
+            n.whole += s[i++];
             ++group;
         } else if (s[i] == u',') {
             if (group == 0 || (grouped && group != 3) || (!grouped && group > 3))
-                return QString();
+                return std::nullopt;
             grouped = true;
             group = 0;
             ++i;
@@ -139,20 +150,14 @@ QString numericCore(const QString& text)
         }
     }
     if (grouped && group != 3)
-        return QString();
-
-    QString fraction;
+        return std::nullopt;
     if (i < s.size() && s[i] == u'.') {
         ++i;
         while (i < s.size() && isAsciiDigit(s[i]))
-            fraction += s[i++];
+            n.fraction += s[i++];
     }
-    if (i != s.size() || (digits.isEmpty() && fraction.isEmpty()))
-        return QString();
-    return sign + (digits.isEmpty() ? QStringLiteral("0") : digits) + u'.' + fraction + u'0';
+    return n;
 }
-
-} // namespace
 
 bool isNumeric(const QString& text)
 {

@@ -29,6 +29,17 @@ double val(const QString& text);
 // "2E3" in a cost box must not become two thousand.
 bool isNumeric(const QString& text);
 
+// The digits of a number from s[i] on, the one rule every reader of amounts and numbers keeps:
+// a whole part plain or grouped by three with commas ("1,234"), then an optional point and
+// digits. `i` is left after them. Nothing when the grouping is broken ("1,23", ",5"); both parts
+// may be empty, which the caller decides about.
+struct NumberDigits
+{
+    QString whole;
+    QString fraction;
+};
+std::optional<NumberDigits> readNumberDigits(const QString& s, qsizetype& i);
+
 // The value of a text that isNumeric() accepts; nothing otherwise.
 std::optional<double> toNumber(const QString& text);
 

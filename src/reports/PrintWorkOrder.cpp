@@ -30,23 +30,6 @@ using WorkOrderPrint::Section;
 
 namespace {
 
-// A label's caption as it reads on screen, without its access-key marks.
-QString shownCaption(const QString& caption)
-{
-    QString out;
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption.at(i) == u'&') {
-            if (i + 1 < caption.size() && caption.at(i + 1) == u'&') {
-                out += u'&';
-                ++i;
-            }
-            continue;
-        }
-        out += caption.at(i);
-    }
-    return out;
-}
-
 bool ticked(const Form1& main, const char* name)
 {
     const QString n = QString::fromLatin1(name);
@@ -111,11 +94,11 @@ WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
     o.takenBy = shown.orderTakenBy;
     o.workToBeDone = lineBreaks(shown.workOrder);
     o.workCompleted = lineBreaks(shown.workDone);
-    o.specialInfoCaption = shownCaption(context.strSpecialInfoLabel);
+    o.specialInfoCaption = Widgets::shownCaption(context.strSpecialInfoLabel);
     o.specialInfo = shown.specialInfo;
-    o.backChargeCaption = shownCaption(context.strBackChargeLabel);
+    o.backChargeCaption = Widgets::shownCaption(context.strBackChargeLabel);
     o.backCharge = shown.backCharge;
-    o.costCaption = shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
+    o.costCaption = Widgets::shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
     o.cost = shown.cost;
     o.totalManHours = shown.totalManHours;
     o.timeIn = shown.timeIn;
@@ -125,7 +108,7 @@ WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
     o.daysOpen = shown.daysOpen;
     o.priority = shown.priority;
     o.moveIn = shown.moveIn;
-    o.moveInCaption = shownCaption(context.strMoveInLabel);
+    o.moveInCaption = Widgets::shownCaption(context.strMoveInLabel);
     o.category = shown.category;
     return o;
 }
@@ -134,7 +117,7 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
 {
     WorkOrderPrint::Preferences p;
     p.section = checkedSection(main);
-    p.inkSaver = main.caption(QStringLiteral("mnuInkSaver")) == QLatin1String(InkSaverOnCaption);
+    p.inkSaver = main.inkSaverOn();
     p.boxOff = ticked(main, "MnuBoxOff");
     p.unitFontSize = ticked(main, "mnuFontsize10") ? 10 : ticked(main, "mnuFontsize12") ? 12
                    : ticked(main, "mnuFontsize14")                                      ? 14
@@ -145,7 +128,7 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     p.copyLabel = copy == QLatin1String("Change Resident Copy Label To Customer Copy")   ? WorkOrderPrint::CopyLabel::Resident
                 : copy == QLatin1String("Change Customer Copy Label To Resident Copy") ? WorkOrderPrint::CopyLabel::Customer
                                                                                        : WorkOrderPrint::CopyLabel::Neither;
-    p.addressMode = main.caption(QStringLiteral("LabelMainArray_16")) == QLatin1String("Address");
+    p.addressMode = main.isAddressMode();
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
     p.companyName = Settings::get(CommonKeys::CompanyName);
@@ -248,25 +231,20 @@ void mnuPrinterDialogYesNo_Click(Form1& main)
 
 void mnuInkSaver_Click(Form1& main)
 {
-    const QString now = main.caption(QStringLiteral("mnuInkSaver"));
-    QString next;
-    if (now == QLatin1String(InkSaverOffCaption)) {
-        next = QString::fromLatin1(InkSaverOnCaption);
-        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+    const bool on = !main.inkSaverOn();
+    main.setInkSaver(on);
+    if (on) {
         Dialogs::instance().msgBox(
             QStringLiteral("You have enabled the Ink/Toner Saver Function.\r\n\r\nThis will print all Work Orders in "
                            "regular print with no Bold. You can further reduce Ink/Toner usage by turning off the Print "
                            "Box Around Header under the Properties menu option."),
             MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Ink/Toner Saver - ON"));
-    } else if (now == QLatin1String(InkSaverOnCaption)) {
-        next = QString::fromLatin1(InkSaverOffCaption);
-        main.setCaption(QStringLiteral("mnuInkSaver"), next);
+    } else {
         Dialogs::instance().msgBox(QStringLiteral("You have Disabled the Ink/Toner Saver Function.\r\n\r\nThis will "
                                                   "print all Work Orders with Some text in Bold."),
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Ink/Toner Saver - OFF"));
     }
-    if (!next.isEmpty())
-        Settings::put(CommonKeys::InkSaver, next);
+    Settings::put(CommonKeys::InkSaver, QString::fromLatin1(on ? InkSaverOnCaption : InkSaverOffCaption));
     main.focusSink();
 }
 

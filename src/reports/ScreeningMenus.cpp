@@ -220,7 +220,7 @@ ScreeningValues ScreeningMenus::values() const
     // The stored dates are read in the pattern the date-format menu says is in force.
     v.dateFormat = DateText::patternText(m_main.dateFormat());
     v.multipleProperty = m_main.isMultipleProperty();
-    v.propertyName = m_main.caption(QStringLiteral("txtPropertyName"));
+    v.propertyName = m_main.currentProperty();
     v.labels.unitNumber = m_main.strLoadUnitNumberLabel;
     v.labels.priorityWorkOrder = m_main.strPriorityWorkOrderLabel;
     v.labels.moveIn = m_main.strMoveInLabel;

@@ -20,4 +20,6 @@ public:
     virtual bool cmdUpdateRecord_Click() = 0;
     virtual WorkOrder shownOrder() const = 0;
     virtual void showOrder(const WorkOrder& order) = 0;
+    // The category box gets the table's categories, in order, keeping what is typed in it.
+    virtual void refillCategories() = 0;
 };

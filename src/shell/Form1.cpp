@@ -13,6 +13,7 @@
 #include "shell/Form1Layout.h"
 #include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
+#include "common/CategoryMode.h"
 #include "common/Program.h"
 #include "shell/Schema.h"
 #include "shell/Startup.h"
@@ -38,6 +39,10 @@ const QString NewCaption = QStringLiteral("&New Work Order");
 const QString CancelCaption = QStringLiteral("&Cancel");
 const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
 const QString ConfirmOff = QStringLiteral("Exit Confirmation is OFF");
+// The currency menu, in the order of the stored CurrencyType numbers.
+const QStringList CurrencyItems{QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
+                                QStringLiteral("Mnunone"), QStringLiteral("mnuSaudiArabia"), QStringLiteral("mnuSouthAfricaCurrency"),
+                                QStringLiteral("mnuSwedishKrona")};
 
 Form1::Extension& extension()
 {
@@ -94,6 +99,17 @@ Form1::Form1(QWidget* parent)
         if (auto* b = control(QStringLiteral("cmdNewWorkOrder")))
             b->setToolTip(on ? QStringLiteral("Click here to cancel the new Work Order") : QStringLiteral("Click to Add a New Work Order"));
     });
+    // The modes are the context's; the captions, tips and ticks that show them follow.
+    connect(&changes(), &ContextSignals::propertyChanged, this,
+            [this](const QString& property) { setCaption(QStringLiteral("txtPropertyName"), property); });
+    connect(&changes(), &ContextSignals::categoryModeChanged, this, [this](bool address) {
+        const CategoryMode::Mode mode = address ? CategoryMode::Mode::Address : CategoryMode::Mode::Category;
+        setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
+        if (QWidget* category = control(QStringLiteral("cmbCategory")))
+            category->setToolTip(CategoryMode::categoryToolTip(mode));
+    });
+    connect(&changes(), &ContextSignals::inkSaverChanged, this, [this](bool on) { showInkSaver(on); });
+    connect(&changes(), &ContextSignals::currencyChanged, this, [this] { showCurrency(); });
     if (extension())
         extension()(*this);
     greyOutUnwired(designReceivers);
@@ -155,13 +171,6 @@ QString Form1::caption(const QString& name) const
 
 void Form1::setCaption(const QString& name, const QString& text)
 {
-    // The captions that are modes keep the context's state in step.
-    if (name == QLatin1String("txtPropertyName"))
-        setCurrentProperty(text);
-    else if (name == QLatin1String("LabelMainArray_16"))
-        setAddressMode(QString(text).remove(u'&') == QLatin1String("Address"));
-    else if (name == QLatin1String("mnuInkSaver"))
-        setInkSaver(text == QLatin1String("Turn Ink/Toner Saver OFF"));
     QObject* o = namedChild(name);
     if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
@@ -255,16 +264,15 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-std::optional<Money::Currency> Form1::tickedCurrency() const
+void Form1::showInkSaver(bool on)
 {
-    const char* const items[] = {"mnuUSCanadianDollar", "mnuBritishPound", "mnuEuro", "Mnunone",
-                                 "mnuSaudiArabia", "mnuSouthAfricaCurrency", "mnuSwedishKrona"};
-    for (int i = 0; i < 7; ++i) {
-        const QAction* a = findChild<QAction*>(QString::fromLatin1(items[i]));
-        if (a && a->isChecked())
-            return static_cast<Money::Currency>(i + 1);
-    }
-    return std::nullopt;
+    setCaption(QStringLiteral("mnuInkSaver"), on ? QStringLiteral("Turn Ink/Toner Saver OFF") : QStringLiteral("Turn Ink/Toner Saver ON"));
+}
+
+void Form1::showCurrency()
+{
+    const std::optional<Money::Currency> c = currency();
+    checkGroup(CurrencyItems, c ? int(*c) - 1 : -1);
 }
 
 void Form1::focusSink()
@@ -325,9 +333,11 @@ void Form1::applySettings(const MainSettings& s)
     bytExitConfirmation = s.bytExitConfirmation;
     strLoadUnitNumberLabel = s.strLoadUnitNumberLabel;
     bytVistaOS = s.bytVistaOS;
+    setCurrentProperty(strCompanyName);
     setCaption(QStringLiteral("txtPropertyName"), strCompanyName);
 
     setCaption(QStringLiteral("mnuChangeResidentCopy"), s.residentCopyCaption);
+    setAddressMode(Widgets::shownCaption(s.categoryAddress) == QLatin1String("Address"));
     setCaption(QStringLiteral("LabelMainArray_16"), s.categoryAddress);
     if (auto* cat = control(QStringLiteral("cmbCategory")))
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
@@ -380,8 +390,10 @@ void Form1::applySettings(const MainSettings& s)
     strFollowUp = s.strFollowUp;
     applyLabelText(LabelField::Billing);
     applyLabelText(LabelField::FollowUp);
-    if (s.inkSaver == QLatin1String("Turn Ink/Toner Saver OFF") || s.inkSaver == QLatin1String("Turn Ink/Toner Saver ON"))
-        setCaption(QStringLiteral("mnuInkSaver"), s.inkSaver);
+    if (s.inkSaver == QLatin1String("Turn Ink/Toner Saver OFF") || s.inkSaver == QLatin1String("Turn Ink/Toner Saver ON")) {
+        setInkSaver(s.inkSaver == QLatin1String("Turn Ink/Toner Saver OFF"));
+        showInkSaver(inkSaverOn());
+    }
     if (s.autoPhoneNumber == QLatin1String("OFF"))
         setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), QStringLiteral("Turn Auto format Phone Number - ON"));
     else if (s.autoPhoneNumber == QLatin1String("ON"))
@@ -626,11 +638,10 @@ bool Form1::load()
         setRights(Rights{});
         if (auto* p = control(QStringLiteral("cmdPrint")))
             p->setToolTip(QStringLiteral("Click to Print Current Work Order"));
+        // A number outside the list leaves no currency chosen.
         const int currency = s.currencyType;
-        checkGroup({QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
-                    QStringLiteral("Mnunone"), QStringLiteral("mnuSaudiArabia"), QStringLiteral("mnuSouthAfricaCurrency"),
-                    QStringLiteral("mnuSwedishKrona")},
-                   currency - 1);
+        setCurrency(currency >= 1 && currency <= int(CurrencyItems.size()) ? std::optional(Money::Currency(currency)) : std::nullopt);
+        showCurrency();
         fncResetTabStops();
         blTurnOffUnitNumberCheck = false;
 

@@ -87,8 +87,6 @@ public:
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
     // The phone box gets its dashes unless the menu offers to switch the format on.
     bool phoneAutoFormatOn() const;
-    // The currency costs are written in: the first ticked item of the currency menu, if any.
-    std::optional<Money::Currency> tickedCurrency() const;
 
     // The start-up timers and the idle timer's tick, public so tests can drive them.
     void Timer1_Timer();
@@ -139,6 +137,7 @@ public:
     bool isLocked(const QString& name) const;
     void focusSink() override;
     void activate() override { activateWindow(); }
+    void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,6 +151,8 @@ private:
     void applyLabelTexts();
     void applyLabelText(LabelField field);
     void applyBackground(long colour);
+    void showInkSaver(bool on);
+    void showCurrency();   // the currency menu ticks the context's currency
     void showNavigationTool(bool shown);
     void checkGroup(const QStringList& items, int index);
     void openDatabase();

@@ -728,12 +728,9 @@ void buildForm1Layout(QMainWindow* window)
     txtCostofmainRepair->setMaximumWidth(120);
     addField(work, 4, label(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
              row({txtCostofmainRepair}, true));
-    auto* lblTotalManHours = named(new QLabel(QStringLiteral("Total Man Hours: "), workBox), "lblTotalManHours",
-                                   "Total Man Hours for all entries related to this work order. Double click to see all "
-                                   "entries.");
-    QFont bold = lblTotalManHours->font();
-    bold.setBold(true);
-    lblTotalManHours->setFont(bold);
+    auto* lblTotalManHours = Widgets::boldLabel(workBox, "lblTotalManHours", QStringLiteral("Total Man Hours: "));
+    lblTotalManHours->setToolTip(QStringLiteral("Total Man Hours for all entries related to this work order. Double click to see all "
+                                                "entries."));
     keepPlaceWhenHidden(lblTotalManHours);
     work->addWidget(lblTotalManHours, 5, 0, 1, 3);
     work->setRowStretch(6, 1);
@@ -813,8 +810,7 @@ void buildForm1Layout(QMainWindow* window)
     for (QPushButton* b : {cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder})
         buttons->addWidget(b, 0, Qt::AlignTop);
     buttons->addLayout(findUnit);
-    auto* emailStatus = named(new QLabel(central), "LabelMainArray_23");
-    emailStatus->setFont(bold);
+    auto* emailStatus = Widgets::boldLabel(central, "LabelMainArray_23", QString());
     keepPlaceWhenHidden(emailStatus);
     emailStatus->hide();
     buttons->addWidget(emailStatus, 1, Qt::AlignTop);

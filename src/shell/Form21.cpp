@@ -25,7 +25,6 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -89,7 +88,7 @@ const QString UpdatedText = QStringLiteral(
 
 } // namespace
 
-Form21::Form21(Form1& main, QWidget* parent)
+Form21::Form21(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {
@@ -207,14 +206,21 @@ Form21::Form21(Form1& main, QWidget* parent)
     layout->addWidget(m_check[5], 2, 1);
 
     auto* buttons = new QHBoxLayout;
-    Command4 = Widgets::button(this, "Command4", QString(), "Click here to move to the previous record");
-    Command4->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click here to add a new property record");
-    Command2 = Widgets::button(this, "Command2", QStringLiteral("Update"), "click here after adding a new property record or editing one");
-    Command3 = Widgets::button(this, "Command3", QStringLiteral("Delete"), "Click here to delete the current property record");
-    Command6 = Widgets::button(this, "Command6", QStringLiteral("Exit"), "");
-    Command5 = Widgets::button(this, "Command5", QString(), "Click here to move to the next record");
-    Command5->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    ButtonsDesign names;
+    names.addNew = {"Command1", "Add New", "Click here to add a new property record"};
+    names.update = {"Command2", "Update", "click here after adding a new property record or editing one"};
+    names.remove = {"Command3", "Delete", "Click here to delete the current property record"};
+    names.exit = {"Command6", "Exit", ""};
+    names.back.name = "Command4";
+    names.next.name = "Command5";
+    const Buttons b = makeButtons(names);
+    Command1 = b.addNew;
+    Command2 = b.update;
+    Command3 = b.remove;
+    Command6 = b.exit;
+    Command4 = b.back;
+    Command5 = b.next;
+    Widgets::tabOrder({Command4, Command1, Command2, Command3, Command6, Command5});
     for (QPushButton* b : {Command4, Command1, Command2, Command3, Command6, Command5})
         buttons->addWidget(b);
     layout->addLayout(buttons, 3, 0, 1, 2);
@@ -237,16 +243,9 @@ Form21::Form21(Form1& main, QWidget* parent)
     d.orderBy = QStringLiteral("Prop_Name");
     d.addedText = QStringLiteral("The record has been added.");
     d.updatedText = UpdatedText;
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command2;
-    c.remove = Command3;
-    c.back = Command4;
-    c.next = Command5;
-    c.focusBox = Text4;
     // The moves stay out of a new row: they would fill its boxes from a stored row, which
     // Update would then add a second time.
-    c.disabledWhileAdding = {Command3, Command6, Command4, Command5};
+    RecordBrowser::Controls c = controlsFor(b, Text4);
     c.actionsDisabledWhileAdding = {first, last};
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
@@ -273,20 +272,11 @@ Form21::Form21(Form1& main, QWidget* parent)
             Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(PropertyRecord::categoryMode(m_check[5]->isChecked())));
     };
     setUpRecords(d, c, h);
-    connect(Command6, &QPushButton::clicked, this, &QWidget::close);
     connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
     connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
     connect(all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
 
-    Widgets::WaitCursor hourglass;
-    try {
-        m_db.open(Environment::installFile(QStringLiteral("work.mdb")));
-        browser().open(m_db);
-    } catch (const VbError& e) {
-        hourglass.release();
-        Dialogs::instance().msgBox(QStringLiteral("The properties could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-    }
+    openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
 }
 
 Form21::~Form21() = default;
@@ -328,12 +318,7 @@ bool Form21::nameGiven()
 {
     // What is written is what leaving each box would have left in it, however Update was reached.
     trimBoxes();
-    if (!Text3->text().isEmpty())
-        return true;
-    Dialogs::instance().msgBox(QStringLiteral("The Property Name field is blank. If you don't want to create a new record click Cancel."),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    Text3->setFocus();
-    return false;
+    return requireText(Text3, QStringLiteral("Property Name"));
 }
 
 void Form21::sectionClicked(int index, bool ticked)

@@ -6,6 +6,7 @@
 #include <QList>
 
 class Form1;
+class MainContext;
 class QAction;
 class QCheckBox;
 class QLineEdit;
@@ -22,7 +23,7 @@ class Form21 final : public RecordWindow
     Q_OBJECT
 
 public:
-    explicit Form21(Form1& main, QWidget* parent = nullptr);
+    explicit Form21(MainContext& main, QWidget* parent = nullptr);
     ~Form21() override;
 
     void mnuAllCompanies_Click();
@@ -45,7 +46,7 @@ private:
     bool nameGiven();
     void sectionClicked(int index, bool ticked);
 
-    Form1& m_main;
+    MainContext& m_main;
     Database m_db;
     QList<Box> m_boxes;
     QLineEdit* Text3 = nullptr;

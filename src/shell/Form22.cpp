@@ -281,7 +281,7 @@ void Form22::Command1_Click()
         Settings::put(*id.key, text(id.text)->text());
         m_main.*id.member = text(id.text)->text();
     }
-    m_main.setCaption(QStringLiteral("txtPropertyName"), text(1)->text());
+    m_main.setCurrentProperty(text(1)->text());
     m_main.strCompanyName = Settings::get(CommonKeys::CompanyName);
     m_main.applyCompanyCaptions();
 
@@ -313,24 +313,10 @@ void Form22::Command1_Click()
 
     const auto mode = PropertyRecord::categoryMode(m_check[5]->isChecked());
     Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(mode));
-    m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
-    if (mode == CategoryMode::Mode::Category)
-        m_main.setShown(QStringLiteral("Command2"), false);
-    if (QWidget* category = m_main.control(QStringLiteral("cmbCategory")))
-        category->setToolTip(CategoryMode::categoryToolTip(mode));
+    m_main.setAddressMode(mode == CategoryMode::Mode::Address);
 
-    // Open invoice and purchase-order windows take the new company's name; closed ones stay closed.
-    const WindowRegistry& registry = WindowRegistry::instance();
-    const QString company = Settings::get(CommonKeys::CompanyName);
-    const std::pair<const char*, const char*> windows[] = {
-        {"Form13", " - Invoice Tallix by Velmora Software"},
-        {"Form24", " - Purchase Order Tallix by Velmora Software"},
-    };
-    for (const auto& [name, suffix] : windows) {
-        QWidget* window = registry.find(QString::fromLatin1(name));
-        if (window && window->isVisible())
-            window->setWindowTitle(company + QString::fromLatin1(suffix));
-    }
+    // Open windows that name the company (invoices, purchase orders) retitle themselves.
+    Q_EMIT m_main.changes().companyChanged();
 
     m_main.focusSink();
     close();

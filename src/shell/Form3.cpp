@@ -43,10 +43,10 @@ void info(const QString& text, const QString& title, MsgIcon icon = MsgIcon::Inf
 
 } // namespace
 
-Form3::Form3(Form1& main, QWidget* parent)
+Form3::Form3(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
-    , m_mainAlive(&main)
+    , m_mainAlive(&main.changes())
 {
     using Widgets::named;
     setObjectName(QStringLiteral("Form3"));
@@ -95,13 +95,23 @@ Form3::Form3(Form1& main, QWidget* parent)
     layout->addWidget(frame);
 
     auto* buttons = new QHBoxLayout;
-    m_prev = named(new QPushButton(QStringLiteral("<"), this), "Command5", "Click here to move to the previous record");
-    m_add = named(new QPushButton(AddCaption, this), "Command2", "Click to Add a New User");
-    m_update = named(new QPushButton(QStringLiteral("Update"), this), "Command7", "Click To Update The Current Record");
-    m_delete = named(new QPushButton(QStringLiteral("De&lete"), this), "Command3", "Click to Delete the User above");
-    m_exit = named(new QPushButton(QStringLiteral("Exit"), this), "Command1", "Click to Exit");
+    ButtonsDesign names;
+    names.back = {"Command5", "<", "Click here to move to the previous record"};
+    names.addNew = {"Command2", "Add User", "Click to Add a New User"};
+    names.update = {"Command7", "Update", "Click To Update The Current Record"};
+    names.remove = {"Command3", "De&lete", "Click to Delete the User above"};
+    names.exit = {"Command1", "Exit", "Click to Exit"};
+    names.next = {"Command6", ">", "Click here to move to the next record"};
+    names.exitCloses = false;   // Exit writes the protection first
+    const Buttons b = makeButtons(names);
+    m_prev = b.back;
+    m_add = b.addNew;
+    m_update = b.update;
+    m_delete = b.remove;
+    m_exit = b.exit;
+    m_next = b.next;
     m_protect = named(new QPushButton(OffCaption, this), "Command4", "Click here to toggle Password protection On & Off");
-    m_next = named(new QPushButton(QStringLiteral(">"), this), "Command6", "Click here to move to the next record");
+    Widgets::tabOrder({m_prev, m_add, m_update, m_delete, m_exit, m_protect, m_next});
     for (QPushButton* b : {m_prev, m_add, m_update, m_delete, m_exit, m_protect, m_next})
         buttons->addWidget(b);
     layout->addLayout(buttons);
@@ -117,10 +127,7 @@ Form3::Form3(Form1& main, QWidget* parent)
     connect(m_exit, &QPushButton::clicked, this, &Form3::Command1_Click);
     connect(all, &QAction::triggered, this, &Form3::mnuAll_Click);
 
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, main.palette().color(QPalette::Window));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    Widgets::paintBackground(this, main.backgroundColor);
 
     RecordBrowser::Design d;
     d.table = QStringLiteral("UsersId");
@@ -129,13 +136,9 @@ Form3::Form3(Form1& main, QWidget* parent)
     d.addTip = QStringLiteral("Click to Add a New User");
     d.cancelTip = QStringLiteral("Click here to cancel the new User");
     d.notSavedTitle = QStringLiteral("User Not Saved");
-    RecordBrowser::Controls c;
-    c.addNew = m_add;
-    c.remove = m_delete;
-    c.back = m_prev;
-    c.next = m_next;
-    c.focusBox = m_flag;
-    c.disabledWhileAdding = {m_delete, m_exit, m_prev, m_next, m_protect};
+    RecordBrowser::Controls c = controlsFor(b, m_flag);
+    c.update = nullptr;   // connected below
+    c.disabledWhileAdding << m_protect;
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) { showRow(rs); };
     h.clearFields = [this] { clearBoxes(); };
@@ -153,7 +156,7 @@ Form3::Form3(Form1& main, QWidget* parent)
             fillfields();
     });
 
-    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), false);
+    m_main.setExitAllowed(false);
     m_db.open(Environment::installFile(QStringLiteral("users.mdb")));
     browser().open(m_db);
     // The protection state starts as the first user's flag says.
@@ -166,7 +169,7 @@ Form3::Form3(Form1& main, QWidget* parent)
 Form3::~Form3()
 {
     if (m_mainAlive)
-        m_mainAlive->setEnabledNamed(QStringLiteral("mnuEnd"), true);
+        m_main.setExitAllowed(true);
 }
 
 void Form3::showRow(const Recordset& rs)
@@ -233,19 +236,9 @@ bool Form3::mayUpdate()
 {
     const QString name = m_name->text().trimmed().toUpper();
     const QString password = Users::normalised(m_password->text());
-    if (name.isEmpty()) {
-        info(QStringLiteral("The User Name field is blank. If you don't want to create a new record click Cancel."),
-             QStringLiteral("Empty Field"));
-        m_name->setFocus();
-        return false;
-    }
     // Blanks only are no password: the log-in trims what is typed and could never match it.
-    if (password.isEmpty()) {
-        info(QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."),
-             QStringLiteral("Empty Field"));
-        m_password->setFocus();
+    if (!requireText(name, m_name, QStringLiteral("User Name")) || !requireText(password, m_password, QStringLiteral("Password")))
         return false;
-    }
     try {
         // A taken name, whatever its case, would leave one of the two users unable to log in.
         if (nameTaken(name)) {
@@ -378,7 +371,7 @@ void Form3::Command1_Click()
              MsgIcon::Critical);
         return;
     }
-    m_main.setEnabledNamed(QStringLiteral("mnuEnd"), true);
+    m_main.setExitAllowed(true);
     close();
     m_main.focusSink();
 }

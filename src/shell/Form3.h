@@ -5,7 +5,9 @@
 
 #include <QPointer>
 
+class ContextSignals;
 class Form1;
+class MainContext;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -18,7 +20,7 @@ class Form3 final : public RecordWindow
     Q_OBJECT
 
 public:
-    explicit Form3(Form1& main, QWidget* parent = nullptr);
+    explicit Form3(MainContext& main, QWidget* parent = nullptr);
     ~Form3() override;
 
     void Command4_Click();   // protection toggle
@@ -46,8 +48,8 @@ private:
     void setChecks(bool print, bool add, bool edit, bool admin);
     bool nameTaken(const QString& name);
 
-    Form1& m_main;
-    QPointer<Form1> m_mainAlive;   // the program may close the main window first
+    MainContext& m_main;
+    QPointer<ContextSignals> m_mainAlive;   // the program may close the main window first
     Database m_db;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_password = nullptr;

@@ -108,7 +108,7 @@ void PreferenceMenus::connectItems()
     group(CurrencyItems,
           {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
            QStringLiteral("7")},
-          CommonKeys::CurrencyType, &PreferenceMenus::afterFocusSink);
+          CommonKeys::CurrencyType, &PreferenceMenus::afterCurrency);
 }
 
 void PreferenceMenus::group(const QStringList& items, const QStringList& values, const Settings::Key& key,
@@ -138,6 +138,12 @@ void PreferenceMenus::afterNothing(int) {}
 
 void PreferenceMenus::afterFocusSink(int)
 {
+    m_main.focusSink();
+}
+
+void PreferenceMenus::afterCurrency(int index)
+{
+    m_main.setCurrency(Money::Currency(index + 1));
     m_main.focusSink();
 }
 

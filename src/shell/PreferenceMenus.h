@@ -44,6 +44,7 @@ private:
     void group(const QStringList& items, const QStringList& values, const Settings::Key& key,
                void (PreferenceMenus::*after)(int index));
     void afterFormat(int index);
+    void afterCurrency(int index);
     void afterPunctuation(int index);
     void afterDaysOpen(int index);
     void afterFocusSink(int index);

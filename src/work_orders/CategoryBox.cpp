@@ -20,6 +20,10 @@ CategoryBox::CategoryBox(Form1& main)
         connect(box, &QComboBox::editTextChanged, this, &CategoryBox::cmbCategory_Change);
     if (auto* button = m_main.control<QAbstractButton>(QStringLiteral("Command2")))
         connect(button, &QAbstractButton::clicked, this, &CategoryBox::Command2_Click);
+    // The map button belongs to Address mode: it goes with Category mode and comes back with an address.
+    connect(&m_main.changes(), &ContextSignals::categoryModeChanged, this, [this](bool address) {
+        m_main.setShown(QStringLiteral("Command2"), address && EntryRules::mapButtonShown(true, m_main.caption(QStringLiteral("cmbCategory"))));
+    });
 }
 
 CategoryBox& CategoryBox::install(Form1& main)
@@ -29,7 +33,7 @@ CategoryBox& CategoryBox::install(Form1& main)
 
 bool CategoryBox::addressMode(const Form1& main)
 {
-    return main.caption(QStringLiteral("LabelMainArray_16")).remove(u'&') == QLatin1String("Address");
+    return main.isAddressMode();
 }
 
 void CategoryBox::cmbCategory_Change()

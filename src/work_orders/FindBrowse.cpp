@@ -3,6 +3,7 @@
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "common/Program.h"
@@ -302,14 +303,14 @@ void FindBrowse::MnuMOveOutUnit_Click()
     labels.unitLabel = unitLabel();
     auto captionOf = [this](const char* name) {
         auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
-        return l ? l->text().remove(u'&') : QString();
+        return l ? Widgets::shownCaption(l->text()) : QString();
     };
     labels.specialInfo = captionOf("LabelMainArray_11");
     labels.backCharge = captionOf("LabelMainArray_21");
     m_main.setShown(QStringLiteral("UpDown2"), false);
     QString property;
     if (m_main.isMultipleProperty())
-        property = m_main.caption(QStringLiteral("txtPropertyName"));
+        property = m_main.currentProperty();
     const MoveOut::Outcome out = MoveOut::command(m_main.conn, labels, m_main.isMultipleProperty(), property, [this] {
         // The order shown as it now stands.
         if (m_main.rsBrowse)

@@ -6,25 +6,22 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "shell/EntryScreen.h"
 #include "shell/Form1.h"
 #include "common/Keys.h"
 #include "common/reports/frmScreenForm.h"
 #include "work_orders/CategoriesReport.h"
-#include "work_orders/EntryKeys.h"
 #include "common/CategoryMode.h"
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QComboBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QSqlQuery>
-#include <QStyle>
 
-Form32::Form32(Form1& main, QWidget* parent)
+Form32::Form32(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {
@@ -51,11 +48,7 @@ Form32::Form32(Form1& main, QWidget* parent)
     QAction* last = bar->addAction(QStringLiteral("Move Last"));
     last->setObjectName(QStringLiteral("mnuMoveLast"));
 
-    auto* label = new QLabel(QStringLiteral("Category Item Name"), this);
-    label->setObjectName(QStringLiteral("Label1"));
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
+    auto* label = Widgets::boldLabel(this, "Label1", QStringLiteral("Category Item Name"));
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setToolTip(QStringLiteral("Category Item Name"));
@@ -65,18 +58,17 @@ Form32::Form32(Form1& main, QWidget* parent)
     grid->addWidget(label, 0, 0, 1, 4);
     grid->addWidget(Text2, 1, 0, 1, 4);
 
-    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
-    Command4 = Widgets::button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
-    Command2 = Widgets::button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
-    Command3 = Widgets::button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    const Buttons b = makeButtons();
+    Command1 = b.addNew;
+    Command4 = b.update;
+    Command2 = b.remove;
+    Command3 = b.exit;
+    cmdBack = b.back;
+    cmdNext = b.next;
     grid->addWidget(Command1, 2, 0);
     grid->addWidget(Command4, 2, 1);
     grid->addWidget(Command2, 2, 2);
     grid->addWidget(Command3, 2, 3);
-    cmdBack = Widgets::button(this, "cmdBack", QString(), "Click here to move to the previous record");
-    cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = Widgets::button(this, "cmdNext", QString(), "Click here to move to the next record");
-    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, 3, 1);
     grid->addWidget(cmdNext, 3, 2);
     Text3 = Widgets::focusSink(this, "Text3");
@@ -89,14 +81,7 @@ Form32::Form32(Form1& main, QWidget* parent)
     d.orderBy = QStringLiteral("Category");
     d.addTip = QStringLiteral("Click here to add a new Category item");
     d.cancelTip = QStringLiteral("Click here to cancel the new Category item");
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command4;
-    c.remove = Command2;
-    c.back = cmdBack;
-    c.next = cmdNext;
-    c.focusBox = Text3;
-    c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
+    RecordBrowser::Controls c = controlsFor(b, Text3);
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) { Text2->setText(rs.text(QStringLiteral("Category"))); };
     h.clearFields = [this] { Text2->clear(); };
@@ -105,33 +90,15 @@ Form32::Form32(Form1& main, QWidget* parent)
         Text2->setFocus();
     };
     h.writeFields = [this](Recordset& rs) { rs.setValue(QStringLiteral("Category"), Text2->text()); };
-    h.canUpdate = [this] { return nameGiven(); };
+    h.canUpdate = [this] { return requireText(Text2, QStringLiteral("Category Item Name")); };
     setUpRecords(d, c, h);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
     connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
 
-    Widgets::WaitCursor hourglass;
-    try {
-        browser().open(main.conn);
-    } catch (const VbError& e) {
-        hourglass.release();
-        Dialogs::instance().msgBox(QStringLiteral("The categories could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-    }
+    openRecords(main.conn, QStringLiteral("The categories could not be read from the database."));
 }
 
 Form32::~Form32() = default;
-
-bool Form32::nameGiven()
-{
-    if (!Text2->text().isEmpty())
-        return true;
-    Dialogs::instance().msgBox(QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    Text2->setFocus();
-    return false;
-}
 
 void Form32::mnuAllCategories_Click()
 {
@@ -161,29 +128,8 @@ void Form32::mnuAddressMode_Click()
         Dialogs::instance().msgBox(s.notice, MsgButtons::OKOnly, MsgIcon::Information, s.noticeTitle);
         return;
     }
-    m_main.setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(s.mode));
-    auto* category = m_main.control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (category)
-        category->setToolTip(CategoryMode::categoryToolTip(s.mode));
-    m_main.setShown(QStringLiteral("Command2"), s.mode == CategoryMode::Mode::Address && category && !category->currentText().isEmpty());
+    m_main.setAddressMode(s.mode == CategoryMode::Mode::Address);
     m_mode->setText(CategoryMode::menuCaption(s.mode));
-}
-
-void Form32::refillCategories(Form1& main)
-{
-    auto* category = main.control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (!category)
-        return;
-    const QString typed = category->currentText();
-    EntryKeys::fncClearCategoryComco(main);
-    try {
-        QSqlQuery q = main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-        while (q.next())
-            category->addItem(q.value(0).toString());
-    } catch (const VbError&) {
-        // The box keeps what was typed; the list fills again at the next opening.
-    }
-    category->setEditText(typed);
 }
 
 void Form32::closeEvent(QCloseEvent* event)
@@ -191,7 +137,7 @@ void Form32::closeEvent(QCloseEvent* event)
     RecordWindow::closeEvent(event);
     if (!event->isAccepted())
         return;
-    refillCategories(m_main);
+    Q_EMIT closed();
     m_main.focusSink();
 }
 
@@ -199,7 +145,14 @@ void installCategoryWindow(Form1& main)
 {
     ReportCaptions::add(QStringLiteral("Complete list of All Categories"), QStringLiteral("Form32"), QStringLiteral("Text3"));
     Form1* mainPtr = &main;
-    WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] { return new Form32(*mainPtr); });
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form32"), [mainPtr] {
+        auto* window = new Form32(*mainPtr);
+        QObject::connect(window, &Form32::closed, mainPtr, [mainPtr] {
+            if (EntryScreen* entry = mainPtr->entryScreen())
+                entry->refillCategories();
+        });
+        return window;
+    });
     if (QAction* a = main.action(QStringLiteral("mnuInputCategories")))
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form32")); });
 }

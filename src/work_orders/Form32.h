@@ -3,33 +3,33 @@
 #include "common/records/RecordWindow.h"
 
 class Form1;
+class MainContext;
 class QAction;
 class QLineEdit;
 class QPushButton;
 
 // "Categories": the work-order categories one row at a time, their report, and the switch
-// between Category and Address mode. Closing it refills the main window's category box.
+// between Category and Address mode. Closing it tells (closed()), so the category box refills.
 class Form32 final : public RecordWindow
 {
     Q_OBJECT
 
 public:
-    explicit Form32(Form1& main, QWidget* parent = nullptr);
+    explicit Form32(MainContext& main, QWidget* parent = nullptr);
     ~Form32() override;
 
     void mnuAllCategories_Click();
     void mnuAddressMode_Click();
 
-    // The main window's category box gets the table's categories, in order.
-    static void refillCategories(Form1& main);
+Q_SIGNALS:
+    // The window has closed: what it changed is in the database.
+    void closed();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool nameGiven();
-
-    Form1& m_main;
+    MainContext& m_main;
     QLineEdit* Text2 = nullptr;
     QLineEdit* Text3 = nullptr;
     QPushButton* Command1 = nullptr;

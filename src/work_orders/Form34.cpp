@@ -5,7 +5,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/VbFormat.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "common/Program.h"
 
 #include <QAction>
@@ -25,26 +25,17 @@ namespace {
 
 const QString ParentEntry = QStringLiteral("..");
 
-QString shownNumber(const Form1& main)
-{
-    return main.caption(QStringLiteral("txtWorkOrderNumber")).trimmed();
-}
-
 } // namespace
 
-Form34::Form34(Form1& main, QWidget* parent)
+Form34::Form34(MainContext& main, const QString& orderNumber, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_main(main)
-    , m_orderNumber(shownNumber(main))
+    , m_orderNumber(orderNumber.trimmed())
 {
     setObjectName(QStringLiteral("Form34"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Browse & Add Files To Current Work Order #") + u' ' + m_orderNumber);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(main.backgroundColor)));
-    pal.setColor(QPalette::Button, Vb::colorFromNumber(quint32(main.backgroundColor)));
-    setPalette(pal);
-    setAutoFillBackground(true);
+    Widgets::paintBackground(this, main.backgroundColor, {this});
 
     auto* grid = new QGridLayout(this);
     auto* bar = new QMenuBar(this);
@@ -155,7 +146,7 @@ void Form34::Command1_Click()
 {
     m_sink->setFocus();
     // Attaching adds to the order's record: it takes a right to add or change orders.
-    if (!m_main.userHas(Form1::Right::Add) && !m_main.userHas(Form1::Right::Edit)) {
+    if (!m_main.userHas(MainContext::Right::Add) && !m_main.userHas(MainContext::Right::Edit)) {
         Dialogs::instance().msgBox(QStringLiteral("Your user account does not have the right to add or change work orders. No file was "
                                                   "added."),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("File Not Added"));
@@ -163,7 +154,7 @@ void Form34::Command1_Click()
     }
     const Attachments::Outcome out = Attachments::insert(chosenFile(), m_orderNumber, m_mode);
     if (out.ok)
-        fncGetCameraPicOnForm1(m_main);
+        Q_EMIT inserted();
     Dialogs::instance().msgBox(out.text, MsgButtons::OKOnly, out.ok ? MsgIcon::None : MsgIcon::Exclamation, out.title);
 }
 
@@ -172,60 +163,8 @@ void Form34::mnuOpenFolder_Click()
     Shell::open(Attachments::orderFolder(m_orderNumber));
 }
 
-void Form34::fncGetCameraPicOnForm1(Form1& main)
-{
-    const QString number = shownNumber(main);
-    const bool has = !number.isEmpty() && Attachments::hasFolder(number);
-    main.setShown(QStringLiteral("image1"), has);
-    if (QWidget* image = main.control(QStringLiteral("image1")))
-        image->setToolTip(Attachments::indicatorToolTip(number));
-}
-
 void Form34::closeEvent(QCloseEvent* event)
 {
     m_main.focusSink();
     event->accept();
-}
-
-namespace {
-
-// The double-click on the main window's picture indicator.
-class IndicatorClicks final : public QObject
-{
-public:
-    IndicatorClicks(Form1& main)
-        : QObject(&main)
-        , m_main(main)
-    {
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            const QString number = shownNumber(m_main);
-            if (!number.isEmpty())
-                Shell::open(Attachments::orderFolder(number));
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Form1& m_main;
-};
-
-} // namespace
-
-void installAttachmentCommands(Form1& main)
-{
-    WindowRegistry& windows = WindowRegistry::instance();
-    Form1* mainPtr = &main;
-    windows.registerWindow(QStringLiteral("Form34"), [mainPtr] { return new Form34(*mainPtr); });
-    if (QAction* a = main.action(QStringLiteral("mnuInsertPicture")))
-        QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form34")); });
-    if (QWidget* image = main.control(QStringLiteral("image1")))
-        image->installEventFilter(new IndicatorClicks(main));
-    if (auto* number = main.control<QLineEdit>(QStringLiteral("txtWorkOrderNumber")))
-        QObject::connect(number, &QLineEdit::textChanged, &main, [mainPtr] { Form34::fncGetCameraPicOnForm1(*mainPtr); });
 }

@@ -4,7 +4,7 @@
 
 #include <QWidget>
 
-class Form1;
+class MainContext;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -13,14 +13,14 @@ class QListWidget;
 class QPushButton;
 
 // "Browse & Add Files To Current Work Order #": browses drives and folders, previews JPEG
-// pictures, and copies the chosen file into the folder of the order that was on screen when it
-// opened. Not modal.
+// pictures, and copies the chosen file into the folder of `orderNumber`, the order that was on
+// screen when it opened. Not modal.
 class Form34 final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form34(Form1& main, QWidget* parent = nullptr);
+    Form34(MainContext& main, const QString& orderNumber, QWidget* parent = nullptr);
 
     QString orderNumber() const { return m_orderNumber; }
     Attachments::Mode mode() const { return m_mode; }
@@ -34,8 +34,9 @@ public:
     void Command1_Click();   // Insert
     void mnuOpenFolder_Click();
 
-    // The main window's picture indicator follows whether the order shown has a folder.
-    static void fncGetCameraPicOnForm1(Form1& main);
+Q_SIGNALS:
+    // A file was copied into the order's folder.
+    void inserted();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -44,7 +45,7 @@ private:
     void fillFiles();
     QString chosenFile() const;
 
-    Form1& m_main;
+    MainContext& m_main;
     QString m_orderNumber;
     QString m_folder;
     Attachments::Mode m_mode = Attachments::Mode::Jpeg;
@@ -58,7 +59,3 @@ private:
     QAction* m_excel = nullptr;
     QAction* m_any = nullptr;
 };
-
-// Connects the main window's attachment commands: the Insert Files menu, the double-click on
-// the picture indicator, and the indicator's refresh when another order is shown.
-void installAttachmentCommands(Form1& main);

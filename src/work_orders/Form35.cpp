@@ -153,12 +153,11 @@ Form35::Form35(Form1& main)
             });
         }
     }
-    QFont bold = font();
-    bold.setBold(true);
-    m_totalCost = Widgets::named(new QLabel(this), "Label9", "Total cost of repair");
-    m_totalHours = Widgets::named(new QLabel(this), "Label10", "Total man hours");
+    m_totalCost = Widgets::boldLabel(this, "Label9", QString());
+    m_totalCost->setToolTip(QStringLiteral("Total cost of repair"));
+    m_totalHours = Widgets::boldLabel(this, "Label10", QString());
+    m_totalHours->setToolTip(QStringLiteral("Total man hours"));
     for (QLabel* l : {m_totalCost, m_totalHours}) {
-        l->setFont(bold);
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     }
     grid->addWidget(m_totalCost, 5, 4);
@@ -239,7 +238,7 @@ bool Form35::load()
     }
     m_orderId = id;
     setWindowTitle(WorkersTime::caption(id));
-    show(WorkersTime::afterLoad(*stored, m_main.tickedCurrency()));
+    show(WorkersTime::afterLoad(*stored, m_main.currency()));
     fncAddAllHours();
     fncAddAllCost();
     return true;
@@ -283,7 +282,7 @@ void Form35::leave(int worker, Field field)
         break;
     }
     case Field::Cost: {
-        const QString text = WorkTime::costRule(e->text(), m_main.tickedCurrency());
+        const QString text = WorkTime::costRule(e->text(), m_main.currency());
         if (e->text() != text)
             e->setText(text);
         break;
@@ -300,7 +299,7 @@ void Form35::fncAddAllHours()
 
 void Form35::fncAddAllCost()
 {
-    m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.tickedCurrency()));
+    m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.currency()));
 }
 
 void Form35::openPickList(int worker)

@@ -3,7 +3,7 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "work_orders/EmailNotices.h"
 
 #include <QCheckBox>
@@ -13,24 +13,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
-#include <QStyle>
 
-namespace {
-
-QLineEdit* box(QWidget* parent, const char* name, const char* tip, int maxLength = 0)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setToolTip(QString::fromLatin1(tip));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    return e;
-}
-
-
-} // namespace
-
-Form36::Form36(Form1& main, QWidget* parent)
+Form36::Form36(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {
@@ -39,17 +23,15 @@ Form36::Form36(Form1& main, QWidget* parent)
     setWindowTitle(QStringLiteral("Automatic Email Notification Setup"));
 
     auto* grid = new QGridLayout(this);
-    auto* title = new QLabel(QStringLiteral("Email Notification Setup"), this);
-    title->setObjectName(QStringLiteral("Label1"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    title->setFont(bold);
+    auto* title = Widgets::boldLabel(this, "Label1", QStringLiteral("Email Notification Setup"));
     title->setAlignment(Qt::AlignCenter);
     grid->addWidget(title, 0, 0, 1, 4);
 
-    Text2 = box(this, "Text2", "Emaill Address", 99);
-    Text1 = box(this, "Text1", "Full Name");
-    Text4 = box(this, "Text4", "This is the email address that all the emails will be from");
+    using Widgets::named;
+    Text2 = named(new QLineEdit(this), "Text2", "Emaill Address");
+    Text2->setMaxLength(99);
+    Text1 = named(new QLineEdit(this), "Text1", "Full Name");
+    Text4 = named(new QLineEdit(this), "Text4", "This is the email address that all the emails will be from");
     int row = 1;
     for (const auto& [name, caption, edit] : {std::tuple{"Label2", "Email To Address", Text2}, std::tuple{"Label3", "Full Name", Text1},
                                               std::tuple{"Label4", "Emailed From", Text4}}) {
@@ -65,18 +47,17 @@ Form36::Form36(Form1& main, QWidget* parent)
     Check1->setToolTip(QStringLiteral("Once you Exit this window this selection will be saved"));
     grid->addWidget(Check1, row++, 0, 1, 4);
 
-    Command1 = Widgets::button(this, "Command1", QStringLiteral("Add New"), "Click Here to Add a New Item");
-    Command4 = Widgets::button(this, "Command4", QStringLiteral("Update"), "Click here to Update the current record or save a new record");
-    Command2 = Widgets::button(this, "Command2", QStringLiteral("Delete"), "Click here to Delete the current item");
-    Command3 = Widgets::button(this, "Command3", QStringLiteral("Exit"), "Click here to Exit this window");
+    const Buttons b = makeButtons();
+    Command1 = b.addNew;
+    Command4 = b.update;
+    Command2 = b.remove;
+    Command3 = b.exit;
+    cmdBack = b.back;
+    cmdNext = b.next;
     grid->addWidget(Command1, row, 0);
     grid->addWidget(Command4, row, 1);
     grid->addWidget(Command2, row, 2);
     grid->addWidget(Command3, row++, 3);
-    cmdBack = Widgets::button(this, "cmdBack", QString(), "Click here to move to the previous record");
-    cmdBack->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdNext = Widgets::button(this, "cmdNext", QString(), "Click here to move to the next record");
-    cmdNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     grid->addWidget(cmdBack, row, 1);
     grid->addWidget(cmdNext, row++, 2);
     for (const auto& [name, text] :
@@ -100,14 +81,7 @@ Form36::Form36(Form1& main, QWidget* parent)
     d.addTip = QStringLiteral("Click here to add a new Email Address record");
     d.cancelTip = QStringLiteral("Click here to cancel the Email Address record");
     d.updatedText = QStringLiteral("Your record was updated.");
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command4;
-    c.remove = Command2;
-    c.back = cmdBack;
-    c.next = cmdNext;
-    c.focusBox = Text3;
-    c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
+    RecordBrowser::Controls c = controlsFor(b, Text3);
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
         Text2->setText(rs.text(QStringLiteral("EmailAddress")));
@@ -126,9 +100,10 @@ Form36::Form36(Form1& main, QWidget* parent)
         rs.setValue(QStringLiteral("EmailAddress"), Text2->text());
         rs.setValue(QStringLiteral("FullName"), Text1->text());
     };
-    h.canUpdate = [this] { return fieldsGiven(); };
+    h.canUpdate = [this] {
+        return requireText(Text2, QStringLiteral("Email Address")) && requireText(Text4, QStringLiteral("Emailed from Address"));
+    };
     setUpRecords(d, c, h);
-    connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     // Any way of ticking it, the keyboard too, needs a sender first.
     connect(Check1, &QCheckBox::toggled, this, [this](bool on) {
         if (on && Text4->text().trimmed().isEmpty()) {
@@ -139,12 +114,7 @@ Form36::Form36(Form1& main, QWidget* parent)
     });
 
     fncSetCheckBox();
-    try {
-        browser().open(main.conn);
-    } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The e-mail recipients could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
-    }
+    openRecords(main.conn, QStringLiteral("The e-mail recipients could not be read from the database."));
 }
 
 Form36::~Form36() = default;
@@ -163,24 +133,6 @@ void Form36::fncSetCheckBox()
         Dialogs::instance().msgBox(QStringLiteral("The e-mail settings could not be read from the database.\r\n\r\n") + e.reason(),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
     }
-}
-
-bool Form36::fieldsGiven()
-{
-    QLineEdit* missing = nullptr;
-    QString text;
-    if (Text2->text().isEmpty()) {
-        missing = Text2;
-        text = QStringLiteral("The Email Address field is blank. If you don't want to create a new record click Cancel.");
-    } else if (Text4->text().isEmpty()) {
-        missing = Text4;
-        text = QStringLiteral("The Emailed from Address field is blank. If you don't want to create a new record click Cancel.");
-    }
-    if (!missing)
-        return true;
-    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    missing->setFocus();
-    return false;
 }
 
 void Form36::closeEvent(QCloseEvent* event)

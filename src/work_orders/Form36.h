@@ -2,7 +2,7 @@
 
 #include "common/records/RecordWindow.h"
 
-class Form1;
+class MainContext;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
@@ -15,7 +15,7 @@ class Form36 final : public RecordWindow
     Q_OBJECT
 
 public:
-    explicit Form36(Form1& main, QWidget* parent = nullptr);
+    explicit Form36(MainContext& main, QWidget* parent = nullptr);
     ~Form36() override;
 
     // The Properties row into the check box and the sender box, made (switched off) when missing.
@@ -25,9 +25,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool fieldsGiven();
-
-    Form1& m_main;
+    MainContext& m_main;
     QLineEdit* Text2 = nullptr;   // Email To Address
     QLineEdit* Text1 = nullptr;   // Full Name
     QLineEdit* Text4 = nullptr;   // Emailed From

@@ -1,6 +1,7 @@
 #include "work_orders/PickListOpeners.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "work_orders/EntryRules.h"
 #include "work_orders/Form16.h"
@@ -102,7 +103,7 @@ void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
     d.kind = kind;
     auto* label1 = m_main.control<QLabel>(QStringLiteral("Label1"));
     d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel,
-                label1 ? label1->text().remove(u'&') : m_main.strLoadUnitNumberLabel};
+                label1 ? Widgets::shownCaption(label1->text()) : m_main.strLoadUnitNumberLabel};
     d.backgroundColour = m_main.backgroundColor;
     d.insert = [this, kind](const QString& text, int bytWhereFrom) { insert(kind, text, bytWhereFrom); };
     if (kind == PickListKind::UnitNumber)

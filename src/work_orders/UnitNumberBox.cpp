@@ -198,7 +198,7 @@ void UnitNumberBox::fncDupeCheck()
     Widgets::WaitCursor wait;
     WindowRegistry::instance().unload(QStringLiteral("Form2"));
     const QString label = m_main.strLoadUnitNumberLabel;
-    const QString property = m_main.isMultipleProperty() ? m_main.caption(QStringLiteral("txtPropertyName")) : QString();
+    const QString property = m_main.isMultipleProperty() ? m_main.currentProperty() : QString();
     DupeCheckResult r;
     try {
         r = DupeCheck::run(m_main.conn, {UnitFilter(m_main.strUnitNumber, property, m_main.isMultipleProperty()), m_main.strCompanyName,
@@ -282,7 +282,7 @@ void UnitNumberBox::checkMark_Click(const QString& mark)
         which = CheckMark::EmailWhenDone;
     auto captionOf = [this](const char* name) {
         auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
-        return l ? l->text().remove(u'&') : QString();
+        return l ? Widgets::shownCaption(l->text()) : QString();
     };
     const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf("LabelMainArray_11"),
                                    captionOf("LabelMainArray_21")};

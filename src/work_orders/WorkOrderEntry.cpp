@@ -1,6 +1,7 @@
 #include "work_orders/WorkOrderEntry.h"
 
 #include "work_orders/CategoryBox.h"
+#include "work_orders/EntryKeys.h"
 #include "work_orders/EmailNotices.h"
 #include "work_orders/FindBrowse.h"
 #include "work_orders/PickListOpeners.h"
@@ -228,7 +229,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     focusSink();
     if (isAddMode() != adding)
         return false;   // a leave rule ended the new order; nothing is left to save
-    setCaption(QStringLiteral("txtHiddenPropertyName"), caption(QStringLiteral("txtPropertyName")));
+    setCaption(QStringLiteral("txtHiddenPropertyName"), currentProperty());
 
     if (caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("The ") + caption(QStringLiteral("Label1"))
@@ -739,6 +740,23 @@ void WorkOrderEntry::loaded()
 void WorkOrderEntry::fncGetEmailPropertiesAtStartup()
 {
     EmailNotices::readProperties(m_main.conn, m_main.blEmailTickwell, m_main.strAdminEmailAddress);
+}
+
+void WorkOrderEntry::refillCategories()
+{
+    auto* category = control<QComboBox>(QStringLiteral("cmbCategory"));
+    if (!category)
+        return;
+    const QString typed = category->currentText();
+    EntryKeys::fncClearCategoryComco(m_main);
+    try {
+        QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+        while (q.next())
+            category->addItem(q.value(0).toString());
+    } catch (const VbError&) {
+        // The box keeps what was typed; the list fills again at the next opening.
+    }
+    category->setEditText(typed);
 }
 
 WorkOrder WorkOrderEntry::shownOrder() const

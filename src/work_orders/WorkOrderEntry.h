@@ -30,6 +30,7 @@ public:
     bool cmdUpdateRecord_Click() override;
     WorkOrder shownOrder() const override;
     void showOrder(const WorkOrder& order) override;
+    void refillCategories() override;
 
     // The e-mail notices a save starts: one new-order notice per recipient, or the completion
     // notice to the order's "Email When Completed" address. Sends nothing until the notices
@@ -88,6 +89,7 @@ private:
     void setLocked(const QString& name, bool locked) { m_main.setLocked(name, locked); }
     void focusSink() { m_main.focusSink(); }
     bool isAddMode() const { return m_main.isAddMode(); }
+    const QString& currentProperty() const { return m_main.currentProperty(); }
     void setAddMode(bool on) { m_main.setAddMode(on); }
     bool userHas(Form1::Right right) const { return m_main.userHas(right); }
 

@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/VbError.h"
+#include "work_orders/WorkOrder.h"
 
 #include <QSqlQuery>
 
@@ -34,16 +35,15 @@ bool numberTaken(Database& db, int orderId)
 
 const QStringList& recordColumns()
 {
-    static const QStringList columns = {
-        QStringLiteral("OrderID"),       QStringLiteral("UnitNumber"),   QStringLiteral("DateEntered"),
-        QStringLiteral("WorkOrder"),     QStringLiteral("WorkDone"),     QStringLiteral("DateCompleted"),
-        QStringLiteral("TenantName"),    QStringLiteral("TenantPhone"),  QStringLiteral("OrderTakenBy"),
-        QStringLiteral("AssignedTo"),    QStringLiteral("EmailWhenDone"), QStringLiteral("Time_In"),
-        QStringLiteral("Time_Out"),      QStringLiteral("Future3"),      QStringLiteral("Total_Man_Hours"),
-        QStringLiteral("SpecialInfo"),   QStringLiteral("Back_Charge"),  QStringLiteral("Property_Name"),
-        QStringLiteral("Future2"),       QStringLiteral("Priority"),     QStringLiteral("MoveIn"),
-        QStringLiteral("Billing"),       QStringLiteral("Follow_Up"),    QStringLiteral("Category"),
-    };
+    // The stored fields of the order, as its field table lists them.
+    static const QStringList columns = [] {
+        QStringList names;
+        for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
+            if (f.column)
+                names << QString::fromLatin1(f.column);
+        }
+        return names;
+    }();
     return columns;
 }
 

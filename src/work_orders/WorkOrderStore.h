@@ -13,7 +13,7 @@ class Database;
 // rewrite of a stored one. Values travel as bound parameters; flags are given as -1 or 0.
 namespace WorkOrderStore {
 
-// The 24 columns the entry screen writes, in the order it writes them (OrderID first).
+// The 24 columns the entry screen writes, in the order of the work order's field table (OrderID first).
 const QStringList& recordColumns();
 
 int countOrders(Database& db);

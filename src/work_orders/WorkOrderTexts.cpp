@@ -181,7 +181,7 @@ void WorkOrderTexts::txtCostofmainRepair_LostFocus()
     auto* cost = m_main.control<QLineEdit>(QStringLiteral("txtCostofmainRepair"));
     if (!cost)
         return;
-    const QString text = WorkTime::costRule(cost->text(), m_main.tickedCurrency());
+    const QString text = WorkTime::costRule(cost->text(), m_main.currency());
     if (cost->text() != text)
         cost->setText(text);
 }

@@ -219,9 +219,7 @@ private Q_SLOTS:
         auto d = open();
         clickPrinter(d.get(), QStringLiteral("PDF"));
         click(d.get(), "Command1");
-        QCOMPARE(m_fx->dialogs().texts(), QStringList{Form12::printerErrorText()});
-        QCOMPARE(m_fx->dialogs().shown().first().title, QStringLiteral("Printer Error"));
-        QCOMPARE(m_fx->dialogs().shown().first().icon, MsgIcon::Critical);
+        QVERIFY(shownPrinterErrorOnly(m_fx->dialogs()));
         QVERIFY(!d->isVisible());
         QCOMPARE(m_focused, 1);
     }

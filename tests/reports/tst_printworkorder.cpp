@@ -276,9 +276,7 @@ private Q_SLOTS:
             QVERIFY(listed.isEmpty());
             QVERIFY(dialogs().texts().isEmpty());
         } else {
-            QCOMPARE(dialogs().texts(), QStringList{Form12::printerErrorText()});
-            QCOMPARE(dialogs().shown().first().title, QStringLiteral("Printer Error"));
-            QCOMPARE(dialogs().shown().first().icon, MsgIcon::Critical);
+            QVERIFY(shownPrinterErrorOnly(dialogs()));
         }
     }
 

@@ -502,7 +502,7 @@ private Q_SLOTS:
         QCOMPARE(main->caption(QStringLiteral("txtPropertyName")), main->strCompanyName);
         QCOMPARE(viewer()->windowTitle(),
                  QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (0)"));
-        main->setCaption(QStringLiteral("txtPropertyName"), QStringLiteral("OAKS"));
+        main->setCurrentProperty(QStringLiteral("OAKS"));
         dialogs().answerInput(QStringLiteral("2")).answerInput(QStringLiteral("4.4"));
         trigger("mnuScreenTickwellByWorkOrderRangeandWorkCompletedandTotalManHours");
         QCOMPARE(viewer()->windowTitle(),

@@ -367,9 +367,7 @@ private Q_SLOTS:
         QVERIFY(start());
         Printing::Test::pretendNoPrinter();
         run();
-        QCOMPARE(dialogs().texts(), QStringList{Form12::printerErrorText()});
-        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Printer Error"));
-        QCOMPARE(dialogs().shown().first().icon, MsgIcon::Critical);
+        QVERIFY(shownPrinterErrorOnly(dialogs()));
     }
 
     void printsThroughTheCupsPdfQueue()

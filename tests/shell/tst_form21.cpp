@@ -1,6 +1,7 @@
-// "Add & Edit Properties" (Form21) driven by its widgets over the fixture's work.mdb: the record
-// flow, the section boxes, the case and trim rules, the category mode of a new property, the
-// properties list, and writes the database refuses.
+// "Add & Edit Properties" (Form21) driven by its widgets over the fixture's work.mdb and a plain
+// context: the record flow, the section boxes, the case and trim rules, the category mode of a new
+// property, the properties list, and writes the database refuses; from the running program's menu,
+// the switch window closing it.
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/VbFormat.h"
@@ -15,6 +16,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
@@ -74,6 +76,17 @@ private:
         }
         return m_form;
     }
+    // The window alone, over a plain context.
+    Form21* build()
+    {
+        m_form = new Form21(context());
+        WindowRegistry::instance().add(m_form);   // as the program's registry holds it
+        m_form->show();
+        m_form->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_form))
+            qWarning("Form21 did not become active");
+        return m_form;
+    }
     template <class T = QWidget>
     T* f(const char* name) const
     {
@@ -101,8 +114,7 @@ private Q_SLOTS:
     void recordFlow()
     {
         fx();
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         QCOMPARE(m_form->windowTitle(), QStringLiteral("Add & Edit Properties"));
         QCOMPARE(name(), QStringLiteral("ALPHA"));
         QVERIFY(dialogs().shown().isEmpty());
@@ -179,8 +191,9 @@ private Q_SLOTS:
         QCOMPARE(rows(), 2);
         QCOMPARE(name(), QStringLiteral("BRAVO"));
 
+        QPointer<Form21> window(m_form);
         push("Command6");
-        QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form21")));
+        QTRY_VERIFY(!window);
         noUnexpectedBoxes();
     }
 
@@ -207,8 +220,7 @@ private Q_SLOTS:
     void emptyTable()
     {
         fx(false);
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         QVERIFY(dialogs().shown().isEmpty());
         f<QLineEdit>("Text3")->setText(QStringLiteral("TYPED"));
         push("Command2");
@@ -231,8 +243,7 @@ private Q_SLOTS:
     void sectionBoxesExcludeEachOther()
     {
         fx();
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         clickBox(f<QCheckBox>("Check1"));
         QCOMPARE(sections(), QStringLiteral("1000"));
         clickBox(f<QCheckBox>("Check2"));
@@ -295,8 +306,7 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, kept);
         fx();
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         QWidget* widget = f(qPrintable(box));
         widget->setFocus();
         if (auto* lines = qobject_cast<QPlainTextEdit*>(widget))
@@ -319,8 +329,7 @@ private Q_SLOTS:
     void depositLinesAreLimited()
     {
         fx();
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         auto* line = f<QPlainTextEdit>("Text1");
         line->setFocus();
         line->insertPlainText(QString(150, u'x'));
@@ -334,8 +343,7 @@ private Q_SLOTS:
     {
         fx();
         Settings::put(Section, QStringLiteral("CategoryAddress"), QStringLiteral("Category"));
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         clickBox(f<QCheckBox>("Check5"));   // ALPHA changed to address mode
         push("Command2");
         QCOMPARE(Settings::get(Section, QStringLiteral("CategoryAddress")), QStringLiteral("Category"));
@@ -358,8 +366,7 @@ private Q_SLOTS:
         Settings::put(Section, QStringLiteral("CategoryAddress"), QStringLiteral("Category"));
         work().exec(QStringLiteral("CREATE TRIGGER refuse_update BEFORE UPDATE ON Property_Name BEGIN SELECT RAISE(ABORT, 'locked'); END"));
         work().exec(QStringLiteral("CREATE TRIGGER refuse_insert BEFORE INSERT ON Property_Name BEGIN SELECT RAISE(ABORT, 'full'); END"));
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         f<QLineEdit>("Text6")->setText(QStringLiteral("OGDENVILLE"));
         push("Command2");
         QCOMPARE(dialogs().shown().size(), 1);
@@ -384,8 +391,7 @@ private Q_SLOTS:
     void propertiesReport()
     {
         fx();
-        QVERIFY(start());
-        QVERIFY(open());
+        QVERIFY(build());
         f<QAction>("mnuAllCompanies")->trigger();
         auto* v = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
         QVERIFY(v);

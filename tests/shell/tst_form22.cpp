@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -110,16 +111,13 @@ private Q_SLOTS:
     }
 
     // OK with the first row: identity keys and members, empty values written too, the unit caption
-    // untrimmed and followed by its menus, the other captions kept, section 3, category mode, and an
-    // open invoice window renamed while the purchase-order window stays closed.
+    // untrimmed and followed by its menus, the other captions kept, section 3, category mode, and the
+    // windows that name the company told once.
     void okMakesRowCurrent()
     {
         fx();
         QVERIFY(start());
-        auto* invoice = new QWidget;
-        invoice->setObjectName(QStringLiteral("Form13"));
-        WindowRegistry::instance().add(invoice);
-        invoice->show();
+        QSignalSpy company(&main()->changes(), &ContextSignals::companyChanged);
         Form22* form = open();
         QVERIFY(form);
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("ALPHA"));
@@ -153,8 +151,7 @@ private Q_SLOTS:
         QVERIFY(!visible("Command2"));
         QCOMPARE(w("cmbCategory")->toolTip(), QStringLiteral("Add any Category here"));
 
-        QCOMPARE(invoice->windowTitle(), QStringLiteral("ALPHA - Invoice Tallix by Velmora Software"));
-        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form24")));
+        QCOMPARE(company.count(), 1);
         QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
     }
 

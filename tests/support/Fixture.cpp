@@ -97,3 +97,15 @@ QString Fixture::programDir()
     const QByteArray build = qgetenv("TICKWELL_BUILD_DIR");
     return build.isEmpty() ? QCoreApplication::applicationDirPath() : QString::fromLocal8Bit(build) + QStringLiteral("/bin");
 }
+
+bool shownPrinterErrorOnly(const ScriptedDialogs& dialogs)
+{
+    const QString text = QStringLiteral("There was a printer error. You either have no default printer, your printer drivers are not "
+                                        "correct, or you cancelled this print job.");
+    const auto& shown = dialogs.shown();
+    if (shown.size() == 1 && shown.first().text == text && shown.first().title == QLatin1String("Printer Error")
+        && shown.first().icon == MsgIcon::Critical)
+        return true;
+    qWarning("Expected the printer error alone; shown: %s", qPrintable(dialogs.texts().join(u'|')));
+    return false;
+}

@@ -45,3 +45,7 @@ private:
     QTemporaryDir m_root;
     std::unique_ptr<ScriptedDialogs> m_dialogs;
 };
+
+// True when the one box shown is the printer-error message (its text, title "Printer Error" and
+// critical icon); else says what was shown instead.
+bool shownPrinterErrorOnly(const ScriptedDialogs& dialogs);

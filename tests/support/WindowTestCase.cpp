@@ -1,5 +1,7 @@
 #include "support/WindowTestCase.h"
 
+#include "common/Keys.h"
+#include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "shell/Form1.h"
 
@@ -70,9 +72,22 @@ Form1* WindowTestCase::startAs(const QString& user, const QString& password)
     return activated(WindowTest::waitForMainWindow());
 }
 
+MainContext& WindowTestCase::context()
+{
+    if (!m_context) {
+        m_context = std::make_unique<MainContext>();
+        m_context->conn.open(m_fx->file(QStringLiteral("work.mdb")));
+        m_context->strCompanyName = Settings::get(CommonKeys::CompanyName);
+        m_context->strDateFormat = Settings::get(CommonKeys::DateFormat);
+        m_context->setCurrentProperty(m_context->strCompanyName);
+    }
+    return *m_context;
+}
+
 void WindowTestCase::endTest()
 {
-    WindowTest::closeProgram();
+    WindowTest::closeProgram();   // the windows first: they hold the context
+    m_context.reset();
     m_fx.reset();
 }
 

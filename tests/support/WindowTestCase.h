@@ -2,6 +2,7 @@
 
 // The base of the tests that drive the whole program: one fresh fixture for each test, the
 // program's start and its close, and the main window's controls found by objectName.
+#include "common/MainContext.h"
 #include "support/Fixture.h"
 #include "support/WindowTest.h"
 
@@ -53,6 +54,11 @@ protected:
     // Logs `user` in through the log-in window (a fixture with protection on) and returns the
     // main window, active; null when it did not come up.
     Form1* startAs(const QString& user, const QString& password);
+    // A plain context over the fixture's work.mdb, as the program's load leaves it (company name,
+    // date format, colour from the fixture's settings), for a window built without starting the
+    // program. A window built over it is added to the WindowRegistry, as the program's are, so
+    // that endTest() deletes it before the context.
+    MainContext& context();
     // Every window closed, the program reset and the fixture gone: each cleanup() calls it.
     void endTest();
 
@@ -73,4 +79,5 @@ private:
     static QObject* mainObject();
 
     std::unique_ptr<Fixture> m_fx;
+    std::unique_ptr<MainContext> m_context;
 };

@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         fx();
         QVERIFY(ready(start()));
-        main()->setCaption(QStringLiteral("LabelMainArray_16"), QStringLiteral("Address"));
+        main()->setAddressMode(true);
         QVERIFY(!visible("Command2"));
         typeInto("cmbCategory", QStringLiteral("12 main st "));
         QCOMPARE(text("cmbCategory"), QStringLiteral("12 MAIN ST "));

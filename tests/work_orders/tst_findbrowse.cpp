@@ -163,7 +163,7 @@ private Q_SLOTS:
     void mapButton()
     {
         QVERIFY(startWithOrders());
-        main()->setCaption(QStringLiteral("LabelMainArray_16"), QStringLiteral("Address"));
+        main()->setAddressMode(true);
         auto* category = w<QComboBox>("cmbCategory");
         category->setEditText(QStringLiteral("12 OAK ST & 3RD #4"));
         QVERIFY(visible("Command2"));

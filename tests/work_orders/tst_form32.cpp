@@ -1,4 +1,5 @@
-// The categories window: the record flow, the report, the mode switch and the category box refill.
+// The categories window: the record flow, the report and the mode switch over a plain context, and
+// from the running program the category box refill and the mode shown on the main window.
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSignalSpy>
+#include <QSqlQuery>
 #include <QTest>
 
 class TestForm32 final : public WindowTestCase
@@ -38,6 +41,16 @@ private:
         return WindowTest::child<T>(form(), name);
     }
     static void press(const char* name) { QTest::mouseClick(f<QPushButton>(name), Qt::LeftButton); }
+    QStringList storedCategories() const
+    {
+        Database db;
+        db.open(fixture().file(QStringLiteral("work.mdb")));
+        QSqlQuery q = db.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+        QStringList out;
+        while (q.next())
+            out << q.value(0).toString();
+        return out;
+    }
     static QStringList categories()
     {
         auto* box = w<QComboBox>("cmbCategory");
@@ -47,34 +60,44 @@ private:
         return items;
     }
 
+    // The window alone, over a plain context.
+    Form32* build()
+    {
+        auto* window = new Form32(context());
+        WindowRegistry::instance().add(window);   // as the program's registry holds it
+        window->show();
+        return window;
+    }
+
 private Q_SLOTS:
     void cleanup() { endTest(); }
 
-    void recordFlowAndRefill()
+    void recordFlow()
     {
         fx();
-        QVERIFY(start());
-        w<QAction>("mnuInputCategories")->trigger();
-        QVERIFY(form());
+        Form32* window = build();
         QCOMPARE(f<QLineEdit>("Text2")->text(), QStringLiteral("ELECTRIC"));
         press("Command4");   // an unchanged edit is written back as it is
         f<QLineEdit>("Text2")->clear();
         press("Command4");
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().shown().last().text,
+                 QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."));
         press("Command1");
+        QVERIFY(!f<QPushButton>("Command3")->isEnabled());
         QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
         press("Command4");
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Add New"));
+        QSignalSpy closed(window, &Form32::closed);
         press("Command3");
-        QVERIFY(!form());
-        QCOMPARE(categories(), (QStringList{QStringLiteral("ELECTRIC"), QStringLiteral("HVAC"), QStringLiteral("PLUMBING")}));
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(storedCategories(), (QStringList{QStringLiteral("ELECTRIC"), QStringLiteral("HVAC"), QStringLiteral("PLUMBING")}));
     }
 
     void report()
     {
         fx();
-        QVERIFY(start());
-        w<QAction>("mnuInputCategories")->trigger();
+        build();
         WindowTest::child<QAction>(form(), "mnuAllCategories")->trigger();
         QWidget* viewer = WindowRegistry::instance().find(QStringLiteral("frmScreenForm"));
         QVERIFY(viewer);
@@ -84,23 +107,53 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("Total Number Of Records: (2)")));
     }
 
+    // The switch is the context's mode and the stored setting; in multiple-property mode it only says where the mode is set.
     void modeSwitch()
+    {
+        fx();
+        build();
+        QSignalSpy modes(&context().changes(), &ContextSignals::categoryModeChanged);
+        auto* mode = WindowTest::child<QAction>(form(), "mnuAddressMode");
+        QCOMPARE(mode->text(), QStringLiteral("Change To Address Mode"));
+        mode->trigger();
+        QVERIFY(context().isAddressMode());
+        QCOMPARE(modes.count(), 1);
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("CategoryAddress")), QStringLiteral("Address"));
+        QCOMPARE(mode->text(), QStringLiteral("Change To Category Mode"));
+        mode->trigger();
+        QVERIFY(!context().isAddressMode());
+
+        context().setMultipleProperty(true);
+        mode->trigger();
+        QVERIFY(!context().isAddressMode());
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Notice"));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("CategoryAddress")), QStringLiteral("Category"));
+    }
+
+    // From the menu of the running program: closing refills the category box, the switch shows on the main window.
+    void mainWindowFollows()
     {
         fx();
         QVERIFY(start());
         w<QAction>("mnuInputCategories")->trigger();
+        QVERIFY(form());
+        press("Command1");
+        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
+        press("Command4");
         auto* mode = WindowTest::child<QAction>(form(), "mnuAddressMode");
-        QCOMPARE(mode->text(), QStringLiteral("Change To Address Mode"));
         w<QComboBox>("cmbCategory")->setEditText(QStringLiteral("12 ELM ST"));
         mode->trigger();
         QCOMPARE(text("LabelMainArray_16"), QStringLiteral("Address"));
         QCOMPARE(w("cmbCategory")->toolTip(), QStringLiteral("Add any Address here"));
         QVERIFY(visible("Command2"));
-        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("CategoryAddress")), QStringLiteral("Address"));
-        QCOMPARE(mode->text(), QStringLiteral("Change To Category Mode"));
         mode->trigger();
         QCOMPARE(text("LabelMainArray_16"), QStringLiteral("Category"));
         QVERIFY(!visible("Command2"));
+        w<QComboBox>("cmbCategory")->setEditText(QStringLiteral("PLUMB"));
+        press("Command3");
+        QVERIFY(!form());
+        QCOMPARE(categories(), (QStringList{QStringLiteral("ELECTRIC"), QStringLiteral("HVAC"), QStringLiteral("PLUMBING")}));
+        QCOMPARE(text("cmbCategory"), QStringLiteral("PLUMB"));   // what was typed stays
     }
 };
 

@@ -39,13 +39,7 @@ private:
             db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered, AssignedTo, Time_In, Time_Out, Future3, "
                     "Total_Man_Hours) VALUES (1, '12B', 'Leaking tap', '12/01/2026', 'SMITH', '8:00 AM', '9:30 AM', '$50.00', '1.50')"_s);
         }
-        Form1* m = start();
-        if (!m)
-            return nullptr;
-        m->activateWindow();
-        if (!QTest::qWaitForWindowActive(m))
-            return nullptr;
-        return m;
+        return activated(start());
     }
 
     QString stored(const char* column) const

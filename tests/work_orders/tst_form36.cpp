@@ -1,5 +1,6 @@
 // The e-mail notice setup window: the Properties row, the sender check, the recipients' record
-// flow, a write the database refuses, and the switch and sender taking effect on close.
+// flow, a write the database refuses, and the switch and sender taking effect on close, over a
+// plain context; from the running program, once, their effect on the main window.
 #include "platform/Database.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
@@ -37,6 +38,14 @@ private:
     }
 
     static Form36* form() { return WindowRegistry::instance().find<Form36>(QStringLiteral("Form36")); }
+    // The window alone, over a plain context.
+    void build()
+    {
+        auto* window = new Form36(context());
+        WindowRegistry::instance().add(window);   // as the program's registry holds it
+        window->show();
+        QVERIFY(form());
+    }
     template <class T = QWidget>
     static T* f(const char* name)
     {
@@ -56,9 +65,8 @@ private Q_SLOTS:
     void firstOpening()
     {
         fx();
-        QVERIFY(start());
         QVERIFY(rows(QStringLiteral("SELECT SendEmail, EmailedFrom FROM Properties")).isEmpty());
-        open();
+        build();
         QCOMPARE(rows(QStringLiteral("SELECT SendEmail, EmailedFrom FROM Properties")), QStringList{QStringLiteral("N|")});
         QVERIFY(!f<QCheckBox>("Check1")->isChecked());
         f<QCheckBox>("Check1")->setFocus();
@@ -72,8 +80,7 @@ private Q_SLOTS:
     void recordFlowAndClose()
     {
         fx();
-        QVERIFY(start());
-        open();
+        build();
         f<QLineEdit>("Text4")->setText(QStringLiteral(" boss@example.org "));
         press("Command1");
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Cancel"));
@@ -98,6 +105,21 @@ private Q_SLOTS:
         QVERIFY(!form());
         QCOMPARE(rows(QStringLiteral("SELECT SendEmail, EmailedFrom FROM Properties")), QStringList{QStringLiteral("Y|boss@example.org")});
         // At once, not after a restart.
+        QVERIFY(context().blEmailTickwell);
+        QCOMPARE(context().strAdminEmailAddress, QStringLiteral("boss@example.org"));
+        noUnexpectedBoxes();
+    }
+
+    // From the menu of the running program: the switch and the sender reach the main window's context.
+    void mainWindowFollows()
+    {
+        fx();
+        QVERIFY(start());
+        open();
+        f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
+        f<QCheckBox>("Check1")->setChecked(true);
+        press("Command3");
+        QVERIFY(!form());
         QVERIFY(main()->blEmailTickwell);
         QCOMPARE(main()->strAdminEmailAddress, QStringLiteral("boss@example.org"));
         noUnexpectedBoxes();
@@ -112,8 +134,7 @@ private Q_SLOTS:
             db.open(work());
             db.exec(QStringLiteral("CREATE TRIGGER no_more BEFORE INSERT ON EmailNotify BEGIN SELECT RAISE(ABORT, 'list is closed'); END"));
         }
-        QVERIFY(start());
-        open();
+        build();
         f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
         press("Command1");
         QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));

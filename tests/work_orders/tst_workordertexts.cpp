@@ -30,13 +30,7 @@ private:
         Database db;
         db.open(fixture().file(u"work.mdb"_s));
         db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (1, '12B', 'Leaking tap', '12/01/2026')"_s);
-        Form1* m = start();
-        if (!m)
-            return nullptr;
-        m->activateWindow();
-        if (!QTest::qWaitForWindowActive(m))
-            return nullptr;
-        return m;
+        return activated(start());
     }
 
     static void tick(const char* item) { w<QAction>(item)->setChecked(true); }
@@ -123,11 +117,11 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(QString, shown);
         QVERIFY(startWithOrder());
-        for (const char* c : {"mnuUSCanadianDollar", "mnuBritishPound", "mnuEuro", "Mnunone", "mnuSaudiArabia",
-                              "mnuSouthAfricaCurrency", "mnuSwedishKrona"})
-            w<QAction>(c)->setChecked(false);
-        if (!item.isEmpty())
-            w<QAction>(item.toLatin1().constData())->setChecked(true);
+        // Nothing ticked is what a damaged stored currency leaves.
+        if (item.isEmpty())
+            main()->setCurrency(std::nullopt);
+        else
+            w<QAction>(item.toLatin1().constData())->trigger();
         retype("txtCostofmainRepair", typed);
         leave();
         QCOMPARE(text("txtCostofmainRepair"), shown);

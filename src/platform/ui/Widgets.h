@@ -52,6 +52,13 @@ private:
 // A push button with its objectName and tooltip; a button without a caption is named by its tip.
 QPushButton* button(QWidget* parent, const char* name, const QString& text, const char* tip);
 
+// The Tab key goes through `chain` in its order (a window whose controls were made in another).
+void tabOrder(const QList<QWidget*>& chain);
+
+// A caption as it reads on screen, without its access-key marks: "&Unit" reads "Unit", "A && B"
+// reads "A & B".
+QString shownCaption(const QString& caption);
+
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 

@@ -1,4 +1,5 @@
 // The focus colour of entry boxes: on while the box holds the focus, the box's own colour back after.
+// and the caption a user reads, without its access-key marks.
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -11,6 +12,24 @@ class TestWidgets final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void shownCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("plain") << "Unit Number" << "Unit Number";
+        QTest::newRow("access key") << "&Unit Number" << "Unit Number";
+        QTest::newRow("doubled is one") << "Parts && Labor" << "Parts & Labor";
+        QTest::newRow("doubled then key") << "A &&&B" << "A &B";
+        QTest::newRow("trailing mark") << "Cost&" << "Cost";
+    }
+
+    void shownCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, shown);
+        QCOMPARE(Widgets::shownCaption(caption), shown);
+    }
+
     void colourOnFocus()
     {
         QWidget window;
