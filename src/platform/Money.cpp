@@ -8,6 +8,11 @@ namespace Money {
 
 namespace {
 
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
 void skipBlanks(const QString& s, qsizetype& i)
 {
     while (i < s.size() && s[i] == u' ')
