@@ -976,19 +976,6 @@ void Form1::runQueuedExit()
     exitProgram(mode);
 }
 
-void Form1::keepUnsaid()
-{
-    const QStringList unsaid = Dialogs::takeUnsaid();
-    if (unsaid.isEmpty())
-        return;
-    QStringList kept = Startup::unsaidAtLastExit();
-    kept += unsaid;
-    // The newest notes stay when they do not all fit the key.
-    while (kept.size() > 1 && kept.join(u'\n').size() > ShellKeys::UnsaidAtSessionEnd.maxLength)
-        kept.removeFirst();
-    Settings::put(ShellKeys::UnsaidAtSessionEnd, kept.join(u'\n'));
-}
-
 void Form1::closeEvent(QCloseEvent* event)
 {
     if (m_exitDone) {
@@ -1060,7 +1047,7 @@ void Form1::exitBlock(UnloadMode mode)
         setAddMode(false);
     FileMirror::mirror(folder, QStringLiteral("work.mdb"));
     if (m_forcedExit)
-        keepUnsaid();
+        Startup::keepUnsaid();
     m_exitDone = true;
 }
 

@@ -162,8 +162,6 @@ private:
     // them), and runs from the event loop outside them (runQueuedExit).
     void queueExit(UnloadMode mode);
     void runQueuedExit();
-    // What was not said while nobody could answer, kept for the next start.
-    static void keepUnsaid();
     // One step of the start-up: its failure is said by the step's own table and stops nothing after it.
     void startupStep(const std::function<void()>& step);
 

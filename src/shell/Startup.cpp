@@ -217,6 +217,21 @@ QStringList unsaidAtLastExit()
     return text.isEmpty() ? QStringList() : text.split(u'\n', Qt::SkipEmptyParts);
 }
 
+void keepUnsaid()
+{
+    const QStringList unsaid = Dialogs::takeUnsaid();
+    if (unsaid.isEmpty())
+        return;
+    QStringList kept = unsaidAtLastExit();
+    // A note is one line of the key.
+    for (const QString& note : unsaid)
+        kept << QString(note).replace(u'\r', u' ').replace(u'\n', u' ');
+    // The newest notes stay when they do not all fit the key.
+    while (kept.size() > 1 && kept.join(u'\n').size() > ShellKeys::UnsaidAtSessionEnd.maxLength)
+        kept.removeFirst();
+    Settings::put(ShellKeys::UnsaidAtSessionEnd, kept.join(u'\n'));
+}
+
 bool reportDamagedDatabase(const QString& name)
 {
     const QString folder = Environment::installFolder();
@@ -252,6 +267,7 @@ void endSession()
     }
     // Before the main window (the log-in, a start-up question): nothing to mirror yet.
     Dialogs::endOpenBoxes();
+    keepUnsaid();
     Program::end();
 }
 

@@ -28,6 +28,8 @@ SystemVersion querySystemVersion();
 // The notes of the boxes the last run held back while it ended with nobody to answer, one a box;
 // the next start shows them once ("Messages From the Last Exit").
 QStringList unsaidAtLastExit();
+// Adds what the boxes held back or ended have noted (Dialogs::takeUnsaid) to those notes.
+void keepUnsaid();
 
 // A session ending (the session manager's request, SIGTERM or SIGHUP as a log-out or shut-down
 // sends, SIGINT) ends the program as a shut-down does: the open boxes end, no question is asked,

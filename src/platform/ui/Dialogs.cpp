@@ -37,7 +37,7 @@ QStringList s_unsaid;
 
 void noteUnsaid(const QString& note)
 {
-    qWarning("Not answered while the program ended: %s", qPrintable(note));
+    qWarning("Not said while the program ended: %s", qPrintable(note));
     s_unsaid << note;
 }
 
@@ -55,12 +55,15 @@ QString plainAnswer(MsgAnswer answer)
     return QString();
 }
 
-QString boxNote(const QString& title, const QString& text, MsgButtons buttons)
+// "Title: text", and for a question what was taken for its answer; `how` is "not asked" (held
+// back) or "not answered" (ended while it was up).
+QString boxNote(const QString& title, const QString& text, MsgButtons buttons, const char* how)
 {
     const QString head = Dialogs::effectiveTitle(title) + QStringLiteral(": ") + text;
     if (!Dialogs::hasSeveralButtons(buttons))
         return head;
-    return head + QStringLiteral(" (not asked; taken as ") + plainAnswer(Dialogs::wayOut(buttons)) + QStringLiteral(")");
+    return head + QStringLiteral(" (") + QLatin1String(how) + QStringLiteral("; taken as ") + plainAnswer(Dialogs::wayOut(buttons))
+        + QStringLiteral(")");
 }
 
 // A box made for one question, deleted when the question returns, unless the window it belongs
@@ -97,7 +100,7 @@ class HeldDialogs final : public Dialogs
 public:
     MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override
     {
-        noteUnsaid(boxNote(title, text, buttons));
+        noteUnsaid(boxNote(title, text, buttons, "not asked"));
         return wayOut(buttons);
     }
     QString inputBox(const QString& prompt, const QString& title, const QString&, bool* cancelled) override
@@ -330,7 +333,7 @@ MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
     box->setDefaultButton(standardButton(answers.first()));
     if (answers.contains(MsgAnswer::vbCancel))
         box->setEscapeButton(standardButton(MsgAnswer::vbCancel));
-    box.exec(hasSeveralButtons(buttons) ? boxNote(title, text, buttons) : QString());
+    box.exec(hasSeveralButtons(buttons) ? boxNote(title, text, buttons, "not answered") : QString());
     if (!box.alive())
         return wayOut(buttons);
     const auto clicked = box->standardButton(box->clickedButton());

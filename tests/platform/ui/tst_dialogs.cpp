@@ -420,7 +420,7 @@ void TestDialogs::endedBoxesReturnTheirWayOut()
     QCOMPARE(Dialogs::openBoxes(), 0);
     QVERIFY(Dialogs::boxesHeld());
     const QStringList unsaid = Dialogs::takeUnsaid();
-    QCOMPARE(unsaid, (QStringList{u"Inner: Save the list? (not asked; taken as Cancel)"_s, u"Outer: Delete it? (not asked; taken as No)"_s,
+    QCOMPARE(unsaid, (QStringList{u"Inner: Save the list? (not answered; taken as Cancel)"_s, u"Outer: Delete it? (not answered; taken as No)"_s,
                                   u"Later: Name? (not asked; nothing entered)"_s}));
     Dialogs::holdBoxes(false);
     QVERIFY(Dialogs::takeUnsaid().isEmpty());
