@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 
@@ -200,16 +201,23 @@ void Form30::startStop(int slot)
     const Slot& s = m_slots[size_t(slot - 1)];
     const PersonalTasks::Arming a = PersonalTasks::startStop(s.name->text(), s.date->text(), s.button->text(), m_pattern());
     switch (a.outcome) {
-    case PersonalTasks::Arming::MissingName:
+    case PersonalTasks::Arming::MissingName: {
+        // The window may be gone once the box returns (the program ended under it).
+        const QPointer<QWidget> name = s.name;
         Dialogs::instance().msgBox(QStringLiteral("You must enter an Alert Name before you can start this alert."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Missing Alert Name"));
-        s.name->setFocus();
+        if (name)
+            name->setFocus();
         return;
-    case PersonalTasks::Arming::MissingDate:
+    }
+    case PersonalTasks::Arming::MissingDate: {
+        const QPointer<QWidget> date = s.date;
         Dialogs::instance().msgBox(QStringLiteral("You must enter a valid date before you can start this alert."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Missing Valid Date"));
-        s.date->setFocus();
+        if (date)
+            date->setFocus();
         return;
+    }
     case PersonalTasks::Arming::Done:
         if (a.changed) {
             s.button->setText(a.command);

@@ -27,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QSet>
@@ -688,10 +689,10 @@ bool Form1::load()
         Program::end();
         return false;
     }
-    // The start-up step's alert report names the printer: the print system's libraries load in the
-    // pause before the step. Only then, and not earlier: beside other work they slow it down.
+    // The start-up step's alert report names the printer: the print system's libraries load once
+    // the window has painted. Not earlier: beside the load they slow it down.
     if (alertCheckAtStartUp())
-        Printing::preloadPrintSystem();
+        Printing::preloadPrintSystem(this);
     m_timer1->start();
     m_timer3->start();
     return true;
@@ -761,6 +762,9 @@ void Form1::Timer3_Timer()
     m_timer3->stop();
     // Rights first: nothing that fails later may leave a restricted user unrestricted.
     fncSetPermissions();
+    // Each step may show a box; a way out taken while one is up ends the steps here.
+    const QPointer<Form1> self(this);
+    const auto goOn = [&] { return self && !m_exitQueued && !m_exiting; };
     startupStep([this] {
         if (strCompanyName == Settings::defaultOf(CommonKeys::CompanyName))
             Dialogs::instance().msgBox(
@@ -770,15 +774,25 @@ void Form1::Timer3_Timer()
                                "menu option Settings, then Properties."),
                 MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Setup Your Company Information"));
     });
+    if (!goOn())
+        return;
     if (alertCheckAtStartUp())
         startupStep([this] { fncCheckForAlerts(); });
+    if (!goOn())
+        return;
     startupStep([] {
         if (Settings::get(ShellKeys::Tips) == QLatin1String("on"))
             WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
     });
+    if (!goOn())
+        return;
     startupStep([this] { fncCheckForTask(); });
+    if (!goOn())
+        return;
     bool usable = true;
     startupStep([this, &usable] { usable = fncCheckForPublicAlerts(); });
+    if (!goOn())
+        return;
     if (!usable)
         endAtOnce();
 }
@@ -899,10 +913,8 @@ void Form1::Timer4_Timer()
     // notice is answered: an end queued before it would close it at once, and the user would come
     // back to a program that vanished without a word.
     m_holdEnd = true;
+    m_idleNotice = notice;
     exitProgram(WindowsShutdown);
-    // This window may be gone from here on.
-    Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
-    Program::end();
 }
 
 // ---- exit --------------------------------------------------------------------------------------
@@ -916,9 +928,52 @@ void Form1::exitProgram(UnloadMode mode)
 {
     if (m_exitDone)
         return;
+    // Closing the windows under a box's loop would leave the code after the box on windows that
+    // are gone: the boxes end first, and the exit runs once their loops have returned.
+    if (m_exitQueued || Dialogs::openBoxes() > 0) {
+        queueExit(mode);
+        return;
+    }
+    const QString notice = m_idleNotice;
     m_pendingMode = mode;
-    close();
+    close();   // deletes this window later, from the event loop this runs in
     m_pendingMode = CloseBox;
+    if (m_exitDone && !notice.isEmpty()) {
+        m_idleNotice.clear();
+        Dialogs::holdBoxes(false);
+        Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Timed Out"));
+        Program::end();
+    }
+}
+
+void Form1::queueExit(UnloadMode mode)
+{
+    // A forced way out outranks a menu Exit waiting: nobody may be there to answer its question.
+    if (!m_exitQueued || isForced(mode))
+        m_queuedMode = mode;
+    Dialogs::endOpenBoxes();
+    if (m_exitQueued)
+        return;
+    m_exitQueued = true;
+    QTimer::singleShot(0, this, &Form1::runQueuedExit);
+}
+
+void Form1::runQueuedExit()
+{
+    if (Dialogs::openBoxes() > 0) {   // a box's loop still on its way back
+        Dialogs::endOpenBoxes();
+        QTimer::singleShot(0, this, &Form1::runQueuedExit);
+        return;
+    }
+    m_exitQueued = false;
+    const auto mode = UnloadMode(m_queuedMode);
+    if (!isForced(mode)) {
+        // The user chose Exit: the exit's own questions are asked again; what the ended boxes
+        // would have said is in the log.
+        Dialogs::holdBoxes(false);
+        Dialogs::takeUnsaid();
+    }
+    exitProgram(mode);
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -964,7 +1019,10 @@ bool Form1::queryUnload(UnloadMode mode)
 void Form1::exitBlock(UnloadMode mode)
 {
     m_exiting = true;
-    m_forcedExit = mode == WindowsShutdown || mode == TaskManager;
+    m_forcedExit = isForced(mode);
+    // Nobody is there to answer: no box shows, and what they would have said is kept for later.
+    if (m_forcedExit)
+        Dialogs::holdBoxes(true);
     m_timer4->stop();
     WindowRegistry& windows = WindowRegistry::instance();
     if (!windows.unloadAllBut(this) && m_forcedExit) {
@@ -988,6 +1046,8 @@ void Form1::exitBlock(UnloadMode mode)
     if (isAddMode())
         setAddMode(false);
     FileMirror::mirror(folder, QStringLiteral("work.mdb"));
+    if (m_forcedExit)
+        Startup::keepUnsaid();
     m_exitDone = true;
 }
 

@@ -157,6 +157,11 @@ private:
     void checkGroup(const QStringList& items, int index);
     void openDatabase();
     void exitBlock(UnloadMode mode);
+    static bool isForced(int mode) { return mode == WindowsShutdown || mode == TaskManager; }
+    // A way out taken while a box is up waits for the boxes' loops to return (queueExit ends
+    // them), and runs from the event loop outside them (runQueuedExit).
+    void queueExit(UnloadMode mode);
+    void runQueuedExit();
     // One step of the start-up: its failure is said by the step's own table and stops nothing after it.
     void startupStep(const std::function<void()>& step);
 
@@ -170,6 +175,9 @@ private:
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;
     bool m_holdEnd = false;   // the idle log-out ends the program itself, after its notice
+    bool m_exitQueued = false;
+    int m_queuedMode = CloseBox;
+    QString m_idleNotice;     // said once the idle log-out has closed everything
 };
 
 // The main window, when it is loaded (found in the window registry).

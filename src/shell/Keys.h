@@ -42,6 +42,9 @@ inline constexpr Settings::Key Tips{S, "tips", "on", 10};
 inline constexpr Settings::Key LogOutTimer{S, "bytLogOutTimer", "0"};
 // What the last exits did not copy into the mirror, for the next start to say (one line a file).
 inline constexpr Settings::Key MirrorRefusals{S, "MirrorRefusals", "", 4000};
+// What the boxes would have said or asked while the program ended with nobody to answer (one
+// line a box), for the next start to say.
+inline constexpr Settings::Key UnsaidAtSessionEnd{S, "UnsaidAtSessionEnd", "", 8000};
 
 
 } // namespace ShellKeys

@@ -7,6 +7,7 @@
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/FileMirror.h"
+#include "shell/Form1.h"
 #include "shell/Form4.h"
 #include "shell/InstallFolder.h"
 #include "shell/Keys.h"
@@ -15,9 +16,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
 
 #include <algorithm>
+#include <csignal>
 #include <memory>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -180,9 +187,50 @@ bool checkDatabases(const QString& folder)
     return true;
 }
 
+int s_signalPipe[2] = {-1, -1};
+
+void onEndSignal(int)
+{
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &c, 1);
+}
+
+// What the boxes would have said while the last run ended with nobody to answer; said once.
+void sayUnsaidAtLastExit()
+{
+    const QStringList unsaid = Startup::unsaidAtLastExit();
+    if (unsaid.isEmpty())
+        return;
+    Settings::put(ShellKeys::UnsaidAtSessionEnd, QString());
+    Dialogs::instance().msgBox(QStringLiteral("The program was ended (a log-out, a shut-down or an idle log-out) while it had this to say:")
+                                   + Crlf2 + unsaid.join(Crlf2),
+                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Messages From the Last Exit"));
+}
+
 } // namespace
 
 namespace Startup {
+
+QStringList unsaidAtLastExit()
+{
+    const QString text = Settings::get(ShellKeys::UnsaidAtSessionEnd);
+    return text.isEmpty() ? QStringList() : text.split(u'\n', Qt::SkipEmptyParts);
+}
+
+void keepUnsaid()
+{
+    const QStringList unsaid = Dialogs::takeUnsaid();
+    if (unsaid.isEmpty())
+        return;
+    QStringList kept = unsaidAtLastExit();
+    // A note is one line of the key.
+    for (const QString& note : unsaid)
+        kept << QString(note).replace(u'\r', u' ').replace(u'\n', u' ');
+    // The newest notes stay when they do not all fit the key.
+    while (kept.size() > 1 && kept.join(u'\n').size() > ShellKeys::UnsaidAtSessionEnd.maxLength)
+        kept.removeFirst();
+    Settings::put(ShellKeys::UnsaidAtSessionEnd, kept.join(u'\n'));
+}
 
 bool reportDamagedDatabase(const QString& name)
 {
@@ -209,6 +257,42 @@ SystemVersion querySystemVersion()
 {
     // Not a system of that family: the query answers, but never with platform 2.
     return SystemVersion{true, 0, 0};
+}
+
+void endSession()
+{
+    if (Form1* main = mainWindow()) {
+        main->exitProgram(Form1::WindowsShutdown);
+        return;
+    }
+    // Before the main window (the log-in, a start-up question): nothing to mirror yet.
+    Dialogs::endOpenBoxes();
+    keepUnsaid();
+    Program::end();
+}
+
+void watchSessionEnd()
+{
+    static bool watching = false;
+    if (watching || !QCoreApplication::instance() || ::socketpair(AF_UNIX, SOCK_STREAM, 0, s_signalPipe) != 0)
+        return;
+    watching = true;
+    QCoreApplication* app = QCoreApplication::instance();
+    auto* notifier = new QSocketNotifier(s_signalPipe[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
+        char c;
+        [[maybe_unused]] const ssize_t n = ::read(s_signalPipe[0], &c, 1);
+        endSession();
+    });
+    if (auto* gui = qobject_cast<QGuiApplication*>(app))
+        QObject::connect(gui, &QGuiApplication::commitDataRequest, gui, [](QSessionManager&) { endSession(); });
+    struct sigaction sa {};
+    sa.sa_handler = onEndSignal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
 }
 
 void releaseInstanceLock()
@@ -242,6 +326,7 @@ bool Main()
             return false;
         }
 
+        sayUnsaidAtLastExit();
         if (!checkDatabases(folder)) {
             s_lock.reset();
             Program::end();

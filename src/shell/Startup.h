@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The entry routine: repairs the installation folder from its mirror, refuses a second running
 // copy, records the operating-system test once, and hands over to the log-in window.
@@ -23,6 +24,18 @@ struct SystemVersion {
     int majorVersion = 0;
 };
 SystemVersion querySystemVersion();
+
+// The notes of the boxes the last run held back while it ended with nobody to answer, one a box;
+// the next start shows them once ("Messages From the Last Exit").
+QStringList unsaidAtLastExit();
+// Adds what the boxes held back or ended have noted (Dialogs::takeUnsaid) to those notes.
+void keepUnsaid();
+
+// A session ending (the session manager's request, SIGTERM or SIGHUP as a log-out or shut-down
+// sends, SIGINT) ends the program as a shut-down does: the open boxes end, no question is asked,
+// every window closes and the files are mirrored. Once per process; the application must exist.
+void watchSessionEnd();
+void endSession();
 
 // Releases the single-instance lock (at the end of the program, and between tests).
 void releaseInstanceLock();

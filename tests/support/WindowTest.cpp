@@ -1,6 +1,7 @@
 #include "support/WindowTest.h"
 
 #include "app/Subsystems.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
@@ -78,6 +79,9 @@ void closeProgram()
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // An exit of the test before holds the boxes back; the next start asks again.
+    Dialogs::holdBoxes(false);
+    Dialogs::takeUnsaid();
     Startup::releaseInstanceLock();
     Program::resetForTest();
 }

@@ -9,8 +9,11 @@
 #include <QInputDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+
+#include <utility>
 
 namespace {
 
@@ -22,6 +25,103 @@ QtDialogs& realDialogs()
 
 Dialogs* s_current = nullptr;
 QString s_applicationTitle;
+
+// A real box on screen, with what to note when it is ended unanswered (empty: nothing).
+struct OpenBox {
+    QPointer<QDialog> box;
+    QString note;
+};
+QList<OpenBox> s_open;
+bool s_held = false;
+QStringList s_unsaid;
+
+void noteUnsaid(const QString& note)
+{
+    qWarning("Not said while the program ended: %s", qPrintable(note));
+    s_unsaid << note;
+}
+
+QString plainAnswer(MsgAnswer answer)
+{
+    switch (answer) {
+    case MsgAnswer::vbOK: return QStringLiteral("OK");
+    case MsgAnswer::vbCancel: return QStringLiteral("Cancel");
+    case MsgAnswer::vbAbort: return QStringLiteral("Abort");
+    case MsgAnswer::vbRetry: return QStringLiteral("Retry");
+    case MsgAnswer::vbIgnore: return QStringLiteral("Ignore");
+    case MsgAnswer::vbYes: return QStringLiteral("Yes");
+    case MsgAnswer::vbNo: return QStringLiteral("No");
+    }
+    return QString();
+}
+
+// "Title: text", and for a question what was taken for its answer; `how` is "not asked" (held
+// back) or "not answered" (ended while it was up).
+QString boxNote(const QString& title, const QString& text, MsgButtons buttons, const char* how)
+{
+    const QString head = Dialogs::effectiveTitle(title) + QStringLiteral(": ") + text;
+    if (!Dialogs::hasSeveralButtons(buttons))
+        return head;
+    return head + QStringLiteral(" (") + QLatin1String(how) + QStringLiteral("; taken as ") + plainAnswer(Dialogs::wayOut(buttons))
+        + QStringLiteral(")");
+}
+
+// A box made for one question, deleted when the question returns, unless the window it belongs
+// to went while it was up and took it along.
+template <class Box>
+class OwnedBox
+{
+public:
+    explicit OwnedBox(Box* box) : m_box(box) {}
+    ~OwnedBox() { delete m_box.data(); }
+    OwnedBox(const OwnedBox&) = delete;
+    OwnedBox& operator=(const OwnedBox&) = delete;
+    Box* operator->() const { return m_box.data(); }
+    Box& operator*() const { return *m_box; }
+    bool alive() const { return !m_box.isNull(); }
+
+    // Runs the box modal while it is listed as open; the dialog's result (Rejected when it went).
+    int exec(const QString& note = QString())
+    {
+        const QPointer<QDialog> box(m_box.data());
+        s_open.append(OpenBox{box, note});
+        const int result = m_box->exec();
+        s_open.removeIf([&](const OpenBox& o) { return o.box == box || !o.box; });
+        return alive() ? result : int(QDialog::Rejected);
+    }
+
+private:
+    QPointer<Box> m_box;
+};
+
+// Answers every box with its way out and shows nothing, while boxes are held back.
+class HeldDialogs final : public Dialogs
+{
+public:
+    MsgAnswer msgBox(const QString& text, MsgButtons buttons, MsgIcon, const QString& title) override
+    {
+        noteUnsaid(boxNote(title, text, buttons, "not asked"));
+        return wayOut(buttons);
+    }
+    QString inputBox(const QString& prompt, const QString& title, const QString&, bool* cancelled) override
+    {
+        noteUnsaid(effectiveTitle(title) + QStringLiteral(": ") + prompt + QStringLiteral(" (not asked; nothing entered)"));
+        if (cancelled)
+            *cancelled = true;
+        return QString();
+    }
+    long pickColour(long, const QString&) override { return -1; }
+    QString openFile(const QString&, const QString&, const QString&) override { return QString(); }
+    QString saveFile(const QString&, const QString&, const QString&) override { return QString(); }
+    QString pickFolder(const QString&, const QString&) override { return QString(); }
+    bool spelling(SpellingSession&) override { return false; }
+};
+
+HeldDialogs& heldDialogs()
+{
+    static HeldDialogs dialogs;
+    return dialogs;
+}
 
 QWidget* ownerWindow()
 {
@@ -89,7 +189,50 @@ long numberOf(const QColor& colour)
 
 Dialogs& Dialogs::instance()
 {
+    if (s_held)
+        return heldDialogs();
     return s_current ? *s_current : realDialogs();
+}
+
+int Dialogs::openBoxes()
+{
+    s_open.removeIf([](const OpenBox& o) { return !o.box; });
+    return int(s_open.size());
+}
+
+void Dialogs::endOpenBoxes()
+{
+    s_held = true;
+    // Innermost first: an outer box's loop can only return after the inner ones have.
+    const QList<OpenBox> open = s_open;
+    for (auto it = open.crbegin(); it != open.crend(); ++it) {
+        if (!it->box || !it->box->isVisible())
+            continue;
+        if (!it->note.isEmpty())
+            noteUnsaid(it->note);
+        it->box->done(QDialog::Rejected);
+    }
+}
+
+void Dialogs::holdBoxes(bool held)
+{
+    s_held = held;
+}
+
+bool Dialogs::boxesHeld()
+{
+    return s_held;
+}
+
+QStringList Dialogs::takeUnsaid()
+{
+    return std::exchange(s_unsaid, QStringList());
+}
+
+MsgAnswer Dialogs::wayOut(MsgButtons buttons)
+{
+    const QList<MsgAnswer> answers = answersOf(buttons);
+    return answers.contains(MsgAnswer::vbCancel) ? MsgAnswer::vbCancel : answers.last();
 }
 
 Dialogs* Dialogs::setInstance(Dialogs* dialogs)
@@ -178,76 +321,98 @@ QString Dialogs::answerName(MsgAnswer answer)
 
 MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
-    QMessageBox box(ownerWindow());
-    box.setWindowTitle(effectiveTitle(title));
+    OwnedBox<QMessageBox> box(new QMessageBox(ownerWindow()));
+    box->setWindowTitle(effectiveTitle(title));
     // The program's texts are plain: a "<" in a unit name must not turn the box into HTML.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
-    box.setIcon(qtIcon(icon));
+    box->setTextFormat(Qt::PlainText);
+    box->setText(text);
+    box->setIcon(qtIcon(icon));
     const QList<MsgAnswer> answers = answersOf(buttons);
     for (MsgAnswer a : answers)
-        box.addButton(standardButton(a));
-    box.setDefaultButton(standardButton(answers.first()));
+        box->addButton(standardButton(a));
+    box->setDefaultButton(standardButton(answers.first()));
     if (answers.contains(MsgAnswer::vbCancel))
-        box.setEscapeButton(standardButton(MsgAnswer::vbCancel));
-    box.exec();
-    const auto clicked = box.standardButton(box.clickedButton());
+        box->setEscapeButton(standardButton(MsgAnswer::vbCancel));
+    box.exec(hasSeveralButtons(buttons) ? boxNote(title, text, buttons, "not answered") : QString());
+    if (!box.alive())
+        return wayOut(buttons);
+    const auto clicked = box->standardButton(box->clickedButton());
     for (const ButtonMap& m : kButtonMap)
         if (m.button == clicked && answers.contains(m.answer))
             return m.answer;
     // Closed without a button: the box's way out is Cancel, or its only button.
-    return answers.contains(MsgAnswer::vbCancel) ? MsgAnswer::vbCancel : answers.last();
+    return wayOut(buttons);
 }
 
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                             bool* cancelled)
 {
-    QInputDialog dialog(ownerWindow());
-    dialog.setWindowTitle(effectiveTitle(title));
-    dialog.setInputMode(QInputDialog::TextInput);
-    dialog.setLabelText(prompt);
-    dialog.setTextValue(defaultText);
-    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+    OwnedBox<QInputDialog> dialog(new QInputDialog(ownerWindow()));
+    dialog->setWindowTitle(effectiveTitle(title));
+    dialog->setInputMode(QInputDialog::TextInput);
+    dialog->setLabelText(prompt);
+    dialog->setTextValue(defaultText);
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
         label->setTextFormat(Qt::PlainText);
         label->setWordWrap(true);
     }
-    const bool accepted = dialog.exec() == QDialog::Accepted;
+    const bool accepted = dialog.exec(effectiveTitle(title) + QStringLiteral(": ") + prompt
+                                      + QStringLiteral(" (not answered; nothing entered)"))
+        == QDialog::Accepted;
     if (cancelled)
         *cancelled = !accepted;
-    return accepted ? dialog.textValue() : QString();
+    return accepted ? dialog->textValue() : QString();
 }
 
 long QtDialogs::pickColour(long initialColour, const QString& title)
 {
-    QColorDialog dialog(colourOf(initialColour), ownerWindow());
-    dialog.setWindowTitle(title.isEmpty() ? QColorDialog::tr("Select Color") : title);
+    OwnedBox<QColorDialog> dialog(new QColorDialog(colourOf(initialColour), ownerWindow()));
+    dialog->setWindowTitle(title.isEmpty() ? QColorDialog::tr("Select Color") : title);
     if (dialog.exec() != QDialog::Accepted)
         return -1;
-    return numberOf(dialog.selectedColor());
+    return numberOf(dialog->selectedColor());
 }
+
+namespace {
+
+QString pickFile(const QString& title, const QString& start, const QString& filter, QFileDialog::FileMode mode,
+                 QFileDialog::AcceptMode accept)
+{
+    OwnedBox<QFileDialog> dialog(new QFileDialog(ownerWindow(), Dialogs::effectiveTitle(title), start, filter));
+    dialog->setFileMode(mode);
+    dialog->setAcceptMode(accept);
+    if (mode == QFileDialog::Directory)
+        dialog->setOption(QFileDialog::ShowDirsOnly);
+    if (dialog.exec() != QDialog::Accepted)
+        return QString();
+    const QStringList chosen = dialog->selectedFiles();
+    return chosen.isEmpty() ? QString() : chosen.first();
+}
+
+} // namespace
 
 QString QtDialogs::openFile(const QString& title, const QString& startFolder, const QString& filter)
 {
-    return QFileDialog::getOpenFileName(ownerWindow(), effectiveTitle(title), startFolder, qtFileFilter(filter));
+    return pickFile(title, startFolder, qtFileFilter(filter), QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& startPath, const QString& filter)
 {
-    return QFileDialog::getSaveFileName(ownerWindow(), effectiveTitle(title), startPath, qtFileFilter(filter));
+    return pickFile(title, startPath, qtFileFilter(filter), QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 QString QtDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
-    return QFileDialog::getExistingDirectory(ownerWindow(), effectiveTitle(title), startFolder);
+    return pickFile(title, startFolder, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
 bool QtDialogs::spelling(SpellingSession& session)
 {
     if (session.atEnd())
         return true;
-    SpellingDialog dialog(session, ownerWindow());
+    OwnedBox<SpellingDialog> dialog(new SpellingDialog(session, ownerWindow()));
     const bool completed = dialog.exec() == QDialog::Accepted;
-    if (dialog.failure())
-        std::rethrow_exception(dialog.failure());
+    if (dialog.alive() && dialog->failure())
+        std::rethrow_exception(dialog->failure());
     return completed;
 }

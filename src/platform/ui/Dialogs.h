@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class SpellingSession;
 
@@ -50,6 +51,25 @@ public:
     // (the changes made until then stay in the session).
     virtual bool spelling(SpellingSession& session) = 0;
 
+    // ---- the way out ---------------------------------------------------------------------------
+    // The program's exit must not close a window under a box's loop. It ends the boxes on screen
+    // first (endOpenBoxes), so that their loops return, and closes the windows afterwards.
+    //
+    // Real boxes on screen now, of every kind here.
+    static int openBoxes();
+    // Ends every open box as its way out does (Cancel, or its last button); their loops return
+    // once control goes back to them. A question ended so is noted as not answered. Holds boxes
+    // back from then on (holdBoxes(true)).
+    static void endOpenBoxes();
+    // While held, no box shows, the scripted ones included: each returns its way out at once
+    // (Cancel, the last button, an empty text, no choice) and its text is logged and noted.
+    static void holdBoxes(bool held);
+    static bool boxesHeld();
+    // The notes of the boxes held back or ended, in order, for whoever says them later; cleared.
+    static QStringList takeUnsaid();
+    // The answer of a box that nobody answered.
+    static MsgAnswer wayOut(MsgButtons buttons);
+
     // Helpers shared by the implementations.
     static QString effectiveTitle(const QString& title);
     static QString qtFileFilter(const QString& filter);
@@ -66,7 +86,8 @@ protected:
 };
 
 // The real boxes: QMessageBox, QInputDialog, QColorDialog and QFileDialog, owned by the
-// active window.
+// active window. Each is made on the heap and watched, so a box whose window goes while it is up
+// goes with it and answers its way out.
 class QtDialogs final : public Dialogs
 {
 public:

@@ -4,12 +4,14 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFontMetricsF>
 #include <QLibrary>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QThreadPool>
+#include <QTimer>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -74,28 +76,49 @@ void applySettings(QPrinter& printer, const PrinterSettings& s)
     printer.setCopyCount(qMax(1, s.copies));
 }
 
-void preloadPrintSystem()
+namespace {
+
+void loadPrintLibraries()
+{
+    for (const QString& path : QCoreApplication::libraryPaths()) {
+        const QDir dir(QDir(path).filePath(QStringLiteral("printsupport")));
+        for (const QString& file : dir.entryList(QDir::Files)) {
+            if (!QLibrary::isLibrary(file))
+                continue;
+            QLibrary library(dir.filePath(file));
+            library.load();   // stays loaded when `library` goes
+        }
+    }
+}
+
+// Loads the libraries once the window has painted, from the event loop: never on another
+// thread, where what they set up would belong to a thread that is not the program's.
+class AfterFirstPaint final : public QObject
+{
+public:
+    explicit AfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, QCoreApplication::instance(), loadPrintLibraries);
+            deleteLater();
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void preloadPrintSystem(QWidget* window)
 {
     static bool started = false;
-    if (started)
+    if (started || !window)
         return;
     started = true;
-    QStringList folders;
-    for (const QString& path : QCoreApplication::libraryPaths())
-        folders << QDir(path).filePath(QStringLiteral("printsupport"));
-    // Only loaded, not started: the print system keeps the thread it is first asked on, where
-    // it sets up its password prompt.
-    QThreadPool::globalInstance()->start([folders] {
-        for (const QString& folder : folders) {
-            const QDir dir(folder);
-            for (const QString& file : dir.entryList(QDir::Files)) {
-                if (!QLibrary::isLibrary(file))
-                    continue;
-                QLibrary library(dir.filePath(file));
-                library.load();   // stays loaded when `library` goes
-            }
-        }
-    });
+    new AfterFirstPaint(window);
 }
 
 QStringList printerNames()

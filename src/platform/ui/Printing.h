@@ -13,6 +13,7 @@
 #include <optional>
 
 class QPainter;
+class QWidget;
 
 // The program's printer: one current printer for the whole run (the system's default until a
 // print dialog picks another), the choices made in that dialog that hold for later jobs, and
@@ -48,10 +49,11 @@ struct PrintJob {
     bool collate = true;
 };
 
-// Loads the print system's libraries on a worker thread, so that the first window that names the
-// current printer does not wait for them. The print system itself still starts on the calling
-// thread when it is first asked; what it answers is unchanged. Once per run; returns at once.
-void preloadPrintSystem();
+// Loads the print system's libraries on this (the GUI) thread once `window` has painted, from
+// the event loop, so that the first window that names the current printer waits less for them.
+// The print system itself still starts when it is first asked; what it answers is unchanged.
+// Once per run; returns at once.
+void preloadPrintSystem(QWidget* window);
 
 QStringList printerNames();
 QString defaultPrinterName();

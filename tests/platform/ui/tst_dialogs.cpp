@@ -10,12 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -67,6 +69,11 @@ private Q_SLOTS:
     void realInputBox();
     void realColourPicker();
     void realOpenFile();
+
+    void endedBoxesReturnTheirWayOut();
+    void heldBoxesShowNothing_data();
+    void heldBoxesShowNothing();
+    void boxOutlivesNoWindow();
 };
 
 void TestDialogs::initTestCase()
@@ -378,6 +385,89 @@ void TestDialogs::realOpenFile()
     QCOMPARE(chosen, file.fileName());
     QCOMPARE(title, u"Insert Invoice Logo"_s);
     QCOMPARE(filter, u"Sports Teams Gif Type (*.gif)"_s);
+}
+
+// Two real boxes, one asked from the other's loop, both ended from the inner one's loop: each
+// returns its way out, the questions are noted, and nothing opens until boxes are let through.
+void TestDialogs::endedBoxesReturnTheirWayOut()
+{
+    QtDialogs real;
+    Dialogs::setInstance(&real);
+    int openWhileInner = 0;
+    MsgAnswer inner = MsgAnswer::vbOK;
+    QString heldInput = u"x"_s;
+    bool heldCancelled = false;
+    bool asked = false;
+    // Two people: a timer is not run again while its own slot waits in a box's loop.
+    const auto outerAnswering = whenModal<QMessageBox>([&](QMessageBox* box) {
+        if (box->windowTitle() != u"Outer"_s || std::exchange(asked, true))
+            return;
+        inner = Dialogs::instance().msgBox(u"Save the list?"_s, MsgButtons::YesNoCancel, MsgIcon::Question, u"Inner"_s);
+        heldInput = Dialogs::instance().inputBox(u"Name?"_s, u"Later"_s, u"typed"_s, &heldCancelled);
+    });
+    const auto innerAnswering = whenModal<QMessageBox>([&](QMessageBox* box) {
+        if (box->windowTitle() != u"Inner"_s || openWhileInner != 0)
+            return;
+        openWhileInner = Dialogs::openBoxes();
+        Dialogs::endOpenBoxes();
+    });
+    const MsgAnswer outer = Dialogs::instance().msgBox(u"Delete it?"_s, MsgButtons::YesNo, MsgIcon::Question, u"Outer"_s);
+    Dialogs::setInstance(nullptr);
+    QCOMPARE(openWhileInner, 2);
+    QCOMPARE(inner, MsgAnswer::vbCancel);
+    QCOMPARE(outer, MsgAnswer::vbNo);
+    QVERIFY(heldInput.isEmpty() && heldCancelled);
+    QCOMPARE(Dialogs::openBoxes(), 0);
+    QVERIFY(Dialogs::boxesHeld());
+    const QStringList unsaid = Dialogs::takeUnsaid();
+    QCOMPARE(unsaid, (QStringList{u"Inner: Save the list? (not answered; taken as Cancel)"_s, u"Outer: Delete it? (not answered; taken as No)"_s,
+                                  u"Later: Name? (not asked; nothing entered)"_s}));
+    Dialogs::holdBoxes(false);
+    QVERIFY(Dialogs::takeUnsaid().isEmpty());
+}
+
+void TestDialogs::heldBoxesShowNothing_data()
+{
+    QTest::addColumn<MsgButtons>("buttons");
+    QTest::addColumn<MsgAnswer>("answer");
+    QTest::addColumn<QString>("note");
+    QTest::newRow("information") << MsgButtons::OKOnly << MsgAnswer::vbOK << u"List: It could not be saved."_s;
+    QTest::newRow("yes or no") << MsgButtons::YesNo << MsgAnswer::vbNo << u"List: It could not be saved. (not asked; taken as No)"_s;
+    QTest::newRow("retry or cancel") << MsgButtons::RetryCancel << MsgAnswer::vbCancel
+                                     << u"List: It could not be saved. (not asked; taken as Cancel)"_s;
+    QTest::newRow("abort, retry, ignore") << MsgButtons::AbortRetryIgnore << MsgAnswer::vbIgnore
+                                          << u"List: It could not be saved. (not asked; taken as Ignore)"_s;
+}
+
+// Held, the scripted boxes are passed by as the real ones are: a test sees no box at all.
+void TestDialogs::heldBoxesShowNothing()
+{
+    QFETCH(MsgButtons, buttons);
+    QFETCH(MsgAnswer, answer);
+    QFETCH(QString, note);
+    ScriptedDialogs scripted;
+    Dialogs::holdBoxes(true);
+    const MsgAnswer got = Dialogs::instance().msgBox(u"It could not be saved."_s, buttons, MsgIcon::Critical, u"List"_s);
+    Dialogs::holdBoxes(false);
+    QCOMPARE(got, answer);
+    QVERIFY(scripted.shown().isEmpty());
+    QCOMPARE(Dialogs::takeUnsaid(), QStringList{note});
+}
+
+// The window a box belongs to is deleted while the box is up (as an exit from the box's loop
+// did): the box goes with it, and the question returns its way out instead of crashing.
+void TestDialogs::boxOutlivesNoWindow()
+{
+    auto* window = new QWidget;
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QPointer<QWidget> guard(window);
+    const auto answering = whenModal<QMessageBox>([&](QMessageBox*) { delete guard.data(); });
+    const MsgAnswer a = QtDialogs().msgBox(u"Keep it?"_s, MsgButtons::YesNo, MsgIcon::Question, u"Window"_s);
+    QVERIFY(!guard);
+    QCOMPARE(a, MsgAnswer::vbNo);
+    QCOMPARE(Dialogs::openBoxes(), 0);
 }
 
 QTEST_MAIN(TestDialogs)
