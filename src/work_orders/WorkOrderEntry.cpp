@@ -819,6 +819,11 @@ void WorkOrderEntry::fillfields()
             return;
         }
         showOrder(WorkOrderFields::fromRecord(*rs));
+        // The same number or description shown again (a save, a re-read, orders alike) changes
+        // no box, yet the row, and who may save it, may have changed.
+        if (FindBrowse* browse = FindBrowse::of(m_main))
+            browse->followShownOrder();
+        txtWorkOrderToBeDone_Change();
         if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
             total->hide();
             total->clear();
