@@ -819,11 +819,9 @@ void WorkOrderEntry::fillfields()
             return;
         }
         showOrder(WorkOrderFields::fromRecord(*rs));
-        // The same number or description shown again (a save, a re-read, orders alike) changes
-        // no box, yet the row, and who may save it, may have changed.
+        // The same number shown again (a save, a re-read) changes no box, yet the row may have.
         if (FindBrowse* browse = FindBrowse::of(m_main))
             browse->followShownOrder();
-        txtWorkOrderToBeDone_Change();
         if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
             total->hide();
             total->clear();

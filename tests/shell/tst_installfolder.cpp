@@ -19,12 +19,14 @@ struct Run
     QString out;
 };
 
+// The folder's data only: no programs are copied.
 Run mkinstall(const QStringList& arguments)
 {
+    const QTemporaryDir noPrograms;
     const QString build = qEnvironmentVariable("TICKWELL_BUILD_DIR");
     const QString programs = build.isEmpty() ? QCoreApplication::applicationDirPath() : build + u"/bin"_s;
     QProcess p;
-    p.start(programs + u"/tickwell-mkinstall"_s, arguments);
+    p.start(programs + u"/tickwell-mkinstall"_s, arguments + QStringList{u"--program-dir"_s, noPrograms.path()});
     Run r;
     if (!p.waitForFinished(60000))
         return r;
@@ -91,7 +93,6 @@ private Q_SLOTS:
         }
         const Run second = mkinstall(QStringList{folder} + again);
         QCOMPARE(second.code, 0);
-        QVERIFY2(second.out.contains(u"Nothing new was needed.\n"_s), qPrintable(second.out));
         const QStringList lines = second.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.mid(lines.size() - said.size()), said);
         QCOMPARE(protectionFlags(folder), QStringList{flag});

@@ -162,6 +162,7 @@ private Q_SLOTS:
         click("cmdNewWorkOrder");
         QCOMPARE(text("StatusBar1Panel1"), assigned);
         QVERIFY(!visible("Image2"));
+        w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Q-1"));   // a unit without orders: no question
         click("cmdNewWorkOrder");   // Cancel
         QCOMPARE(text("StatusBar1Panel1"), assigned + "MAPLE");
         QVERIFY(visible("Image2"));
@@ -200,7 +201,7 @@ private Q_SLOTS:
             f.addUser(user, QStringLiteral("PW"), print, add, edit, admin);
         QVERIFY(user.isEmpty() ? start() : startAs(user, QStringLiteral("PW")));
         // The button and the menu item, as the user finds them.
-        auto updateUsable = [] {
+        auto updateUsable = []() -> QString {
             auto usable = [](const char* name) { return visible(name) && enabled(name) ? QStringLiteral("on") : QStringLiteral("off"); };
             return QStringLiteral("button ") + usable("cmdUpdateRecord") + QStringLiteral(", menu ") + usable("mnuUpdateRecord");
         };
