@@ -26,8 +26,9 @@ const QStringList& Restrictions::hideable()
 
 const QStringList& Restrictions::disableable()
 {
-    static const QStringList names = {QStringLiteral("cmdNewWorkOrder"), QStringLiteral("cmdUpdateRecord"), QStringLiteral("ckPriority"),
-                                      QStringLiteral("lblMoveInInspection"), QStringLiteral("ckMoveIn")};
+    // The Update menu item goes with its button: a user who may not change an order finds neither.
+    static const QStringList names = {QStringLiteral("cmdNewWorkOrder"), QStringLiteral("cmdUpdateRecord"), QStringLiteral("mnuUpdateRecord"),
+                                      QStringLiteral("ckPriority"), QStringLiteral("lblMoveInInspection"), QStringLiteral("ckMoveIn")};
     return names;
 }
 

@@ -26,6 +26,20 @@ std::unique_ptr<QSettings> store()
     return std::make_unique<QSettings>(Settings::filePath(), QSettings::IniFormat);
 }
 
+// The keys stored under `path` in any spelling: the program writes lower case, while a key typed
+// into the file by hand keeps the case it was typed in ("Startupvalues\strAlertCheckStartUp").
+QStringList spellingsOf(const QSettings& s, const QString& path)
+{
+    QStringList found;
+    if (s.contains(path))
+        found << path;
+    for (const QString& k : s.allKeys()) {
+        if (k != path && k.compare(path, Qt::CaseInsensitive) == 0)
+            found << k;
+    }
+    return found;
+}
+
 } // namespace
 
 namespace Settings {
@@ -44,33 +58,47 @@ void setFilePath(const QString& path)
 
 QString read(const QString& app, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const QVariant v = store()->value(keyPath(app, section, key));
-    return v.isValid() ? v.toString() : defaultValue;
+    const auto s = store();
+    const QString path = keyPath(app, section, key);
+    // The program's own spelling first; a hand-typed one only when that is absent.
+    const QStringList found = spellingsOf(*s, path);
+    return found.isEmpty() ? defaultValue : s->value(found.first()).toString();
 }
 
 void save(const QString& app, const QString& section, const QString& key, const QString& value)
 {
     auto s = store();
-    s->setValue(keyPath(app, section, key), value);
+    const QString path = keyPath(app, section, key);
+    // One value per key: a hand-typed spelling is replaced, not left to shadow or be shadowed.
+    for (const QString& k : spellingsOf(*s, path)) {
+        if (k != path)
+            s->remove(k);
+    }
+    s->setValue(path, value);
     s->sync();
 }
 
 bool contains(const QString& app, const QString& section, const QString& key)
 {
-    return store()->contains(keyPath(app, section, key));
+    return !spellingsOf(*store(), keyPath(app, section, key)).isEmpty();
 }
 
 void remove(const QString& app, const QString& section, const QString& key)
 {
     auto s = store();
-    s->remove(keyPath(app, section, key));
+    for (const QString& k : spellingsOf(*s, keyPath(app, section, key)))
+        s->remove(k);
     s->sync();
 }
 
 void removeSection(const QString& app, const QString& section)
 {
     auto s = store();
-    s->remove(keyPath(app, section, QString()).chopped(1));
+    const QString prefix = keyPath(app, section, QString());
+    for (const QString& k : s->allKeys()) {
+        if (k.startsWith(prefix, Qt::CaseInsensitive))
+            s->remove(k);
+    }
     s->sync();
 }
 

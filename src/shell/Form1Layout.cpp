@@ -489,11 +489,14 @@ QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0, const c
     return e;
 }
 
-QComboBox* comboBox(QWidget* parent, const char* name, bool sorted, const char* tip = nullptr)
+QComboBox* comboBox(QWidget* parent, const char* name, const char* tip = nullptr)
 {
     auto* c = named(new QComboBox(parent), name, tip);
     c->setEditable(true);
-    c->setInsertPolicy(sorted ? QComboBox::InsertAlphabetically : QComboBox::NoInsert);
+    // The lists are the program's: Enter never adds what was typed or pasted to one.
+    c->setInsertPolicy(QComboBox::NoInsert);
+    // A wheel notch on the way to another box changes nothing.
+    Widgets::wheelOnlyWhenFocused(c);
     // The unit box's auto-complete is a preference of its own; no box completes by itself.
     c->setCompleter(nullptr);
     c->setMinimumContentsLength(12);
@@ -629,7 +632,7 @@ void buildForm1Layout(QMainWindow* window)
     auto* image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
     addField(order, 0, label(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
              row({txtWorkOrderNumber, image1}));
-    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber", true, "Unit Number. Hit F12 to select & add common entries");
+    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber", "Unit Number. Hit F12 to select & add common entries");
     auto* label1 = label(orderBox, "Label1", "Unit Number", txtUnitNumber);
     label1->setToolTip(QStringLiteral("Unit Number"));
     addField(order, 1, label1, txtUnitNumber);
@@ -652,7 +655,7 @@ void buildForm1Layout(QMainWindow* window)
     auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
     addField(order, 5, label(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
-    auto* cmbAlert = comboBox(orderBox, "cmbAlert", false);
+    auto* cmbAlert = comboBox(orderBox, "cmbAlert");
     cmbAlert->addItems({QStringLiteral("Never"), QStringLiteral("24 Hours"), QStringLiteral("48 Hours"),
                         QStringLiteral("72 Hours"), QStringLiteral("Today"), QStringLiteral("7 Days"),
                         QStringLiteral("14 Days"), QStringLiteral("21 Days")});
@@ -667,33 +670,35 @@ void buildForm1Layout(QMainWindow* window)
     auto* customerBox = new QGroupBox(QStringLiteral("Customer"), central);
     auto* customer = fieldGrid(customerBox);
     const QPixmap tick = checkMarkPicture();
-    auto* txtTenantName = comboBox(customerBox, "txtTenantName", true, "Type Customers Full Name");
+    auto* txtTenantName = comboBox(customerBox, "txtTenantName", "Type Customers Full Name");
     addField(customer, 0, label(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
              picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
-    auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone", true,
+    auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone",
                                     "Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
     addField(customer, 1, label(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
              picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
-    auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere", false,
+    auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere",
                                     "When this ticket is completed it will be sent to this email address");
     addField(customer, 2, label(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
              picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
-    auto* txtTakenBy = textBox(customerBox, "txtTakenBy", 23);
+    auto* txtTakenBy = textBox(customerBox, "txtTakenBy");
+    // Typing stops at the cap; a stored or picked name is shown and saved whole.
+    Widgets::limitTyping(txtTakenBy, 23);
     addField(customer, 3, label(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
-    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo", true,
+    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo",
                                     "Add any Special Info entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to "
                                     "view and insert");
     auto* specialInfoLabel = label(customerBox, "LabelMainArray_11", "Special Info", txtSpecialInfo);
     specialInfoLabel->setToolTip(QStringLiteral("Special Info"));
     addField(customer, 4, specialInfoLabel, txtSpecialInfo,
              picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
-    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge", true,
+    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge",
                                    "Add any Back Charge information here. Click F12 to view and insert");
     auto* backChargeLabel = label(customerBox, "LabelMainArray_21", "Back Charge", cmbBackCharge);
     backChargeLabel->setToolTip(QStringLiteral("Back Charge"));
     addField(customer, 5, backChargeLabel, cmbBackCharge,
              picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
-    auto* cmbCategory = comboBox(customerBox, "cmbCategory", true, "Add any Category here");
+    auto* cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
     auto* command2 = named(new QToolButton(customerBox), "Command2", "Click to view this address on a map");
     command2->setIcon(QIcon(mapPinPicture()));
     command2->setAccessibleName(QStringLiteral("Map"));
@@ -708,14 +713,17 @@ void buildForm1Layout(QMainWindow* window)
     // The first worker's time and cost.
     auto* workBox = new QGroupBox(QStringLiteral("Worker"), central);
     auto* work = fieldGrid(workBox);
-    auto* txtAssignedTo = textBox(workBox, "txtAssignedTo", 27);
+    auto* txtAssignedTo = textBox(workBox, "txtAssignedTo");
+    Widgets::limitTyping(txtAssignedTo, 27);
     addField(work, 0, label(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
-    auto* timeIn = textBox(workBox, "txtTimeLabels_0", 8, TimeInTip);
+    auto* timeIn = textBox(workBox, "txtTimeLabels_0", 0, TimeInTip);
     auto* image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
     addField(work, 1, label(workBox, "LabelMainArray_19", "Time &In", timeIn), row({timeIn, image2}, true));
-    auto* timeOut = textBox(workBox, "txtTimeLabels_1", 8, TimeOutTip);
-    for (QLineEdit* time : {timeIn, timeOut})
+    auto* timeOut = textBox(workBox, "txtTimeLabels_1", 0, TimeOutTip);
+    for (QLineEdit* time : {timeIn, timeOut}) {
         time->setMaximumWidth(120);
+        Widgets::limitTyping(time, 8);
+    }
     addField(work, 2, label(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
     auto* txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
                                      "Man Hours for this one entry. Double click to see all entries.");

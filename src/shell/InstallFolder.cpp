@@ -20,6 +20,27 @@ void copyReplacing(const QString& from, const QString& to)
     QFile::setPermissions(to, QFile::permissions(from));
 }
 
+// An existing users.mdb keeps its accounts; asked for, protection is turned on there as the
+// user-accounts window does it, but only with an administrator who can log in to turn it off.
+bool applyProtection(const QString& users, bool turnOn, QStringList& notes)
+{
+    Database db;
+    db.open(users);
+    const bool on = db.scalar(QStringLiteral("SELECT UserNum FROM UsersId ORDER BY UserId LIMIT 1")).toString().trimmed() != QLatin1String("off")
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId")).toInt() > 0;
+    if (!turnOn || on)
+        return on;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId WHERE Administrator <> 0")).toInt() == 0) {
+        notes << QStringLiteral("Password protection was not turned on: users.mdb has no administrator who could log in.");
+        return false;
+    }
+    Database::WriteTransaction t(db);
+    db.exec(QStringLiteral("UPDATE UsersId SET UserNum = 'on'"));
+    t.commit();
+    notes << QStringLiteral("Password protection turned on in the existing users.mdb.");
+    return true;
+}
+
 } // namespace
 
 namespace InstallFolder {
@@ -83,6 +104,9 @@ InstallFolderResult make(const InstallFolderOptions& o)
             raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create %1.").arg(users));
         result.created << QStringLiteral("users.mdb");
         result.madeUsers = true;
+        result.protectionOn = o.protection;
+    } else {
+        result.protectionOn = applyProtection(users, o.protection, result.notes);
     }
 
     const QString work = dir.filePath(QStringLiteral("work.mdb"));

@@ -13,7 +13,7 @@ struct InstallFolderOptions
     bool withMainProgram = true; // false lays out only the helpers (tests start the program in-process)
     QString adminName;           // upper-cased, at most 11 characters
     QString adminPassword;       // empty generates one (reported in InstallFolderResult)
-    bool protection = false;     // "on" asks for a log-in at start-up
+    bool protection = false;     // "on" asks for a log-in at start-up; turned on in an existing users.mdb too
 };
 
 struct InstallFolderResult
@@ -21,6 +21,8 @@ struct InstallFolderResult
     QStringList created;         // names of what was made, for the maker's report
     bool madeUsers = false;
     QString generatedPassword;   // set only when one was generated
+    bool protectionOn = false;   // whether the folder now asks for a log-in
+    QStringList notes;           // what was asked for but kept or refused, for the maker's report
 };
 
 namespace InstallFolder {

@@ -55,7 +55,8 @@ QString pattern(Mode mode)
     case Mode::Excel: return QStringLiteral("*.xls*");
     case Mode::AnyFile: break;
     }
-    return QStringLiteral("*.*");
+    // "*.*" would match only names with a dot here.
+    return QStringLiteral("*");
 }
 
 QString picturesFolder()

@@ -10,7 +10,8 @@ namespace Attachments {
 
 enum class Mode { Jpeg, Excel, AnyFile };
 
-QString pattern(Mode mode);   // "*.jpg", "*.xls*", "*.*"
+// "*.jpg", "*.xls*", "*": any file, with or without a dot in its name.
+QString pattern(Mode mode);
 
 QString picturesFolder();                          // installation folder + "/Pictures"
 QString orderFolder(const QString& orderNumber);   // picturesFolder() + "/" + the number

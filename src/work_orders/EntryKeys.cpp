@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 // Time In and Time Out take their capitals from the time rules.
@@ -77,6 +79,13 @@ EntryKeys::EntryKeys(Form1& main)
         // Reached by a click only: Tab would come back to the focus sink it was sent from.
         if (EntryRules::passesFocusOn(box->objectName()))
             box->setFocusPolicy(Qt::ClickFocus);
+    }
+    // Pasted or dropped text reaches the box without a key: it meets the typing block all the same.
+    if (auto* category = m_main.control<QComboBox>(QStringLiteral("cmbCategory")); category && category->lineEdit()) {
+        m_categoryBefore = category->currentText();
+        connect(category->lineEdit(), &QLineEdit::textEdited, this, &EntryKeys::categoryEdited);
+        // textEdited comes first: until then this holds the text before the edit.
+        connect(category->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { m_categoryBefore = text; });
     }
     if (auto* moveIn = m_main.control<QAbstractButton>(QStringLiteral("ckMoveIn")))
         connect(moveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
@@ -184,6 +193,25 @@ bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* 
         return false;
     // Only a to z change, to their capitals; a capital sent anew comes back here unchanged.
     return BoxWatch::typeUpper(editOf(box), key, true);
+}
+
+void EntryKeys::categoryEdited(const QString& text)
+{
+    if (addressMode())
+        return;
+    const QString before = m_categoryBefore;
+    qsizetype head = 0;
+    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
+        ++head;
+    qsizetype tail = 0;
+    while (tail < before.size() - head && tail < text.size() - head && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+        ++tail;
+    const QString inserted = text.mid(head, text.size() - head - tail);
+    if (std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return EntryRules::categoryRefuses(c); }))
+        return;
+    if (auto* box = m_main.control<QComboBox>(QStringLiteral("cmbCategory")))
+        box->setEditText(before);
+    Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information, EntryRules::categoryTypingTitle());
 }
 
 void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 
 class Form1;
 class QKeyEvent;
@@ -39,6 +40,8 @@ private:
     void txtTakenBy_GotFocus();
     void txtWorkOrderToBeDone_GotFocus();
     bool addressMode() const;
+    void categoryEdited(const QString& text);
 
     Form1& m_main;
+    QString m_categoryBefore;   // the category box's text before the edit being handled
 };

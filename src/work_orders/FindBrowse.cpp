@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace {
 
@@ -91,6 +92,31 @@ void FindBrowse::wire()
         connect(qobject_cast<QAbstractButton*>(spinner), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_DownClick);
     if (QWidget* sink = m_main.control(QStringLiteral("txtSetFocusToMe")))
         sink->installEventFilter(this);
+    for (const char* box : {"txtWorkOrderNumber", "txtHiddenPropertyName"}) {
+        if (auto* e = m_main.control<QLineEdit>(QString::fromLatin1(box)))
+            connect(e, &QLineEdit::textChanged, this, &FindBrowse::followShownOrder);
+    }
+    connect(&m_main.changes(), &ContextSignals::addModeChanged, this, &FindBrowse::followShownOrder);
+}
+
+void FindBrowse::followShownOrder()
+{
+    const QString number = m_main.caption(QStringLiteral("txtWorkOrderNumber"));
+    bool more = false;
+    try {
+        // A new order being typed has no row yet: the row under it is the order shown before.
+        const Recordset* rs = m_main.rsBrowse.get();
+        if (!m_main.isAddMode() && rs && !rs->bof() && !rs->eof())
+            more = FindOrder::hasMoreWorkers(rs->text(QStringLiteral("AssignedTo2")), rs->text(QStringLiteral("AssignedTo3")),
+                                             rs->text(QStringLiteral("AssignedTo4")));
+    } catch (const VbError&) {
+        // No row to read: no picture.
+    }
+    if (QWidget* image = m_main.control(QStringLiteral("Image2")))
+        image->setToolTip(FindOrder::workersTip(number));
+    m_main.setShown(QStringLiteral("Image2"), more);
+    m_main.setCaption(QStringLiteral("StatusBar1Panel1"),
+                      FindOrder::statusBarText(m_main.caption(QStringLiteral("txtHiddenPropertyName")), m_main.isAddMode()));
 }
 
 QString FindBrowse::unitLabel() const
@@ -115,12 +141,12 @@ void FindBrowse::mnuFindWorkOrder_Click()
     m_main.fncClearComboBox();
     m_main.setShown(QStringLiteral("UpDown2"), false);
     m_main.fncResetTabStops();
-    const qint64 count = WorkOrderStore::countOrders(m_main.conn);
+    const qint64 highest = WorkOrderStore::highestOrder(m_main.conn);
     m_main.focusSink();
     Dialogs& dialogs = Dialogs::instance();
     const QString typed =
         dialogs.inputBox(FindOrder::findNumberPrompt(m_main.isMultipleProperty()), QStringLiteral("Find Work Order Number")).trimmed();
-    const FindOrder::Answer answer = FindOrder::read(typed, count);
+    const FindOrder::Answer answer = FindOrder::read(typed, highest);
     auto refused = [&](const QString& text, const QString& title) {
         dialogs.msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, title);
         m_main.focusSink();
@@ -135,7 +161,7 @@ void FindBrowse::mnuFindWorkOrder_Click()
         refused(FindOrder::notNumericText(), QStringLiteral("Invalid Number"));
         return;
     case FindOrder::Answer::Outcome::OutOfRange:
-        refused(FindOrder::outOfRangeText(answer.number, count), FindOrder::outOfRangeTitle(appTitle()));
+        refused(FindOrder::outOfRangeText(answer.number, highest), FindOrder::outOfRangeTitle(appTitle()));
         return;
     case FindOrder::Answer::Outcome::Number:
         break;

@@ -30,6 +30,10 @@ public:
     void cmdMoveNext_Click();
     void MnuMOveOutUnit_Click();
 
+    // The extra-workers picture Image2 with its tip, and the status bar's property, for the order
+    // shown: run whenever the number, the property or add mode changes, and by every fillfields.
+    void followShownOrder();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

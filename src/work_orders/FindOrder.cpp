@@ -9,7 +9,7 @@
 
 namespace FindOrder {
 
-Answer read(const QString& typed, qint64 count)
+Answer read(const QString& typed, qint64 highest)
 {
     const QString text = typed.trimmed();
     if (text.isEmpty())
@@ -21,7 +21,7 @@ Answer read(const QString& typed, qint64 count)
     // out of range rather than overflowing.
     const double r = std::nearbyint(*value);
     const qint64 number = std::fabs(r) < 1e15 ? qint64(r) : (r > 0 ? qint64(1e15) : -qint64(1e15));
-    if (number <= 0 || number > count)
+    if (number <= 0 || number > highest)
         return {Answer::Outcome::OutOfRange, number};
     return {Answer::Outcome::Number, number};
 }
@@ -45,11 +45,11 @@ QString notNumericText()
     return QStringLiteral("The text you entered is not a numerical value. Please try again. ");
 }
 
-QString outOfRangeText(qint64 number, qint64 count)
+QString outOfRangeText(qint64 number, qint64 highest)
 {
     return QStringLiteral("You entered an invalid Work Order Number. The number that you requested (") + QString::number(number)
         + QStringLiteral(") doesn't exist. The total range of work orders currently in the database is (1 to ")
-        + QString::number(count) + QStringLiteral(").");
+        + QString::number(highest) + QStringLiteral(").");
 }
 
 QString outOfRangeTitle(const QString& appTitle)

@@ -12,8 +12,10 @@ struct Answer
     qint64 number = 0;   // the whole number (halves to the even neighbour); set for OutOfRange too
 };
 
-// `typed` as answered in the input box; `count` is the number of orders (the valid range 1 to count).
-Answer read(const QString& typed, qint64 count);
+// `typed` as answered in the input box; `highest` is the highest order number (the range 1 to
+// highest). Numbers are not counted off: after a gap the next order is the highest plus one, so a
+// number up to the highest is searched for, not refused.
+Answer read(const QString& typed, qint64 highest);
 
 // An order number handed over as text (a number picked in a list): the whole number, or 0 when
 // the text is not one. It is then passed to the database as a number, never as text.
@@ -21,7 +23,7 @@ qint64 orderNumberOf(const QString& text);
 
 QString findNumberPrompt(bool multipleProperty);
 QString notNumericText();
-QString outOfRangeText(qint64 number, qint64 count);
+QString outOfRangeText(qint64 number, qint64 highest);
 QString outOfRangeTitle(const QString& appTitle);
 QString notFoundText(const QString& typed);
 

@@ -60,7 +60,7 @@ void Form2::onWordDoubleClicked(int position)
     if (n.isEmpty())
         return;
     const qint64 value = n.toLongLong();
-    if (value < 1 || value > workOrderCount())
+    if (value < 1 || value > highestWorkOrder())
         return;
     if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n
                                        + QStringLiteral(", and Cancel this new work order?"),

@@ -160,7 +160,16 @@ void Form34::Command1_Click()
 
 void Form34::mnuOpenFolder_Click()
 {
-    Shell::open(Attachments::orderFolder(m_orderNumber));
+    const QString folder = Attachments::orderFolder(m_orderNumber);
+    if (!Attachments::hasFolder(m_orderNumber)) {
+        Dialogs::instance().msgBox(QStringLiteral("Work Order # ") + m_orderNumber + QStringLiteral(" has no files yet. Its folder ") + folder
+                                       + QStringLiteral(" is made when the first file is inserted."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("No Folder"));
+        return;
+    }
+    if (!Shell::open(folder))
+        Dialogs::instance().msgBox(QStringLiteral("The folder ") + folder + QStringLiteral(" could not be opened."), MsgButtons::OKOnly,
+                                   MsgIcon::Exclamation, Program::title());
 }
 
 void Form34::closeEvent(QCloseEvent* event)

@@ -28,14 +28,10 @@ Completion complete(const QString& typed, const QString& firstUnit)
     return {firstUnit, int(typed.size()), int(firstUnit.size() - typed.size())};
 }
 
-QString inputErrorText()
+QString lookupFailedText(const QString& unitLabel, const QString& reason)
 {
-    return QStringLiteral("There was an input error. Certain characters are not allowed to be entered here. Please try again.");
-}
-
-QString inputErrorTitle()
-{
-    return QStringLiteral("Input Error");
+    return QStringLiteral("The stored ") + unitLabel + QStringLiteral("s could not be read for auto complete: ") + reason
+        + QStringLiteral("\r\n\r\nWhat you typed is kept. Type on, or try again in a moment.");
 }
 
 LeaveOutcome leave(const LeaveState& s)

@@ -20,8 +20,9 @@ struct Completion
     int selectionLength = 0;
 };
 Completion complete(const QString& typed, const QString& firstUnit);
-QString inputErrorText();    // a refused look-up
-QString inputErrorTitle();
+// Auto-complete could not read the stored units (the database busy or unreadable): what
+// happened, and that the typed unit is kept.
+QString lookupFailedText(const QString& unitLabel, const QString& reason);
 
 struct LeaveState
 {

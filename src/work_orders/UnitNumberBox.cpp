@@ -110,19 +110,23 @@ void UnitNumberBox::Get_Records(const QString& find)
     auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
     if (!box)
         return;
-    m_completing = true;
-    box->clear();
-    box->setEditText(QString());
     QStringList units;
     if (!find.isEmpty()) {
+        // Read before the box is touched: a database that refuses (busy, unreadable) leaves the
+        // typed unit as it stands. The text is a bound value, so it cannot make a syntax error.
         try {
             units = UnitSearch::unitsBeginningWith(m_main.conn, find);
-        } catch (const VbError&) {
-            m_completing = false;
-            Dialogs::instance().msgBox(UnitBox::inputErrorText(), MsgButtons::OKOnly, MsgIcon::Critical, UnitBox::inputErrorTitle());
+        } catch (const VbError& e) {
+            Dialogs::instance().msgBox(UnitBox::lookupFailedText(m_main.strLoadUnitNumberLabel, e.reason()), MsgButtons::OKOnly,
+                                       MsgIcon::Exclamation, appTitle());
             box->setFocus();
             return;
         }
+    }
+    m_completing = true;
+    box->clear();
+    box->setEditText(QString());
+    if (!find.isEmpty()) {
         box->addItems(units);
         const UnitBox::Completion c = UnitBox::complete(find, units.isEmpty() ? QString() : units.first());
         box->setEditText(c.text);

@@ -819,6 +819,9 @@ void WorkOrderEntry::fillfields()
             return;
         }
         showOrder(WorkOrderFields::fromRecord(*rs));
+        // The same number shown again (a save, a re-read) changes no box, yet the row may have.
+        if (FindBrowse* browse = FindBrowse::of(m_main))
+            browse->followShownOrder();
         if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
             total->hide();
             total->clear();

@@ -52,6 +52,11 @@ int countOrders(Database& db)
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
 }
 
+qint64 highestOrder(Database& db)
+{
+    return db.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
+}
+
 Insertion insertNew(Database& db, const QVariantHash& values)
 {
     const QStringList names = writtenColumns(values);

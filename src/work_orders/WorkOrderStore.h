@@ -17,6 +17,8 @@ namespace WorkOrderStore {
 const QStringList& recordColumns();
 
 int countOrders(Database& db);
+// The highest order number stored (0 with none): numbers after a gap run past the count.
+qint64 highestOrder(Database& db);
 
 struct Insertion
 {

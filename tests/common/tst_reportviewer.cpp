@@ -169,7 +169,7 @@ private Q_SLOTS:
         QVERIFY(!v->findChild<QLabel*>(u"Label1"_s)->isHidden());
         QVERIFY(button(v, "Command2")->isHidden());
         QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
-        QCOMPARE(v->workOrderCount(), 40);
+        QCOMPARE(v->highestWorkOrder(), qint64(40));
 
         // A list of something else: no hint, no tooltip; a missing file: an empty window.
         QFile::remove(Environment::tempFile(u"report.vlm"_s));

@@ -49,6 +49,32 @@ private Q_SLOTS:
                  QStringLiteral("dflt"));
     }
 
+    // A key typed into the file by hand, in the case it is spelled in, is the key the program reads.
+    void handTypedKeysInTheirSpelledCase()
+    {
+        {
+            QFile f(Settings::filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[VELMORA]\nStartupvalues\\strAlertCheckStartUp=Off\nStartupvalues\\strCompanyName=HARBOR VIEW\n");
+        }
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strAlertCheckStartUp"), QStringLiteral("On")),
+                 QStringLiteral("Off"));
+        QVERIFY(Settings::contains(QStringLiteral("VELMORA"), QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")));
+        // Saved again, the one value replaces the hand-typed one rather than standing beside it.
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("strAlertCheckStartUp"), QStringLiteral("On"));
+        QCOMPARE(Settings::get(QStringLiteral("STARTUPVALUES"), QStringLiteral("stralertcheckstartup")), QStringLiteral("On"));
+        {
+            QFile f(Settings::filePath());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll().toLower().count("stralertcheckstartup"), 1);
+        }
+        Settings::remove(QStringLiteral("velmora"), QStringLiteral("startupvalues"), QStringLiteral("strcompanyname"));
+        QVERIFY(!Settings::contains(QStringLiteral("VELMORA"), QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")));
+        Settings::removeSection(QStringLiteral("VELMORA"), QStringLiteral("StartUpValues"));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strAlertCheckStartUp"), QStringLiteral("none")),
+                 QStringLiteral("none"));
+    }
+
     void valuesSurviveOddCharacters()
     {
         const QString odd = QStringLiteral("a/b\\c = \"d\"; £ €, [x]");

@@ -151,10 +151,10 @@ void TestForm1Layout::controls_data()
     QTest::newRow("follow up") << "CkFollowUp" << "QCheckBox" << "Customer Follow Up" << none << false;
     QTest::newRow("call-in") << "txtCallInDate" << "QLineEdit" << "" << 10 << true;
     QTest::newRow("completed") << "txtCompletedDate" << "QLineEdit" << "" << 10 << true;
-    QTest::newRow("taken by") << "txtTakenBy" << "QLineEdit" << "" << 23 << true;
-    QTest::newRow("assigned to") << "txtAssignedTo" << "QLineEdit" << "" << 27 << true;
-    QTest::newRow("time in") << "txtTimeLabels_0" << "QLineEdit" << "" << 8 << true;
-    QTest::newRow("time out") << "txtTimeLabels_1" << "QLineEdit" << "" << 8 << true;
+    QTest::newRow("taken by") << "txtTakenBy" << "QLineEdit" << "" << none << true;
+    QTest::newRow("assigned to") << "txtAssignedTo" << "QLineEdit" << "" << none << true;
+    QTest::newRow("time in") << "txtTimeLabels_0" << "QLineEdit" << "" << none << true;
+    QTest::newRow("time out") << "txtTimeLabels_1" << "QLineEdit" << "" << none << true;
     QTest::newRow("cost") << "txtCostofmainRepair" << "QLineEdit" << "" << 10 << true;
     QTest::newRow("hours") << "txtTotalManHours" << "QLineEdit" << "" << 5 << true;
     QTest::newRow("alert date") << "txtAlert" << "QLineEdit" << "" << 10 << true;
@@ -360,15 +360,11 @@ void TestForm1Layout::everyEntryFieldHasItsLabel()
 
 void TestForm1Layout::comboBoxesAreEditableWithoutCompletion()
 {
-    const QStringList sorted = {QStringLiteral("txtUnitNumber"), QStringLiteral("txtTenantName"),
-                                QStringLiteral("txtTenantPhone"), QStringLiteral("txtSpecialInfo"),
-                                QStringLiteral("cmbBackCharge"), QStringLiteral("cmbCategory")};
     const auto combos = m_window->findChildren<QComboBox*>();
     QCOMPARE(combos.size(), 8);
     for (QComboBox* c : combos) {
         QVERIFY2(c->isEditable() && !c->completer(), qPrintable(c->objectName()));
-        QCOMPARE(c->insertPolicy(),
-                 sorted.contains(c->objectName()) ? QComboBox::InsertAlphabetically : QComboBox::NoInsert);
+        QCOMPARE(c->insertPolicy(), QComboBox::NoInsert);   // the lists are the program's
     }
     auto* alert = m_window->findChild<QComboBox*>(QStringLiteral("cmbAlert"));
     QStringList items;

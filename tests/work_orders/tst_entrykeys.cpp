@@ -10,10 +10,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -318,6 +320,84 @@ private Q_SLOTS:
         main()->setCaption(QStringLiteral("txtTakenBy"), QString());
         clickInto("txtTakenBy");
         QCOMPARE(text("txtTakenBy"), QStringLiteral("ADMIN"));
+    }
+
+    // Enter never adds to the category list; in Category mode pasted text meets the typing block.
+    void categoryTakesOnlyAListEntry_data()
+    {
+        QTest::addColumn<bool>("address");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("category mode") << false << "PLUMBING" << CategoryTyped;
+        QTest::newRow("address mode") << true << "PLUMBING12 OAK ST" << "";
+    }
+
+    void categoryTakesOnlyAListEntry()
+    {
+        QFETCH(bool, address);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        fx();
+        QVERIFY(ready(start()));
+        main()->setAddressMode(address);
+        auto* box = w<QComboBox>("cmbCategory");
+        box->addItems({QStringLiteral("ELECTRIC"), QStringLiteral("PLUMBING")});
+        box->setCurrentIndex(1);
+        clickInto("cmbCategory");
+        box->lineEdit()->end(false);
+        QApplication::clipboard()->setText(QStringLiteral("12 OAK ST"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(text("cmbCategory"), after);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QCOMPARE(box->count(), 2);
+        QCOMPARE(text("cmbCategory"), after);
+        QCOMPARE(dialogs().texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    }
+
+    // One wheel notch on the way across the screen changes no box and sets no alert.
+    void wheelOverAPassedDropDown()
+    {
+        fx();
+        insertOrder(fixture().file(QStringLiteral("work.mdb")), QStringLiteral("555-1234"), QStringLiteral("ANN"));
+        QVERIFY(ready(start()));
+        auto* names = w<QComboBox>("txtTenantName");
+        names->addItems({QStringLiteral("NEW TENANT"), QStringLiteral("PRIOR TENANT")});
+        names->setEditText(QStringLiteral("NEW TENANT"));
+        clickInto("txtCostofmainRepair");
+        for (const char* name : {"txtTenantName", "cmbAlert"}) {
+            auto* box = w<QComboBox>(name);
+            const QPoint at = box->rect().center();
+            QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(box, &wheel);
+        }
+        QCOMPARE(text("txtTenantName"), QStringLiteral("NEW TENANT"));
+        QCOMPARE(text("cmbAlert"), QStringLiteral("Never"));
+        QCOMPARE(text("txtAlert"), QString());
+        QVERIFY(dialogs().shown().isEmpty());
+    }
+
+    // A name longer than may be typed, as stored or picked from a list, is shown and saved whole.
+    void programTextIsNotCut()
+    {
+        fx();
+        const QString takenBy(30, u'T'), assignedTo(35, u'A');
+        insertOrder(fixture().file(QStringLiteral("work.mdb")), QStringLiteral("555-1234"), takenBy);
+        QVERIFY(ready(start()));
+        QCOMPARE(text("txtTakenBy"), takenBy);
+        main()->setCaption(QStringLiteral("txtAssignedTo"), assignedTo);
+        main()->setCaption(QStringLiteral("txtTimeLabels_0"), QStringLiteral("10:30:00 AM"));
+        QCOMPARE(text("txtAssignedTo"), assignedTo);
+        QCOMPARE(text("txtTimeLabels_0"), QStringLiteral("10:30:00 AM"));
+        main()->setCaption(QStringLiteral("txtTimeLabels_0"), QString());
+        QVERIFY(main()->cmdUpdateRecord_Click());
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT OrderTakenBy FROM Tickwell WHERE OrderID = 1")).toString(), takenBy);
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT AssignedTo FROM Tickwell WHERE OrderID = 1")).toString(), assignedTo);
+        // Typing still stops at the cap.
+        main()->setCaption(QStringLiteral("txtAssignedTo"), QString());
+        typeInto("txtAssignedTo", QString(30, u'b'));
+        QCOMPARE(text("txtAssignedTo"), QString(27, u'B'));
+        noUnexpectedBoxes();
     }
 
     void clearingTheCategoryList()

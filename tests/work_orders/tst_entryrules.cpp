@@ -55,6 +55,11 @@ private Q_SLOTS:
         QTest::newRow("phone: blank inside refused") << "txtTenantPhone" << "555 1234" << "" << true << true << "" << true;
         QTest::newRow("phone: brackets refused") << "txtTenantPhone" << "(555)1234567" << "" << true << true << "" << true;
         QTest::newRow("phone: 8 digits refused") << "txtTenantPhone" << "55512345" << "" << true << true << "" << true;
+        QTest::newRow("phone: 6 digits refused") << "txtTenantPhone" << "555123" << "" << true << true << "" << true;
+        QTest::newRow("phone: 9 digits refused") << "txtTenantPhone" << "555123456" << "" << true << true << "" << true;
+        QTest::newRow("phone: 11 digits refused") << "txtTenantPhone" << "15551234567" << "" << true << true << "" << true;
+        QTest::newRow("phone: 7 digits between blanks") << "txtTenantPhone" << "  5551234  " << "" << true << true << "555-1234" << false;
+        QTest::newRow("phone: 7 digits with blanks inside") << "txtTenantPhone" << "555 12 34" << "" << true << true << "" << true;
         QTest::newRow("phone: format off keeps it") << "txtTenantPhone" << "(555)1234567" << "" << true << false << "(555)1234567"
                                                     << false;
         QTest::newRow("phone: empty stays empty") << "txtTenantPhone" << "" << "" << true << true << "" << false;

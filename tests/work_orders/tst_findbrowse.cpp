@@ -8,6 +8,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QPlainTextEdit>
 #include <QTest>
 
 namespace {
@@ -24,6 +25,25 @@ void insertOrders(const QString& path)
                            "Back_Charge, EmailWhenDone, Property_Name) VALUES (?, ?, '12/01/2026', 'FIX', ?, '555-1234', 'DOG', '$5.00', "
                            "'a@example.org', 'MAPLE')"),
             {i + 1, Units.at(i), QStringLiteral("TENANT %1").arg(i + 1)});
+}
+
+// Orders by number, with gaps where numbers are missing: each on its own property, with a second
+// worker where one is named.
+struct Row
+{
+    int id;
+    const char* property;
+    const char* secondWorker;
+};
+
+void insertRows(const QString& path, std::initializer_list<Row> rows)
+{
+    Database db;
+    db.open(path);
+    for (const Row& r : rows)
+        db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, Property_Name, AssignedTo2) "
+                               "VALUES (?, 'A-1', '12/01/2026', 'FIX', ?, ?)"),
+                {r.id, QString::fromLatin1(r.property), QString::fromLatin1(r.secondWorker)});
 }
 
 QString stored(const QString& path, int id, const char* column)
@@ -87,6 +107,127 @@ private Q_SLOTS:
         const QStringList texts = dialogs().texts();
         QCOMPARE(texts.first(), QStringLiteral("Input Work Order Number."));
         QCOMPARE(texts.size() > 1 ? texts.at(1) : QString(), message);
+    }
+
+    // Numbers after a gap run past the count: orders 1, 2 and 7 make 7 the last, not the third.
+    void findAfterAGap_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("past the count") << "7" << "7" << "";
+        QTest::newRow("in the gap") << "5" << "1" << "(5) was not found.";
+        QTest::newRow("past the highest") << "8" << "1"
+                                          << "You entered an invalid Work Order Number. The number that you requested (8) doesn't exist. "
+                                             "The total range of work orders currently in the database is (1 to 7).";
+    }
+
+    void findAfterAGap()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, after);
+        QFETCH(QString, message);
+        insertRows(fx().file(QStringLiteral("work.mdb")), {{1, "MAPLE", ""}, {2, "MAPLE", ""}, {7, "MAPLE", ""}});
+        QVERIFY(start());
+        trigger("MnuMoveFirst");
+        dialogs().answerInput(typed);
+        click("cmdFindWorkOrder");
+        noUnexpectedBoxes();
+        QCOMPARE(shown(), after);
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toString(), after);
+        const QStringList texts = dialogs().texts();
+        QCOMPARE(texts.size() > 1 ? texts.at(1) : QString(), message);
+    }
+
+    // The status bar's property and the extra-workers picture belong to the order on screen.
+    void indicatorsFollowTheShownOrder()
+    {
+        insertRows(fx().file(QStringLiteral("work.mdb")), {{1, "MAPLE", "JOE"}, {2, "OAK", ""}});
+        QVERIFY(start());
+        const QString assigned = QStringLiteral("Current Work Order is Assigned to: ");
+        QCOMPARE(text("StatusBar1Panel1"), assigned + "OAK");
+        QVERIFY(!visible("Image2"));
+        click("cmdMovePrevious");
+        QCOMPARE(text("StatusBar1Panel1"), assigned + "MAPLE");
+        QVERIFY(visible("Image2"));
+        QVERIFY(w("Image2")->toolTip().endsWith(QLatin1String("workers time for Work Order # 1")));
+        click("cmdMoveNext");
+        QCOMPARE(text("StatusBar1Panel1"), assigned + "OAK");
+        QVERIFY(!visible("Image2"));
+        dialogs().answerInput(QStringLiteral("1"));
+        click("cmdFindWorkOrder");
+        QCOMPARE(text("StatusBar1Panel1"), assigned + "MAPLE");
+        QVERIFY(visible("Image2"));
+        // A new order has no property and no workers of its own yet.
+        click("cmdNewWorkOrder");
+        QCOMPARE(text("StatusBar1Panel1"), assigned);
+        QVERIFY(!visible("Image2"));
+        w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Q-1"));   // a unit without orders: no question
+        click("cmdNewWorkOrder");   // Cancel
+        QCOMPARE(text("StatusBar1Panel1"), assigned + "MAPLE");
+        QVERIFY(visible("Image2"));
+        noUnexpectedBoxes();
+    }
+
+    // Who may save the order a find brings up: the rights as the window applies them at log-in.
+    void updateAfterAFind_data()
+    {
+        QTest::addColumn<QString>("user");   // empty: protection off
+        QTest::addColumn<bool>("print");
+        QTest::addColumn<bool>("add");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("admin");
+        QTest::addColumn<bool>("mayUpdate");
+        QTest::newRow("protection off") << "" << false << false << false << false << true;
+        QTest::newRow("print only") << "PRINTER" << true << false << false << false << false;
+        QTest::newRow("add only") << "ADDER" << true << true << false << false << false;
+        QTest::newRow("edit") << "EDITOR" << true << true << true << false << true;
+        QTest::newRow("administrator") << "BOSS" << true << true << true << true << true;
+    }
+
+    void updateAfterAFind()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, print);
+        QFETCH(bool, add);
+        QFETCH(bool, edit);
+        QFETCH(bool, admin);
+        QFETCH(bool, mayUpdate);
+        FixtureOptions options;
+        options.protection = !user.isEmpty();
+        Fixture& f = fx(options);
+        insertOrders(f.file(QStringLiteral("work.mdb")));   // one description for all: no change re-reads the rights
+        if (!user.isEmpty())
+            f.addUser(user, QStringLiteral("PW"), print, add, edit, admin);
+        QVERIFY(user.isEmpty() ? start() : startAs(user, QStringLiteral("PW")));
+        // The button and the menu item, as the user finds them.
+        auto updateUsable = []() -> QString {
+            auto usable = [](const char* name) { return visible(name) && enabled(name) ? QStringLiteral("on") : QStringLiteral("off"); };
+            return QStringLiteral("button ") + usable("cmdUpdateRecord") + QStringLiteral(", menu ") + usable("mnuUpdateRecord");
+        };
+        const QString expected = mayUpdate ? QStringLiteral("button on, menu on") : QStringLiteral("button off, menu off");
+        QCOMPARE(updateUsable(), expected);
+        if (enabled("cmdNewWorkOrder")) {
+            // A new order saved with the description the others have.
+            click("cmdNewWorkOrder");
+            w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
+            main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+            w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
+            QVERIFY(enabled("cmdUpdateRecord"));
+            click("cmdUpdateRecord");
+            QVERIFY(!main()->isAddMode());
+            QCOMPARE(shown(), QStringLiteral("6"));
+            QCOMPARE(updateUsable(), expected);
+        }
+        dialogs().answerInput(QStringLiteral("3"));
+        click("cmdFindWorkOrder");
+        QCOMPARE(shown(), QStringLiteral("3"));
+        QCOMPARE(updateUsable(), expected);
+        dialogs().answerInput(QStringLiteral("b-10"));
+        click("cmdFindUnitNumber");
+        QCOMPARE(shown(), QStringLiteral("2"));
+        QCOMPARE(updateUsable(), expected);
+        noUnexpectedBoxes();
     }
 
     void findByUnitAndTheSpinner()

@@ -38,7 +38,7 @@ private:
         QImage image(8, 8, QImage::Format_RGB32);
         image.fill(Qt::red);
         image.save(m_source + QStringLiteral("/photo.jpg"), "JPEG");
-        for (const char* name : {"fake.jpg", "sheet.xls"}) {
+        for (const char* name : {"fake.jpg", "sheet.xls", "README"}) {
             QFile file(m_source + u'/' + QLatin1String(name));
             file.open(QIODevice::WriteOnly);
             file.write("not a picture");
@@ -123,6 +123,34 @@ private Q_SLOTS:
         QCOMPARE(shell.requests().size(), 2);
         for (const Shell::Request& r : shell.requests())
             QCOMPARE(QDir::cleanPath(r.target), QDir::cleanPath(folder));
+        noUnexpectedBoxes();
+    }
+
+    // Any file, a name without a dot too; Open Folder says when there is no folder, or when the
+    // desktop cannot open it.
+    void anyFileAndOpenFolder()
+    {
+        Fixture& f = fx();
+        QVERIFY(start());
+        w<QAction>("mnuInsertPicture")->trigger();
+        form()->setFolder(m_source);
+        WindowTest::child<QAction>(form(), "mnuAnyTypeOfFile")->trigger();
+        QCOMPARE(listed(), (QStringList{QStringLiteral("fake.jpg"), QStringLiteral("photo.jpg"), QStringLiteral("README"),
+                                        QStringLiteral("sheet.xls")}));
+        const QString folder = f.file(QStringLiteral("Pictures/5"));
+        Shell::Recorder shell;
+        WindowTest::child<QAction>(form(), "mnuOpenFolder")->trigger();
+        QVERIFY(shell.requests().isEmpty());
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Work Order # 5 has no files yet. Its folder ") + folder
+                                                + QStringLiteral(" is made when the first file is inserted.")});
+        choose(QStringLiteral("README"));
+        insert();
+        QVERIFY(QFile::exists(folder + QStringLiteral("/README")));
+        dialogs().clear();
+        shell.setResult(false);
+        WindowTest::child<QAction>(form(), "mnuOpenFolder")->trigger();
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("The folder ") + folder + QStringLiteral(" could not be opened.")});
         noUnexpectedBoxes();
     }
 

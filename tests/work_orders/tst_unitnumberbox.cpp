@@ -7,7 +7,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "support/WindowTestCase.h"
-#include "work_orders/UnitNumberBox.h"
+#include "common/reports/ReportTextView.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -16,7 +16,8 @@
 
 namespace {
 
-// B-10 has two outstanding orders (2 and 4) and a completed one (3); B-12 one completed order.
+// B-10 has two outstanding orders (2 and 7, after a gap) and a completed one (3); B-12 one
+// completed order.
 void insertOrders(const QString& path)
 {
     Database db;
@@ -27,11 +28,24 @@ void insertOrders(const QString& path)
         const char* completed;
         const char* name;
     } rows[] = {
-        {1, "B-12", "12/02/2026", "ZED"}, {2, "B-10", "", "ANN LEE"}, {3, "B-10", "12/03/2026", "OLD TENANT"}, {4, "B-10", "", "ann lee"}};
+        {1, "B-12", "12/02/2026", "ZED"}, {2, "B-10", "", "ANN LEE"}, {3, "B-10", "12/03/2026", "OLD TENANT"}, {7, "B-10", "", "ann lee"}};
     for (const auto& r : rows)
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, TenantName) "
                                "VALUES (?, ?, '12/01/2026', ?, 'FIX', ?)"),
                 {r.id, QString::fromLatin1(r.unit), QString::fromLatin1(r.completed), QString::fromLatin1(r.name)});
+}
+
+// A double-click on the last character of `line` in the list, as a user picks a number there.
+void doubleClick(ReportTextView* box, const QString& line)
+{
+    const qsizetype at = box->toPlainText().indexOf(line);
+    QVERIFY2(at >= 0, qPrintable(line));
+    ReportTextView::Cursor c = box->textCursor();
+    c.setPosition(int(at + line.size() - 1));
+    box->setTextCursor(c);
+    box->ensureCursorVisible();
+    const QRect caret = box->cursorRect(c);
+    QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(caret.left() + 3, caret.center().y()));
 }
 
 QStringList items(QComboBox* box)
@@ -90,12 +104,17 @@ private Q_SLOTS:
         QVERIFY(dialogs().texts().last().endsWith(QLatin1String("Email addresses are not deleted by Move Out.")));
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora"));
 
-        // Yes in the duplicate list: the stored order replaces the new one.
-        main()->setCaption(QStringLiteral("txtSetFocusToMe"), QStringLiteral("4"));
-        UnitNumberBox::of(*main())->fncFindWorkOrderFromDupScreen();
+        // Yes in the duplicate list: a double-click on number 7 (past the count of 4 orders)
+        // drops the new order and shows the stored one.
+        auto* listBox = WindowTest::child<ReportTextView>(list, "rcDupeList");
+        dialogs().answer(MsgAnswer::vbYes);
+        doubleClick(listBox, QStringLiteral("Work Order # 7"));
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts().last(), QStringLiteral("Would you like to view Work Order record # 7, and Cancel this new work order?"));
         QVERIFY(!main()->isAddMode());
-        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
-        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 4);
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 7);
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
     }
 
     void noOutstandingOrder()
@@ -125,6 +144,25 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
+    // A database that refuses the look-up keeps the typed unit and says why.
+    void autoCompleteWithTheDatabaseRefusing()
+    {
+        QVERIFY(startNewOrder());
+        main()->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
+        main()->conn.exec(QStringLiteral("ALTER TABLE Tickwell RENAME TO TickwellAway"));
+        typeUnit(QStringLiteral("b"));
+        main()->conn.exec(QStringLiteral("ALTER TABLE TickwellAway RENAME TO Tickwell"));
+        QCOMPARE(unitBox()->currentText(), QStringLiteral("B"));
+        QCOMPARE(dialogs().texts().size(), 1);
+        QVERIFY2(dialogs().texts().first().startsWith(QLatin1String("The stored Unit Numbers could not be read for auto complete: "))
+                     && dialogs().texts().first().contains(QLatin1String("no such table")),
+                 qPrintable(dialogs().texts().first()));
+        QVERIFY(dialogs().texts().first().endsWith(QLatin1String("What you typed is kept. Type on, or try again in a moment.")));
+        QTest::keyClicks(unitBox()->lineEdit(), QStringLiteral("-1"));
+        QCOMPARE(unitBox()->currentText(), QStringLiteral("B-10"));
+        noUnexpectedBoxes();
+    }
+
     void apostropheRemoved()
     {
         QVERIFY(startNewOrder());
@@ -142,7 +180,7 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QVERIFY(dialogs().texts().first().startsWith(QLatin1String("Unit Number Field must have a Unit Number entered.")));
         QVERIFY(!main()->isAddMode());
-        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
     }
 
     // Update Record takes the focus from the empty unit box; Cancel there ends the new order, and
@@ -155,11 +193,11 @@ private Q_SLOTS:
         QVERIFY(!main()->cmdUpdateRecord_Click());
         noUnexpectedBoxes();
         QVERIFY(!main()->isAddMode());
-        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("4"));
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
-        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 4")).toString(),
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = 7")).toString(),
                  QStringLiteral("B-10"));
-        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 4")).toString(),
+        QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT TenantName FROM Tickwell WHERE OrderID = 7")).toString(),
                  QStringLiteral("ann lee"));
     }
 };

@@ -47,6 +47,12 @@ int main(int argc, char** argv)
             out << "Administrator: " << o.adminName.trimmed().toUpper() << '\n';
         if (!r.generatedPassword.isEmpty())
             out << "Generated password (shown this once): " << r.generatedPassword << '\n';
+        if (!r.madeUsers && (parser.isSet(admin) || parser.isSet(password)))
+            out << "users.mdb exists and keeps its accounts: --admin and --password apply to a new folder only. Change users in "
+                   "User & Password Protection Setup (F9).\n";
+        for (const QString& note : r.notes)
+            out << note << '\n';
+        out << "Password protection: " << (r.protectionOn ? "on" : "off") << '\n';
     } catch (const VbError& e) {
         err << "Could not lay out the folder: " << e.description() << '\n';
         return 1;

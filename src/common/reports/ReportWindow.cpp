@@ -164,15 +164,15 @@ void ReportWindow::finishLoading()
     m_text->finishLoading();
 }
 
-int ReportWindow::workOrderCount() const
+qint64 ReportWindow::highestWorkOrder() const
 {
     try {
         MainContext* main = mainContext();
         if (main && main->conn.isOpen())
-            return main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+            return main->conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
         Database work;
         work.open(Environment::installFile(QStringLiteral("work.mdb")));
-        return work.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+        return work.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
     } catch (const VbError&) {
         return 0;   // no count: no number is taken for a work order
     }

@@ -30,9 +30,9 @@ public:
 
     ReportTextView* textBox() const { return m_text; }
     QLineEdit* searchBox() const { return txtSearch; }
-    // How many work orders there are now: only whole numbers up to it are taken for one. Asked
-    // when a number is picked, not at load, where it would cost every report its count.
-    int workOrderCount() const;
+    // The highest work-order number now stored: only whole numbers up to it are taken for one
+    // (after a gap it runs past the count). Asked when a number is picked, not at load.
+    qint64 highestWorkOrder() const;
 
     // The printout's type size: the last one the report's writer set.
     void setPrintFontSize(int points) { m_printFontSize = points; }

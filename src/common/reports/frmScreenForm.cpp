@@ -103,7 +103,7 @@ void frmScreenForm::onWordDoubleClicked(int position)
     if (token.isEmpty())
         return;
     const qint64 value = token.toLongLong();
-    if (value < 1 || value > workOrderCount())
+    if (value < 1 || value > highestWorkOrder())
         return;
     MainContext* main = mainContext();
     if (!main)

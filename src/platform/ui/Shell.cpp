@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QUrl>
 
 namespace {
@@ -15,6 +16,12 @@ Shell::Hook& hook()
 {
     static Shell::Hook h;
     return h;
+}
+
+int& openWait()
+{
+    static int ms = 4000;
+    return ms;
 }
 
 bool hasScheme(const QString& text)
@@ -41,7 +48,28 @@ bool open(const QString& pathOrAddress)
         return false;
     if (hook())
         return hook()(Request{Request::Kind::Open, pathOrAddress, {}, {}});
-    return QDesktopServices::openUrl(urlFor(pathOrAddress));
+    const QUrl url = urlFor(pathOrAddress);
+    const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (opener.isEmpty())
+        return QDesktopServices::openUrl(url);
+    // The opener's exit status says whether the desktop could open it (2: no such file, 3: no
+    // program for it, 4: the program failed). Some desktops keep it running as long as the
+    // program it started: past the limit it is taken as opened and left to end on its own.
+    auto* process = new QProcess;
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
+    if (!process->waitForStarted()) {
+        delete process;
+        return false;
+    }
+    if (!process->waitForFinished(openWait())) {
+        QObject::connect(process, &QProcess::finished, process, &QObject::deleteLater);
+        return true;
+    }
+    const bool opened = process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0;
+    delete process;
+    return opened;
 }
 
 void start(const QString& programPath, const QStringList& arguments, const QString& workingFolder)
@@ -66,6 +94,11 @@ void startInstalled(const QString& name, const QStringList& arguments)
 void setHook(Hook h)
 {
     hook() = std::move(h);
+}
+
+void setOpenWaitLimit(int milliseconds)
+{
+    openWait() = milliseconds;
 }
 
 Recorder::Recorder()

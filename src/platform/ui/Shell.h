@@ -20,7 +20,8 @@ struct Request {
 };
 
 // A file or folder path, or an address with a scheme ("https://...", "mailto:..."). False
-// when the desktop could not open it.
+// when the desktop could not open it: the desktop's opener is waited for (a few seconds at
+// most), so that a missing file or a type with no program reports false.
 bool open(const QString& pathOrAddress);
 
 // Starts the program at `programPath` detached. Raises VbError 53 when the file is missing,
@@ -38,6 +39,8 @@ QUrl urlFor(const QString& pathOrAddress);
 // open() returns). An empty hook goes back to the desktop.
 using Hook = std::function<bool(const Request&)>;
 void setHook(Hook hook);
+// Tests: how long open() waits for the desktop's opener to end (4 seconds).
+void setOpenWaitLimit(int milliseconds);
 
 // Records the requests made while it lives, and opens nothing.
 class Recorder final

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Widgets {
 
@@ -120,9 +123,13 @@ public:
         : QObject(box)
         , m_box(box)
         , m_length(length)
+        , m_before(box->text())
     {
         box->setMaxLength(32767);
         box->installEventFilter(this);
+        // textEdited comes before textChanged: m_before is still the text before the edit.
+        connect(box, &QLineEdit::textEdited, this, &TypingLimit::cutPasted);
+        connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
     }
 
 protected:
@@ -137,8 +144,49 @@ protected:
     }
 
 private:
+    // A paste or drop that brings the text past the limit keeps only what fits; a text the
+    // program wrote longer than the limit is never cut by an edit that does not lengthen it.
+    void cutPasted(const QString& text)
+    {
+        const qsizetype grown = text.size() - m_before.size();
+        const qsizetype over = text.size() - m_length;
+        if (grown <= 0 || over <= 0)
+            return;
+        const int cursor = m_box->cursorPosition();
+        const int cut = int(std::min({grown, over, qsizetype(cursor)}));
+        QString kept = text;
+        kept.remove(cursor - cut, cut);
+        m_box->setText(kept);
+        m_box->setCursorPosition(cursor - cut);
+    }
+
     QLineEdit* m_box;
     int m_length;
+    QString m_before;
+};
+
+class WheelWhenFocused final : public QObject
+{
+public:
+    explicit WheelWhenFocused(QComboBox* box)
+        : QObject(box)
+        , m_box(box)
+    {
+        box->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::Wheel || m_box->hasFocus())
+            return false;
+        // Ignored, the notch goes on to whatever holds the box.
+        event->ignore();
+        return true;
+    }
+
+private:
+    QComboBox* m_box;
 };
 
 class FocusColour final : public QObject
@@ -187,6 +235,11 @@ void colourOnFocus(QWidget* box, const QColor& colour)
 void limitTyping(QLineEdit* box, int length)
 {
     new TypingLimit(box, length);
+}
+
+void wheelOnlyWhenFocused(QComboBox* box)
+{
+    new WheelWhenFocused(box);
 }
 
 void upperAsTyped(QLineEdit* box)

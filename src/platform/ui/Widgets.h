@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 class QToolButton;
@@ -86,9 +87,13 @@ private:
     bool m_on = true;
 };
 
-// Limits what is typed into `box` to `length` characters, while a text the program writes
-// there (a formatted amount, say) is kept whole, as a plain maximum length would not.
+// Limits what is typed or pasted into `box` to `length` characters, while a text the program
+// writes there (a formatted amount, a stored name) is kept whole, as a plain maximum length would not.
 void limitTyping(QLineEdit* box, int length);
+
+// A mouse-wheel notch over `box` changes its choice only while the box has the focus (or over
+// its open list); over a box the pointer merely passes, the notch goes on to what holds it.
+void wheelOnlyWhenFocused(QComboBox* box);
 
 // Letters a to z typed or pasted into `box` arrive as A to Z.
 void upperAsTyped(QLineEdit* box);

@@ -40,6 +40,8 @@ private Q_SLOTS:
     void hookRecordsInsteadOfOpening();
     void startsAnInstalledProgramWithItsArguments();
     void startFailures();
+    void openWaitsForTheDesktop_data();
+    void openWaitsForTheDesktop();
 };
 
 void TestShell::urlOfPathOrAddress_data()
@@ -107,6 +109,46 @@ void TestShell::startFailures()
     const QString plain = dir.filePath(u"notes.txt"_s);
     QVERIFY(writeFile(plain, "not a program\n", QFile::ReadOwner | QFile::WriteOwner));
     QCOMPARE(raised([&] { Shell::start(plain); }), long(VbError::PathFileAccess));
+}
+
+// The desktop's opener stands in as a script on PATH: its exit status is what open() reports.
+void TestShell::openWaitsForTheDesktop_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QString>("argument");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("opened") << u"exit 0"_s << u"/tmp/Report 1.csv"_s << u"/tmp/Report 1.csv"_s << true;
+    QTest::newRow("no such file") << u"exit 2"_s << u"/tmp/none.csv"_s << u"/tmp/none.csv"_s << false;
+    QTest::newRow("no program for it") << u"exit 3"_s << u"/tmp/a.xyz"_s << u"/tmp/a.xyz"_s << false;
+    QTest::newRow("address") << u"exit 0"_s << u"https://example.com/a b?q=1&r=2"_s << u"https://example.com/a%20b?q=1&r=2"_s << true;
+    QTest::newRow("still running past the limit") << u"sleep 5"_s << u"/tmp/big.pdf"_s << u"/tmp/big.pdf"_s << true;
+}
+
+void TestShell::openWaitsForTheDesktop()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, target);
+    QFETCH(QString, argument);
+    QFETCH(bool, opened);
+    const bool running = script.startsWith(u"sleep"_s);
+    QTemporaryDir dir;
+    const QString got = dir.filePath(u"argument"_s);
+    QVERIFY(writeFile(dir.filePath(u"xdg-open"_s), "#!/bin/sh\nprintf '%s' \"$1\" > '" + got.toUtf8() + "'\n" + script.toUtf8() + "\n",
+                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", dir.path().toUtf8() + ':' + path);
+    if (running)
+        Shell::setOpenWaitLimit(300);
+    const bool result = Shell::open(target);
+    Shell::setOpenWaitLimit(4000);
+    qputenv("PATH", path);
+    QCOMPARE(result, opened);
+    const auto written = [&got] {
+        QFile f(got);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    QTRY_COMPARE(written(), argument);
 }
 
 QTEST_MAIN(TestShell)

@@ -1,8 +1,12 @@
 // The focus colour of entry boxes: on while the box holds the focus, the box's own colour back after.
-// and the caption a user reads, without its access-key marks.
+// and the caption a user reads, without its access-key marks; the typing limit and the wheel over
+// a drop-down.
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <QVBoxLayout>
@@ -28,6 +32,59 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         QFETCH(QString, shown);
         QCOMPARE(Widgets::shownCaption(caption), shown);
+    }
+
+    // The program's text stays whole; typing and pasting stop at the limit.
+    void limitTyping()
+    {
+        QLineEdit box;
+        Widgets::limitTyping(&box, 5);
+        const QString stored = QStringLiteral("A STORED NAME LONGER THAN FIVE");
+        box.setText(stored);
+        QCOMPARE(box.text(), stored);
+        box.setFocus();
+        QTest::keyClicks(&box, QStringLiteral("x"));
+        QCOMPARE(box.text(), stored);   // no room: the key is dropped, nothing is cut
+        QTest::keyClick(&box, Qt::Key_Backspace);
+        QCOMPARE(box.text(), stored.chopped(1));
+
+        box.clear();
+        QTest::keyClicks(&box, QStringLiteral("abcdefg"));
+        QCOMPARE(box.text(), QStringLiteral("abcde"));
+        box.setText(QStringLiteral("ab"));
+        box.setCursorPosition(1);
+        QApplication::clipboard()->setText(QStringLiteral("123456"));
+        box.paste();
+        QCOMPARE(box.text(), QStringLiteral("a123b"));
+        QCOMPARE(box.cursorPosition(), 4);
+    }
+
+    // A notch over a drop-down the pointer only passes changes nothing; over the one being used it does.
+    void wheelOnlyWhenFocused()
+    {
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* passed = new QComboBox(&window);
+        auto* other = new QLineEdit(&window);
+        layout->addWidget(passed);
+        layout->addWidget(other);
+        passed->addItems({QStringLiteral("NEW TENANT"), QStringLiteral("PRIOR TENANT")});
+        Widgets::wheelOnlyWhenFocused(passed);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        auto notch = [passed] {
+            const QPoint at = passed->rect().center();
+            QWheelEvent wheel(at, passed->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                              false);
+            QApplication::sendEvent(passed, &wheel);
+        };
+        other->setFocus();
+        notch();
+        QCOMPARE(passed->currentText(), QStringLiteral("NEW TENANT"));
+        passed->setFocus();
+        QTRY_VERIFY(passed->hasFocus());
+        notch();
+        QCOMPARE(passed->currentText(), QStringLiteral("PRIOR TENANT"));
     }
 
     void colourOnFocus()

@@ -1,0 +1,113 @@
+// The installation-folder maker as the run script calls it: what it says and what it changes in a
+// folder that already exists.
+#include "platform/Database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+};
+
+// The folder's data only: no programs are copied.
+Run mkinstall(const QStringList& arguments)
+{
+    const QTemporaryDir noPrograms;
+    const QString build = qEnvironmentVariable("TICKWELL_BUILD_DIR");
+    const QString programs = build.isEmpty() ? QCoreApplication::applicationDirPath() : build + u"/bin"_s;
+    QProcess p;
+    p.start(programs + u"/tickwell-mkinstall"_s, arguments + QStringList{u"--program-dir"_s, noPrograms.path()});
+    Run r;
+    if (!p.waitForFinished(60000))
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    return r;
+}
+
+QStringList protectionFlags(const QString& folder)
+{
+    Database db;
+    db.open(QDir(folder).filePath(u"users.mdb"_s));
+    QStringList flags;
+    QSqlQuery q = db.exec(u"SELECT UserNum FROM UsersId ORDER BY UserId"_s);
+    while (q.next())
+        flags << q.value(0).toString();
+    return flags;
+}
+
+} // namespace
+
+class TestInstallFolder final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void optionsOnAnExistingFolder_data()
+    {
+        QTest::addColumn<QStringList>("again");      // the options of the second run
+        QTest::addColumn<bool>("withoutAdmin");      // the folder's administrator made an ordinary user first
+        QTest::addColumn<QStringList>("said");       // lines the second run prints
+        QTest::addColumn<QString>("flag");           // UserNum of every user after it
+        const QString kept = u"users.mdb exists and keeps its accounts: --admin and --password apply to a new folder only. Change "
+                             "users in User & Password Protection Setup (F9)."_s;
+        QTest::newRow("nothing asked") << QStringList{} << false << QStringList{u"Password protection: off"_s} << u"off"_s;
+        QTest::newRow("protection applied")
+            << QStringList{u"--protection"_s} << false
+            << QStringList{u"Password protection turned on in the existing users.mdb."_s, u"Password protection: on"_s} << u"on"_s;
+        QTest::newRow("admin and password not applied")
+            << QStringList{u"--admin"_s, u"BOSS"_s, u"--password"_s, u"PW"_s} << false
+            << QStringList{kept, u"Password protection: off"_s} << u"off"_s;
+        QTest::newRow("no administrator to log in")
+            << QStringList{u"--protection"_s} << true
+            << QStringList{u"Password protection was not turned on: users.mdb has no administrator who could log in."_s,
+                           u"Password protection: off"_s}
+            << u"off"_s;
+    }
+
+    void optionsOnAnExistingFolder()
+    {
+        QFETCH(QStringList, again);
+        QFETCH(bool, withoutAdmin);
+        QFETCH(QStringList, said);
+        QFETCH(QString, flag);
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Tickwell"_s);
+        const Run first = mkinstall({folder, u"--password"_s, u"SECRET"_s});
+        QCOMPARE(first.code, 0);
+        QVERIFY2(first.out.contains(u"Password protection: off\n"_s), qPrintable(first.out));
+        if (withoutAdmin) {
+            Database db;
+            db.open(QDir(folder).filePath(u"users.mdb"_s));
+            db.exec(u"UPDATE UsersId SET Administrator = 0"_s);
+        }
+        const Run second = mkinstall(QStringList{folder} + again);
+        QCOMPARE(second.code, 0);
+        const QStringList lines = second.out.split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(lines.mid(lines.size() - said.size()), said);
+        QCOMPARE(protectionFlags(folder), QStringList{flag});
+    }
+
+    void protectionOnAFreshFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Tickwell"_s);
+        const Run r = mkinstall({folder, u"--password"_s, u"SECRET"_s, u"--protection"_s});
+        QCOMPARE(r.code, 0);
+        QVERIFY2(r.out.endsWith(u"Administrator: ADMIN\nPassword protection: on\n"_s), qPrintable(r.out));
+        QCOMPARE(protectionFlags(folder), QStringList{u"on"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInstallFolder)
+#include "tst_installfolder.moc"
