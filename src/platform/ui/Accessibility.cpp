@@ -86,6 +86,16 @@ QAccessibleInterface* factory(const QString& key, QObject* object)
     return nullptr;
 }
 
+// An interface Qt made before the name was given (a widget queried while it was built) is
+// dropped, so that the next query makes the one that reads the name.
+template <class Ours>
+void forgetOtherInterface(QWidget* widget)
+{
+    QAccessibleInterface* made = QAccessible::queryAccessibleInterface(widget);
+    if (made && !dynamic_cast<Ours*>(made))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
 } // namespace
 
 namespace Accessibility {
@@ -104,6 +114,7 @@ void setName(QComboBox* box, const QString& name)
 {
     install();
     box->setAccessibleName(name);
+    forgetOtherInterface<NamedComboBox>(box);
 }
 
 void setValueName(QLabel* figure, const QString& name)
@@ -111,6 +122,7 @@ void setValueName(QLabel* figure, const QString& name)
     install();
     figure->setProperty(ValueLabel, true);
     figure->setAccessibleName(name);
+    forgetOtherInterface<FigureLabel>(figure);
 }
 
 } // namespace Accessibility
