@@ -8,13 +8,15 @@
 
 #include <QEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -37,30 +39,32 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     setObjectName(QStringLiteral("Form30"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Personal Preventative Maintenance & Task Scheduler Alert"));
-    setFixedSize(px(5790), px(7110) - 30);
 
+    // Laid out, not placed: the window takes the size its texts need at the system's font.
+    auto* grid = new QGridLayout(this);
+    grid->setColumnStretch(0, 1);
     auto* label1 = Widgets::boldLabel(this, "Label1", QStringLiteral("Alert Name"));
-    label1->setGeometry(px(323), px(200), px(2055), px(260));
     label1->setAlignment(Qt::AlignCenter);
     auto* label2 = Widgets::boldLabel(this, "Label2", QStringLiteral("Alert Date"));
-    label2->setGeometry(px(2723), px(200), px(1815), px(260));
     label2->setAlignment(Qt::AlignCenter);
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(label2, 0, 2);
 
     QList<QWidget*> buttons;   // the seventeen that take the main window's colour
     QWidget* previous = nullptr;
     for (int i = 1; i <= Slots; ++i) {
         Slot& s = m_slots[size_t(i - 1)];
-        const int top = 480 + 360 * (i - 1);
         s.name = new QLineEdit(this);
         s.name->setObjectName(numbered("Text", i));
         s.name->setMaxLength(70);
         s.name->setToolTip(QStringLiteral("Type here to name this Alert"));
         s.name->setAccessibleName(QStringLiteral("Alert Name %1").arg(i));
-        s.name->setGeometry(px(323), px(top), px(2055), px(315));
+        s.name->setMinimumWidth(px(2055));
+        grid->addWidget(s.name, i, 0);
 
         const QByteArray spinnerName = numbered("UpDown", i).toLatin1();
         auto* spinner = new Widgets::ArrowSpinner(spinnerName.constData(), Qt::Vertical, "Click up or down to change the date", this);
-        spinner->setGeometry(px(2478), px(top), px(255), px(315));
+        grid->addWidget(spinner, i, 1);
         spinner->setArrowNames(QStringLiteral("One day later"), QStringLiteral("One day earlier"));
         s.spinner = spinner;
 
@@ -69,13 +73,13 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
         s.date->setMaxLength(10);
         s.date->setToolTip(QStringLiteral("Enter a valid date here for this alert. Hit F11 to enter todays date."));
         s.date->setAccessibleName(QStringLiteral("Alert Date %1").arg(i));
-        s.date->setGeometry(px(2723), px(top), px(1815), px(315));
+        s.date->setMinimumWidth(std::max(px(1815), s.date->fontMetrics().horizontalAdvance(QStringLiteral("00/00/00000"))));
+        grid->addWidget(s.date, i, 2);
 
         s.button = new QPushButton(PersonalTasks::StartCaption, this);
         s.button->setObjectName(numbered("Command", i));
         s.button->setToolTip(QStringLiteral("Click here to Start or Stop this alert"));
-        s.button->setAccessibleName(QStringLiteral("Start or Stop Alert %1").arg(i));
-        s.button->setGeometry(px(4683), px(top + 15), px(855), px(315));
+        grid->addWidget(s.button, i, 3);
         buttons << s.button;
 
         for (QWidget* w : std::initializer_list<QWidget*>{s.name, s.date, s.button}) {
@@ -97,16 +101,24 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
                                             "computers can't use or see these alerts. Alerts are checked when Velmora starts."));
     label3->setWordWrap(true);
     label3->setAlignment(Qt::AlignCenter);
-    label3->setGeometry(px(240), px(5900), px(5790 - 480), px(760));
+    // The note wraps to the width of the slots, and its height follows, its last line included.
+    const QMargins margins = grid->contentsMargins();
+    const int noteWidth = grid->sizeHint().width() - margins.left() - margins.right();
+    label3->setMinimumSize(noteWidth, label3->heightForWidth(noteWidth));
+    grid->addWidget(label3, Slots + 1, 0, 1, 4);
 
     Command16 = new QPushButton(QStringLiteral("Save"), this);
     Command16->setObjectName(QStringLiteral("Command16"));
     Command16->setToolTip(QStringLiteral("Click here to save any changes"));
-    Command16->setGeometry(px(2040), px(6720), px(855), px(375));
     Command17 = new QPushButton(QStringLiteral("Exit"), this);
     Command17->setObjectName(QStringLiteral("Command17"));
     Command17->setToolTip(QStringLiteral("Click here to exit this window"));
-    Command17->setGeometry(px(2940), px(6720), px(855), px(375));
+    auto* saveExit = new QHBoxLayout;
+    saveExit->addStretch(1);
+    saveExit->addWidget(Command16);
+    saveExit->addWidget(Command17);
+    saveExit->addStretch(1);
+    grid->addLayout(saveExit, Slots + 2, 0, 1, 4);
     buttons << Command16 << Command17;
     setTabOrder(previous, Command16);
     setTabOrder(Command16, Command17);
@@ -115,7 +127,8 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
 
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
     Text31 = Widgets::focusSink(this, "Text31");
-    Text31->move(0, height() - 1);
+    grid->addWidget(Text31, Slots + 3, 0);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     // Load: the window and its seventeen buttons take the main window's colour; the slots show
     // what is stored, unchecked.
@@ -125,11 +138,18 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
         Slot& s = m_slots[size_t(i - 1)];
         s.name->setText(stored.name);
         s.date->setText(stored.date);
-        s.button->setText(stored.command);
+        showCommand(i, stored.command);
     }
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
+}
+
+void Form30::showCommand(int slot, const QString& command)
+{
+    QPushButton* button = m_slots[size_t(slot - 1)].button;
+    button->setText(command);
+    // A screen reader says what the button does now: "Start Alert 3", "Stop Alert 3".
+    button->setAccessibleName(command + QStringLiteral(" Alert %1").arg(slot));
 }
 
 Form30::~Form30() = default;
@@ -220,7 +240,7 @@ void Form30::startStop(int slot)
     }
     case PersonalTasks::Arming::Done:
         if (a.changed) {
-            s.button->setText(a.command);
+            showCommand(slot, a.command);
             Settings::put(AlertKeys::commandKey(slot), a.command);
         }
         focusBox();

@@ -43,6 +43,7 @@ private:
     void dateLeft(int slot);
     void step(int slot, int days);
     void startStop(int slot);
+    void showCommand(int slot, const QString& command);   // the slot's Start or Stop
     void focusBox();
 
     std::function<DateText::Pattern()> m_pattern;

@@ -2,31 +2,19 @@
 
 #include "alerts/SharedTasks.h"
 #include "platform/Database.h"
+#include "platform/DateText.h"
 #include "platform/Environment.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Widgets.h"
 #include "common/records/RecordBrowser.h"
 
-#include <QGuiApplication>
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScreen>
 
-namespace {
-
-int px(int twips)
-{
-    return Vb::twipsToPixels(twips);
-}
-
-void place(QPushButton* b, int left, int top, int width = 855)
-{
-    b->setGeometry(px(left), px(top), px(width), px(375));
-}
-
-} // namespace
+#include <algorithm>
 
 Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidget* parent)
     : RecordWindow(parent)
@@ -34,23 +22,23 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     setObjectName(QStringLiteral("Form45"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Public Preventative Maintenance & Task Scheduler Alert"));
-    setFixedSize(px(5550), px(2835) - 30);
 
+    // Laid out, not placed: the window takes the size its texts need at the system's font.
+    auto* grid = new QGridLayout(this);
     auto* label3 = Widgets::boldLabel(this, "Label3", QStringLiteral("All Public alerts are saved in the database and can be seen by other computers if you "
                                                            "have networked Velmora. Alerts are checked when Velmora starts."));
     label3->setAlignment(Qt::AlignCenter);
     label3->setWordWrap(true);
-    label3->setGeometry(px(240), px(60), px(5550 - 480), px(480));
+    grid->addWidget(label3, 0, 0, 1, 4);
 
     Text2 = new QLineEdit(this);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMaxLength(99);
     Text2->setAlignment(Qt::AlignCenter);
     Text2->setToolTip(QStringLiteral("Alert Name Name"));
-    Text2->setGeometry(px(668), px(840), px(2535), px(315));
+    Text2->setMinimumWidth(Text2->fontMetrics().averageCharWidth() * 28);
     auto* label1 = Widgets::boldLabel(this, "Label1", QStringLiteral("Alert &Name"));
     label1->setBuddy(Text2);
-    label1->setGeometry(px(668), px(600), px(2535), px(240));
     label1->setAlignment(Qt::AlignCenter);
 
     DTPicker1 = new QDateEdit(this);
@@ -59,12 +47,17 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     DTPicker1->setDisplayFormat(DateText::patternOf(dateFormat) == DateText::Pattern::DayFirst ? QStringLiteral("dd/MM/yyyy")
                                                                                               : QStringLiteral("MM/dd/yyyy"));
     DTPicker1->setToolTip(QStringLiteral("Alert Expiration Date"));
-    DTPicker1->setGeometry(px(3548), px(840), px(1335), px(315));
     DTPicker1->setDate(Clock::today());
     auto* label2 = Widgets::boldLabel(this, "Label2", QStringLiteral("Alert &Date"));
     label2->setBuddy(DTPicker1);
-    label2->setGeometry(px(3548), px(600), px(1335), px(240));
     label2->setAlignment(Qt::AlignCenter);
+    auto* fields = new QGridLayout;
+    fields->addWidget(label1, 0, 0);
+    fields->addWidget(Text2, 1, 0);
+    fields->addWidget(label2, 0, 1);
+    fields->addWidget(DTPicker1, 1, 1);
+    fields->setColumnStretch(0, 1);
+    grid->addLayout(fields, 1, 0, 1, 4);
 
     const Buttons b = makeButtons();
     Command1 = b.addNew;
@@ -73,16 +66,26 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     Command3 = b.exit;
     cmdBack = b.back;
     cmdNext = b.next;
-    place(Command1, 1148, 2040);
-    place(Command4, 1988, 2040);
-    place(Command2, 2828, 2040);
-    place(Command3, 3668, 2040);
-    place(cmdBack, 2483, 2400, 420);
-    place(cmdNext, 2903, 2400, 420);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* button : {Command1, Command4, Command2, Command3})
+        buttons->addWidget(button);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 2, 0, 1, 4);
+    auto* moves = new QHBoxLayout;
+    moves->addStretch(1);
+    moves->addWidget(cmdBack);
+    moves->addWidget(cmdNext);
+    moves->addStretch(1);
+    grid->addLayout(moves, 3, 0, 1, 4);
 
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
     Text1 = Widgets::focusSink(this, "Text1");
-    Text1->move(0, height() - 1);
+    grid->addWidget(Text1, 4, 0);
+    // The note wraps to the width the boxes and buttons take, and its height follows.
+    const int noteWidth = std::max(fields->sizeHint().width(), buttons->sizeHint().width());
+    label3->setMinimumSize(noteWidth, label3->heightForWidth(noteWidth));
+    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(Text2, DTPicker1);
     setTabOrder(DTPicker1, Command1);
@@ -120,8 +123,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     h.canUpdate = [this] { return requireText(Text2, QStringLiteral("Task Name")); };
     setUpRecords(d, c, h);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
     // No list to browse: say why rather than show an empty window as if there were no tasks.
     openRecords(conn, QStringLiteral("The Public Tasks could not be read from the database."));
 }

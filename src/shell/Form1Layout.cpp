@@ -1,5 +1,7 @@
 #include "shell/Form1Layout.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include "platform/ui/Widgets.h"
 
 #include <QAction>
@@ -654,12 +656,14 @@ void buildForm1Layout(QMainWindow* window)
              row({txtCompletedDate, new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox)}));
     auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
+    Accessibility::setValueName(daysOpen, QStringLiteral("Days Open"));
     addField(order, 5, label(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
     auto* cmbAlert = comboBox(orderBox, "cmbAlert");
     cmbAlert->addItems({QStringLiteral("Never"), QStringLiteral("24 Hours"), QStringLiteral("48 Hours"),
                         QStringLiteral("72 Hours"), QStringLiteral("Today"), QStringLiteral("7 Days"),
                         QStringLiteral("14 Days"), QStringLiteral("21 Days")});
     cmbAlert->setEditText(QStringLiteral("Never"));
+    Accessibility::setName(cmbAlert, QStringLiteral("Send Alert In"));
     addField(order, 6, label(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
     auto* txtAlert = textBox(orderBox, "txtAlert", 10);
     addField(order, 7, label(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
@@ -825,11 +829,7 @@ void buildForm1Layout(QMainWindow* window)
 
     // The focus sink must be able to hold the focus, so it is visible, only too small to see.
     auto* txtSetFocusToMe = textBox(central, "txtSetFocusToMe");
-    txtSetFocusToMe->setReadOnly(true);
-    txtSetFocusToMe->setFrame(false);
-    txtSetFocusToMe->setFocusPolicy(Qt::StrongFocus);
-    txtSetFocusToMe->setFixedSize(1, 1);
-    txtSetFocusToMe->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    Widgets::asFocusSink(txtSetFocusToMe);
     buttons->addWidget(txtSetFocusToMe, 0, Qt::AlignBottom);
     page->addLayout(buttons);
 

@@ -187,7 +187,8 @@ Form21::Form21(MainContext& main, QWidget* parent)
         m_check[i]->setObjectName(QStringLiteral("Check%1").arg(i));
         if (i <= 4) {
             sectionBoxes->addWidget(m_check[i]);
-            connect(m_check[i], &QCheckBox::clicked, this, [this, i](bool ticked) { sectionClicked(i, ticked); });
+            // On the state, not the click: a screen reader's toggle changes it without a click.
+            connect(m_check[i], &QCheckBox::toggled, this, [this, i](bool ticked) { sectionClicked(i, ticked); });
         }
     }
     // Only the frames' titles are bold: each child keeps the weight it has now.
@@ -251,8 +252,11 @@ Form21::Form21(MainContext& main, QWidget* parent)
     h.fillfields = [this](const Recordset& rs) {
         for (const Box& b : std::as_const(m_boxes))
             setBoxText(b, rs.text(QString::fromLatin1(b.column->name)));
+        bool ticked[5] = {};
         for (int i = 1; i <= 5; ++i)
-            m_check[i]->setChecked(rs.value(QString::fromLatin1(PropertyRecord::YesNoColumns[i - 1])).toInt() != 0);
+            ticked[i - 1] = rs.value(QString::fromLatin1(PropertyRecord::YesNoColumns[i - 1])).toInt() != 0;
+        setSections({ticked[0], ticked[1], ticked[2], ticked[3]});   // as stored
+        m_check[5]->setChecked(ticked[4]);
     };
     h.clearFields = [this] { clearBoxes(); };
     h.startNew = [this] {
@@ -261,6 +265,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
     };
     h.canUpdate = [this] { return nameGiven(); };
     h.writeFields = [this](Recordset& rs) {
+        soleSection();
         for (const Box& b : std::as_const(m_boxes))
             rs.setValue(QString::fromLatin1(b.column->name), boxText(b));
         for (int i = 1; i <= 5; ++i)
@@ -277,6 +282,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
     connect(all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
 
     openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
+    Widgets::centreOnScreen(this);
 }
 
 Form21::~Form21() = default;
@@ -310,8 +316,8 @@ void Form21::clearBoxes()
 {
     for (const Box& b : std::as_const(m_boxes))
         setBoxText(b, QString());
-    for (int i = 1; i <= 5; ++i)
-        m_check[i]->setChecked(false);
+    setSections({});
+    m_check[5]->setChecked(false);
 }
 
 bool Form21::nameGiven()
@@ -323,12 +329,33 @@ bool Form21::nameGiven()
 
 void Form21::sectionClicked(int index, bool ticked)
 {
+    if (m_settingSections)
+        return;
     PropertyRecord::Sections ticks{};
     for (int i = 0; i < PropertyRecord::SectionCount; ++i)
         ticks[i] = m_check[i + 1]->isChecked();
-    ticks = PropertyRecord::afterSectionClick(ticks, index - 1, ticked);
+    setSections(PropertyRecord::afterSectionClick(ticks, index - 1, ticked));
+}
+
+void Form21::setSections(const PropertyRecord::Sections& ticks)
+{
+    m_settingSections = true;
     for (int i = 0; i < PropertyRecord::SectionCount; ++i)
         m_check[i + 1]->setChecked(ticks[i]);
+    m_settingSections = false;
+}
+
+void Form21::soleSection()
+{
+    PropertyRecord::Sections ticks{};
+    for (int i = 0; i < PropertyRecord::SectionCount; ++i)
+        ticks[i] = m_check[i + 1]->isChecked();
+    // The section the row prints is the one that stays ticked.
+    const int printed = PropertyRecord::reportSection(ticks);
+    PropertyRecord::Sections sole{};
+    if (printed > 0)
+        sole[size_t(printed - 1)] = true;
+    setSections(sole);
 }
 
 void Form21::mnuAllCompanies_Click()

@@ -5,6 +5,8 @@
 
 #include <QList>
 
+#include <array>
+
 class Form1;
 class MainContext;
 class QAction;
@@ -45,6 +47,8 @@ private:
     void clearBoxes();
     bool nameGiven();
     void sectionClicked(int index, bool ticked);
+    void setSections(const std::array<bool, 4>& ticks);   // no rule runs
+    void soleSection();   // at most one section box stays ticked
 
     MainContext& m_main;
     Database m_db;
@@ -58,6 +62,7 @@ private:
     QPushButton* Command5 = nullptr;
     QPushButton* Command6 = nullptr;
     QLineEdit* Text4 = nullptr;
+    bool m_settingSections = false;
 };
 
 // Teaches the window registry to make Form21 for this main window.

@@ -104,10 +104,12 @@ Form22::Form22(Form1& main, QWidget* parent)
     text(1)->setReadOnly(true);
     text(1)->setAlignment(Qt::AlignCenter);
     text(1)->setToolTip(QStringLiteral("Property"));
+    text(1)->setAccessibleName(QStringLiteral("Property"));
+    text(1)->setMinimumWidth(text(1)->fontMetrics().horizontalAdvance(QString(43, u'N')));   // a whole name, at any font
     text(1)->installEventFilter(this);
     text(18)->installEventFilter(this);
     text(18)->show();
-    text(18)->setFixedSize(1, 1);   // the focus sink and arrow-key target
+    Widgets::asFocusSink(text(18));   // and the arrow-key target
     for (int n = 1; n <= 5; ++n) {
         m_check[n] = Widgets::named(new QCheckBox(this), qPrintable(QStringLiteral("Check%1").arg(n)));
         m_check[n]->hide();
@@ -134,6 +136,7 @@ Form22::Form22(Form1& main, QWidget* parent)
     connect(last, &QAction::triggered, this, &Form22::mnuMoveLast_Click);
 
     load();
+    Widgets::centreOnScreen(this);
 }
 
 Form22::~Form22() = default;

@@ -8,6 +8,7 @@
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Form4.h"
 #include "common/Passwords.h"
 #include "common/Program.h"
 #include "common/Rights.h"
@@ -24,8 +25,11 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace {
 
@@ -89,7 +93,8 @@ Form3::Form3(MainContext& main, QWidget* parent)
     for (int i = 1; i <= 4; ++i) {
         m_check[i] = named(new QCheckBox(QString::fromLatin1(captions[i]), frame), qPrintable(QStringLiteral("Check%1").arg(i)), tips[i]);
         rights->addWidget(m_check[i]);
-        connect(m_check[i], &QCheckBox::clicked, this, [this, i](bool nowTicked) { rightsRule(i, !nowTicked); });
+        // On the state, not the click: a screen reader's toggle and a key change it without a click.
+        connect(m_check[i], &QCheckBox::toggled, this, [this, i](bool nowTicked) { rightsRule(i, !nowTicked); });
     }
     m_check[1]->installEventFilter(this);
     layout->addWidget(frame);
@@ -115,8 +120,7 @@ Form3::Form3(MainContext& main, QWidget* parent)
     for (QPushButton* b : {m_prev, m_add, m_update, m_delete, m_exit, m_protect, m_next})
         buttons->addWidget(b);
     layout->addLayout(buttons);
-    m_flag = named(new QLineEdit(this), "Text4");
-    m_flag->setFixedSize(1, 1);   // holds the flag and takes the focus; not for reading
+    m_flag = Widgets::focusSink(this, "Text4");   // holds the flag and takes the focus; not for reading
     layout->addWidget(m_flag);
 
     for (QLineEdit* box : {m_name, m_password}) {
@@ -179,8 +183,10 @@ void Form3::showRow(const Recordset& rs)
     if (!rs.value(QStringLiteral("UserId")).isNull())
         m_name->setText(rs.text(QStringLiteral("UserId")).trimmed());
     m_password->clear();
+    bool r[5] = {};
     for (int i = 1; i <= 4; ++i)
-        m_check[i]->setChecked(rs.value(QString::fromLatin1(RightColumns[i])).toInt() != 0);
+        r[i] = rs.value(QString::fromLatin1(RightColumns[i])).toInt() != 0;
+    setChecks(r[1], r[2], r[3], r[4]);   // as stored: showing a row applies no rule
 }
 
 void Form3::clearBoxes()
@@ -193,8 +199,18 @@ void Form3::clearBoxes()
 void Form3::setChecks(bool print, bool add, bool edit, bool admin)
 {
     const bool states[5] = {false, print, add, edit, admin};
+    const bool wasInRule = std::exchange(m_inRule, true);
     for (int i = 1; i <= 4; ++i)
         m_check[i]->setChecked(states[i]);
+    m_inRule = wasInRule;
+}
+
+void Form3::nestRights()
+{
+    const bool admin = m_check[4]->isChecked();
+    const bool edit = admin || m_check[3]->isChecked();
+    const bool add = edit || m_check[2]->isChecked();
+    setChecks(add || m_check[1]->isChecked(), add, edit, admin);
 }
 
 qint64 Form3::rowCount()
@@ -234,6 +250,8 @@ bool Form3::nameTaken(const QString& name)
 
 bool Form3::mayUpdate()
 {
+    // Whatever ticked the boxes, a right is never stored without the rights it stands on.
+    nestRights();
     const QString name = m_name->text().trimmed().toUpper();
     const QString password = Users::normalised(m_password->text());
     // Blanks only are no password: the log-in trims what is typed and could never match it.
@@ -258,7 +276,7 @@ bool Form3::mayUpdate()
                                 "was done you would be locked out Velmora Software forever if password protection is turned on, "
                                 "therefore this action won't be performed."),
                  QStringLiteral("Error - Can't Change This User"), MsgIcon::Critical);
-            m_check[4]->setChecked(true);
+            setChecks(true, true, true, true);
             m_flag->setFocus();
             return false;
         }
@@ -308,6 +326,7 @@ void Form3::rightsRule(int index, bool wasTicked)
     if (m_inRule)
         return;
     m_inRule = true;
+    const auto done = qScopeGuard([this] { m_inRule = false; });   // a failed count must not leave the rules off
     m_name->setText(m_name->text().toUpper());
     m_password->setText(m_password->text().toUpper());
     const bool print = m_check[1]->isChecked(), add = m_check[2]->isChecked(), edit = m_check[3]->isChecked();
@@ -319,7 +338,6 @@ void Form3::rightsRule(int index, bool wasTicked)
                             "therefore this action won't be performed. Instead try changing user name and password. "),
              QStringLiteral("Error - Can't Change User"), MsgIcon::Critical);
         m_flag->setFocus();
-        m_inRule = false;
         return;
     }
     static const Rights::Right boxes[5] = {Rights::Right::Print, Rights::Right::Print, Rights::Right::Add, Rights::Right::Edit,
@@ -337,7 +355,6 @@ void Form3::rightsRule(int index, bool wasTicked)
                                 "protection."),
                  Program::title());
     }
-    m_inRule = false;
 }
 
 void Form3::Command4_Click()
@@ -412,7 +429,7 @@ bool Form3::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_check[1] && event->type() == QEvent::FocusOut && !m_check[1]->isChecked() && !m_inRule) {
         Dialogs::instance().msgBox(QStringLiteral("You must Grant at least Print rights to this user."), MsgButtons::OKOnly, MsgIcon::None,
                                    Program::title());
-        m_check[1]->setChecked(true);
+        setChecks(true, m_check[2]->isChecked(), m_check[3]->isChecked(), m_check[4]->isChecked());
         m_name->setFocus();
     }
     return RecordWindow::eventFilter(watched, event);
@@ -432,4 +449,6 @@ void installUserAccounts(Form1& main)
     WindowRegistry::instance().closeForSearch(QStringLiteral("Form4"));
     Form1* owner = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form3"), [owner] { return new Form3(*owner); });
+    if (QAction* a = main.action(QStringLiteral("mnuUserSetup")))
+        QObject::connect(a, &QAction::triggered, &main, [owner] { Form4::openChangeUserInfo(owner->backgroundColor); });
 }

@@ -45,7 +45,10 @@ private:
     qint64 adminCount();
     bool storedIsAdmin();
     QString protectionFlag() const;
+    // Sets the boxes as given; no rule runs.
     void setChecks(bool print, bool add, bool edit, bool admin);
+    // Ticks what each ticked right stands on (administrator: all; edit: add and print; add: print).
+    void nestRights();
     bool nameTaken(const QString& name);
 
     MainContext& m_main;

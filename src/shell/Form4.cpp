@@ -9,6 +9,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
+#include "common/Keys.h"
 #include "shell/MainSettings.h"
 #include "common/Program.h"
 
@@ -152,6 +153,28 @@ void Form4::setChangeUserInfoRole()
     adjustSize();
 }
 
+void Form4::openChangeUserInfo(long backgroundColour)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    for (const char* name : {"frmScreenForm", "Form2", "Form4"})
+        windows.unload(QString::fromLatin1(name));
+    if (!windows.unload(QStringLiteral("Form3"))) {
+        windows.show(QStringLiteral("Form3"));
+        return;
+    }
+    // The log-in window takes its colour from the setting.
+    Settings::put(CommonKeys::BackgroundColor, QString::number(backgroundColour & 0xFFFFFF));
+    auto* login = new Form4;
+    windows.add(login, WindowRegistry::Activity::Silent);
+    login->setChangeUserInfoRole();
+    if (!login->load())
+        return;
+    login->show();
+    login->raise();
+    login->activateWindow();
+    login->Text1->setFocus();
+}
+
 void Form4::closeDatabase()
 {
     m_rs.reset();
@@ -187,13 +210,19 @@ bool Form4::load()
         fillfields();
     } catch (const VbError& e) {
         closeDatabase();
+        const bool loggingIn = isLogInRole();
         if (e.number() == VbError::ObjectNotSet) {
             Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(5));
         } else {
             Dialogs::instance().msgBox(Program::openByAnotherText(), MsgButtons::OKOnly, MsgIcon::Critical,
                                        QStringLiteral("Opened Database File"));
         }
-        Program::end();
+        // Over a running main window only this window goes: ending the program here would drop
+        // whatever is being typed there.
+        if (loggingIn)
+            Program::end();
+        else
+            close();
         return false;
     }
     adjustSize();

@@ -34,6 +34,10 @@ public:
     void Command2_Click();   // Exit
     void setChangeUserInfoRole();
     bool isLogInRole() const;
+    // The main window's "User & Password Protection Setup": the windows over the users and the
+    // viewer closed, then this window, in its "Change User Info" role, over the main window.
+    // A user being added in the accounts window is not dropped: that window comes to the front instead.
+    static void openChangeUserInfo(long backgroundColour);
     // Copies the first user row into the hidden boxes (the protection flag among them).
     void fillfields();
 

@@ -37,6 +37,7 @@ Form16::Form16(Design design, QWidget* parent)
         m_list->setResizeMode(QListView::Adjust);
     }
     label->setBuddy(m_list);
+    m_list->setAccessibleName(windowTitle());   // the list it is, not the hint above it
     auto* add = new QPushButton(QStringLiteral("Add New"), this);
     add->setObjectName(QStringLiteral("Command1"));
     add->setToolTip(QString::fromLatin1(d.addTip));

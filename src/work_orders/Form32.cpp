@@ -96,6 +96,7 @@ Form32::Form32(MainContext& main, QWidget* parent)
     connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
 
     openRecords(main.conn, QStringLiteral("The categories could not be read from the database."));
+    Widgets::centreOnScreen(this);
 }
 
 Form32::~Form32() = default;

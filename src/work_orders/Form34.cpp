@@ -66,14 +66,15 @@ Form34::Form34(MainContext& main, const QString& orderNumber, QWidget* parent)
         m_drive->addItem(d.absoluteFilePath());
     m_dirs = Widgets::named(new QListWidget(this), "Dir1", "Double-click a folder to open it");
     m_files = Widgets::named(new QListWidget(this), "File1", "Choose the file to add");
+    m_dirs->setAccessibleName(QStringLiteral("Folders"));
+    m_files->setAccessibleName(QStringLiteral("Files"));
     m_image = Widgets::named(new QLabel(this), "Image1", "Preview of the chosen picture");
     m_image->setFixedSize(240, 180);
     m_image->setScaledContents(true);
     m_image->setFrameShape(QFrame::Box);
     m_insert = Widgets::named(new QPushButton(QStringLiteral("Insert"), this), "Command1", "Add the chosen file to this work order");
     auto* exitButton = Widgets::named(new QPushButton(QStringLiteral("Exit"), this), "Command2", "Close this window");
-    m_sink = Widgets::named(new QLineEdit(this), "Text1");
-    m_sink->setFixedSize(1, 1);
+    m_sink = Widgets::focusSink(this, "Text1");
 
     grid->addWidget(m_drive, 0, 0);
     grid->addWidget(m_dirs, 1, 0);

@@ -115,6 +115,7 @@ Form36::Form36(MainContext& main, QWidget* parent)
 
     fncSetCheckBox();
     openRecords(main.conn, QStringLiteral("The e-mail recipients could not be read from the database."));
+    Widgets::centreOnScreen(this);
 }
 
 Form36::~Form36() = default;
@@ -135,19 +136,31 @@ void Form36::fncSetCheckBox()
     }
 }
 
-void Form36::closeEvent(QCloseEvent* event)
+bool Form36::saveSettings()
 {
-    RecordWindow::closeEvent(event);
-    if (!event->isAccepted())
-        return;
-    // The switch and the sender take effect at once, for every notice.
     try {
         const QString sender = Text4->text().trimmed();
         m_main.blEmailTickwell = EmailNotices::saveProperties(m_main.conn, Check1->isChecked(), sender);
         m_main.strAdminEmailAddress = sender;
+        return true;
     } catch (const VbError& e) {
         Dialogs::instance().msgBox(QStringLiteral("The e-mail settings could not be saved.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
                                    MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        return false;
     }
+}
+
+void Form36::closeEvent(QCloseEvent* event)
+{
+    // The switch and the sender take effect at once, for every notice. A write that fails keeps
+    // the window open with what was typed, to try again or change; only the program's exit goes on.
+    const bool leaving = m_main.isExiting();
+    if ((!browser().isAdding() || leaving) && !saveSettings() && !leaving) {
+        event->ignore();
+        return;
+    }
+    RecordWindow::closeEvent(event);
+    if (!event->isAccepted())
+        return;
     m_main.focusSink();
 }

@@ -25,6 +25,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The switch and the sender into Properties; false (and said) when the write failed.
+    bool saveSettings();
+
     MainContext& m_main;
     QLineEdit* Text2 = nullptr;   // Email To Address
     QLineEdit* Text1 = nullptr;   // Full Name

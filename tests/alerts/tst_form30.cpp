@@ -9,6 +9,9 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -70,6 +73,32 @@ private Q_SLOTS:
         QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
         m_window.reset();
         m_fixture.reset();
+    }
+
+    // At the system's font, small or large, the window holds all it shows, the note to its last line.
+    void contentsFit_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("system font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void contentsFit()
+    {
+        QFETCH(int, points);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        if (points) {
+            QFont large = before;
+            large.setPointSize(points);
+            QApplication::setFont(large);
+        }
+        open();
+        const QRect inside = m_window->rect();
+        for (const char* n : {"Text1", "Text30", "Command15", "Label3", "Command16", "Command17"})
+            QVERIFY2(inside.contains(w<QWidget>(QString::fromLatin1(n))->geometry()), n);
+        auto* note = w<QLabel>(QStringLiteral("Label3"));
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        QVERIFY(w<QWidget>(QStringLiteral("Command16"))->geometry().top() >= note->geometry().bottom());
     }
 
     // The slots show what is stored, unchecked, with the buttons' captions.

@@ -6,7 +6,10 @@
 
 #include "support/Fixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -44,6 +47,9 @@ private:
         m_window = std::make_unique<Form45>(m_db, 16777152, dateFormat);
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         m_window->show();
+        m_window->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_window.get()))
+            qWarning("Form45 did not become active");
         return m_window.get();
     }
 
@@ -114,6 +120,35 @@ private Q_SLOTS:
         QCOMPARE(rows().size(), 3);
     }
 
+    // At the system's font, small or large, the window holds all it shows: the buttons, the note
+    // to its last line, the date to its last digit.
+    void contentsFit_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::newRow("system font") << 0;
+        QTest::newRow("large font") << 16;
+    }
+    void contentsFit()
+    {
+        QFETCH(int, points);
+        const QFont before = QApplication::font();
+        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
+        if (points) {
+            QFont large = before;
+            large.setPointSize(points);
+            QApplication::setFont(large);
+        }
+        open();
+        const QRect inside = m_window->rect();
+        for (const char* n : {"Command1", "Command4", "Command2", "Command3", "cmdBack", "cmdNext", "Label3", "Text2", "DTPicker1"})
+            QVERIFY2(inside.contains(w<QWidget>(n)->geometry()), n);
+        auto* note = w<QLabel>("Label3");
+        QVERIFY(note->height() >= note->heightForWidth(note->width()));
+        auto* date = w<QDateEdit>("DTPicker1");
+        QCOMPARE(date->text(), QStringLiteral("12/15/2026"));
+        QVERIFY(date->width() >= date->sizeHint().width());
+    }
+
     void emptyTableAndName()
     {
         open();
@@ -126,11 +161,13 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record To Update"));
         QVERIFY(rows().isEmpty());
         click("Command1");
+        w<QDateEdit>("DTPicker1")->setFocus();
         click("Command4");   // add state, empty name: nothing added, still adding
         QCOMPARE(dialogs().texts().last(),
                  QStringLiteral("The Task Name field is blank. If you don't want to create a new record click Cancel."));
         QCOMPARE(w("Command1")->text(), QStringLiteral("Cancel"));
-        QVERIFY(w<QLineEdit>("Text2")->hasFocus() || !m_window->isActiveWindow());
+        QVERIFY(m_window->isActiveWindow());
+        QVERIFY(w<QLineEdit>("Text2")->hasFocus());
         click("Command1");
         QVERIFY(name().isEmpty());
         QVERIFY(rows().isEmpty());

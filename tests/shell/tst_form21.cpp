@@ -12,6 +12,7 @@
 #include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -265,6 +266,31 @@ private Q_SLOTS:
         push("Command2");
         QCOMPARE(stored(QStringLiteral("BRAVO"), "TopSectionOnly").toInt(), Vb::TrueValue);
         QCOMPARE(stored(QStringLiteral("BRAVO"), "BottomSectionOnly").toInt(), 0);
+    }
+
+    // The state decides, not the click: a screen reader's toggle and setChecked exclude the others
+    // too, and a row two boxes ever got ticked in is stored with the first of them only.
+    void sectionBoxesExcludeHoweverTicked()
+    {
+        fx();
+        QVERIFY(build());
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f<QCheckBox>("Check1"));
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        QCOMPARE(sections(), QStringLiteral("1000"));
+        f<QCheckBox>("Check3")->setChecked(true);
+        QCOMPARE(sections(), QStringLiteral("0010"));
+        for (const char* n : {"Check2", "Check4"}) {
+            const QSignalBlocker quiet(f<QCheckBox>(n));
+            f<QCheckBox>(n)->setChecked(true);
+        }
+        push("Command2");
+        QCOMPARE(sections(), QStringLiteral("0100"));
+        QCOMPARE(work()
+                     .scalar(QStringLiteral("SELECT (EntireReport <> 0) || (TopSectionOnly <> 0) || (BottomSectionOnly <> 0) || "
+                                            "(ContractorReport <> 0) FROM Property_Name WHERE Prop_Name = 'ALPHA'"))
+                     .toString(),
+                 QStringLiteral("0100"));
     }
 
     // What typing and leaving a box leave in it, and what Update then stores.

@@ -12,6 +12,7 @@
 #include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -50,11 +51,21 @@ private:
             s += f<QCheckBox>(n)->isChecked() ? u'1' : u'0';
         return s;
     }
+    // The boxes as a stored row would show them: no rule runs.
     void setRights(const QString& s)
     {
         const char* names[] = {"Check1", "Check2", "Check3", "Check4"};
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
+            const QSignalBlocker quiet(f<QCheckBox>(names[i]));
             f<QCheckBox>(names[i])->setChecked(s.at(i) == u'1');
+        }
+    }
+    // A screen reader's toggle: the state changes with no click.
+    static void toggleAccessibly(QCheckBox* box)
+    {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(box);
+        QVERIFY(a && a->actionInterface());
+        a->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
     }
     // On the tick mark: a box wider than its text takes no click beside it.
     static void clickBox(QCheckBox* box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); }
@@ -75,32 +86,38 @@ private Q_SLOTS:
         endTest();
     }
 
-    // Each box from each state, by mouse and by the space bar alike (BOB shown, two users).
+    // Each box from each state, by mouse, the space bar, a screen reader's toggle and the
+    // program's own setChecked alike (BOB shown, two users).
     void rightsRules_data()
     {
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("before");   // Print, Add, Edit, Administrator
         QTest::addColumn<QString>("after");
-        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("how");
         QTest::addColumn<QString>("message");
-        QTest::newRow("admin on") << "Check4" << "1000" << "1111" << false << "By making this user an administrator";
-        QTest::newRow("admin on, space bar") << "Check4" << "1000" << "1111" << true << "By making this user an administrator";
-        QTest::newRow("admin off") << "Check4" << "1111" << "1110" << false << "";
-        QTest::newRow("edit on") << "Check3" << "0000" << "1110" << false << "";
-        QTest::newRow("edit on, space bar") << "Check3" << "0000" << "1110" << true << "";
-        QTest::newRow("edit off") << "Check3" << "1111" << "1100" << false << "";
-        QTest::newRow("add on, no edit") << "Check2" << "0000" << "1100" << false << "";
-        QTest::newRow("add off, edit on") << "Check2" << "1111" << "1000" << false << "";
-        QTest::newRow("add off, edit off, space bar") << "Check2" << "0100" << "1000" << true << "";
-        QTest::newRow("print on") << "Check1" << "0000" << "1000" << false << "";
-        QTest::newRow("print off") << "Check1" << "1111" << "0000" << false << "";
+        QTest::newRow("admin on") << "Check4" << "1000" << "1111" << "mouse" << "By making this user an administrator";
+        QTest::newRow("admin on, space bar") << "Check4" << "1000" << "1111" << "key" << "By making this user an administrator";
+        QTest::newRow("admin on, screen reader") << "Check4" << "1000" << "1111" << "toggle" << "By making this user an administrator";
+        QTest::newRow("admin off") << "Check4" << "1111" << "1110" << "mouse" << "";
+        QTest::newRow("edit on") << "Check3" << "0000" << "1110" << "mouse" << "";
+        QTest::newRow("edit on, space bar") << "Check3" << "0000" << "1110" << "key" << "";
+        QTest::newRow("edit on, setChecked") << "Check3" << "0000" << "1110" << "set" << "";
+        QTest::newRow("edit off") << "Check3" << "1111" << "1100" << "mouse" << "";
+        QTest::newRow("edit off, screen reader") << "Check3" << "1111" << "1100" << "toggle" << "";
+        QTest::newRow("add on, no edit") << "Check2" << "0000" << "1100" << "mouse" << "";
+        QTest::newRow("add off, edit on") << "Check2" << "1111" << "1000" << "mouse" << "";
+        QTest::newRow("add off, edit on, setChecked") << "Check2" << "1111" << "1000" << "set" << "";
+        QTest::newRow("add off, edit off, space bar") << "Check2" << "0100" << "1000" << "key" << "";
+        QTest::newRow("print on") << "Check1" << "0000" << "1000" << "mouse" << "";
+        QTest::newRow("print off") << "Check1" << "1111" << "0000" << "mouse" << "";
+        QTest::newRow("print off, screen reader") << "Check1" << "1111" << "0000" << "toggle" << "";
     }
     void rightsRules()
     {
         QFETCH(QString, box);
         QFETCH(QString, before);
         QFETCH(QString, after);
-        QFETCH(bool, byKey);
+        QFETCH(QString, how);
         QFETCH(QString, message);
         fx().addUser(QStringLiteral("BOB"), QStringLiteral("PW"), true, false, false, false);
         QVERIFY(start());
@@ -111,9 +128,13 @@ private Q_SLOTS:
         QCOMPARE(f<QLineEdit>("Text2")->text(), QString());   // a stored password is never shown
         setRights(before);
         auto* check = f<QCheckBox>(qPrintable(box));
-        if (byKey) {
+        if (how == QLatin1String("key")) {
             check->setFocus();
             QTest::keyClick(check, Qt::Key_Space);
+        } else if (how == QLatin1String("toggle")) {
+            toggleAccessibly(check);
+        } else if (how == QLatin1String("set")) {
+            check->setChecked(!check->isChecked());
         } else {
             clickBox(check);
         }
@@ -138,6 +159,22 @@ private Q_SLOTS:
         f<QLineEdit>("Text2")->setFocus();
         QCOMPARE(dialogs().shown().last().text, QStringLiteral("You must Grant at least Print rights to this user."));
         QVERIFY(print->isChecked());
+    }
+
+    // However the boxes came to be ticked, a right is stored with the rights it stands on.
+    void rightsNestedWhenWritten()
+    {
+        fx().addUser(QStringLiteral("BOB"), QStringLiteral("PW"), true, false, false, false);
+        QVERIFY(start());
+        QVERIFY(open());
+        push("Command6");
+        setRights(QStringLiteral("0010"));   // edit alone, as no rule would leave it
+        f<QLineEdit>("Text2")->setText(QStringLiteral("PW"));
+        push("Command7");
+        QCOMPARE(users().scalar(QStringLiteral("SELECT (Print <> 0) || (\"Add\" <> 0) || (Edit <> 0) || (Administrator <> 0) FROM UsersId "
+                                               "WHERE UserId = 'BOB'")).toString(),
+                 QStringLiteral("1110"));
+        QCOMPARE(rights(), QStringLiteral("1110"));
     }
 
     // Add, its refusals, Cancel; a change to an existing user needs its password typed again and

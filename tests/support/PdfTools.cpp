@@ -6,6 +6,9 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <pwd.h>
+#include <unistd.h>
+
 namespace PdfTools {
 
 QString run(const QString& program, const QStringList& args)
@@ -97,7 +100,11 @@ bool hasCupsPdfQueue()
 
 QString cupsJobFile(const QString& jobPattern, const QDateTime& since, int waitMs)
 {
-    const QDir out(QDir::home().filePath(QStringLiteral("PDF")));
+    // The home of the user the job is printed as, from the user database: $HOME may point
+    // anywhere (a test's own folder, a sandbox), and cups-pdf does not read it.
+    const passwd* user = getpwuid(getuid());
+    const QString home = user && user->pw_dir ? QString::fromLocal8Bit(user->pw_dir) : QDir::homePath();
+    const QDir out(QDir(home).filePath(QStringLiteral("PDF")));
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < waitMs) {

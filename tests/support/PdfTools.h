@@ -37,8 +37,9 @@ std::optional<Word> word(const QString& pdf, const QString& text, int page = 1);
 // The CUPS queue named PDF, when this machine has one.
 bool hasCupsPdfQueue();
 
-// Waits for the job that cups-pdf writes into ~/PDF/ under the job's name (blanks and marks
-// become "_"), newer than `since`; an empty text when none came.
+// Waits for the job that cups-pdf writes into ~/PDF/ of the user it prints as (whatever $HOME
+// says) under the job's name (blanks and marks become "_"), newer than `since`; an empty text
+// when none came.
 QString cupsJobFile(const QString& jobPattern, const QDateTime& since, int waitMs = 30000);
 
 } // namespace PdfTools

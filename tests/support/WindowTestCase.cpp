@@ -10,11 +10,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QTest>
 
 #include <exception>
+#include <functional>
 
 namespace WindowTest {
 
@@ -141,4 +144,46 @@ bool WindowTestCase::checked(const char* name)
 void WindowTestCase::click(const char* name)
 {
     QTest::mouseClick(w<QAbstractButton>(name), Qt::LeftButton);
+}
+
+bool WindowTestCase::choose(const char* item)
+{
+    QAction* action = w<QAction>(item);
+    auto* bar = main()->menuBar();
+    // The menus from one the menu bar holds down to the item (an item may sit in other menus too).
+    QList<QMenu*> chain;
+    std::function<bool(QAction*)> reach = [&](QAction* a) {
+        for (QObject* o : a->associatedObjects()) {
+            if (o == bar)
+                return true;
+            if (auto* m = qobject_cast<QMenu*>(o)) {
+                chain.prepend(m);
+                if (reach(m->menuAction()))
+                    return true;
+                chain.removeFirst();
+            }
+        }
+        return false;
+    };
+    if (!reach(action) || chain.isEmpty()) {
+        QTest::qFail(qPrintable(QStringLiteral("%1 is in no menu of the menu bar").arg(QLatin1String(item))), __FILE__, __LINE__);
+        return false;
+    }
+    for (QMenu* m : std::as_const(chain)) {
+        if (!m->menuAction()->isVisible() || !m->menuAction()->isEnabled()) {
+            QTest::qFail(qPrintable(QStringLiteral("the menu holding %1 cannot be opened").arg(QLatin1String(item))), __FILE__, __LINE__);
+            return false;
+        }
+    }
+    QMenu* menu = chain.last();
+    menu->popup(bar->mapToGlobal(QPoint(0, bar->height())));
+    if (!QTest::qWaitForWindowExposed(menu)) {
+        QTest::qFail("the menu did not open", __FILE__, __LINE__);
+        return false;
+    }
+    menu->setActiveAction(action);
+    QTest::keyClick(menu, Qt::Key_Return);
+    if (menu->isVisible())
+        menu->hide();   // the item was greyed out: Enter left the menu open
+    return true;
 }

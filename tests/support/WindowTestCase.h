@@ -74,6 +74,10 @@ protected:
     static bool enabled(const char* name);
     static bool checked(const char* name);   // a ticked menu item or box
     static void click(const char* name);
+    // Chooses the menu item as a user does: its menu opened from the main window's menu bar and
+    // the item taken with Enter, which a greyed-out item ignores. False (and the test failed) when
+    // the item cannot be reached that way.
+    static bool choose(const char* item);
 
 private:
     static QObject* mainObject();

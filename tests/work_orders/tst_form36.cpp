@@ -125,6 +125,36 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
+    // The switch and the sender refused at close: the reason is said and the window stays with
+    // what was typed, so the next close can still save it.
+    void refusedCloseKeepsTheWindow()
+    {
+        fx();
+        build();
+        {
+            Database db;
+            db.open(work());
+            db.exec(QStringLiteral("CREATE TRIGGER locked BEFORE UPDATE ON Properties BEGIN SELECT RAISE(ABORT, 'settings locked'); END"));
+        }
+        f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
+        f<QCheckBox>("Check1")->setChecked(true);
+        press("Command3");
+        QVERIFY(dialogs().shown().last().text.contains(QStringLiteral("settings locked")));
+        QVERIFY(form() && form()->isVisible());
+        QCOMPARE(f<QLineEdit>("Text4")->text(), QStringLiteral("boss@example.org"));
+        QVERIFY(f<QCheckBox>("Check1")->isChecked());
+        QVERIFY(!context().blEmailTickwell);
+
+        {
+            Database db;
+            db.open(work());
+            db.exec(QStringLiteral("DROP TRIGGER locked"));
+        }
+        press("Command3");
+        QVERIFY(!form());
+        QCOMPARE(rows(QStringLiteral("SELECT SendEmail, EmailedFrom FROM Properties")), QStringList{QStringLiteral("Y|boss@example.org")});
+    }
+
     // A write the database refuses shows its reason and keeps what was typed.
     void refusedWriteKeepsTyping()
     {

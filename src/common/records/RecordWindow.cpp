@@ -1,5 +1,7 @@
 #include "common/records/RecordWindow.h"
 
+#include "platform/ui/Accessibility.h"
+
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
@@ -13,6 +15,7 @@
 RecordWindow::RecordWindow(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    Accessibility::install();   // a window, not a filler
 }
 
 RecordWindow::~RecordWindow() = default;

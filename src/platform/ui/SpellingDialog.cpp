@@ -40,6 +40,7 @@ SpellingDialog::SpellingDialog(SpellingSession& session, QWidget* parent)
     m_changeTo->setObjectName(QStringLiteral("txtChangeTo"));
     m_suggestions = new QListWidget(this);
     m_suggestions->setObjectName(QStringLiteral("lstSuggestions"));
+    m_suggestions->setAccessibleName(QStringLiteral("Suggestions"));
 
     auto* contextLabel = new QLabel(QStringLiteral("&Not in Dictionary:"), this);
     contextLabel->setBuddy(m_context);

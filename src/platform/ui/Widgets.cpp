@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
+#include <QScreen>
 
 #include <algorithm>
 
@@ -274,11 +275,28 @@ void limitLength(QPlainTextEdit* box, int length)
 QLineEdit* focusSink(QWidget* parent, const char* name)
 {
     auto* sink = named(new QLineEdit(parent), name);
-    sink->setReadOnly(true);
-    sink->setFrame(false);
-    sink->setFixedSize(1, 1);
-    sink->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    asFocusSink(sink);
     return sink;
+}
+
+void asFocusSink(QLineEdit* box)
+{
+    box->setReadOnly(true);
+    box->setFrame(false);
+    box->setFixedSize(1, 1);
+    box->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: transparent; }"));
+    // setFocus() still reaches it; Tab does not.
+    box->setFocusPolicy(Qt::ClickFocus);
+    box->setAccessibleName(QStringLiteral("Nothing selected"));
+    box->setAccessibleDescription(QStringLiteral("Press Tab to go to the fields of this window"));
+}
+
+void centreOnScreen(QWidget* window)
+{
+    window->adjustSize();
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        window->move(screen->availableGeometry().center() - window->rect().center());
 }
 
 void paintBackground(QWidget* window, long colour, const QList<QWidget*>& controls)

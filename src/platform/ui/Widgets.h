@@ -64,8 +64,14 @@ QString shownCaption(const QString& caption);
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
 // The box a window parks the focus in: it can hold the focus, so the rule of the box being left
-// runs, but is too small to see and takes no typing.
+// runs, but is too small to see, takes no typing and is no stop of the Tab key. A screen reader
+// hears it as "Nothing selected", not as an unnamed box.
 QLineEdit* focusSink(QWidget* parent, const char* name);
+// An existing box made into one.
+void asFocusSink(QLineEdit* box);
+
+// The window at the size its contents need, in the middle of its screen.
+void centreOnScreen(QWidget* window);
 
 // The window fills its background with `colour` (a stored &H00BBGGRR number); each of `controls`
 // shows it too: buttons are drawn in it, frames and check boxes stand on it. Nulls are passed over.
