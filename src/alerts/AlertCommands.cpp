@@ -62,7 +62,7 @@ void mnuRunAlertSearch_Click(Form1& main)
 {
     WindowRegistry& windows = WindowRegistry::instance();
     windows.unloadForSearch();
-    main.setShown(QStringLiteral("UpDown2"), false);
+    main.hideSearchArrows();
     try {
         main.fncCheckForAlerts();
     } catch (const VbError& e) {

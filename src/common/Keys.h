@@ -3,19 +3,22 @@
 #include "platform/Settings.h"
 
 // The settings keys that several subsystems read, each with its default, named once. A text
-// key's last number is its field's length, the most a read returns (see shell/Keys.h).
+// key's last number is its field's length, the most a read returns (see shell/Keys.h): the
+// longest value any of its writers stores.
 namespace CommonKeys {
 
 inline constexpr auto S = "Startupvalues";
 
-// The company identity of the current company or property.
-inline constexpr Settings::Key CompanyName{S, "strCompanyName", "No Company Name Entered", 40};
+// The company identity of the current company or property. The company wizard stores the single
+// company's (name 40, zip 5, message 400); the switch window a property's row, whose name, zip
+// ("#####-####") and message are longer.
+inline constexpr Settings::Key CompanyName{S, "strCompanyName", "No Company Name Entered", 43};
 inline constexpr Settings::Key CompanyAddress{S, "strCompanyAddress", "No Address Entered", 60};
 inline constexpr Settings::Key CompanyCity{S, "strCompanyCity", "No City Entered", 35};
 inline constexpr Settings::Key CompanyState{S, "strCompanyState", "No State Entered", 2};
 inline constexpr Settings::Key CompanyStateFull{S, "strCompanyStateFull", "No State Entered", 60};
 inline constexpr Settings::Key CompanyCounty{S, "strCompanyCounty", "No County Entered", 60};
-inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 5};
+inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 10};
 inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
 inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
 // Where the zip backup goes.
@@ -26,7 +29,7 @@ inline constexpr Settings::Key PrintWithoutDialog{S, "strPrintWorkOrderWithoutDi
 inline constexpr Settings::Key InkSaver{S, "InkSaver", "Turn Ink/Toner Saver ON", 60};
 // Modes and preferences the printed pages and the windows follow.
 inline constexpr Settings::Key DateFormat{S, "DateFormat", "MM/DD/YYYY", 10};
-inline constexpr Settings::Key WorkOrderMessage{S, "strWorkOrderMessage", "Resident Message Not Setup.", 400};
+inline constexpr Settings::Key WorkOrderMessage{S, "strWorkOrderMessage", "Resident Message Not Setup.", 600};
 // The company's message lines: the deposit notice's three legal lines (120 each), and the lines
 // the invoice and purchase-order windows print for the current property.
 inline constexpr Settings::Key DepositLine1{S, "strSecurityDepositMessageLine1", "", 120};

@@ -35,6 +35,20 @@ void MainContext::setCurrentProperty(const QString& property)
     Q_EMIT m_changes->propertyChanged(property);
 }
 
+void MainContext::setMultipleProperty(bool on)
+{
+    if (m_multipleProperty == on)
+        return;
+    m_multipleProperty = on;
+    Q_EMIT m_changes->multiplePropertyChanged(on);
+}
+
+void MainContext::setReportSection(int section)
+{
+    bytReportSection = section;
+    Q_EMIT m_changes->reportSectionChanged(section);
+}
+
 void MainContext::setAddressMode(bool on)
 {
     if (m_addressMode == on)

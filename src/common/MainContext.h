@@ -24,6 +24,9 @@ Q_SIGNALS:
     void companyChanged();
     void propertyChanged(const QString& property);
     void categoryModeChanged(bool addressMode);
+    void multiplePropertyChanged(bool on);
+    // The work-order section the print takes (1 entire ... 4 contractor).
+    void reportSectionChanged(int section);
     void inkSaverChanged(bool on);
     void currencyChanged();
     void addModeChanged(bool on);
@@ -96,7 +99,9 @@ public:
     // Stores the pattern and tells the windows that follow it.
     void setDateFormat(DateText::Pattern pattern);
     bool isMultipleProperty() const { return m_multipleProperty; }
-    void setMultipleProperty(bool on) { m_multipleProperty = on; }
+    void setMultipleProperty(bool on);
+    // The work-order section the print takes: 1 entire, 2 top only, 3 bottom only, 4 contractor.
+    void setReportSection(int section);
     // The company or property the program works for (the main window's property box shows it).
     // Each setter below stores the state and, when it changed, tells the windows that show it.
     const QString& currentProperty() const { return m_currentProperty; }
@@ -115,6 +120,8 @@ public:
     enum class LabelField { UnitNumber, Priority, MoveIn, SpecialInfo, BackCharge, Billing, FollowUp };
     QString& labelText(LabelField field);
     const QString& labelText(LabelField field) const { return const_cast<MainContext*>(this)->labelText(field); }
+    // Renames a field: the main window also stores it and redraws every caption naming it.
+    virtual void setLabelText(LabelField field, const QString& text) { labelText(field) = text; }
 
     // ---- the running program -------------------------------------------------------------------
     // True while the exit step runs: windows drop what they hold by their own rule.
@@ -127,6 +134,8 @@ public:
     virtual void activate() {}
     // The main window's End command, greyed out while a window must be left by its own Exit.
     virtual void setExitAllowed(bool) {}
+    // A new search or report ends the stepping through the last search's matches.
+    virtual void hideSearchArrows() {}
 
 private:
     std::unique_ptr<ContextSignals> m_changes;

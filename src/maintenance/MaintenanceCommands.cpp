@@ -363,7 +363,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
 
     QAction* menu = m_main.action(QStringLiteral("mnuWebUpdate"));
     Widgets::WaitCursor wait;
-    m_main.setShown(QStringLiteral("UpDown2"), false);
+    m_main.hideSearchArrows();
     if (menu)
         menu->setEnabled(false);
 

@@ -11,7 +11,6 @@
 #include "platform/ui/WindowRegistry.h"
 #include "common/printing/Form12.h"
 #include "common/printing/PageForm.h"
-#include "common/Keys.h"
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
 #include "common/Keys.h"
@@ -30,25 +29,14 @@ using WorkOrderPrint::Section;
 
 namespace {
 
-bool ticked(const Form1& main, const char* name)
-{
-    const QString n = QString::fromLatin1(name);
-    if (const QAction* a = main.action(n))
-        return a->isChecked();
-    if (const auto* b = main.control<QAbstractButton>(n))
-        return b->isChecked();
-    return false;
-}
-
 Section checkedSection(const Form1& main)
 {
-    if (ticked(main, "mnContractorReport"))
-        return Section::Contractor;
-    if (ticked(main, "mnuPrintTopSectionOnly"))
-        return Section::TopOnly;
-    if (ticked(main, "mnuPrintBottomSectionOnly"))
-        return Section::BottomOnly;
-    return Section::Entire;
+    switch (main.bytReportSection) {
+    case 2: return Section::TopOnly;
+    case 3: return Section::BottomOnly;
+    case 4: return Section::Contractor;
+    default: return Section::Entire;
+    }
 }
 
 QString lineBreaks(QString text)
@@ -98,7 +86,7 @@ WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
     o.specialInfo = shown.specialInfo;
     o.backChargeCaption = Widgets::shownCaption(context.strBackChargeLabel);
     o.backCharge = shown.backCharge;
-    o.costCaption = Widgets::shownCaption(context.caption(QStringLiteral("LabelMainArray_8")));
+    o.costCaption = Widgets::shownCaption(context.fieldCaptions().cost);
     o.cost = shown.cost;
     o.totalManHours = shown.totalManHours;
     o.timeIn = shown.timeIn;
@@ -118,16 +106,13 @@ WorkOrderPrint::Preferences preferences(const Form1& main)
     WorkOrderPrint::Preferences p;
     p.section = checkedSection(main);
     p.inkSaver = main.inkSaverOn();
-    p.boxOff = ticked(main, "MnuBoxOff");
-    p.unitFontSize = ticked(main, "mnuFontsize10") ? 10 : ticked(main, "mnuFontsize12") ? 12
-                   : ticked(main, "mnuFontsize14")                                      ? 14
-                                                                                        : 0;
-    p.phoneWithCompanyName = main.caption(QStringLiteral("mnuIncludePhoneNumber"))
-                          == QLatin1String("Don't Include Phone Number With Company Name");
-    const QString copy = main.caption(QStringLiteral("mnuChangeResidentCopy"));
-    p.copyLabel = copy == QLatin1String("Change Resident Copy Label To Customer Copy")   ? WorkOrderPrint::CopyLabel::Resident
-                : copy == QLatin1String("Change Customer Copy Label To Resident Copy") ? WorkOrderPrint::CopyLabel::Customer
-                                                                                       : WorkOrderPrint::CopyLabel::Neither;
+    p.boxOff = main.headerBoxOff();
+    p.unitFontSize = main.unitFontSize();
+    p.phoneWithCompanyName = main.choice(Form1::Choice::PhoneWithCompanyName).value_or(false);
+    const std::optional<bool> customer = main.choice(Form1::Choice::CustomerCopy);
+    p.copyLabel = !customer ? WorkOrderPrint::CopyLabel::Neither
+                : *customer ? WorkOrderPrint::CopyLabel::Customer
+                            : WorkOrderPrint::CopyLabel::Resident;
     p.addressMode = main.isAddressMode();
     p.unitLabel = main.strLoadUnitNumberLabel;
     p.priorityLabel = main.strPriorityWorkOrderLabel;
@@ -171,10 +156,10 @@ void mnuPrintWorkOrder_Click(Form1& main)
 {
     try {
         if (saveBeforePrinting(main)) {
-            const QString mode = main.caption(QStringLiteral("mnuPrinterDialogYesNo"));
-            if (mode == QLatin1String(DialogFirst)) {
+            const std::optional<bool> dialogFirst = main.choice(Form1::Choice::PrinterDialogFirst);
+            if (dialogFirst == true) {
                 WindowRegistry::instance().showModal(QStringLiteral("Form12"));
-            } else if (mode == QLatin1String(PrintAtOnce)) {
+            } else if (dialogFirst == false) {
                 const Widgets::WaitCursor wait;
                 // One copy: what an earlier dialog chose does not carry over to this job.
                 printPage(main.shownOrder(), main, 1);
@@ -193,8 +178,7 @@ void cmdPrint_Click(Form1& main)
     main.focusSink();
     mnuPrintWorkOrder_Click(main);
     if (!main.rights().user.isEmpty() && !main.rights().edit) {
-        main.setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
-        main.setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+        main.lockUpdate();
     }
 }
 
@@ -207,26 +191,15 @@ void sectionMenu_Click(Form1& main, Section section)
                            "Completed."),
             MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Contractor Report"));
     }
-    static const char* const menus[] = {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly",
-                                        "mnContractorReport"};
     const int number = int(section);
-    main.bytReportSection = number;
-    for (int i = 0; i < 4; ++i) {
-        if (QAction* a = main.action(QString::fromLatin1(menus[i]))) {
-            a->setCheckable(true);
-            a->setChecked(i + 1 == number);
-        }
-    }
+    main.setReportSection(number);
     Settings::put(CommonKeys::ReportSection, QString::number(number));
 }
 
 void mnuPrinterDialogYesNo_Click(Form1& main)
 {
-    const QString now = main.caption(QStringLiteral("mnuPrinterDialogYesNo"));
-    const QString next = now == QLatin1String(DialogFirst) ? QString::fromLatin1(PrintAtOnce)
-                                                           : QString::fromLatin1(DialogFirst);
-    main.setCaption(QStringLiteral("mnuPrinterDialogYesNo"), next);
-    Settings::put(CommonKeys::PrintWithoutDialog, next);
+    const bool dialogFirst = main.choice(Form1::Choice::PrinterDialogFirst) != true;
+    Settings::put(CommonKeys::PrintWithoutDialog, main.setChoice(Form1::Choice::PrinterDialogFirst, dialogFirst));
 }
 
 void mnuInkSaver_Click(Form1& main)
@@ -279,7 +252,7 @@ void wire(Form1& main)
     onAction("mnuPrinterDialogYesNo", [&main] { mnuPrinterDialogYesNo_Click(main); });
     onAction("mnuInkSaver", [&main] { mnuInkSaver_Click(main); });
     onAction("mnu3day", [&main] { ThreeDayNotice::mnu3day_Click(main); });
-    if (auto* button = main.control<QAbstractButton>(QStringLiteral("cmdPrint")))
+    if (QAbstractButton* button = main.printButton())
         QObject::connect(button, &QAbstractButton::clicked, &main, [&main] { cmdPrint_Click(main); });
 }
 

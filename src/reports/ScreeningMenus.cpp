@@ -201,9 +201,10 @@ ScreeningFields ScreeningMenus::fields() const
     f.companyName = m_main.strCompanyName;
     f.dateFormat = m_main.strDateFormat;
     f.unitNumberLabel = m_main.strLoadUnitNumberLabel;
-    f.unitCaption = m_main.caption(QStringLiteral("Label1"));
-    f.nameCaption = m_main.caption(QStringLiteral("LabelMainArray_4"));
-    f.categoryCaption = m_main.caption(QStringLiteral("LabelMainArray_16"));
+    const Form1::FieldCaptions captions = m_main.fieldCaptions();
+    f.unitCaption = captions.unit;
+    f.nameCaption = captions.name;
+    f.categoryCaption = captions.category;
     return f;
 }
 
@@ -236,7 +237,7 @@ bool ScreeningMenus::fncSuperReport(const QString& strReportName, bool blnWithCo
     bool shown = false;
     try {
         const Widgets::WaitCursor hourglass;
-        m_main.setShown(QStringLiteral("UpDown2"), false);
+        m_main.hideSearchArrows();
         frmScreenForm::unloadViewer();
 
         ScreeningRequest request;
@@ -388,8 +389,7 @@ void ScreeningMenus::runItem(const QString& objectName)
             return !strScreenBackCharge.isEmpty();
         case Ask::OrderRange: {
             QString firstPrompt = QStringLiteral("Please input the first Work Order Number in the range you want.");
-            const QAction* change = m_main.action(QStringLiteral("mnuChangeToProperty"));
-            if (change && change->isVisible())
+            if (m_main.isMultipleProperty())
                 firstPrompt += CrLf2 + QStringLiteral("Note: If you are in Multi-Property mode you may not get any results.");
             for (;;) {
                 std::optional<qint32> first, last;

@@ -119,12 +119,12 @@ CompanyWizard::CompanyWizard(Form1& main) : QObject(&main), m_main(main)
 
 void CompanyWizard::mnuCompanyInfo_Click()
 {
-    const QString caption = m_main.caption(QStringLiteral("mnuCompanyInfo"));
-    if (caption == QLatin1String("Create && Edit Company/Property Information")) {
+    // The menu item edits the property rows in multiple-property mode, the one company otherwise.
+    if (m_main.isMultipleProperty()) {
         WindowRegistry& registry = WindowRegistry::instance();
         registry.unload(QStringLiteral("Form22"));
         registry.show(QStringLiteral("Form21"));
-    } else if (caption == QLatin1String("Edit Company/Property Information")) {
+    } else {
         run();
     }
 }

@@ -28,7 +28,7 @@ FieldLabels::FieldLabels(Form1& main) : QObject(&main), m_main(main)
         if (QAction* a = main.action(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, [this, f = field] { renameField(f); });
     }
-    if (QWidget* label = main.control(QStringLiteral("Label1")))
+    if (QWidget* label = main.fieldLabel(Form1::LabelField::UnitNumber))
         label->installEventFilter(this);
 }
 
@@ -63,10 +63,8 @@ void FieldLabels::mnuChangeUnitNumberLabel_Click()
             m_main.focusSink();
             return;
         }
-        m_main.setLabelText(F::UnitNumber, caption);
+        m_main.setLabelText(F::UnitNumber, caption);   // the menu item names it too
     }
-    m_main.setCaption(QStringLiteral("mnuChangeUnitNumberLabel"),
-                      QStringLiteral("Change ") + m_main.strLoadUnitNumberLabel + QStringLiteral(" Label"));
     m_main.focusSink();
 }
 

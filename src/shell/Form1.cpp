@@ -111,6 +111,14 @@ Form1::Form1(QWidget* parent)
     });
     connect(&changes(), &ContextSignals::inkSaverChanged, this, [this](bool on) { showInkSaver(on); });
     connect(&changes(), &ContextSignals::currencyChanged, this, [this] { showCurrency(); });
+    connect(&changes(), &ContextSignals::companyChanged, this, &Form1::applyCompanyCaptions);
+    connect(&changes(), &ContextSignals::multiplePropertyChanged, this, &Form1::showPropertyMode);
+    connect(&changes(), &ContextSignals::reportSectionChanged, this, [this](int section) {
+        checkGroup({QStringLiteral("mnuPrinterEntireReport"), QStringLiteral("mnuPrintTopSectionOnly"),
+                    QStringLiteral("mnuPrintBottomSectionOnly"), QStringLiteral("mnContractorReport")},
+                   section - 1);
+    });
+    connect(&changes(), &ContextSignals::dateFormatChanged, this, [this] { showDateFormat(); });
     if (extension())
         extension()(*this);
     greyOutUnwired(designReceivers);
@@ -230,6 +238,109 @@ bool Form1::phoneAutoFormatOn() const
     return caption(QStringLiteral("mnuAutoFormatPhoneNumber")) != QLatin1String("Turn Auto format Phone Number - ON");
 }
 
+namespace {
+
+struct ChoiceMenu
+{
+    const char* menu;
+    const char* onCaption;    // shown while the choice is on: it offers to turn it off
+    const char* offCaption;
+    const char* shown[2];   // what is shown while the choice is on (up to two)
+};
+
+const ChoiceMenu& choiceMenu(Form1::Choice c)
+{
+    static const ChoiceMenu menus[] = {
+        {"mnuAutoComplete", "Turn OFF Auto Complete Feature", "Turn ON Auto Complete Feature", {"Command1"}},
+        {"mnuBillingSystem", "Hide Entered into Billing System", "Show Entered into Billing System", {"CkBilling", "CkFollowUp"}},
+        {"mnuChangeResidentCopy", "Change Customer Copy Label To Resident Copy", "Change Resident Copy Label To Customer Copy", {}},
+        {"mnuIncludePhoneNumber", "Don't Include Phone Number With Company Name", "Include Phone Number With Company Name", {}},
+        {"mnuAutoFormatPhoneNumber", "Turn Auto format Phone Number - OFF", "Turn Auto format Phone Number - ON", {}},
+        {"mnuPrinterDialogYesNo", "Print Work Order Without Printer Selection", "Print Work Order With Printer Selection", {}},
+    };
+    return menus[int(c)];
+}
+
+} // namespace
+
+std::optional<bool> Form1::choice(Choice c) const
+{
+    const ChoiceMenu& m = choiceMenu(c);
+    const QString now = caption(QString::fromLatin1(m.menu));
+    if (now == QLatin1String(m.onCaption))
+        return true;
+    if (now == QLatin1String(m.offCaption))
+        return false;
+    return std::nullopt;
+}
+
+QString Form1::setChoice(Choice c, bool on)
+{
+    const ChoiceMenu& m = choiceMenu(c);
+    const QString text = QString::fromLatin1(on ? m.onCaption : m.offCaption);
+    setCaption(QString::fromLatin1(m.menu), text);
+    for (const char* name : m.shown) {
+        if (name)
+            setShown(QString::fromLatin1(name), on);
+    }
+    return text;
+}
+
+bool Form1::headerBoxOff() const
+{
+    const QAction* off = action(QStringLiteral("MnuBoxOff"));
+    return off && off->isChecked();
+}
+
+int Form1::unitFontSize() const
+{
+    for (int size : {10, 12, 14}) {
+        const QAction* a = action(QStringLiteral("mnuFontsize%1").arg(size));
+        if (a && a->isChecked())
+            return size;
+    }
+    return 0;
+}
+
+void Form1::daysOpenChoiceChanged()
+{
+    if (auto* callIn = control(QStringLiteral("txtCallInDate")))
+        callIn->setFocus();
+    refreshDaysOpen();
+}
+
+QAbstractButton* Form1::printButton() const
+{
+    return control<QAbstractButton>(QStringLiteral("cmdPrint"));
+}
+
+void Form1::lockUpdate()
+{
+    setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
+    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+}
+
+QWidget* Form1::fieldLabel(LabelField field) const
+{
+    const char* name = "CkFollowUp";
+    switch (field) {
+    case LabelField::UnitNumber: name = "Label1"; break;
+    case LabelField::Priority: name = "ckPriority"; break;
+    case LabelField::MoveIn: name = "lblMoveInInspection"; break;
+    case LabelField::SpecialInfo: name = "LabelMainArray_11"; break;
+    case LabelField::BackCharge: name = "LabelMainArray_21"; break;
+    case LabelField::Billing: name = "CkBilling"; break;
+    case LabelField::FollowUp: break;
+    }
+    return control(QString::fromLatin1(name));
+}
+
+Form1::FieldCaptions Form1::fieldCaptions() const
+{
+    return {caption(QStringLiteral("Label1")), caption(QStringLiteral("LabelMainArray_4")), caption(QStringLiteral("LabelMainArray_16")),
+            caption(QStringLiteral("LabelMainArray_8"))};
+}
+
 bool Form1::isLocked(const QString& name) const
 {
     QObject* o = namedChild(name);
@@ -344,7 +455,11 @@ void Form1::applySettings(const MainSettings& s)
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
 
     const bool multiple = s.isMultipleProperty();
-    setMultipleProperty(multiple);
+    {
+        // The load draws the mode itself, below; the switch's redraw is for a change made later.
+        const QSignalBlocker quiet(&changes());
+        setMultipleProperty(multiple);
+    }
     if (multiple) {
         setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
         setCaption(QStringLiteral("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
@@ -431,6 +546,30 @@ void Form1::applyLabelTexts()
         applyLabelText(f);
 }
 
+void Form1::showPropertyMode(bool multiple)
+{
+    setCaption(QStringLiteral("mnuMultipleAndSingleProperty"),
+               multiple ? QStringLiteral("Switch To Single Property Support") : Settings::defaultOf(ShellKeys::MultipleProperty));
+    setCaption(QStringLiteral("mnuCompanyInfo"), multiple ? QStringLiteral("Create && Edit Company/Property Information")
+                                                          : QStringLiteral("Edit Company/Property Information"));
+    for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName"})
+        setShown(QString::fromLatin1(n), multiple);
+    statusBar()->setVisible(multiple);
+    if (multiple)
+        setCaption(QStringLiteral("StatusBar1Panel1"),
+                   QStringLiteral("Current Work Order is Assigned to: ") + caption(QStringLiteral("txtHiddenPropertyName")));
+}
+
+void Form1::showDateFormat()
+{
+    const bool dayFirst = dateFormat() == DateText::Pattern::DayFirst;
+    setCaption(QStringLiteral("mnuChangeDateFormat"),
+               dayFirst ? QStringLiteral("Change Date Format To MM/DD/YYYY") : QStringLiteral("Change Date Format To DD/MM/YYYY"));
+    // The three-day notice is written for month-first dates only.
+    setShown(QStringLiteral("mnu3day"), !dayFirst);
+    setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(dateFormat()));
+}
+
 void Form1::setLabelText(LabelField field, const QString& text)
 {
     static const std::pair<LabelField, const Settings::Key*> keys[] = {
@@ -443,7 +582,7 @@ void Form1::setLabelText(LabelField field, const QString& text)
         if (f == field)
             Settings::put(*key, text);
     }
-    labelText(field) = text;
+    MainContext::setLabelText(field, text);
     applyLabelText(field);
 }
 

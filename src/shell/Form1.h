@@ -7,8 +7,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class EntryScreen;
+class QAbstractButton;
 class QAction;
 class QTimer;
 struct WorkOrder;
@@ -81,7 +83,35 @@ public:
 
     // The seven renamable field captions. setLabelText stores the caption (member and setting)
     // and rebuilds every caption and tooltip of this window that names the field, as the load does.
-    void setLabelText(LabelField field, const QString& text);
+    void setLabelText(LabelField field, const QString& text) override;
+    // The label or box that shows a renamable caption on the entry screen.
+    QWidget* fieldLabel(LabelField field) const;
+    // The entry screen's field captions as they read now, for reports and printed pages.
+    struct FieldCaptions
+    {
+        QString unit, name, category, cost;
+    };
+    FieldCaptions fieldCaptions() const;
+
+    // The preference menus whose caption is the stored choice and names what a click turns to.
+    enum class Choice {
+        AutoComplete,           // the auto-complete button shown
+        BillingBoxes,           // the billing and follow-up boxes shown
+        CustomerCopy,           // the printed copy says CUSTOMER COPY, not RESIDENT COPY
+        PhoneWithCompanyName,   // the printed company name carries its phone number
+        PhoneAutoFormat,        // phone numbers get their dashes as typed
+        PrinterDialogFirst,     // Print Work Order asks for the printer and copies first
+    };
+    // What is in force; none when the stored caption is neither of the two.
+    std::optional<bool> choice(Choice c) const;
+    // Puts `on` in force, in the menu and on screen; returns the caption, which is what is stored.
+    QString setChoice(Choice c, bool on);
+    // The print preferences kept as ticks: the box around the header, the unit number's font
+    // size (10, 12 or 14; 0 when none is ticked).
+    bool headerBoxOff() const;
+    int unitFontSize() const;
+    // The Days Open choice changed: the call-in date's rule recomputes the figure shown.
+    void daysOpenChoiceChanged();
     // The window caption and the navigation caption, both naming strCompanyName.
     void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
@@ -138,6 +168,11 @@ public:
     void focusSink() override;
     void activate() override { activateWindow(); }
     void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
+    QWidget* propertyBox() const { return control(QStringLiteral("txtPropertyName")); }
+    QAbstractButton* printButton() const;
+    void hideSearchArrows() override { setShown(QStringLiteral("UpDown2"), false); }
+    // A user without the edit right keeps Update greyed out after a print.
+    void lockUpdate();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -152,6 +187,8 @@ private:
     void applyLabelText(LabelField field);
     void applyBackground(long colour);
     void showInkSaver(bool on);
+    void showPropertyMode(bool multiple);
+    void showDateFormat();
     void showCurrency();   // the currency menu ticks the context's currency
     void showNavigationTool(bool shown);
     void checkGroup(const QStringList& items, int index);

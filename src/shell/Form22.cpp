@@ -6,7 +6,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
+#include "platform/VbFormat.h"
 #include "shell/Keys.h"
 #include "shell/PropertiesReport.h"
 #include "shell/PropertyRecord.h"
@@ -31,42 +32,40 @@ namespace {
 // billing and follow-up captions sit in Text28 and Text29 the other way round from the columns.
 const int ColumnText[] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 19, 20, 21, 22, 23, 24, 25, 26, 27, 29, 28};
 static_assert(std::size(ColumnText) == std::size(PropertyRecord::TextColumns));
-const char* const SectionMenus[4] = {"mnuPrinterEntireReport", "mnuPrintTopSectionOnly", "mnuPrintBottomSectionOnly",
-                                     "mnContractorReport"};
 
 // The identity keys OK writes, each with its box and the main window's member.
 struct Identity {
     const Settings::Key* key;
     int text;
-    QString Form1::*member;
+    QString MainContext::*member;
 };
 const Identity Identities[] = {
-    {&CommonKeys::CompanyName, 1, &Form1::strCompanyName},
-    {&CommonKeys::CompanyAddress, 2, &Form1::strCompanyAddress},
-    {&CommonKeys::CompanyCity, 3, &Form1::strCompanyCity},
-    {&CommonKeys::CompanyState, 4, &Form1::strCompanyState},
-    {&CommonKeys::CompanyStateFull, 5, &Form1::strCompanyStateFull},
-    {&CommonKeys::CompanyCounty, 6, &Form1::strCompanyCounty},
-    {&CommonKeys::CompanyZip, 7, &Form1::strCompanyZip},
-    {&CommonKeys::CompanyPhone, 8, &Form1::strCompanyPhone},
-    {&CommonKeys::CompanyFax, 9, &Form1::strCompanyFax},
-    {&CommonKeys::DepositLine1, 10, &Form1::strSecurityDepositMessageLine1},
-    {&CommonKeys::DepositLine2, 11, &Form1::strSecurityDepositMessageLine2},
-    {&CommonKeys::DepositLine3, 12, &Form1::strSecurityDepositMessageLine3},
-    {&CommonKeys::WorkOrderMessage, 13, &Form1::strWorkOrderMessage},
-    {&CommonKeys::InvoiceMessage1, 14, &Form1::strInvoiceMessage1},
-    {&CommonKeys::InvoiceMessage2, 15, &Form1::strInvoiceMessage2},
-    {&CommonKeys::InvoiceMessage3, 16, &Form1::strInvoiceMessage3},
-    {&CommonKeys::InvoiceMessage4, 17, &Form1::strInvoiceMessage4},
-    {&CommonKeys::POMessage1, 19, &Form1::strPOMessage1},
-    {&CommonKeys::POMessage2, 20, &Form1::strPOMessage2},
-    {&CommonKeys::POMessage3, 21, &Form1::strPOMessage3},
-    {&CommonKeys::POMessage4, 22, &Form1::strPOMessage4},
+    {&CommonKeys::CompanyName, 1, &MainContext::strCompanyName},
+    {&CommonKeys::CompanyAddress, 2, &MainContext::strCompanyAddress},
+    {&CommonKeys::CompanyCity, 3, &MainContext::strCompanyCity},
+    {&CommonKeys::CompanyState, 4, &MainContext::strCompanyState},
+    {&CommonKeys::CompanyStateFull, 5, &MainContext::strCompanyStateFull},
+    {&CommonKeys::CompanyCounty, 6, &MainContext::strCompanyCounty},
+    {&CommonKeys::CompanyZip, 7, &MainContext::strCompanyZip},
+    {&CommonKeys::CompanyPhone, 8, &MainContext::strCompanyPhone},
+    {&CommonKeys::CompanyFax, 9, &MainContext::strCompanyFax},
+    {&CommonKeys::DepositLine1, 10, &MainContext::strSecurityDepositMessageLine1},
+    {&CommonKeys::DepositLine2, 11, &MainContext::strSecurityDepositMessageLine2},
+    {&CommonKeys::DepositLine3, 12, &MainContext::strSecurityDepositMessageLine3},
+    {&CommonKeys::WorkOrderMessage, 13, &MainContext::strWorkOrderMessage},
+    {&CommonKeys::InvoiceMessage1, 14, &MainContext::strInvoiceMessage1},
+    {&CommonKeys::InvoiceMessage2, 15, &MainContext::strInvoiceMessage2},
+    {&CommonKeys::InvoiceMessage3, 16, &MainContext::strInvoiceMessage3},
+    {&CommonKeys::InvoiceMessage4, 17, &MainContext::strInvoiceMessage4},
+    {&CommonKeys::POMessage1, 19, &MainContext::strPOMessage1},
+    {&CommonKeys::POMessage2, 20, &MainContext::strPOMessage2},
+    {&CommonKeys::POMessage3, 21, &MainContext::strPOMessage3},
+    {&CommonKeys::POMessage4, 22, &MainContext::strPOMessage4},
 };
 
 } // namespace
 
-Form22::Form22(Form1& main, QWidget* parent)
+Form22::Form22(MainContext& main, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , m_main(main)
 {
@@ -145,7 +144,7 @@ void Form22::load()
 {
     Widgets::WaitCursor wait;
     QPalette pal = palette();
-    pal.setColor(QPalette::Window, m_main.palette().color(QPalette::Window));
+    pal.setColor(QPalette::Window, Vb::colorFromNumber(quint32(m_main.backgroundColor)));
     setPalette(pal);
     setAutoFillBackground(true);
     try {
@@ -239,37 +238,37 @@ void Form22::mnuMoveLast_Click()
 
 void Form22::FncChangeUnitNumberLabel()
 {
-    m_main.setLabelText(Form1::LabelField::UnitNumber, text(23)->text().left(20));
+    m_main.setLabelText(MainContext::LabelField::UnitNumber, text(23)->text().left(20));
 }
 
 void Form22::fncChangePriorityWorkOrderLabel()
 {
-    m_main.setLabelText(Form1::LabelField::Priority, text(24)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::Priority, text(24)->text().trimmed().left(25));
 }
 
 void Form22::fncChangeMoveInInspectionLabel()
 {
-    m_main.setLabelText(Form1::LabelField::MoveIn, text(25)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::MoveIn, text(25)->text().trimmed().left(25));
 }
 
 void Form22::fncChangeSpecialInfoLabel()
 {
-    m_main.setLabelText(Form1::LabelField::SpecialInfo, text(26)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::SpecialInfo, text(26)->text().trimmed().left(25));
 }
 
 void Form22::fncChangeBackChargeLabel()
 {
-    m_main.setLabelText(Form1::LabelField::BackCharge, text(27)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::BackCharge, text(27)->text().trimmed().left(25));
 }
 
 void Form22::fncChangeBillingLabel()
 {
-    m_main.setLabelText(Form1::LabelField::Billing, text(28)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::Billing, text(28)->text().trimmed().left(25));
 }
 
 void Form22::fncChangeFollowUpLabel()
 {
-    m_main.setLabelText(Form1::LabelField::FollowUp, text(29)->text().trimmed().left(25));
+    m_main.setLabelText(MainContext::LabelField::FollowUp, text(29)->text().trimmed().left(25));
 }
 
 void Form22::Command1_Click()
@@ -285,8 +284,6 @@ void Form22::Command1_Click()
         m_main.*id.member = text(id.text)->text();
     }
     m_main.setCurrentProperty(text(1)->text());
-    m_main.strCompanyName = Settings::get(CommonKeys::CompanyName);
-    m_main.applyCompanyCaptions();
 
     using Fnc = void (Form22::*)();
     const std::pair<int, Fnc> captions[] = {
@@ -304,13 +301,7 @@ void Form22::Command1_Click()
     for (int i = 0; i < PropertyRecord::SectionCount; ++i)
         ticks[i] = m_check[i + 1]->isChecked();
     if (const int section = PropertyRecord::reportSection(ticks)) {
-        m_main.bytReportSection = section;
-        for (int i = 0; i < PropertyRecord::SectionCount; ++i) {
-            if (QAction* a = m_main.action(QString::fromLatin1(SectionMenus[i]))) {
-                a->setCheckable(true);
-                a->setChecked(i == section - 1);
-            }
-        }
+        m_main.setReportSection(section);
         Settings::put(CommonKeys::ReportSection, QString::number(section));
     }
 
@@ -318,7 +309,8 @@ void Form22::Command1_Click()
     Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(mode));
     m_main.setAddressMode(mode == CategoryMode::Mode::Address);
 
-    // Open windows that name the company (invoices, purchase orders) retitle themselves.
+    // The main window and the open windows that name the company (invoices, purchase orders)
+    // retitle themselves.
     Q_EMIT m_main.changes().companyChanged();
 
     m_main.focusSink();

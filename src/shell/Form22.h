@@ -4,21 +4,21 @@
 
 #include <memory>
 
-class Form1;
+class MainContext;
 class QCheckBox;
 class QLineEdit;
 class QPushButton;
 class Recordset;
 
 // "Change Company/Property": steps through the rows of Property_Name and, with OK, makes one the
-// current property: its identity and message lines go to the settings and the main window, its
-// non-empty captions to the field labels, its section and category mode to their menus.
+// current property: its identity and message lines go to the settings and the context, its
+// non-empty captions to the field labels, its section and category mode to the context's modes.
 class Form22 final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form22(Form1& main, QWidget* parent = nullptr);
+    explicit Form22(MainContext& main, QWidget* parent = nullptr);
     ~Form22() override;
 
     void fillfields();
@@ -49,7 +49,7 @@ private:
     void load();
     QLineEdit* text(int n) const { return m_text[n]; }
 
-    Form1& m_main;
+    MainContext& m_main;
     std::unique_ptr<Recordset> m_rs;
     QLineEdit* m_text[30] = {};   // Text1 ... Text29 (index 0 unused)
     QCheckBox* m_check[6] = {};   // Check1 ... Check5

@@ -14,18 +14,6 @@ namespace {
 
 const QString CrLf2 = QStringLiteral("\r\n\r\n");
 
-const QString AutoCompleteOn = QStringLiteral("Turn ON Auto Complete Feature");
-const QString AutoCompleteOff = QStringLiteral("Turn OFF Auto Complete Feature");
-const QString BillingShow = QStringLiteral("Show Entered into Billing System");
-const QString BillingHide = QStringLiteral("Hide Entered into Billing System");
-const QString ToCustomerCopy = QStringLiteral("Change Resident Copy Label To Customer Copy");
-const QString ToResidentCopy = QStringLiteral("Change Customer Copy Label To Resident Copy");
-const QString PhoneInclude = QStringLiteral("Include Phone Number With Company Name");
-const QString PhoneExclude = QStringLiteral("Don't Include Phone Number With Company Name");
-const QString PhoneFormatOn = QStringLiteral("Turn Auto format Phone Number - ON");
-const QString PhoneFormatOff = QStringLiteral("Turn Auto format Phone Number - OFF");
-const QString ToDayFirst = QStringLiteral("Change Date Format To DD/MM/YYYY");
-const QString ToMonthFirst = QStringLiteral("Change Date Format To MM/DD/YYYY");
 
 const QStringList CurrencyItems{QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
                                 QStringLiteral("Mnunone"),             QStringLiteral("mnuSaudiArabia"),  QStringLiteral("mnuSouthAfricaCurrency"),
@@ -163,10 +151,7 @@ void PreferenceMenus::afterPunctuation(int index)
 
 void PreferenceMenus::afterDaysOpen(int)
 {
-    // The call-in date's rule computes Days Open; it runs now so the figure follows the choice.
-    if (auto* callIn = m_main.control(QStringLiteral("txtCallInDate")))
-        callIn->setFocus();
-    m_main.refreshDaysOpen();
+    m_main.daysOpenChoiceChanged();
     m_main.focusSink();
 }
 
@@ -191,26 +176,18 @@ void PreferenceMenus::mnuChangeColor_Click()
 
 void PreferenceMenus::mnuAutoComplete_Click()
 {
-    const QString now = m_main.caption(QStringLiteral("mnuAutoComplete"));
-    if (now == AutoCompleteOn || now == AutoCompleteOff) {
-        const bool turnOn = now == AutoCompleteOn;
-        const QString next = turnOn ? AutoCompleteOff : AutoCompleteOn;
-        m_main.setCaption(QStringLiteral("mnuAutoComplete"), next);
-        m_main.setShown(QStringLiteral("Command1"), turnOn);
-        Settings::put(ShellKeys::AutoComplete, next);
-    }
+    if (const std::optional<bool> on = m_main.choice(Form1::Choice::AutoComplete))
+        Settings::put(ShellKeys::AutoComplete, m_main.setChoice(Form1::Choice::AutoComplete, !*on));
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuBillingSystem_Click()
 {
     Dialogs& d = Dialogs::instance();
-    const QString now = m_main.caption(QStringLiteral("mnuBillingSystem"));
+    const std::optional<bool> shown = m_main.choice(Form1::Choice::BillingBoxes);
     const QString both = m_main.strBilling + QStringLiteral(", and ") + m_main.strFollowUp;
-    if (now == BillingShow) {
-        m_main.setShown(QStringLiteral("CkBilling"), true);
-        m_main.setShown(QStringLiteral("CkFollowUp"), true);
-        m_main.setCaption(QStringLiteral("mnuBillingSystem"), BillingHide);
+    if (shown == false) {
+        Settings::put(ShellKeys::BillingMenuText, m_main.setChoice(Form1::Choice::BillingBoxes, true));
         d.msgBox(QStringLiteral("Enabling this feature will require the user to place a check mark on the ") + both
                      + QStringLiteral(" fields before you can place a date into the completed date field. When you scroll to prior work "
                                       "orders with a completed date already entered and ")
@@ -219,78 +196,65 @@ void PreferenceMenus::mnuBillingSystem_Click()
         if (d.msgBox(QStringLiteral("Would You like to change the text for the ") + both + QStringLiteral(" fields?"), MsgButtons::YesNo,
                      MsgIcon::None, QStringLiteral("Make Field Name Change?"))
             == MsgAnswer::vbYes) {
-            const std::pair<QString, const QString*> boxes[] = {{QStringLiteral("CkBilling"), &m_main.strBilling},
-                                                                {QStringLiteral("CkFollowUp"), &m_main.strFollowUp}};
-            for (const auto& [name, label] : boxes) {
-                const QString answer = d.inputBox(QStringLiteral("Enter the text you would like to appear in the ") + *label
+            for (const Form1::LabelField field : {Form1::LabelField::Billing, Form1::LabelField::FollowUp}) {
+                const QString label = m_main.labelText(field);
+                const QString answer = d.inputBox(QStringLiteral("Enter the text you would like to appear in the ") + label
                                                       + QStringLiteral(" check box. There is limited room so it's your responsibility to "
                                                                        "ensure it fits."),
-                                                  QStringLiteral("Enter New ") + *label + QStringLiteral(" Label Text"))
+                                                  QStringLiteral("Enter New ") + label + QStringLiteral(" Label Text"))
                                            .trimmed();
-                if (answer.isEmpty())
-                    continue;
-                const QString caption = answer.left(BillingCaptionLength);
-                m_main.setCaption(name, caption);
-                Settings::put(name == QLatin1String("CkBilling") ? ShellKeys::Billing : ShellKeys::FollowUp, caption);
+                // The box, its tip, the name the messages use and the setting all take it.
+                if (!answer.isEmpty())
+                    m_main.setLabelText(field, answer.left(BillingCaptionLength));
             }
         }
-    } else if (now == BillingHide) {
-        m_main.setShown(QStringLiteral("CkBilling"), false);
-        m_main.setShown(QStringLiteral("CkFollowUp"), false);
-        m_main.setCaption(QStringLiteral("mnuBillingSystem"), BillingShow);
+    } else if (shown == true) {
+        Settings::put(ShellKeys::BillingMenuText, m_main.setChoice(Form1::Choice::BillingBoxes, false));
     }
-    Settings::put(ShellKeys::BillingMenuText, m_main.caption(QStringLiteral("mnuBillingSystem")));
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuChangeResidentCopy_Click()
 {
-    const QString now = m_main.caption(QStringLiteral("mnuChangeResidentCopy"));
-    if (now == ToCustomerCopy) {
-        Dialogs::instance().msgBox(QStringLiteral("You have changed the RESIDENT COPY Label on the work order report to CUSTOMER COPY."),
-                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("RESIDENT COPY LABEL CHANGED"));
-        m_main.setCaption(QStringLiteral("mnuChangeResidentCopy"), ToResidentCopy);
-    } else if (now == ToResidentCopy) {
+    const std::optional<bool> customer = m_main.choice(Form1::Choice::CustomerCopy);
+    if (!customer)
+        return;
+    if (*customer)
         Dialogs::instance().msgBox(QStringLiteral("You have changed the CUSTOMER COPY Label on the work order report to RESIDENT COPY."),
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("CUSTOMER COPY LABEL CHANGED"));
-        m_main.setCaption(QStringLiteral("mnuChangeResidentCopy"), ToCustomerCopy);
-    } else {
-        return;
-    }
-    Settings::put(ShellKeys::ResidentCopyLabel, m_main.caption(QStringLiteral("mnuChangeResidentCopy")));
+    else
+        Dialogs::instance().msgBox(QStringLiteral("You have changed the RESIDENT COPY Label on the work order report to CUSTOMER COPY."),
+                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("RESIDENT COPY LABEL CHANGED"));
+    Settings::put(ShellKeys::ResidentCopyLabel, m_main.setChoice(Form1::Choice::CustomerCopy, !*customer));
 }
 
 void PreferenceMenus::mnuIncludePhoneNumber_Click()
 {
-    const QString now = m_main.caption(QStringLiteral("mnuIncludePhoneNumber"));
-    if (now == PhoneInclude || now == PhoneExclude) {
-        const QString next = now == PhoneInclude ? PhoneExclude : PhoneInclude;
-        m_main.setCaption(QStringLiteral("mnuIncludePhoneNumber"), next);
-        Settings::put(ShellKeys::PhoneWithCompanyName, next);
-    }
+    if (const std::optional<bool> on = m_main.choice(Form1::Choice::PhoneWithCompanyName))
+        Settings::put(ShellKeys::PhoneWithCompanyName, m_main.setChoice(Form1::Choice::PhoneWithCompanyName, !*on));
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
 {
-    const QString now = m_main.caption(QStringLiteral("mnuAutoFormatPhoneNumber"));
+    const std::optional<bool> on = m_main.choice(Form1::Choice::PhoneAutoFormat);
     const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
                                         "change on all computers. Only new Phone numbers entered will be changed.");
-    if (now == PhoneFormatOn) {
+    if (on == false) {
         Dialogs::instance().msgBox(QStringLiteral("You have turned ON the Auto format Phone Number function.") + CrLf2
                                        + QStringLiteral("For users who are in America this option is desirable and is the default for "
                                                         "this application.")
                                        + tail,
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - ON"));
-        m_main.setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), PhoneFormatOff);
+        m_main.setChoice(Form1::Choice::PhoneAutoFormat, true);
         Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("ON"));
-    } else if (now == PhoneFormatOff) {
+    } else if (on == true) {
         Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Auto format Phone Number function.") + CrLf2
                                        + QStringLiteral("For users who are outside America with a different phone number format this "
                                                         "option is desirable.")
                                        + tail,
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - OFF"));
-        m_main.setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), PhoneFormatOn);
+        m_main.setChoice(Form1::Choice::PhoneAutoFormat, false);
         Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("OFF"));
     }
     m_main.focusSink();
@@ -326,38 +290,29 @@ bool PreferenceMenus::confirmDateSwitch(const QString& to)
 
 void PreferenceMenus::mnuChangeDateFormat_Click()
 {
-    const QString now = m_main.caption(QStringLiteral("mnuChangeDateFormat"));
     const DateText::Pattern before = m_main.dateFormat();
     const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
                                         "change on all computers. Only new dates will be changed.");
-    if (now == ToDayFirst) {
-        if (confirmDateSwitch(QStringLiteral("DD/MM/YYYY"))) {
+    const bool toDayFirst = before == DateText::Pattern::MonthFirst;
+    const QString to = toDayFirst ? QStringLiteral("DD/MM/YYYY") : QStringLiteral("MM/DD/YYYY");
+    if (confirmDateSwitch(to)) {
+        if (toDayFirst)
             Dialogs::instance().msgBox(
                 QStringLiteral("You have Changed the Date format to DD/MM/YYYY.") + CrLf2
                     + QStringLiteral("For users who are outside America with a different Date format this option is desirable.") + tail
                     + QStringLiteral(" The Three Day report function will now be disabled."),
                 MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format DD/MM/YYYY"));
-            m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToMonthFirst);
-            m_main.strDateFormat = QStringLiteral("DD/MM/YYYY");
-            Settings::put(CommonKeys::DateFormat, m_main.strDateFormat);
-            m_main.setShown(QStringLiteral("mnu3day"), false);
-        }
-    } else if (now == ToMonthFirst) {
-        if (confirmDateSwitch(QStringLiteral("MM/DD/YYYY"))) {
+        else
             Dialogs::instance().msgBox(
                 QStringLiteral("You have Changed the Date function to MM/DD/YYYY.") + CrLf2
                     + QStringLiteral("For users who are in America this option is desirable and is the default for this application.")
                     + tail + QStringLiteral(" The Three Day report functions will now be enabled."),
                 MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("Date format MM/DD/YYYY"));
-            m_main.setCaption(QStringLiteral("mnuChangeDateFormat"), ToDayFirst);
-            m_main.strDateFormat = QStringLiteral("MM/DD/YYYY");
-            Settings::put(CommonKeys::DateFormat, m_main.strDateFormat);
-            m_main.setShown(QStringLiteral("mnu3day"), true);
-        }
+        Settings::put(CommonKeys::DateFormat, to);
+        // The main window redraws the menu, the three-day item and its title; the windows that
+        // keep dates in text convert them.
+        m_main.setDateFormat(toDayFirst ? DateText::Pattern::DayFirst : DateText::Pattern::MonthFirst);
     }
-    if (m_main.dateFormat() != before)
-        Q_EMIT m_main.changes().dateFormatChanged(before, m_main.dateFormat());
-    m_main.setWindowTitle(m_main.strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(m_main.dateFormat()));
     m_main.focusSink();
 }
 
@@ -368,9 +323,8 @@ void PreferenceMenus::mnuDupeWorkOrderCheck_Click()
     QAction* item = m_main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
     if (!item)
         return;
-    const QString label11 = m_main.caption(QStringLiteral("LabelMainArray_11"));
-    const QString label21 = m_main.caption(QStringLiteral("LabelMainArray_21"));
-    const QString fields = QStringLiteral("Name, Phone Number, ") + label11 + QStringLiteral(", and ") + label21;
+    const QString fields = QStringLiteral("Name, Phone Number, ") + m_main.strSpecialInfoLabel + QStringLiteral(", and ")
+                         + m_main.strBackChargeLabel;
     // The click has already flipped a checkable item; the flag says what was in force.
     const bool turnOff = m_main.blDupeCheck;
     item->setCheckable(true);

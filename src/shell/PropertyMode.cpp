@@ -10,7 +10,6 @@
 
 #include <QAction>
 #include <QEvent>
-#include <QStatusBar>
 
 namespace {
 
@@ -26,7 +25,7 @@ PropertyMode::PropertyMode(Form1& main) : QObject(&main), m_main(main)
         connect(a, &QAction::triggered, this, &PropertyMode::mnuMultipleAndSingleProperty_Click);
     if (QAction* a = main.action(QStringLiteral("mnuChangeToProperty")))
         connect(a, &QAction::triggered, this, &PropertyMode::mnuChangeToProperty_Click);
-    if (QWidget* box = main.control(QStringLiteral("txtPropertyName")))
+    if (QWidget* box = main.propertyBox())
         box->installEventFilter(this);
     Form1* owner = &main;
     WindowRegistry::instance().registerWindow(QStringLiteral("Form22"), [owner] { return new Form22(*owner); });
@@ -35,19 +34,10 @@ PropertyMode::PropertyMode(Form1& main) : QObject(&main), m_main(main)
 void PropertyMode::mnuMultipleAndSingleProperty_Click()
 {
     Dialogs& dialogs = Dialogs::instance();
-    const bool turnOn = m_main.caption(QStringLiteral("mnuMultipleAndSingleProperty")) == ToMultiple;
-    const QString caption = turnOn ? ToSingle : ToMultiple;
-    Settings::put(ShellKeys::MultipleProperty, caption);
-    m_main.setCaption(QStringLiteral("mnuMultipleAndSingleProperty"), caption);
-    m_main.setMultipleProperty(turnOn);
-    m_main.setCaption(QStringLiteral("mnuCompanyInfo"), turnOn ? QStringLiteral("Create && Edit Company/Property Information")
-                                                               : QStringLiteral("Edit Company/Property Information"));
-    for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName"})
-        m_main.setShown(QString::fromLatin1(n), turnOn);
-    m_main.statusBar()->setVisible(turnOn);
+    const bool turnOn = !m_main.isMultipleProperty();
+    Settings::put(ShellKeys::MultipleProperty, turnOn ? ToSingle : ToMultiple);
+    m_main.setMultipleProperty(turnOn);   // the main window shows the mode's menus, box and status
     if (turnOn) {
-        m_main.setCaption(QStringLiteral("StatusBar1Panel1"),
-                          QStringLiteral("Current Work Order is Assigned to: ") + m_main.caption(QStringLiteral("txtHiddenPropertyName")));
         dialogs.msgBox(QStringLiteral("You have enabled support for Multiple Properties. You can create as many different Properties, "
                                       "Companies, or Departments as you need. Click Create & Edit Company/Property Information under "
                                       "the Settings menu to create your different properties. When you need to switch to another "

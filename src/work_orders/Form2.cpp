@@ -68,9 +68,8 @@ void Form2::onWordDoubleClicked(int position)
         != MsgAnswer::vbYes)
         return;
     main->fncClearComboBox();
-    main->setCaption(QStringLiteral("txtSetFocusToMe"), n);
     if (opener())
-        opener()();
+        opener()(n);
 }
 
 void Form2::onKeyTyped(QKeyEvent*, bool* handled)

@@ -16,9 +16,9 @@ public:
     // A fresh list over the file, captioned and shown.
     static Form2* showDupeList(const QString& caption, int fontSize = 0);
 
-    // The main window's routine that cancels the new order and opens the one whose number
-    // stands in txtSetFocusToMe (fncFindWorkOrderFromDupScreen); the duplicate check installs it.
-    using DupScreenOpener = std::function<void()>;
+    // The main window's routine that cancels the new order and opens the one numbered `number`,
+    // as written (fncFindWorkOrderFromDupScreen); the duplicate check installs it.
+    using DupScreenOpener = std::function<void(const QString& number)>;
     static void setFindWorkOrderFromDupScreen(DupScreenOpener opener);
 
 protected:

@@ -1,13 +1,10 @@
 #include "work_orders/Form35.h"
 
 #include "platform/VbError.h"
-#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
-#include "platform/ui/WindowRegistry.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "work_orders/BoxWatch.h"
-#include "work_orders/PickListOpeners.h"
 #include "work_orders/WorkOrder.h"
 
 #include <QApplication>
@@ -70,28 +67,24 @@ QString boxName(int worker, Field f)
 
 } // namespace
 
-void Form35::open(Form1& main, QWidget* box)
+Form35* Form35::load(MainContext& main, const WorkOrder& shown, QWidget* parent)
 {
-    if (Form35* open = current(); open && open->isVisible()) {
-        open->raise();
-        open->activateWindow();
-        return;
-    }
-    auto* window = new Form35(main);
-    if (!window->load()) {
+    auto* window = new Form35(main, parent);
+    if (!window->load(shown)) {
         delete window;
-        if (box)
-            box->setFocus(Qt::OtherFocusReason);
-        return;
+        return nullptr;
     }
     current() = window;
-    // The pick list finds the window by its name to put a picked name in.
-    WindowRegistry::instance().add(window);
-    window->QDialog::show();
+    return window;
 }
 
-Form35::Form35(Form1& main)
-    : QDialog(&main, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+Form35* Form35::openWindow()
+{
+    return current();
+}
+
+Form35::Form35(MainContext& main, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form35"));
@@ -142,7 +135,7 @@ Form35::Form35(Form1& main)
                         QTimer::singleShot(0, e, &QLineEdit::selectAll);
                     if (ev->type() == QEvent::MouseButtonDblClick
                         || (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F12)) {
-                        openPickList(w);
+                        Q_EMIT namesWanted(w + 1);
                         return true;
                     }
                 }
@@ -216,9 +209,8 @@ void Form35::show(const WorkersTime::Sheet& s)
     }
 }
 
-bool Form35::load()
+bool Form35::load(const WorkOrder& shown)
 {
-    const WorkOrder shown = m_main.shownOrder();
     bool ok = false;
     const qint64 id = shown.orderId.trimmed().toLongLong(&ok);
     std::optional<WorkersTime::Sheet> stored;
@@ -302,12 +294,6 @@ void Form35::fncAddAllCost()
     m_totalCost->setText(WorkersTime::totalCost(sheet(), m_main.currency()));
 }
 
-void Form35::openPickList(int worker)
-{
-    if (auto* lists = m_main.findChild<PickListOpeners*>())
-        lists->open(PickListKind::AssignedTo, worker + 1);
-}
-
 void Form35::Command1_Click()
 {
     // The rule of the box being edited runs first, as leaving it would. A box a rule has just
@@ -334,7 +320,7 @@ void Form35::Command1_Click()
     const WorkersTime::Sheet s = sheet();
     const WorkersTime::SaveOutcome o = WorkersTime::saveRule(m_main.conn, m_orderId, s, allowed);
     if (o.result == WorkersTime::SaveOutcome::Result::Saved)
-        refreshMainScreen(s);
+        Q_EMIT saved(m_orderId, s);
     ::show(o.message);
     if (o.result == WorkersTime::SaveOutcome::Result::NameMissing && o.nameMissing >= 0) {
         BoxWatch::Quiet quiet(m_quiet);
@@ -342,33 +328,10 @@ void Form35::Command1_Click()
     }
 }
 
-void Form35::refreshMainScreen(const WorkersTime::Sheet& saved)
-{
-    // Only over the same stored order: never over a new order being typed, and only worker 1's
-    // boxes and the hours total, never other edits on the main window.
-    bool ok = false;
-    const qint64 shown = m_main.shownOrder().orderId.trimmed().toLongLong(&ok);
-    if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), m_orderId))
-        return;
-    const WorkersTime::Worker& first = saved[0];
-    m_main.setCaption(QStringLiteral("txtAssignedTo"), first.name);
-    m_main.setCaption(QStringLiteral("txtTimeLabels_0"), first.timeIn);
-    m_main.setCaption(QStringLiteral("txtTimeLabels_1"), first.timeOut);
-    m_main.setCaption(QStringLiteral("txtCostofmainRepair"), first.cost);
-    m_main.setCaption(QStringLiteral("txtTotalManHours"), first.hours);
-    if (auto* total = m_main.control<QLabel>(QStringLiteral("lblTotalManHours"))) {
-        double hours = 0;
-        for (const WorkersTime::Worker& w : saved)
-            hours += Vb::val(w.hours);
-        total->setText(hours != 0 ? QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")) : QString());
-        total->setVisible(hours != 0);
-    }
-}
-
 void Form35::Command2_Click()
 {
     if (WorkersTime::showsExtraWorkers(sheet()))
-        m_main.setShown(QStringLiteral("Image2"), true);
+        Q_EMIT extraWorkersShown();
     close();
 }
 

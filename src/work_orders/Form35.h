@@ -6,22 +6,25 @@
 
 #include <array>
 
-class Form1;
+class MainContext;
+struct WorkOrder;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// "Add Workers Time": the time, hours and cost of up to four workers of the stored order the
-// main window shows, side by side with their totals. Modeless; each opening reads the row afresh.
+// "Add Workers Time": the time, hours and cost of up to four workers of a stored order, side by
+// side with their totals. Modeless; each opening reads the row afresh. What the entry screen
+// shows of a save is its opener's (saved()).
 class Form35 final : public QDialog
 {
     Q_OBJECT
 
 public:
-    // The openers of the main window: brings an open window to the front, or loads it for the
-    // order shown. When the order is not stored, `box` (the box double-clicked, if any) gets the
-    // focus back.
-    static void open(Form1& main, QWidget* box);
+    // The window over the stored order `shown`; null when the order is not stored yet or its row
+    // cannot be read (the message has been shown).
+    static Form35* load(MainContext& main, const WorkOrder& shown, QWidget* parent = nullptr);
+    // The window loaded last, while it is open.
+    static Form35* openWindow();
 
     // The totals, under the hours and cost columns.
     void fncAddAllHours();
@@ -32,21 +35,27 @@ public:
 
     ~Form35() override;
 
+Q_SIGNALS:
+    // The sheet was written to order `orderId`.
+    void saved(qint64 orderId, const WorkersTime::Sheet& sheet);
+    // F12 or a double-click in worker `worker`'s name box (1 to 4).
+    void namesWanted(int worker);
+    // Exit with workers beyond the first on the sheet.
+    void extraWorkersShown();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    explicit Form35(Form1& main);
+    Form35(MainContext& main, QWidget* parent);
 
-    bool load();
+    bool load(const WorkOrder& shown);
     WorkersTime::Sheet sheet() const;
     void show(const WorkersTime::Sheet& sheet);
     QLineEdit* box(int worker, WorkersTime::Field field) const;
     void leave(int worker, WorkersTime::Field field);
-    void openPickList(int worker);
-    void refreshMainScreen(const WorkersTime::Sheet& saved);
 
-    Form1& m_main;
+    MainContext& m_main;
     qint64 m_orderId = 0;
     std::array<std::array<QLineEdit*, 5>, WorkersTime::Workers> m_boxes{};
     QLabel* m_totalHours = nullptr;   // Label10

@@ -44,7 +44,10 @@ UnitNumberBox::UnitNumberBox(Form1& main)
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
     }
-    Form2::setFindWorkOrderFromDupScreen([this] { fncFindWorkOrderFromDupScreen(); });
+    Form2::setFindWorkOrderFromDupScreen([this](const QString& number) {
+        m_main.setCaption(QStringLiteral("txtSetFocusToMe"), number);
+        fncFindWorkOrderFromDupScreen();
+    });
     WindowRegistry::instance().closeForSearch(QStringLiteral("Form2"));
     for (const char* mark : {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"}) {
         if (QWidget* w = m_main.control(QString::fromLatin1(mark)))

@@ -1,12 +1,17 @@
 #include "work_orders/WorkOrderTexts.h"
 
 #include "platform/AppPresence.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/DescriptionSpelling.h"
 #include "work_orders/Form35.h"
+#include "work_orders/PickListOpeners.h"
+#include "work_orders/WorkOrder.h"
+#include "work_orders/WorkersTime.h"
 #include "work_orders/WorkTime.h"
 
 #include <QAction>
@@ -348,5 +353,48 @@ void WorkOrderTexts::wireOpeners()
 
 void WorkOrderTexts::openWorkers(QWidget* box)
 {
-    Form35::open(m_main, box);
+    if (Form35* open = Form35::openWindow(); open && open->isVisible()) {
+        open->raise();
+        open->activateWindow();
+        return;
+    }
+    Form35* window = Form35::load(m_main, m_main.shownOrder(), &m_main);
+    if (!window) {
+        // Not stored yet: the box double-clicked gets the focus back.
+        if (box)
+            box->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    connect(window, &Form35::saved, this, &WorkOrderTexts::showWorkersSaved);
+    connect(window, &Form35::namesWanted, this, [this](int worker) {
+        if (auto* lists = m_main.findChild<PickListOpeners*>())
+            lists->open(PickListKind::AssignedTo, worker);
+    });
+    connect(window, &Form35::extraWorkersShown, this, [this] { m_main.setShown(QStringLiteral("Image2"), true); });
+    // The pick list finds the window by its name to put a picked name in.
+    WindowRegistry::instance().add(window);
+    window->QDialog::show();
+}
+
+void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& saved)
+{
+    // Only over the same stored order: never over a new order being typed, and only worker 1's
+    // boxes and the hours total, never other edits on the screen.
+    bool ok = false;
+    const qint64 shown = m_main.shownOrder().orderId.trimmed().toLongLong(&ok);
+    if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), orderId))
+        return;
+    const WorkersTime::Worker& first = saved[0];
+    m_main.setCaption(QStringLiteral("txtAssignedTo"), first.name);
+    m_main.setCaption(QStringLiteral("txtTimeLabels_0"), first.timeIn);
+    m_main.setCaption(QStringLiteral("txtTimeLabels_1"), first.timeOut);
+    m_main.setCaption(QStringLiteral("txtCostofmainRepair"), first.cost);
+    m_main.setCaption(QStringLiteral("txtTotalManHours"), first.hours);
+    if (auto* total = m_main.control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+        double hours = 0;
+        for (const WorkersTime::Worker& w : saved)
+            hours += Vb::val(w.hours);
+        total->setText(hours != 0 ? QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")) : QString());
+        total->setVisible(hours != 0);
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "work_orders/DescriptionText.h"
+#include "work_orders/WorkersTime.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +46,7 @@ public:
 
     // Opens the workers' time window; `box` gets the focus back when the order is not stored.
     void openWorkers(QWidget* box);
+    void showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& saved);
 
 private:
     explicit WorkOrderTexts(Form1& main);

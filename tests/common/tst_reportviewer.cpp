@@ -510,9 +510,9 @@ private Q_SLOTS:
         QVERIFY(main);
         int opened = 0;
         QString carried;
-        Form2::setFindWorkOrderFromDupScreen([&] {
+        Form2::setFindWorkOrderFromDupScreen([&](const QString& number) {
             ++opened;
-            carried = main->caption(u"txtSetFocusToMe"_s);
+            carried = number;
         });
         const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
         writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});

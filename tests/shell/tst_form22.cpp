@@ -1,5 +1,5 @@
-// The property-mode switch and "Change Company/Property" (Form22), driven through the real main
-// window over a small Property_Name table.
+// The property-mode switch and "Change Company/Property" (Form22) over a small Property_Name
+// table: the window alone over a plain context, and its effect through the real main window.
 #include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Settings.h"
@@ -8,6 +8,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Form22.h"
+#include "common/Keys.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/WindowTestCase.h"
 
@@ -69,6 +70,14 @@ private:
     {
         w<QAction>("mnuChangeToProperty")->trigger();
         return WindowRegistry::instance().find<Form22>(QStringLiteral("Form22"));
+    }
+    // The window alone, over a plain context.
+    Form22* build()
+    {
+        auto* form = new Form22(context());
+        WindowRegistry::instance().add(form);   // as the program's registry holds it
+        form->show();
+        return form;
     }
     template <class T = QWidget>
     static T* in(Form22* form, const char* name)
@@ -160,45 +169,94 @@ private Q_SLOTS:
     void captionsAndSectionsByRow()
     {
         fx();
-        QVERIFY(start());
-        Form22* form = open();
-        QVERIFY(form);
+        MainContext& c = context();
+        c.bytReportSection = 2;
+        Form22* form = build();
         in<QPushButton>(form, "cmdBack")->click();
         QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the first record."));
         QVERIFY(!in<QPushButton>(form, "cmdBack")->isEnabled());
         in<QPushButton>(form, "cmdNext")->click();
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("BETA"));
         in<QPushButton>(form, "Command1")->click();
-        QCOMPARE(main()->bytReportSection, 2);
+        QCOMPARE(c.bytReportSection, 2);
         QCOMPARE(stored("ReportSection"), QStringLiteral("2"));
-        QCOMPARE(text("Label1"), QStringLiteral("Unit Number"));
-        QCOMPARE(text("CkBilling"), QStringLiteral("Entered into Billing System"));
-        QCOMPARE(text("LabelMainArray_16"), QStringLiteral("Address"));
-        QCOMPARE(main()->strCompanyPhone, QStringLiteral("555-0101"));
+        QCOMPARE(c.labelText(MainContext::LabelField::UnitNumber), QStringLiteral("Unit Number"));
+        QCOMPARE(c.labelText(MainContext::LabelField::Billing), QStringLiteral("Entered into Billing System"));
+        QVERIFY(c.isAddressMode());
+        QCOMPARE(c.strCompanyPhone, QStringLiteral("555-0101"));
+        QCOMPARE(c.currentProperty(), QStringLiteral("BETA"));
 
-        form = open();
-        QVERIFY(form);
+        form = build();
         WindowTest::child<QAction>(form, "mnuMoveLast")->trigger();
         QTest::keyClick(in(form, "Text18"), Qt::Key_Right);
         QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the last record."));
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("GAMMA"));
         in<QPushButton>(form, "Command1")->click();
-        QCOMPARE(text("ckPriority"), QStringLiteral("Urgent"));
-        QCOMPARE(text("mnuScreenMoveInInspection"), QStringLiteral("Screen Walk Work Orders"));
-        QCOMPARE(text("LabelMainArray_11"), QStringLiteral("Pets"));
-        QCOMPARE(text("CkBilling"), QStringLiteral("Billed"));
-        QCOMPARE(text("CkFollowUp"), QStringLiteral("Call Back"));
-        QCOMPARE(main()->bytReportSection, 1);
+        using F = MainContext::LabelField;
+        QCOMPARE(c.labelText(F::UnitNumber), QStringLiteral("Apt"));
+        QCOMPARE(c.labelText(F::Priority), QStringLiteral("Urgent"));
+        QCOMPARE(c.labelText(F::MoveIn), QStringLiteral("Walk"));
+        QCOMPARE(c.labelText(F::SpecialInfo), QStringLiteral("Pets"));
+        QCOMPARE(c.labelText(F::BackCharge), QStringLiteral("Damage"));
+        QCOMPARE(c.labelText(F::Billing), QStringLiteral("Billed"));
+        QCOMPARE(c.labelText(F::FollowUp), QStringLiteral("Call Back"));
+        QCOMPARE(c.bytReportSection, 1);
+        QVERIFY(!c.isAddressMode());
         noUnexpectedBoxes();
+    }
+
+    // A property's name, zip and message are longer than the single company's: each survives
+    // whole, in the context at once and in the setting the next start reads.
+    void longValuesSurvive_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("member");
+        QTest::newRow("name of 43") << "Prop_Name" << "strCompanyName" << QStringLiteral("MAPLE COURT APARTMENTS OF NORTH TAMPA BAY 2")
+                                    << "strCompanyName";
+        QTest::newRow("zip and four") << "Zip_Code" << "strCompanyZip" << QStringLiteral("33602-1234") << "strCompanyZip";
+        QTest::newRow("message of 600") << "Work_Order_Message" << "strWorkOrderMessage"
+                                        << QString(QStringLiteral("Call the office before entry. ").repeated(20)).left(600)
+                                        << "strWorkOrderMessage";
+    }
+    void longValuesSurvive()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, member);
+        Fixture& f = fx(false);
+        {
+            Database db;
+            db.open(f.file(QStringLiteral("work.mdb")));
+            const QString name = column == QLatin1String("Prop_Name") ? value : QStringLiteral("DELTA");
+            if (column == QLatin1String("Prop_Name"))
+                db.exec(QStringLiteral("INSERT INTO Property_Name (Prop_Name) VALUES (?)"), {name});
+            else
+                db.exec(QStringLiteral("INSERT INTO Property_Name (Prop_Name, \"%1\") VALUES (?, ?)").arg(column), {name, value});
+        }
+        MainContext& c = context();
+        in<QPushButton>(build(), "Command1")->click();
+        noUnexpectedBoxes();
+        const std::pair<const char*, const QString*> members[] = {
+            {"strCompanyName", &c.strCompanyName}, {"strCompanyZip", &c.strCompanyZip}, {"strWorkOrderMessage", &c.strWorkOrderMessage}};
+        for (const auto& [name, text] : members) {
+            if (member == QLatin1String(name))
+                QCOMPARE(*text, value);
+        }
+        const Settings::Key* keys[] = {&CommonKeys::CompanyName, &CommonKeys::CompanyZip, &CommonKeys::WorkOrderMessage};
+        for (const Settings::Key* k : keys) {
+            if (key == QLatin1String(k->name))
+                QCOMPARE(Settings::get(*k), value);
+        }
     }
 
     // An empty table: OK says nothing was chosen and the window stays; the moves say there is nothing.
     void emptyTable()
     {
         fx(false);
-        QVERIFY(start());
-        Form22* form = open();
-        QVERIFY(form);
+        Form22* form = build();
         in<QPushButton>(form, "Command1")->click();
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record Selected"));
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
@@ -213,9 +271,7 @@ private Q_SLOTS:
     void propertiesReport()
     {
         fx();
-        QVERIFY(start());
-        Form22* form = open();
-        QVERIFY(form);
+        Form22* form = build();
         WindowTest::child<QAction>(form, "mnuAllProperties")->trigger();
         auto* v = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
         QVERIFY(v);

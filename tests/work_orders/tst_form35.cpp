@@ -1,5 +1,5 @@
-// The workers' time window on a small stored order, driven through its real boxes and the main
-// window's openers.
+// The workers' time window on a small stored order, driven through its real boxes: alone over a
+// plain context, and through the main window's openers for what the entry screen shows.
 #include "work_orders/Form35.h"
 
 #include "platform/Database.h"
@@ -9,6 +9,7 @@
 #include "support/WindowTestCase.h"
 #include "work_orders/Form16.h"
 #include "work_orders/PickList.h"
+#include "work_orders/WorkOrder.h"
 #include "work_orders/WorkersTime.h"
 
 #include <QAction>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -42,6 +44,30 @@ private:
         return activated(start());
     }
 
+    // Order 1 stored, and the window alone over a plain context, active.
+    Form35* build(const Rights& rights = Rights{})
+    {
+        fx();
+        {
+            Database db;
+            db.open(work());
+            db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered, AssignedTo, Time_In, Time_Out, Future3, "
+                    "Total_Man_Hours) VALUES (1, '12B', 'Leaking tap', '12/01/2026', 'SMITH', '8:00 AM', '9:30 AM', '$50.00', '1.50')"_s);
+        }
+        context().setRights(rights);
+        WorkOrder shown;
+        shown.orderId = u"1"_s;
+        Form35* f = Form35::load(context(), shown);
+        if (!f)
+            return nullptr;
+        WindowRegistry::instance().add(f);   // as the program's opener does
+        f->show();
+        (void)QTest::qWaitForWindowExposed(f);
+        QApplication::setActiveWindow(f);
+        (void)QTest::qWaitForWindowActive(f);
+        return f;
+    }
+
     QString stored(const char* column) const
     {
         Database db;
@@ -49,7 +75,7 @@ private:
         return db.scalar(u"SELECT \"%1\" FROM Tickwell WHERE OrderID = 1"_s.arg(QLatin1String(column))).toString();
     }
 
-    static Form35* workers() { return main()->findChild<Form35*>(u"Form35"_s); }
+    static Form35* workers() { return WindowRegistry::instance().find<Form35>(u"Form35"_s); }
 
     // Opens the window by its menu item and waits for it to be active.
     static Form35* openByMenu()
@@ -146,8 +172,7 @@ private Q_SLOTS:
 
     void timeInWithoutANameIsRefused()
     {
-        QVERIFY(startWithOrder());
-        QVERIFY(openByMenu());
+        QVERIFY(build());
         type("Text9", u"9:00 AM"_s);
         press("Command1");
         QCOMPARE(dialogs().texts(), QStringList{u"You must enter a assigned to name."_s});
@@ -157,8 +182,7 @@ private Q_SLOTS:
 
     void badTimeKeepsTheFocusAndIsNotSaved()
     {
-        QVERIFY(startWithOrder());
-        QVERIFY(openByMenu());
+        QVERIFY(build());
         type("Text1", u"13:30"_s);
         press("Command1");
         QCOMPARE(dialogs().texts().size(), 1);
@@ -188,6 +212,36 @@ private Q_SLOTS:
         QCOMPARE(shownIn("Text18"), u"SMITH"_s);
     }
 
+    // The window alone: a save tells its opener what was written to which order; an order not
+    // stored yet gets no window.
+    void saveIsHandedToTheOpener()
+    {
+        QVERIFY(build());
+        QSignalSpy saved(workers(), &Form35::saved);
+        type("Text19", u"jones"_s);
+        type("Text5", u"8:00 am"_s);
+        type("Text6", u"12:00 pm"_s);
+        press("Command1");
+        QCOMPARE(dialogs().texts(), QStringList{u"You record has been saved."_s});
+        QCOMPARE(saved.count(), 1);
+        QCOMPARE(saved.at(0).at(0).toLongLong(), 1);
+        const auto sheet = saved.at(0).at(1).value<WorkersTime::Sheet>();
+        QCOMPARE(sheet[0].name, u"SMITH"_s);
+        QCOMPARE(sheet[1].name, u"JONES"_s);
+        QCOMPARE(sheet[1].hours, u"4.00"_s);
+        QCOMPARE(stored("Total_Man_Hours2"), u"4.00"_s);
+
+        dialogs().clear();
+        QSignalSpy extra(workers(), &Form35::extraWorkersShown);
+        press("Command2");
+        QCOMPARE(extra.count(), 1);
+
+        dialogs().clear();
+        WorkOrder typed;   // a new order: no number yet
+        QVERIFY(!Form35::load(context(), typed));
+        QCOMPARE(dialogs().texts(), QStringList{u"You must save the current work order before adding additional worker hours."_s});
+    }
+
     void unsavedOrderIsRefused()
     {
         QVERIFY(startWithOrder());
@@ -206,8 +260,8 @@ private Q_SLOTS:
 
     void vanishedOrderIsNotReportedSaved()
     {
-        QVERIFY(startWithOrder());
-        QVERIFY(openByMenu());
+        QVERIFY(build());
+        QSignalSpy saved(workers(), &Form35::saved);
         {
             Database db;
             db.open(work());
@@ -216,13 +270,12 @@ private Q_SLOTS:
         type("Text19", u"JONES"_s);
         press("Command1");
         QCOMPARE(dialogs().texts(), QStringList{u"Work order # 1 is no longer in the database, so the workers' time was not saved."_s});
+        QCOMPARE(saved.count(), 0);
     }
 
     void printOnlyUserCannotRewriteTheHours()
     {
-        QVERIFY(startWithOrder());
-        main()->setRights(Rights{u"PAT"_s, false, true, false, false});
-        QVERIFY(openByMenu());
+        QVERIFY(build(Rights{u"PAT"_s, false, true, false, false}));
         type("Text4", u"9"_s);
         press("Command1");
         QCOMPARE(dialogs().texts(),
