@@ -107,7 +107,17 @@ void generate(const OrderGeneratorOptions& o)
     for (const QString& c : Categories)
         db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {c});
 
-    QStringList columns = WorkOrderStore::recordColumns();
+    // The values below are listed in this order, whatever order the store keeps its columns in.
+    QStringList columns = {
+        QStringLiteral("OrderID"),       QStringLiteral("UnitNumber"),    QStringLiteral("DateEntered"),
+        QStringLiteral("WorkOrder"),     QStringLiteral("WorkDone"),      QStringLiteral("DateCompleted"),
+        QStringLiteral("TenantName"),    QStringLiteral("TenantPhone"),   QStringLiteral("OrderTakenBy"),
+        QStringLiteral("AssignedTo"),    QStringLiteral("EmailWhenDone"), QStringLiteral("Time_In"),
+        QStringLiteral("Time_Out"),      QStringLiteral("Future3"),       QStringLiteral("Total_Man_Hours"),
+        QStringLiteral("SpecialInfo"),   QStringLiteral("Back_Charge"),   QStringLiteral("Property_Name"),
+        QStringLiteral("Future2"),       QStringLiteral("Priority"),      QStringLiteral("MoveIn"),
+        QStringLiteral("Billing"),       QStringLiteral("Follow_Up"),     QStringLiteral("Category"),
+    };
     columns << QStringLiteral("AssignedTo2") << QStringLiteral("Time_In2") << QStringLiteral("Time_Out2")
             << QStringLiteral("Cost_Of_Repair2") << QStringLiteral("Total_Man_Hours2");
     QStringList marks;
