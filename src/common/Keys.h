@@ -43,6 +43,8 @@ inline constexpr Settings::Key POMessage1{S, "strPOMessage1", "", 255};
 inline constexpr Settings::Key POMessage2{S, "strPOMessage2", "", 255};
 inline constexpr Settings::Key POMessage3{S, "strPOMessage3", "", 255};
 inline constexpr Settings::Key POMessage4{S, "strPOMessage4", "", 255};
+// The invoice page's date heading, which the lists of invoices and of orders start each entry with.
+inline constexpr Settings::Key ListDateLang{S, "strDateLang", "Date: ", 60};
 inline constexpr Settings::Key BackgroundColor{S, "varBackGroundColor", "16777152"};   // &HFFFFC0
 inline constexpr Settings::Key AlertCheckStartUp{S, "strAlertCheckStartUp", "Off", 10};
 inline constexpr Settings::Key CurrencyType{S, "CurrencyType", "1"};

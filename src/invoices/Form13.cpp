@@ -2,14 +2,14 @@
 
 #include "common/Keys.h"
 #include "common/MainContext.h"
+#include "common/MessageLines.h"
 #include "common/Program.h"
-#include "common/Totals.h"
+#include "common/TotalsColumn.h"
 #include "common/printing/EnvelopePage.h"
 #include "common/printing/Form12.h"
 #include "common/reports/frmScreenForm.h"
 #include "invoices/InvoiceRecord.h"
 #include "invoices/Keys.h"
-#include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -212,7 +212,6 @@ void Form13::buildControls()
         box(l.unitPrice)->setAlignment(Qt::AlignRight);
         box(l.extended)->setAlignment(Qt::AlignRight);
         box(l.extended)->setReadOnly(true);
-        connect(box(l.extended), &QLineEdit::textChanged, this, &Form13::fncTotals);
     }
     lg->setColumnStretch(1, 6);
 
@@ -228,8 +227,6 @@ void Form13::buildControls()
     }
     for (const char* locked : {"Text61", "Text63", "Text66"})
         box(locked)->setReadOnly(true);
-    for (const char* trigger : {"Text62", "Text64", "Text65", "Text69"})
-        connect(box(trigger), &QLineEdit::textChanged, this, &Form13::fncTotals);
 
     auto* tax = named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* xg = new QGridLayout(tax);
@@ -246,6 +243,22 @@ void Form13::buildControls()
         fncTotals();
         Settings::put(InvoiceKeys::SalesTaxCharged, QStringLiteral("No"));
     });
+    TotalsColumn::Boxes column;
+    for (int n = 1; n <= 10; ++n) {
+        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+    }
+    column.subtotal = box("Text61");
+    column.discount = box("Text62");
+    column.netSubtotal = box("Text63");
+    column.shipping = box("Text64");
+    column.salesTax = box("Text65");
+    column.total = box("Text66");
+    column.rate = box("Text69");
+    column.taxShipping = Option10;
+    column.untaxedShipping = Option11;
+    m_totals = std::make_unique<TotalsColumn>(column, InvoiceKeys::SalesTax);
+    m_totals->onInputChanged(this, [this] { fncTotals(); });
     xg->addWidget(Option10, 0, 0);
     xg->addWidget(Option11, 0, 1);
     auto* rateLabel = new QLabel(QStringLiteral("Tax &Rate"));
@@ -254,8 +267,8 @@ void Form13::buildControls()
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(box("Text69"));
     auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);
-    connect(upDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { rateStep(true); });
-    connect(upDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { rateStep(false); });
+    connect(upDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
+    connect(upDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { m_totals->stepRate(false); });
     rateRow->addWidget(upDown1);
     xg->addLayout(rateRow, 1, 1);
     totals->addWidget(tax, 6, 0, 1, 2);
@@ -266,6 +279,10 @@ void Form13::buildControls()
     auto* ml = new QVBoxLayout(message);
     for (const char* name : {"Text57", "Text58", "Text59", "Text60"})
         ml->addWidget(box(name));
+    m_messages = std::make_unique<MessageLines>(
+        std::array{box("Text57"), box("Text58"), box("Text59"), box("Text60")},
+        MessageLines::Keys{&InvoiceKeys::InvoiceLine[0], &InvoiceKeys::InvoiceLine[1], &InvoiceKeys::InvoiceLine[2], &InvoiceKeys::InvoiceLine[3]},
+        MessageLines::Keys{&CommonKeys::InvoiceMessage1, &CommonKeys::InvoiceMessage2, &CommonKeys::InvoiceMessage3, &CommonKeys::InvoiceMessage4});
     page->addWidget(message);
 
     auto* bottom = new QHBoxLayout;
@@ -390,15 +407,16 @@ void Form13::setUpBrowser()
         Check3->setChecked(false);
         Check4->setChecked(true);
         box("Text71")->setText(DateText::todayText(m_main.dateFormat()));
-        try {
-            m_proposedNumber = InvoiceRecord::nextNumber(m_main.conn);
-        } catch (const VbError&) {
-            m_proposedNumber.clear();
-        }
+        m_proposedNumber = InvoiceRecord::Numbers.proposal(m_main.conn);
         box("Text68")->setText(m_proposedNumber);
         box("Text1")->setFocus();
     };
     h.writeFields = [this](Recordset& rs) { writeRow(rs); };
+    h.numberNew = [this](Recordset& rs) {
+        QLineEdit* number = box("Text68");
+        number->setText(InvoiceRecord::Numbers.atWrite(m_main.conn, number->text(), m_proposedNumber));
+        rs.setValue(InvoiceRecord::Numbers.column, number->text());
+    };
     h.canUpdate = [this] { return numberAccepted(); };
     h.saved = [this](bool) { m_storedNumber = box("Text68")->text(); };
     setUpRecords(d, c, h);
@@ -411,18 +429,7 @@ void Form13::load()
     Check1->setChecked(Settings::get(InvoiceKeys::AdditionalSigLine).trimmed() == u"1");
     setQuietly(box("Text69"), Settings::get(InvoiceKeys::SalesTax));
     const QString terms = Settings::get(InvoiceKeys::Terms);
-    const bool multiple = m_main.isMultipleProperty();
-    const Settings::Key* propertyLines[] = {&CommonKeys::InvoiceMessage1, &CommonKeys::InvoiceMessage2, &CommonKeys::InvoiceMessage3,
-                                            &CommonKeys::InvoiceMessage4};
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* b = box(QByteArray("Text" + QByteArray::number(57 + i)).constData());
-        b->setText(Settings::get(multiple ? *propertyLines[i] : InvoiceKeys::InvoiceLine[i]));
-        const QString n = QString::number(i + 1);
-        b->setToolTip(multiple ? QStringLiteral("Message Line ") + n
-                                     + QStringLiteral(" - Can Be Left Blank. To save changes go to Create & Edit Company/Property "
-                                                      "Information under Properties")
-                               : QStringLiteral("Message Line ") + n + QStringLiteral(" - Can Be Left Blank"));
-    }
+    m_messages->load(m_main.isMultipleProperty());
     const int termsIndex = int(InvoiceRecord::termsCaptions().indexOf(terms));
     if (termsIndex >= 0) {
         m_terms->button(termsIndex)->setChecked(true);
@@ -511,22 +518,7 @@ void Form13::writeRow(Recordset& rs)
 
 void Form13::fncTotals()
 {
-    Totals::Boxes b;
-    for (int n = 1; n <= 10; ++n)
-        b.extended[size_t(n - 1)] = box(InvoiceRecord::line(n).extended)->text();
-    b.subtotal = box("Text61")->text();
-    b.discount = box("Text62")->text();
-    b.netSubtotal = box("Text63")->text();
-    b.shipping = box("Text64")->text();
-    b.salesTax = box("Text65")->text();
-    b.total = box("Text66")->text();
-    b.rate = box("Text69")->text();
-    b.taxShipping = Option10->isChecked() ? Totals::TaxShipping::Yes : Option11->isChecked() ? Totals::TaxShipping::No : Totals::TaxShipping::Neither;
-    const Totals::Boxes out = Totals::fncTotals(b);
-    setQuietly(box("Text61"), out.subtotal);
-    setQuietly(box("Text63"), out.netSubtotal);
-    setQuietly(box("Text65"), out.salesTax);
-    setQuietly(box("Text66"), out.total);
+    m_totals->recompute();
 }
 
 bool Form13::numberAccepted()
@@ -539,19 +531,15 @@ bool Form13::numberAccepted()
         name->setFocus();
         return false;
     }
-    if (isAdding() && (number->text().isEmpty() || number->text() == m_proposedNumber)) {
-        // The proposed number is taken now, inside the write, so two programs never share one.
-        number->setText(InvoiceRecord::nextNumber(m_main.conn));
-        return true;
-    }
-    if (number->text().isEmpty()) {
+    // Nothing here holds the database: a number taken at the write is taken inside its transaction.
+    const DocumentRules::NumberCheck check = DocumentRules::checkNumber(isAdding(), number->text(), m_proposedNumber, m_storedNumber);
+    if (check == DocumentRules::NumberCheck::Blank) {
         Dialogs::instance().msgBox(QStringLiteral("The Invoice Number field is blank. If you don't want to create a new record click Cancel."),
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
         number->setFocus();
         return false;
     }
-    const bool changed = isAdding() || number->text() != m_storedNumber;
-    if (changed && InvoiceRecord::rowsNumbered(m_main.conn, number->text()) > 0) {
+    if (check == DocumentRules::NumberCheck::MustBeFree && InvoiceRecord::rowsNumbered(m_main.conn, number->text()) > 0) {
         Dialogs::instance().msgBox(InvoiceRecord::numberInUseText(number->text()), MsgButtons::OKOnly, MsgIcon::Information,
                                    QStringLiteral("Number In Use"));
         number->setFocus();
@@ -567,10 +555,10 @@ void Form13::Command5_Click()
         focusSink();
         return;
     }
+    // No transaction around the update: its checks and messages must not hold the database while
+    // a box is up. The browser writes a new invoice, and takes its number, in one transaction.
     try {
-        Database::WriteTransaction write(m_main.conn);
-        if (browser().update())
-            write.commit();
+        browser().update();
     } catch (const VbError& e) {
         Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.")
                                        + QStringLiteral("\r\n\r\n") + e.reason(),
@@ -628,42 +616,6 @@ void Form13::dateStep(int days)
     focusSink();
 }
 
-void Form13::rateLeft()
-{
-    QLineEdit* rate = box("Text69");
-    const Totals::RateOutcome out = Totals::rateLeft(rate->text(), Settings::get(InvoiceKeys::SalesTax));
-    rate->setText(out.text);
-    if (out.fault != Totals::RateFault::None) {
-        const QString text = out.fault == Totals::RateFault::BelowZero ? Totals::rateBelowZeroText() : Totals::rateNotNumberText();
-        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
-    }
-}
-
-void Form13::rateStep(bool up)
-{
-    QLineEdit* rate = box("Text69");
-    const Totals::RateOutcome out = Totals::rateStepped(rate->text(), up, Settings::get(InvoiceKeys::SalesTax));
-    rate->setText(out.text);
-    if (out.fault == Totals::RateFault::BelowZero)
-        Dialogs::instance().msgBox(Totals::rateBelowZeroText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
-}
-
-void Form13::lineLeft(int n)
-{
-    const InvoiceRecord::LineBoxes& names = InvoiceRecord::line(n);
-    QLineEdit* q = box(names.quantity);
-    QLineEdit* p = box(names.unitPrice);
-    QLineEdit* e = box(names.extended);
-    const Totals::LineOutcome out = Totals::lineLeft({q->text(), p->text(), e->text()});
-    q->setText(out.line.quantity);
-    p->setText(out.line.unitPrice);
-    e->setText(out.line.extended);
-    if (out.fault != Totals::LineFault::None) {
-        Dialogs::instance().msgBox(Totals::nonNumericText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
-        (out.fault == Totals::LineFault::Quantity ? q : p)->setFocus();
-    }
-}
-
 void Form13::entered(QLineEdit* b)
 {
     const QString name = b->objectName();
@@ -689,6 +641,8 @@ void Form13::entered(QLineEdit* b)
 
 void Form13::left(QLineEdit* b)
 {
+    if (m_totals->left(b) || m_messages->left(b, m_main.isMultipleProperty()))
+        return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
         if (name == QLatin1String(trimmed)) {
@@ -714,31 +668,6 @@ void Form13::left(QLineEdit* b)
                           : name == u"Text5" ? InvoiceKeys::DefaultInvoiceState
                                              : InvoiceKeys::DefaultInvoiceZip,
                           t);
-    } else if (name == u"Text57" || name == u"Text58" || name == u"Text59" || name == u"Text60") {
-        b->setText(b->text().trimmed());
-        // The lines shown in multiple-property mode are the property's: its editor keeps them,
-        // and the single-property lines stay as they were.
-        if (!m_main.isMultipleProperty())
-            Settings::put(InvoiceKeys::InvoiceLine[name.mid(4).toInt() - 57], b->text());
-    } else if (name == u"Text62") {
-        const Totals::DiscountOutcome out = Totals::discountLeft(b->text(), box("Text61")->text());
-        b->setText(out.text);
-        if (out.aboveSubtotal)
-            Dialogs::instance().msgBox(Totals::discountAboveText(), MsgButtons::OKOnly, MsgIcon::Information, Totals::discountAboveTitle());
-    } else if (name == u"Text64") {
-        b->setText(Totals::shippingLeft(b->text()));
-    } else if (name == u"Text69") {
-        rateLeft();
-    } else {
-        for (int n = 1; n <= 10; ++n) {
-            const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
-            if (name == QLatin1String(l.quantity)) {
-                b->setText(b->text().trimmed());
-                lineLeft(n);
-            } else if (name == QLatin1String(l.unitPrice)) {
-                lineLeft(n);
-            }
-        }
     }
 }
 
@@ -768,9 +697,7 @@ void Form13::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     // Only a rate that is a number is kept for the next opening and for the lists.
-    const QString rate = box("Text69")->text().trimmed();
-    if (Totals::isStorableRate(rate))
-        Settings::put(InvoiceKeys::SalesTax, rate);
+    m_totals->keepRate();
 }
 
 InvoicePage::Shown Form13::shownInvoice() const

@@ -7,7 +7,10 @@
 #include <QHash>
 #include <QString>
 
+#include <memory>
+
 class MainContext;
+class MessageLines;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -15,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
+class TotalsColumn;
 struct WorkOrder;
 
 // The invoice and price-quote window over Invoices: one invoice at a time in the order of its
@@ -67,9 +71,6 @@ private:
     void Command3_Click();   // Print Envelope
     void entered(QLineEdit* b);
     void left(QLineEdit* b);
-    void lineLeft(int n);
-    void rateLeft();
-    void rateStep(bool up);
     void dateStep(int days);
     void statusClicked(QCheckBox* clicked);
     void mnuChangeRportTitle_Click();
@@ -79,6 +80,8 @@ private:
 
     MainContext& m_main;
     QHash<QString, QLineEdit*> m_boxes;
+    std::unique_ptr<TotalsColumn> m_totals;
+    std::unique_ptr<MessageLines> m_messages;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;
     QCheckBox* Check3 = nullptr;

@@ -1,7 +1,5 @@
 #include "invoices/InvoiceRecord.h"
 
-#include "platform/Database.h"
-
 #include <QRegularExpression>
 
 namespace InvoiceRecord {
@@ -79,19 +77,6 @@ std::span<const Status> statuses()
     return Statuses;
 }
 
-QString nextNumber(Database& db)
-{
-    const QVariant highest = db.scalar(QStringLiteral(
-        "SELECT MAX(CAST(trim(Invoice_Number) AS INTEGER)) FROM Invoices "
-        "WHERE trim(Invoice_Number) <> '' AND trim(Invoice_Number) NOT GLOB '*[^0-9]*' AND length(trim(Invoice_Number)) <= 18"));
-    return QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1);
-}
-
-int rowsNumbered(Database& db, const QString& number)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Invoices WHERE Invoice_Number = ? COLLATE BINARY"), {number}).toInt();
-}
-
 QString numberInUseText(const QString& number)
 {
     return QStringLiteral("Invoice number (") + number
@@ -111,22 +96,9 @@ QString phoneLeft(const QString& phone)
     return t;
 }
 
-DateOutcome dateLeft(const QString& text, DateText::Pattern pattern)
-{
-    QString t = text.trimmed();
-    if (t.size() == 10) {
-        QString slashed = t;
-        slashed.replace(u'-', u'/').replace(u'.', u'/');
-        if (const std::optional<QDate> d = DateText::read(slashed, pattern))
-            return {DateText::write(*d, pattern), false};
-    }
-    return {DateText::todayText(pattern), true};
-}
-
 QString improperDateText()
 {
-    return QStringLiteral("You entered an improperly formatted date into the Invoice date field. Use format ##/##/####.")
-           + QStringLiteral("\r\n\r\n") + QStringLiteral("The current date has been entered for you.");
+    return DocumentRules::improperDateText(QStringLiteral("Invoice"));
 }
 
 QString paymentNumberLeft(const QString& text)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/DateText.h"
+#include "common/DocumentRules.h"
 
 #include <QString>
 #include <QStringList>
@@ -40,25 +40,25 @@ struct Status
 };
 std::span<const Status> statuses();
 
-// The number a new invoice takes: one above the highest number in use (numbers that are no whole
-// number are passed over), 1 for the first. A number freed by a deletion is never given again.
-QString nextNumber(Database& db);
-// How many invoices carry `number` (compared as text).
-int rowsNumbered(Database& db, const QString& number);
 QString numberInUseText(const QString& number);
+// Invoice_Number: one above the highest whole number in use, a typed number kept unless taken.
+inline const DocumentRules::Numbering Numbers{Table, QStringLiteral("Invoice_Number"), &numberInUseText};
+inline QString nextNumber(Database& db)
+{
+    return Numbers.next(db);
+}
+inline int rowsNumbered(Database& db, const QString& number)
+{
+    return Numbers.rowsNumbered(db, number);
+}
 
 // Leaving the phone box: a number of 7 or 10 digits gets its dashes (leading zeros kept); any
 // other text stays as typed, trimmed.
 QString phoneLeft(const QString& phone);
 
-// Leaving the date box: a 10-character date (with "/", "-" or "." between its parts) comes back
-// written in the pattern; anything else gives today, and `improper` is set for the message.
-struct DateOutcome
-{
-    QString text;
-    bool improper = false;
-};
-DateOutcome dateLeft(const QString& text, DateText::Pattern pattern);
+// Leaving the date box (see DocumentRules::dateLeft).
+using DocumentRules::DateOutcome;
+using DocumentRules::dateLeft;
 QString improperDateText();
 
 // Leaving the payment-number box: a card number (13 to 19 digits, blanks and dashes aside,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Keys.h"
 #include "platform/Settings.h"
 
 // The invoice window's settings, its printed page's and its printer dialog's.
@@ -46,7 +47,7 @@ inline constexpr Settings::Key Heading[HeadingCount] = {
     {S, "strAuthSignatatureBottomLang", "Authorized Signature", 60},
 };
 // The lists read two of them with defaults of their own.
-inline constexpr Settings::Key ListDateLang{S, "strDateLang", "Date: ", 60};
+inline constexpr const Settings::Key& ListDateLang = CommonKeys::ListDateLang;
 inline constexpr Settings::Key ListTotalLang{S, "strTotalLang", "TOTAL", 60};
 
 } // namespace InvoiceKeys

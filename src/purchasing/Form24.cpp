@@ -2,8 +2,9 @@
 
 #include "common/Keys.h"
 #include "common/MainContext.h"
+#include "common/MessageLines.h"
 #include "common/Program.h"
-#include "common/Totals.h"
+#include "common/TotalsColumn.h"
 #include "common/printing/Form12.h"
 #include "common/records/RecordBrowser.h"
 #include "common/reports/frmScreenForm.h"
@@ -281,11 +282,7 @@ Form24::Form24(MainContext& main, QWidget* parent)
         const Widgets::WaitCursor hourglass;
         clearRecordBoxes();
         box("Text84")->setText(DateText::todayText(m_main.dateFormat()));
-        try {
-            m_proposedNumber = PurchaseOrders::nextNumber(m_main.conn);
-        } catch (const VbError&) {
-            m_proposedNumber.clear();
-        }
+        m_proposedNumber = PurchaseOrders::Numbers.proposal(m_main.conn);
         box("Text83")->setText(m_proposedNumber);
         box("Text1")->setFocus();
     };
@@ -295,10 +292,8 @@ Form24::Form24(MainContext& main, QWidget* parent)
     };
     h.numberNew = [this](Recordset& rs) {
         QLineEdit* number = box("Text83");
-        if (!number->text().isEmpty() && number->text() != m_proposedNumber)
-            return;   // a number of the user's own, checked free before the write
-        number->setText(PurchaseOrders::nextNumber(m_main.conn));
-        rs.setValue(QStringLiteral("Purchase_Number"), number->text());
+        number->setText(PurchaseOrders::Numbers.atWrite(m_main.conn, number->text(), m_proposedNumber));
+        rs.setValue(PurchaseOrders::Numbers.column, number->text());
     };
     h.canUpdate = [this] { return numberAccepted(); };
     h.saved = [this](bool) { m_storedNumber = box("Text83")->text(); };
@@ -319,35 +314,39 @@ Form24::Form24(MainContext& main, QWidget* parent)
         box("Text84")->setText(DateText::step(box("Text84")->text(), m_main.dateFormat(), -1));
         Text89->setFocus();
     });
-    auto step = [this](bool up) {
-        QLineEdit* r = box("Text75");
-        const Totals::RateOutcome out = Totals::rateStepped(r->text(), up, Settings::get(PurchaseSalesTax));
-        r->setText(out.text);
-        if (out.fault == Totals::RateFault::BelowZero)
-            Dialogs::instance().msgBox(Totals::rateBelowZeroText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
-    };
-    connect(UpDown1, &Widgets::ArrowSpinner::upClicked, this, [step] { step(true); });
-    connect(UpDown1, &Widgets::ArrowSpinner::downClicked, this, [step] { step(false); });
-
-    // Every input of the totals recomputes them, typed or written by the program.
-    QStringList triggers{QStringLiteral("Text78"), QStringLiteral("Text76"), QStringLiteral("Text74"), QStringLiteral("Text75")};
-    for (int n = 1; n <= PurchaseOrders::LineCount; ++n)
-        triggers << PurchaseOrders::line(n).extended;
-    for (const QString& t : triggers)
-        connect(box(t), &QLineEdit::textChanged, this, &Form24::fncTotals);
+    TotalsColumn::Boxes column;
+    for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
+        const PurchaseOrders::Line& l = PurchaseOrders::line(n);
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+    }
+    column.subtotal = box("Text79");
+    column.discount = box("Text78");
+    column.netSubtotal = box("Text77");
+    column.shipping = box("Text76");
+    column.salesTax = box("Text74");
+    column.total = box("Text73");
+    column.rate = box("Text75");
+    column.taxShipping = Option10;
+    column.untaxedShipping = Option11;
+    m_totals = std::make_unique<TotalsColumn>(column, PurchaseSalesTax);
+    connect(UpDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
+    connect(UpDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { m_totals->stepRate(false); });
+    m_totals->onInputChanged(this, [this] { fncTotals(); });
+    m_messages = std::make_unique<MessageLines>(
+        std::array{box(MessageBoxes[0]), box(MessageBoxes[1]), box(MessageBoxes[2]), box(MessageBoxes[3])},
+        MessageLines::Keys{&PurchaseLine[0], &PurchaseLine[1], &PurchaseLine[2], &PurchaseLine[3]},
+        MessageLines::Keys{&CommonKeys::POMessage1, &CommonKeys::POMessage2, &CommonKeys::POMessage3, &CommonKeys::POMessage4});
 
     loadSettings();
     connect(Option10, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
-        m_taxShipping = int(Totals::TaxShipping::Yes);
         fncTotals();
         Settings::put(PurchaseSalesTaxCharged, QStringLiteral("Yes"));
     });
     connect(Option11, &QRadioButton::toggled, this, [this](bool on) {
         if (!on)
             return;
-        m_taxShipping = int(Totals::TaxShipping::No);
         fncTotals();
         Settings::put(PurchaseSalesTaxCharged, QStringLiteral("No"));
     });
@@ -394,24 +393,12 @@ void Form24::loadSettings()
     mnuEditTerm->setText(QStringLiteral("Edit ") + terms + QStringLiteral(" Label"));
     Terms->setTitle(terms);
 
-    const Settings::Key* propertyLines[] = {&CommonKeys::POMessage1, &CommonKeys::POMessage2, &CommonKeys::POMessage3,
-                                            &CommonKeys::POMessage4};
-    const bool multiple = m_main.isMultipleProperty();
-    for (int i = 0; i < 4; ++i) {
-        QLineEdit* b = box(MessageBoxes[i]);
-        b->setText(Settings::get(multiple ? *propertyLines[i] : PurchaseLine[i]));
-        const QString tip = QStringLiteral("Message Line %1 - Can Be Left Blank").arg(i + 1);
-        b->setToolTip(multiple ? tip + QStringLiteral(". To save changes go to Create & Edit Company/Property Information under Properties")
-                               : tip);
-    }
+    m_messages->load(m_main.isMultipleProperty());
     const QString charged = Settings::get(PurchaseSalesTaxCharged);
-    if (charged == QLatin1String("Yes")) {
+    if (charged == QLatin1String("Yes"))
         Option10->setChecked(true);
-        m_taxShipping = int(Totals::TaxShipping::Yes);
-    } else if (charged == QLatin1String("No")) {
+    else if (charged == QLatin1String("No"))
         Option11->setChecked(true);
-        m_taxShipping = int(Totals::TaxShipping::No);
-    }
 }
 
 void Form24::clearRecordBoxes()
@@ -422,22 +409,7 @@ void Form24::clearRecordBoxes()
 
 void Form24::fncTotals()
 {
-    Totals::Boxes b;
-    for (int n = 1; n <= PurchaseOrders::LineCount; ++n)
-        b.extended[size_t(n - 1)] = box(PurchaseOrders::line(n).extended)->text();
-    b.subtotal = box("Text79")->text();
-    b.discount = box("Text78")->text();
-    b.netSubtotal = box("Text77")->text();
-    b.shipping = box("Text76")->text();
-    b.salesTax = box("Text74")->text();
-    b.total = box("Text73")->text();
-    b.rate = box("Text75")->text();
-    b.taxShipping = Totals::TaxShipping(m_taxShipping);
-    const Totals::Boxes out = Totals::fncTotals(b);
-    setQuietly(box("Text79"), out.subtotal);
-    setQuietly(box("Text77"), out.netSubtotal);
-    setQuietly(box("Text74"), out.salesTax);
-    setQuietly(box("Text73"), out.total);
+    m_totals->recompute();
 }
 
 bool Form24::numberAccepted()
@@ -452,10 +424,9 @@ bool Form24::numberAccepted()
         return refuse(box("Text2"),
                       QStringLiteral("The Company Name field is blank. If you don't want to create a new record click Cancel."), empty);
     QLineEdit* number = box("Text83");
-    const bool adding = browser().isAdding();
-    // A new order left with the proposed number, or none, takes the next free one at the write.
-    const bool taken = adding && (number->text().isEmpty() || number->text() == m_proposedNumber);
-    if (!taken && number->text().isEmpty())
+    const DocumentRules::NumberCheck check =
+        DocumentRules::checkNumber(browser().isAdding(), number->text(), m_proposedNumber, m_storedNumber);
+    if (check == DocumentRules::NumberCheck::Blank)
         return refuse(number,
                       QStringLiteral("The Purchase Order Number field is blank. If you don't want to create a new record click Cancel."),
                       empty);
@@ -463,8 +434,7 @@ bool Form24::numberAccepted()
         return refuse(box("Text84"),
                       QStringLiteral("The Purchase Order Date field is blank. If you don't want to create a new record click Cancel."),
                       empty);
-    const bool changed = !taken && (adding || number->text() != m_storedNumber);
-    if (changed && PurchaseOrders::rowsNumbered(m_main.conn, number->text()) > 0)
+    if (check == DocumentRules::NumberCheck::MustBeFree && PurchaseOrders::rowsNumbered(m_main.conn, number->text()) > 0)
         return refuse(number, PurchaseOrders::numberInUseText(number->text()), QStringLiteral("Number In Use"));
     return true;
 }
@@ -512,6 +482,8 @@ void Form24::entered(QLineEdit* b)
 
 void Form24::left(QLineEdit* b)
 {
+    if (m_totals->left(b) || m_messages->left(b, m_main.isMultipleProperty()))
+        return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
         if (name == QLatin1String(trimmed)) {
@@ -526,16 +498,6 @@ void Form24::left(QLineEdit* b)
             return;
         }
     }
-    for (int i = 0; i < 4; ++i) {
-        if (name == QLatin1String(MessageBoxes[i])) {
-            b->setText(b->text().trimmed());
-            // The lines shown in multiple-property mode are the property's: its editor keeps them,
-            // and the single-property lines stay as they were.
-            if (!m_main.isMultipleProperty())
-                Settings::put(PurchaseLine[i], b->text());
-            return;
-        }
-    }
     if (name == u"Text84") {
         const PurchaseOrders::DateOutcome out = PurchaseOrders::dateLeft(b->text(), m_main.dateFormat());
         b->setText(out.text);
@@ -544,54 +506,12 @@ void Form24::left(QLineEdit* b)
                                        QStringLiteral("Date Error"));
     } else if (name == u"Text82") {
         b->setText(PurchaseOrders::deliveryDateLeft(b->text(), m_main.dateFormat()));
-    } else if (name == u"Text78") {
-        const Totals::DiscountOutcome out = Totals::discountLeft(b->text(), box("Text79")->text());
-        b->setText(out.text);
-        if (out.aboveSubtotal)
-            Dialogs::instance().msgBox(Totals::discountAboveText(), MsgButtons::OKOnly, MsgIcon::Information, Totals::discountAboveTitle());
-    } else if (name == u"Text76") {
-        b->setText(Totals::shippingLeft(b->text()));
-    } else if (name == u"Text75") {
-        rateLeft();
     } else {
         for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
             const PurchaseOrders::Line& l = PurchaseOrders::line(n);
-            if (name == l.quantity) {
-                b->setText(b->text().trimmed());
-                lineLeft(n);
-            } else if (name == l.unitPrice) {
-                lineLeft(n);
-            } else if (name == l.product || name == l.description || name == l.job) {
+            if (name == l.product || name == l.description || name == l.job)
                 setQuietly(b, b->text().trimmed());
-            }
         }
-    }
-}
-
-void Form24::lineLeft(int n)
-{
-    const PurchaseOrders::Line& names = PurchaseOrders::line(n);
-    QLineEdit* q = box(names.quantity);
-    QLineEdit* p = box(names.unitPrice);
-    QLineEdit* e = box(names.extended);
-    const Totals::LineOutcome out = Totals::lineLeft({q->text(), p->text(), e->text()});
-    q->setText(out.line.quantity);
-    p->setText(out.line.unitPrice);
-    e->setText(out.line.extended);
-    if (out.fault != Totals::LineFault::None) {
-        Dialogs::instance().msgBox(Totals::nonNumericText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
-        (out.fault == Totals::LineFault::Quantity ? q : p)->setFocus();
-    }
-}
-
-void Form24::rateLeft()
-{
-    QLineEdit* rate = box("Text75");
-    const Totals::RateOutcome out = Totals::rateLeft(rate->text(), Settings::get(PurchaseSalesTax));
-    rate->setText(out.text);
-    if (out.fault != Totals::RateFault::None) {
-        const QString text = out.fault == Totals::RateFault::BelowZero ? Totals::rateBelowZeroText() : Totals::rateNotNumberText();
-        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, Program::title());
     }
 }
 
@@ -619,9 +539,7 @@ void Form24::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     // Only a rate that is a number is kept for the next opening.
-    const QString rate = box("Text75")->text().trimmed();
-    if (Totals::isStorableRate(rate))
-        Settings::put(PurchaseSalesTax, rate);
+    m_totals->keepRate();
 }
 
 void Form24::mnuAllPO_Click()

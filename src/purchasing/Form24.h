@@ -5,13 +5,17 @@
 
 #include <QHash>
 
+#include <memory>
+
 class MainContext;
+class MessageLines;
 class QAction;
 class QCheckBox;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class TotalsColumn;
 
 // The purchase-order window over PurchaseOrder: one order at a time, the highest number first,
 // with its vendor and ship-to blocks, ten lines that total themselves, the printed order and the
@@ -46,13 +50,13 @@ private:
     bool numberAccepted();
     void entered(QLineEdit* b);
     void left(QLineEdit* b);
-    void lineLeft(int n);
-    void rateLeft();
     void editLabel(bool method);
     void Command1_Click();
 
     MainContext& m_main;
     QHash<QString, QLineEdit*> m_boxes;
+    std::unique_ptr<TotalsColumn> m_totals;
+    std::unique_ptr<MessageLines> m_messages;
     QGroupBox* Delivery = nullptr;
     QGroupBox* Terms = nullptr;
     QAction* mnuEditMethodLabel = nullptr;
@@ -71,5 +75,4 @@ private:
     QString m_proposedNumber;
     QString m_storedNumber;
     bool m_inRule = false;
-    int m_taxShipping = 2;   // Totals::TaxShipping: the option chosen last, Neither at first
 };

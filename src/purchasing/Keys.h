@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Keys.h"
 #include "platform/Settings.h"
 
 // The settings of the purchase orders, the equipment register and the parts stock.
@@ -40,7 +41,6 @@ inline constexpr Settings::Key DefaultPOShippingMethod{S, "DefaultPOShippingMeth
 inline constexpr Settings::Key DefaultPOShippingTerms{S, "DefaultPOShippingTerms", "", 25};
 inline constexpr Settings::Key PurchaseRememberIfCopies{S, "PurchaseRememberIfCopies", "0", 1};
 inline constexpr Settings::Key PurchaseNumberOfPrintCopies{S, "PurchaseNumberOfPrintCopies", "1", 2};
-// The invoice's date heading, which the list of orders starts each order with.
-inline constexpr Settings::Key ListDateLang{S, "strDateLang", "Date: ", 60};
+inline constexpr const Settings::Key& ListDateLang = CommonKeys::ListDateLang;
 
 } // namespace PurchasingKeys

@@ -81,19 +81,6 @@ const QList<Column>& columns()
     return all;
 }
 
-QString nextNumber(Database& db)
-{
-    const QVariant highest = db.scalar(QStringLiteral(
-        "SELECT MAX(CAST(trim(Purchase_Number) AS INTEGER)) FROM PurchaseOrder "
-        "WHERE trim(Purchase_Number) <> '' AND trim(Purchase_Number) NOT GLOB '*[^0-9]*' AND length(trim(Purchase_Number)) <= 18"));
-    return QString::number(highest.isNull() ? 1 : highest.toLongLong() + 1);
-}
-
-int rowsNumbered(Database& db, const QString& number)
-{
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM PurchaseOrder WHERE Purchase_Number = ? COLLATE BINARY"), {number}).toInt();
-}
-
 QString numberInUseText(const QString& number)
 {
     return QStringLiteral("Purchase Order number (") + number
@@ -101,22 +88,9 @@ QString numberInUseText(const QString& number)
                ") is already used by another purchase order. Enter another number, or clear the box to take the next free one.");
 }
 
-DateOutcome dateLeft(const QString& text, DateText::Pattern pattern)
-{
-    const QString t = text.trimmed();
-    if (t.size() == 10) {
-        QString slashed = t;
-        slashed.replace(u'-', u'/').replace(u'.', u'/');
-        if (const std::optional<QDate> d = DateText::read(slashed, pattern))
-            return {DateText::write(*d, pattern), false};
-    }
-    return {DateText::todayText(pattern), true};
-}
-
 QString improperDateText()
 {
-    return QStringLiteral("You entered an improperly formatted date into the Purchase Order date field. Use format ##/##/####.")
-           + QStringLiteral("\r\n\r\n") + QStringLiteral("The current date has been entered for you.");
+    return DocumentRules::improperDateText(QStringLiteral("Purchase Order"));
 }
 
 QString deliveryDateLeft(const QString& text, DateText::Pattern pattern)

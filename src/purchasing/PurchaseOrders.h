@@ -1,7 +1,7 @@
 #pragma once
 
+#include "common/DocumentRules.h"
 #include "common/reports/ReportFile.h"
-#include "platform/DateText.h"
 
 #include <QList>
 #include <QString>
@@ -38,22 +38,22 @@ struct Line
 const Line& line(int n);
 inline constexpr int LineCount = 10;
 
-// The number a new order takes: one above the highest whole number in use, 1 for the first, so
-// a number freed by a deletion is never given again. Taken inside the write transaction that
-// stores the order, so two programs never take the same number.
-QString nextNumber(Database& db);
-// How many orders carry `number` (compared as text).
-int rowsNumbered(Database& db, const QString& number);
 QString numberInUseText(const QString& number);
-
-// Leaving the order's date box: a 10-character date (with "/", "-" or "." between its parts)
-// comes back written in the pattern; anything else gives today, and `improper` is set.
-struct DateOutcome
+// Purchase_Number: one above the highest whole number in use, 1 for the first, so a number freed
+// by a deletion is never given again; taken inside the write transaction that stores the order.
+inline const DocumentRules::Numbering Numbers{Table, QStringLiteral("Purchase_Number"), &numberInUseText};
+inline QString nextNumber(Database& db)
 {
-    QString text;
-    bool improper = false;
-};
-DateOutcome dateLeft(const QString& text, DateText::Pattern pattern);
+    return Numbers.next(db);
+}
+inline int rowsNumbered(Database& db, const QString& number)
+{
+    return Numbers.rowsNumbered(db, number);
+}
+
+// Leaving the order's date box (see DocumentRules::dateLeft).
+using DocumentRules::DateOutcome;
+using DocumentRules::dateLeft;
 QString improperDateText();
 // Leaving the delivery date, free text: in month-first order a date comes back written so.
 QString deliveryDateLeft(const QString& text, DateText::Pattern pattern);

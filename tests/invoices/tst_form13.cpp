@@ -27,6 +27,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
@@ -171,6 +173,49 @@ private Q_SLOTS:
         w("Text73")->setText(u"bob@example.com"_s);
         click("Command5");
         QCOMPARE(m_main->conn.scalar(u"SELECT Email FROM Invoices WHERE Invoice_Number = '1001'"_s).toString(), u"bob@example.com"_s);
+    }
+
+    // Another computer sharing the file can write while any box of Update is up: no box waits
+    // inside a write transaction, and a refused invoice leaves nothing behind.
+    void updateBoxesHoldNoLock()
+    {
+        addInvoice(u"4"_s);
+        m_main->conn.exec(u"CREATE TRIGGER refuse BEFORE INSERT ON Invoices WHEN NEW.Customer_Name = 'Refused' "
+                          "BEGIN SELECT RAISE(ABORT, 'refused'); END"_s);
+        QList<bool> held;
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"otherComputer"_s);
+            other.setDatabaseName(m_fx->file(u"work.mdb"_s));
+            other.setConnectOptions(u"QSQLITE_BUSY_TIMEOUT=0"_s);
+            QVERIFY(other.open());
+            dialogs().letEventsRun(0, [&] {
+                QSqlQuery q(other);
+                const bool free = q.exec(u"BEGIN IMMEDIATE"_s);
+                if (free)
+                    q.exec(u"ROLLBACK"_s);
+                held << !free;
+                return true;
+            });
+            open();
+            click("Command4");
+            click("Command5");
+            w("Text1")->setText(u"Bob"_s);
+            w("Text68")->setText(u"4"_s);
+            click("Command5");
+            w("Text1")->setText(u"Refused"_s);
+            w("Text68")->clear();
+            click("Command5");
+            dialogs().letEventsRun(0);
+            other.close();
+        }
+        QSqlDatabase::removeDatabase(u"otherComputer"_s);
+        QStringList titles;
+        for (const ScriptedDialogs::Shown& box : dialogs().shown())
+            titles << box.title;
+        QCOMPARE(titles, (QStringList{u"Empty Field"_s, u"Number In Use"_s, u"Record Not Saved"_s}));
+        QCOMPARE(held, QList<bool>(3, false));
+        QVERIFY(m_window->isAdding());
+        QCOMPARE(numbers(), QStringList{u"4"_s});
     }
 
     void findAndDelete()
