@@ -3,9 +3,33 @@
 #include "platform/AnsiText.h"
 #include "platform/VbError.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace {
+
+QString foldedKey(const QString& entry)
+{
+    return entry.toCaseFolded();
+}
+
+// Adds the entry's key; true when it was there already.
+bool seenBefore(QSet<QString>& keys, const QString& entry)
+{
+    const qsizetype before = keys.size();
+    keys.insert(foldedKey(entry));
+    return keys.size() == before;
+}
+
+QSet<QString> keysOf(const QStringList& entries)
+{
+    QSet<QString> keys;
+    keys.reserve(entries.size());
+    for (const QString& e : entries)
+        keys.insert(foldedKey(e));
+    return keys;
+}
 
 bool lessNoCase(const QString& a, const QString& b)
 {
@@ -106,12 +130,17 @@ void write(const QString& path, const QStringList& entries)
 
 void removeDuplicatesKeepFirst(QStringList& entries)
 {
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        for (qsizetype j = entries.size() - 1; j > i; --j) {
-            if (entries.at(j).compare(entries.at(i), Qt::CaseInsensitive) == 0)
-                entries.removeAt(j);
-        }
+    // One pass over a set of case-folded keys: a list of millions of entries stays linear.
+    QSet<QString> seen;
+    seen.reserve(entries.size());
+    QStringList kept;
+    kept.reserve(entries.size());
+    for (const QString& e : std::as_const(entries)) {
+        if (!seenBefore(seen, e))
+            kept << e;
     }
+    if (kept.size() != entries.size())
+        entries = std::move(kept);
 }
 
 PickList::PickList(QString path)
@@ -158,16 +187,32 @@ void PickList::save()
     // A file that cannot be read now tells nothing about the others' changes: this list is
     // written as it stands rather than read as "everything was deleted".
     if (const std::optional<QStringList> onDisk = PickListFile::tryRead(m_path)) {
+        const QSet<QString> there = keysOf(*onDisk);
+        const QSet<QString> known = keysOf(m_known);
         QStringList merged;
+        merged.reserve(m_entries.size());
+        QSet<QString> kept;
+        kept.reserve(m_entries.size());
         for (const QString& e : std::as_const(m_entries)) {
-            if (onDisk->contains(e, Qt::CaseInsensitive) || !m_known.contains(e, Qt::CaseInsensitive))
-                merged << e;   // still there, or added here
+            const QString k = foldedKey(e);
+            if (there.contains(k) || !known.contains(k)) {   // still there, or added here
+                merged << e;
+                kept.insert(k);
+            }
         }
-        m_entries = merged;
+        bool grew = false;
         for (const QString& e : *onDisk) {
-            if (!m_known.contains(e, Qt::CaseInsensitive) && !m_entries.contains(e, Qt::CaseInsensitive))
-                insertSorted(e);   // added elsewhere
+            const QString k = foldedKey(e);
+            if (!known.contains(k) && !kept.contains(k)) {   // added elsewhere
+                merged << e;
+                kept.insert(k);
+                grew = true;
+            }
         }
+        // Stable: an entry already listed stays before its equals from the file.
+        if (grew)
+            std::stable_sort(merged.begin(), merged.end(), lessNoCase);
+        m_entries = std::move(merged);
     }
     removeDuplicates();
     PickListFile::write(m_path, m_entries);
