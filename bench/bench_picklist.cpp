@@ -69,7 +69,7 @@ int main(int argc, char** argv)
     out.flush();
 
     const int rounds = 5;
-    QList<double> window, rules, sortU;
+    QList<double> window, opened, closed, rules, sortU;
     qsizetype shown = 0;
     for (int i = 0; i < rounds; ++i) {
         // Each round starts from the same file: a close drops the duplicates.
@@ -82,11 +82,15 @@ int main(int argc, char** argv)
             auto* list = new Form16(design);
             list->show();
             QCoreApplication::processEvents();
+            opened << msSince(t);
+            QElapsedTimer c;
+            c.start();
             list->close();
+            closed << msSince(c);
+            window << msSince(t);
             shown = PickListFile::read(file).size();
             delete list;
         }
-        window << msSince(t);
 
         PickListFile::write(file, entries);
         t.restart();
@@ -107,6 +111,7 @@ int main(int argc, char** argv)
     const double w = median(window), r = median(rules), s = median(sortU);
     out << "entries left after the close: " << shown << '\n';
     out << QStringLiteral("open and close, the list window: %1 ms (median of %2)\n").arg(w, 0, 'f', 1).arg(rounds);
+    out << QStringLiteral("  of which open %1 ms, close %2 ms\n").arg(median(opened), 0, 'f', 1).arg(median(closed), 0, 'f', 1);
     out << QStringLiteral("open and close, the list's rules: %1 ms\n").arg(r, 0, 'f', 1);
     out << QStringLiteral("sort -u of the file:              %1 ms\n").arg(s, 0, 'f', 1);
     out << QStringLiteral("ratio window / sort -u: %1 (goal at most 3)\n").arg(w / s, 0, 'f', 2);

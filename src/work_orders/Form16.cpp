@@ -32,6 +32,8 @@ Form16::Form16(Design design, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::fromLatin1(d.list));
     m_list->setToolTip(QString::fromLatin1(d.listTip));
+    // One line each: a list of many thousands lays out without measuring every entry.
+    m_list->setUniformItemSizes(true);
     if (d.twoColumns) {
         m_list->setFlow(QListView::TopToBottom);
         m_list->setWrapping(true);
@@ -169,7 +171,6 @@ void Form16::closeEvent(QCloseEvent* event)
 {
     if (m_design.onClose)
         m_design.onClose();
-    m_entries.removeDuplicates();
-    save();
+    save();   // drops the duplicates as it writes
     event->accept();
 }
