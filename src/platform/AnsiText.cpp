@@ -4,7 +4,6 @@
 
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
 
 #include <cerrno>
 #include <cstring>
@@ -13,8 +12,6 @@
 #include <unistd.h>
 
 namespace {
-
-const char* const Codec = "windows-1252";
 
 // The characters of bytes 0x80 to 0x9F; 0 where the encoding leaves the byte undefined (those
 // five bytes stand for the control characters of the same number, as the decoder reads them).
@@ -32,6 +29,26 @@ char encodeHigh(char16_t c)
             return char(0x80 + i);
     }
     return '?';
+}
+
+// Writes at most one byte per UTF-16 unit; returns the end of what was written.
+char* encodeInto(QStringView text, char* out)
+{
+    const QChar* p = text.data();
+    const QChar* end = p + text.size();
+    while (p != end) {
+        const char16_t c = (p++)->unicode();
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (QChar::isHighSurrogate(c)) {
+            if (p != end && p->isLowSurrogate())
+                ++p;
+            *out++ = '?';
+        } else {
+            *out++ = encodeHigh(c);
+        }
+    }
+    return out;
 }
 
 constexpr char16_t charOfByte(unsigned char c)
@@ -64,6 +81,13 @@ QString decode(const char* bytes, qsizetype size)
     for (qsizetype i = 0; i < size; ++i)
         *out++ = QChar(charOfByte(static_cast<unsigned char>(bytes[i])));
     return text;
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    bytes.truncate(encodeInto(text, bytes.data()) - bytes.data());
+    return bytes;
 }
 
 QString readAll(const QString& path)
@@ -103,8 +127,11 @@ void writeLines(const QString& path, const QStringList& lines)
 
 void replaceLines(const QString& path, const QStringList& lines)
 {
-    QStringEncoder encode(Codec);
     QByteArray bytes;
+    qsizetype size = 0;
+    for (const QString& line : lines)
+        size += line.size() + 2;
+    bytes.reserve(size);
     for (const QString& line : lines) {
         bytes += encode(line);
         bytes += "\r\n";
@@ -171,21 +198,7 @@ void AnsiTextWriter::append(QStringView text)
         flushBuffer();
     if (worst > m_buffer.size())
         m_buffer.resize(worst);
-    char* out = m_buffer.data() + m_used;
-    const QChar* p = text.data();
-    const QChar* end = p + text.size();
-    while (p != end) {
-        const char16_t c = (p++)->unicode();
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (QChar::isHighSurrogate(c)) {
-            if (p != end && p->isLowSurrogate())
-                ++p;
-            *out++ = '?';
-        } else {
-            *out++ = encodeHigh(c);
-        }
-    }
+    char* out = encodeInto(text, m_buffer.data() + m_used);
     m_used = std::size_t(out - m_buffer.data());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 #include <QStringList>
@@ -18,6 +19,10 @@ QString readAll(const QString& path);
 // and decode only the part they show.
 char16_t charOf(unsigned char byte);
 QString decode(const char* bytes, qsizetype size);
+// The one writer table: the Windows-1252 bytes of `text`, "?" for every character outside it (a
+// surrogate pair is one character). Everything that leaves the program as Windows-1252 goes
+// through it, so no text turns into the SUB byte some converters write instead.
+QByteArray encode(QStringView text);
 QStringList readLines(const QString& path);   // CRLF, LF or CR; no empty line for a final line end
 void writeAll(const QString& path, const QString& text);
 void writeLines(const QString& path, const QStringList& lines);   // every line ends in CRLF

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,34 +36,53 @@ QString notPrivate(const QByteArray& path)
     return QString();
 }
 
+// Makes `path` (mode 0700) unless it is there; empty when it is then a private folder of ours.
+QString makePrivate(const QByteArray& path)
+{
+    ::mkdir(path.constData(), 0700);
+    return notPrivate(path);
+}
+
 // The usual folder is $TMPDIR/tickwell-<uid>. Anyone may create that name first (a folder of
 // theirs, a link, a folder others can write to); then the program takes a folder nobody else
-// can have prepared: one of its own in $XDG_RUNTIME_DIR, or a fresh one made by mkdtemp.
+// can have prepared: its own in $XDG_RUNTIME_DIR, else one in the user's cache folder. Both
+// are fixed, so every start of the same user shares the one lock and leaves nothing behind.
 QString privateTempFolder()
 {
     const QString base = QStandardPaths::writableLocation(QStandardPaths::TempLocation);
     const QString path = QStringLiteral("%1/tickwell-%2").arg(base).arg(::getuid());
     const QByteArray native = QFile::encodeName(path);
-    ::mkdir(native.constData(), 0700);
-    const QString why = notPrivate(native);
+    const QString why = makePrivate(native);
     if (why.isEmpty())
         return path;
     s_tempFolderProblem = QStringLiteral("The temporary folder %1 is not used: %2.").arg(path, why);
 
+    QStringList tried;
     const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && runtime.startsWith('/') && notPrivate(runtime).isEmpty()) {
         const QByteArray own = runtime + "/tickwell";
-        ::mkdir(own.constData(), 0700);
-        if (notPrivate(own).isEmpty()) {
-            qWarning("%s Using %s instead.", qPrintable(s_tempFolderProblem), own.constData());
+        const QString whyNot = makePrivate(own);
+        if (whyNot.isEmpty()) {
+            s_tempFolderProblem += QStringLiteral(" %1 is used instead.").arg(QFile::decodeName(own));
+            qWarning("%s", qPrintable(s_tempFolderProblem));
             return QFile::decodeName(own);
         }
+        tried << QStringLiteral("%1 (%2)").arg(QFile::decodeName(own), whyNot);
     }
-    QByteArray pattern = native + "-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        raiseVbError(VbError::PathFileAccess, s_tempFolderProblem + QStringLiteral(" No other private folder could be made."));
-    qWarning("%s Using %s instead.", qPrintable(s_tempFolderProblem), pattern.constData());
-    return QFile::decodeName(pattern);
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (!cache.isEmpty() && QDir().mkpath(cache)) {
+        const QString own = cache + QStringLiteral("/tickwell-tmp");
+        const QString whyNot = makePrivate(QFile::encodeName(own));
+        if (whyNot.isEmpty()) {
+            s_tempFolderProblem += QStringLiteral(" %1 is used instead.").arg(own);
+            qWarning("%s", qPrintable(s_tempFolderProblem));
+            return own;
+        }
+        tried << QStringLiteral("%1 (%2)").arg(own, whyNot);
+    }
+    raiseVbError(VbError::PathFileAccess, s_tempFolderProblem + QStringLiteral(" No other private folder could be used: ")
+                                              + (tried.isEmpty() ? QStringLiteral("none is known") : tried.join(QStringLiteral("; ")))
+                                              + u'.');
 }
 
 } // namespace

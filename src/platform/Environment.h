@@ -15,10 +15,11 @@ QString installFile(const QString& name);   // installFolder() + "/" + name
 
 // A per-user private folder (mode 0700) inside the system's temporary folder, made on first use.
 // Fixed file names ("report.vlm", "Report.csv", ...) live in it. When the usual name is taken by
-// something not ours, another private folder is used and tempFolderProblem() says why.
+// something not ours, a fixed private folder of the user's own is used instead ($XDG_RUNTIME_DIR/
+// tickwell, else ~/.cache/tickwell-tmp) and tempFolderProblem() says why and where.
 QString tempFolder();
 QString tempFile(const QString& name);
-QString tempFolderProblem();   // empty when the usual folder is in use
+QString tempFolderProblem();   // empty when the usual folder is in use; a sentence or two for the user
 void setTempFolder(const QString& path);   // an empty path chooses afresh at the next use
 
 } // namespace Environment

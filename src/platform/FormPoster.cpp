@@ -1,12 +1,13 @@
 #include "platform/FormPoster.h"
 
+#include "platform/AnsiText.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslError>
-#include <QStringEncoder>
 #include <QTimer>
 
 namespace {
@@ -18,8 +19,7 @@ QByteArray formEncode(const QString& text)
     normal.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normal.replace(u'\r', u'\n');
     normal.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
-    QStringEncoder encoder("windows-1252");
-    const QByteArray bytes = encoder.encode(normal);
+    const QByteArray bytes = AnsiText::encode(normal);
     QByteArray out;
     out.reserve(bytes.size() * 3);
     static const char hex[] = "0123456789ABCDEF";
@@ -114,7 +114,7 @@ quint64 FormPoster::post(const QString& base, const QString& path, const Fields&
     QString reason;
     const QUrl url = targetUrl(base, path, &reason);
     if (url.isEmpty()) {
-        finishLater(id, Result{false, 0, reason});
+        finishLater(id, Result{false, 0, reason, true});
         return id;
     }
     QNetworkRequest request(url);
@@ -154,8 +154,9 @@ void FormPoster::onReplyFinished(QNetworkReply* reply)
         result.reason = QStringLiteral("The post was stopped before the server answered.");
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {
         result.reason = QStringLiteral("The server gave no answer within %1 seconds.").arg(m_timeoutMs / 1000.0);
-    } else if (!sslErrors.isEmpty()) {
-        result.reason = QStringLiteral("The server's certificate was not accepted: ") + sslErrors;
+    } else if (!sslErrors.isEmpty() || reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        result.reason = QStringLiteral("The server's certificate is not trusted: ") + (sslErrors.isEmpty() ? reply->errorString() : sslErrors);
+        result.refused = true;
     } else if (result.status != 0 && (result.status < 200 || result.status > 299)) {
         const QString phrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
         result.reason = QStringLiteral("The server answered %1%2.").arg(result.status).arg(phrase.isEmpty() ? QString() : u' ' + phrase);

@@ -30,6 +30,9 @@ public:
         bool ok = false;
         int status = 0;     // the HTTP status, 0 when no answer came
         QString reason;     // why it failed, for the user and the log; empty on success
+        // The address or the server's certificate was refused: every post there fails alike
+        // until the setting or the server changes, so one word about it is enough.
+        bool refused = false;
     };
 
     explicit FormPoster(QObject* parent = nullptr);

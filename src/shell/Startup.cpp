@@ -19,6 +19,7 @@
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <csignal>
@@ -207,6 +208,18 @@ void sayUnsaidAtLastExit()
                                MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Messages From the Last Exit"));
 }
 
+// A missing file whose mirror copy is there but was not copied back: the copy is named, so
+// that nobody goes looking for a file that is simply gone.
+QString unusableCopyNote(const QString& folder, const QString& name)
+{
+    const QString copy = FileMirror::mirrorCopy(folder, name);
+    if (!QFileInfo(copy).isFile())
+        return QString();
+    const FileMirror::Check c = FileMirror::isDatabase(name) ? FileMirror::check(copy, name) : FileMirror::Check{};
+    const QString why = c.sound() || c.reason.isEmpty() ? QStringLiteral("could not be copied back") : c.reason;
+    return Crlf2 + QStringLiteral("Its copy in the File BackUp folder, %1, %2 and was not used.").arg(QDir::toNativeSeparators(copy), why);
+}
+
 } // namespace
 
 namespace Startup {
@@ -308,9 +321,10 @@ bool Main()
         QDir().mkpath(FileMirror::mirrorFolder(folder));
 
         for (const RequiredFile& f : requiredFiles()) {
-            if (FileMirror::restoreIfMissing(folder, QString::fromLatin1(f.name)))
+            const QString name = QString::fromLatin1(f.name);
+            if (FileMirror::restoreIfMissing(folder, name))
                 continue;
-            Dialogs::instance().msgBox(f.text, MsgButtons::OKOnly, MsgIcon::Critical, f.title);
+            Dialogs::instance().msgBox(f.text + unusableCopyNote(folder, name), MsgButtons::OKOnly, MsgIcon::Critical, f.title);
             if (f.required) {
                 Program::end();
                 return false;
@@ -324,6 +338,14 @@ bool Main()
                                        MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Ending....."));
             Program::end();
             return false;
+        }
+        // The lock lives in the temporary folder: a folder other than the usual one is said here.
+        if (const QString problem = Environment::tempFolderProblem(); !problem.isEmpty()) {
+            Dialogs::instance().msgBox(problem + Crlf2
+                                           + QStringLiteral("Reports and the lock that keeps a second copy from starting are kept there "
+                                                            "instead. Ask whoever looks after this computer to remove the folder that "
+                                                            "took the usual name."),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Temporary Folder"));
         }
 
         sayUnsaidAtLastExit();

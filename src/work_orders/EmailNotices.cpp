@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
+#include "common/Program.h"
 
 #include <QSqlQuery>
 
@@ -174,6 +175,70 @@ Message missingSender()
 {
     return {QStringLiteral("you must enter a valid email address in the Emailed from field before activating this feature."),
             QStringLiteral("Missing Email Address")};
+}
+
+namespace {
+
+QString noticesText(int n)
+{
+    return n == 1 ? QStringLiteral("1 e-mail notice") : QStringLiteral("%1 e-mail notices").arg(n);
+}
+
+// "work order 42 to a@example.com, work order 43 to b@example.com"
+QString namesOf(const QList<Notice>& notices)
+{
+    QStringList names;
+    for (const Notice& n : notices)
+        names << QStringLiteral("work order %1 to %2").arg(n.orderNumber, n.recipient.trimmed());
+    return names.join(QStringLiteral(", "));
+}
+
+QString unansweredText(const QList<Notice>& unanswered)
+{
+    if (unanswered.isEmpty())
+        return QString();
+    return QStringLiteral("The server had not answered the notice of ") + namesOf(unanswered)
+           + QStringLiteral(" when ") + Program::title()
+           + QStringLiteral(" closed: it may not have arrived, and it is not sent again. Send it again from the Email menu if it is "
+                            "missing.");
+}
+
+} // namespace
+
+Message refused(const QString& reason)
+{
+    return {QStringLiteral("The e-mail notices cannot be sent. ") + reason
+                + QStringLiteral("\r\n\r\nNotices refused for the same reason are not announced again; each is noted in the log."),
+            QStringLiteral("Internet Error")};
+}
+
+Message notSentAtExit(int kept, int lost, const QList<Notice>& unanswered, const QString& keepError)
+{
+    QStringList parts;
+    if (kept > 0)
+        parts << noticesText(kept) + QStringLiteral(" could not be sent before ")
+                     + Program::title() + QStringLiteral(" closed. ") + (kept == 1 ? QStringLiteral("It is") : QStringLiteral("They are"))
+                     + QStringLiteral(" kept and sent shortly after the next start.");
+    if (lost > 0)
+        parts << noticesText(lost) + QStringLiteral(" could not be sent and could not be kept for the next start")
+                     + (keepError.isEmpty() ? QString() : QStringLiteral(" (") + keepError + u')')
+                     + QStringLiteral(": send ") + (lost == 1 ? QStringLiteral("it") : QStringLiteral("them"))
+                     + QStringLiteral(" again from the Email menu.");
+    if (!unanswered.isEmpty())
+        parts << unansweredText(unanswered);
+    return {parts.join(QStringLiteral("\r\n\r\n")), QStringLiteral("E-mail Notices Not Sent")};
+}
+
+Message keptFromLastRun(int kept, const QList<Notice>& unanswered)
+{
+    QStringList parts;
+    if (kept > 0)
+        parts << noticesText(kept) + QStringLiteral(" could not be sent when ") + Program::title()
+                     + QStringLiteral(" last closed; ") + (kept == 1 ? QStringLiteral("it is") : QStringLiteral("they are"))
+                     + QStringLiteral(" being sent now.");
+    if (!unanswered.isEmpty())
+        parts << unansweredText(unanswered);
+    return {parts.join(QStringLiteral("\r\n\r\n")), QStringLiteral("E-mail Notices")};
 }
 
 } // namespace EmailNotices

@@ -46,6 +46,7 @@ struct Notice
     QString recipient;            // the Email field
     QString orderNumber;
     FormPoster::Fields fields;    // in the order the server's scripts read them
+    bool fromLastRun = false;     // kept by the last exit, posted again at this start
 
     QString path() const { return QString::fromLatin1(ScriptFolder) + script; }
 };
@@ -97,5 +98,13 @@ Message oneOffSent();                             // "Success", after the server
 Message noSender();                               // the one-off notice without a sender address
 Message askOneAddress();                          // the input box of the one-off notice
 Message missingSender();                          // the switch ticked without a sender address
+// A refusal every notice meets alike (an untrusted certificate, an address without https), with
+// its reason; told once.
+Message refused(const QString& reason);
+// What an exit could not post: `kept` notices wait for the next start, `lost` could not be kept
+// (`keepError` says why), and the unanswered ones may or may not have arrived.
+Message notSentAtExit(int kept, int lost, const QList<Notice>& unanswered, const QString& keepError);
+// The next start's word when the exit could not tell: the kept notices go now.
+Message keptFromLastRun(int kept, const QList<Notice>& unanswered);
 
 } // namespace EmailNotices

@@ -1,6 +1,7 @@
 #include "work_orders/EntryRules.h"
 
-#include <QStringEncoder>
+#include "platform/AnsiText.h"
+
 #include <QUrlQuery>
 
 namespace EntryRules {
@@ -62,9 +63,9 @@ QChar typed(const Box& box, const QString& text, QChar c)
 
 bool categoryRefuses(QChar c)
 {
-    QStringEncoder encode("windows-1252");
-    const QByteArray code = encode(QString(c));
-    if (encode.hasError() || code.size() != 1)
+    // A character outside the code page reads as "?", as it is written.
+    const QByteArray code = AnsiText::encode(QStringView(&c, 1));
+    if (code.size() != 1)
         return false;
     const int n = static_cast<unsigned char>(code.at(0));
     return n >= 32 && n <= 190;

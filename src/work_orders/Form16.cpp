@@ -9,6 +9,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -31,6 +32,8 @@ Form16::Form16(Design design, QWidget* parent)
     m_list = new QListWidget(this);
     m_list->setObjectName(QString::fromLatin1(d.list));
     m_list->setToolTip(QString::fromLatin1(d.listTip));
+    // One line each: a list of many thousands lays out without measuring every entry.
+    m_list->setUniformItemSizes(true);
     if (d.twoColumns) {
         m_list->setFlow(QListView::TopToBottom);
         m_list->setWrapping(true);
@@ -57,6 +60,13 @@ Form16::Form16(Design design, QWidget* parent)
     layout->addLayout(buttons);
 
     Widgets::paintBackground(this, m_design.backgroundColour, {add, del});
+
+    // Enter belongs to the list (it picks the highlighted name), never to a default button.
+    for (QPushButton* b : {add, del}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+    m_list->installEventFilter(this);
 
     connect(add, &QPushButton::clicked, this, &Form16::Command1_Click);
     connect(del, &QPushButton::clicked, this, &Form16::Command2_Click);
@@ -115,9 +125,34 @@ void Form16::Command1_Click()
     m_sink->setFocus();
 }
 
+QListWidgetItem* Form16::highlighted() const
+{
+    // The row current at opening is not highlighted: only a name the user chose counts.
+    QListWidgetItem* item = m_list->currentItem();
+    return item && item->isSelected() ? item : nullptr;
+}
+
+bool Form16::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (highlighted())
+                list_DblClick();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
 void Form16::Command2_Click()
 {
-    m_entries.removeAt(m_list->currentRow());
+    QListWidgetItem* item = highlighted();
+    if (!item) {
+        m_sink->setFocus();
+        return;
+    }
+    m_entries.removeAt(m_list->row(item));
     m_entries.removeDuplicates();
     showEntries();
     m_sink->setFocus();
@@ -125,7 +160,7 @@ void Form16::Command2_Click()
 
 void Form16::list_DblClick()
 {
-    QListWidgetItem* item = m_list->currentItem();
+    QListWidgetItem* item = highlighted();
     if (!item)
         return;
     if (m_design.insert)
@@ -137,7 +172,6 @@ void Form16::closeEvent(QCloseEvent* event)
 {
     if (m_design.onClose)
         m_design.onClose();
-    m_entries.removeDuplicates();
-    save();
+    save();   // drops the duplicates as it writes
     event->accept();
 }

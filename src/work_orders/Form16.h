@@ -9,6 +9,7 @@
 
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QPushButton;
 
 // The pick-list window, one class for the five lists (Form16 to Form19, Form29; the Design says
@@ -44,9 +45,11 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void showEntries(int current = -1);
+    QListWidgetItem* highlighted() const;
     void save();
 
     Design m_design;

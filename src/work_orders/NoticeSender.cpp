@@ -34,6 +34,10 @@ NoticeSender::NoticeSender(Form1& main)
     connect(m_queue, &NoticeQueue::busyChanged, this, &NoticeSender::onBusy);
     connect(m_queue, &NoticeQueue::failed, this, &NoticeSender::onFailed);
     connect(m_queue, &NoticeQueue::sent, this, &NoticeSender::onSent);
+    // A box from a timer's step would run the queue's steps inside its own loop: shown after.
+    connect(m_queue, &NoticeQueue::keptDue, this,
+            [this](const UnsentNotices::Kept& kept) { QTimer::singleShot(0, this, [this, kept] { onKeptDue(kept); }); });
+    m_queue->keepUnsentIn(UnsentNotices::defaultPath());
     if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
         connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
     if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
@@ -126,7 +130,23 @@ void NoticeSender::mnuEmailCoWorker_Click()
 void NoticeSender::finishForExit()
 {
     m_exiting = true;
-    m_queue->finishForExit();
+    // With nobody to answer (idle log-out, log-out, shut-down) the next start tells instead.
+    const bool tell = !m_main.isForcedExit();
+    const NoticeQueue::ExitReport report = m_queue->finishForExit(m_exitWaitMs, tell);
+    if (report.isEmpty())
+        return;
+    const EmailNotices::Message m = EmailNotices::notSentAtExit(report.kept, report.lost, report.unanswered, report.keepError);
+    qWarning("%s", qPrintable(m.text));
+    if (tell)
+        Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Exclamation, m.title);
+}
+
+void NoticeSender::onKeptDue(const UnsentNotices::Kept& kept)
+{
+    if (kept.told || m_exiting)
+        return;
+    const EmailNotices::Message m = EmailNotices::keptFromLastRun(int(kept.waiting.size()), kept.unanswered);
+    Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Information, m.title);
 }
 
 void NoticeSender::onBusy(bool busy)
@@ -142,10 +162,19 @@ void NoticeSender::onBusy(bool busy)
     }
 }
 
-void NoticeSender::onFailed(const EmailNotices::Notice&, const QString& reason)
+void NoticeSender::onFailed(const EmailNotices::Notice& notice, const QString& reason, bool refused)
 {
-    if (m_exiting) {
-        qWarning("An e-mail notice was not sent: %s", qPrintable(reason));
+    qWarning("The e-mail notice of work order %s to %s was not sent: %s", qPrintable(notice.orderNumber), qPrintable(notice.recipient),
+             qPrintable(reason));
+    if (m_exiting)
+        return;
+    if (refused) {
+        // Every notice fails alike until the address or the server changes: said once.
+        if (reason == m_lastRefusal)
+            return;
+        m_lastRefusal = reason;
+        const EmailNotices::Message m = EmailNotices::refused(reason);
+        Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Critical, m.title);
         return;
     }
     const EmailNotices::Message m = EmailNotices::failed(m_queue->server());
@@ -154,6 +183,7 @@ void NoticeSender::onFailed(const EmailNotices::Notice&, const QString& reason)
 
 void NoticeSender::onSent(const EmailNotices::Notice& notice)
 {
+    m_lastRefusal.clear();
     if (notice.kind != EmailNotices::Kind::OneOff || m_exiting)
         return;
     const EmailNotices::Message m = EmailNotices::oneOffSent();

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "work_orders/EmailNotices.h"
+#include "work_orders/NoticeQueue.h"
 
 #include <QObject>
 
 class Form1;
 class FormPoster;
-class NoticeQueue;
 class QTimer;
 
 // The e-mail notices of the main window: one poster and one queue for the whole run, the
@@ -38,12 +38,15 @@ public:
     // The maker's e-mail page in the desktop's browser.
     void mnuEmailCoWorker_Click();
 
-    // The program is ending: what still waits goes now, for a bounded time, and nobody is asked.
+    // The program is ending: what still waits goes now, for a bounded time; what could not go
+    // is kept for the next start and the user told (by the next start when nobody is there).
     void finishForExit();
+    void setExitWait(int milliseconds) { m_exitWaitMs = milliseconds; }
 
 private:
     void onBusy(bool busy);
-    void onFailed(const EmailNotices::Notice& notice, const QString& reason);
+    void onFailed(const EmailNotices::Notice& notice, const QString& reason, bool refused);
+    void onKeptDue(const UnsentNotices::Kept& kept);
     void onSent(const EmailNotices::Notice& notice);
 
     Form1& m_main;
@@ -51,6 +54,8 @@ private:
     NoticeQueue* m_queue = nullptr;
     QTimer* m_blink = nullptr;
     bool m_exiting = false;
+    int m_exitWaitMs = NoticeQueue::ExitWaitMs;
+    QString m_lastRefusal;   // the refusal last told, until a notice gets through
 };
 
 void installNoticeSender(Form1& main);

@@ -3,13 +3,40 @@
 #include "platform/AnsiText.h"
 #include "platform/VbError.h"
 
+#include <QFile>
+#include <QSet>
+
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
+QString foldedKey(const QString& entry)
+{
+    return entry.toCaseFolded();
+}
+
+// Adds the entry's key; true when it was there already.
+bool seenBefore(QSet<QString>& keys, const QString& entry)
+{
+    const qsizetype before = keys.size();
+    keys.insert(foldedKey(entry));
+    return keys.size() == before;
+}
+
+QSet<QString> keysOf(const QStringList& entries)
+{
+    QSet<QString> keys;
+    keys.reserve(entries.size());
+    for (const QString& e : entries)
+        keys.insert(foldedKey(e));
+    return keys;
+}
+
+// The order of sortNoCase(), for one entry at a time.
 bool lessNoCase(const QString& a, const QString& b)
 {
-    return a.compare(b, Qt::CaseInsensitive) < 0;
+    return foldedKey(a) < foldedKey(b);
 }
 
 bool isBlank(QChar c)
@@ -29,24 +56,30 @@ void decodeLine(const QString& line, QStringList& out)
         QString entry;
         if (i < n && line.at(i) == u'"') {
             ++i;
+            // Runs between quotes are taken whole; a doubled quote is one quote.
             while (i < n) {
-                if (line.at(i) == u'"') {
-                    if (i + 1 < n && line.at(i + 1) == u'"') {
-                        entry += u'"';
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
+                const qsizetype quote = line.indexOf(u'"', i);
+                if (quote < 0) {
+                    entry += QStringView(line).mid(i);
+                    i = n;
                     break;
                 }
-                entry += line.at(i++);
+                entry += QStringView(line).mid(i, quote - i);
+                if (quote + 1 < n && line.at(quote + 1) == u'"') {
+                    entry += u'"';
+                    i = quote + 2;
+                    continue;
+                }
+                i = quote + 1;
+                break;
             }
-            while (i < n && line.at(i) != u',')
-                ++i;
+            const qsizetype comma = line.indexOf(u',', i);
+            i = comma < 0 ? n : comma;
         } else {
-            while (i < n && line.at(i) != u',')
-                entry += line.at(i++);
-            entry = entry.trimmed();
+            const qsizetype comma = line.indexOf(u',', i);
+            const qsizetype end = comma < 0 ? n : comma;
+            entry = QStringView(line).mid(i, end - i).trimmed().toString();
+            i = end;
         }
         out << entry;
         if (i < n && line.at(i) == u',') {
@@ -57,6 +90,29 @@ void decodeLine(const QString& line, QStringList& out)
     }
 }
 
+// Sorted without regard to case, equals in their order: by keys folded once, not at every comparison.
+QSet<QString> sortNoCase(QStringList& entries)
+{
+    std::vector<std::pair<QString, qsizetype>> keyed;
+    keyed.reserve(std::size_t(entries.size()));
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        keyed.emplace_back(foldedKey(entries.at(i)), i);
+    const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
+    // A list this program wrote is sorted already.
+    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+    QStringList sorted;
+    sorted.reserve(entries.size());
+    QSet<QString> keys;
+    keys.reserve(entries.size());
+    for (auto& [key, at] : keyed) {
+        sorted << entries.at(at);
+        keys.insert(std::move(key));
+    }
+    entries = std::move(sorted);
+    return keys;
+}
+
 } // namespace
 
 namespace PickListFile {
@@ -64,6 +120,7 @@ namespace PickListFile {
 QStringList decode(const QStringList& lines)
 {
     QStringList entries;
+    entries.reserve(lines.size());
     for (const QString& line : lines) {
         if (!line.trimmed().isEmpty())
             decodeLine(line, entries);
@@ -75,10 +132,20 @@ QStringList encode(const QStringList& entries)
 {
     QStringList lines;
     lines.reserve(entries.size());
-    for (QString e : entries) {
-        // An entry is one line of the file.
-        e.replace(u'\r', u' ').replace(u'\n', u' ');
-        lines << u'"' + e.replace(u'"', QStringLiteral("\"\"")) + u'"';
+    for (const QString& e : entries) {
+        QString line;
+        line.reserve(e.size() + 2);
+        line += u'"';
+        for (const QChar c : e) {
+            if (c == u'"')
+                line += QLatin1String("\"\"");
+            else if (c == u'\r' || c == u'\n')
+                line += u' ';   // an entry is one line of the file
+            else
+                line += c;
+        }
+        line += u'"';
+        lines << std::move(line);
     }
     return lines;
 }
@@ -104,14 +171,30 @@ void write(const QString& path, const QStringList& entries)
 
 } // namespace PickListFile
 
+namespace {
+
+// Drops the later of equals and returns the keys of what stays.
+QSet<QString> dropDuplicates(QStringList& entries)
+{
+    // One pass over a set of case-folded keys: a list of millions of entries stays linear.
+    QSet<QString> seen;
+    seen.reserve(entries.size());
+    QStringList kept;
+    kept.reserve(entries.size());
+    for (const QString& e : std::as_const(entries)) {
+        if (!seenBefore(seen, e))
+            kept << e;
+    }
+    if (kept.size() != entries.size())
+        entries = std::move(kept);
+    return seen;
+}
+
+} // namespace
+
 void removeDuplicatesKeepFirst(QStringList& entries)
 {
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        for (qsizetype j = entries.size() - 1; j > i; --j) {
-            if (entries.at(j).compare(entries.at(i), Qt::CaseInsensitive) == 0)
-                entries.removeAt(j);
-        }
-    }
+    dropDuplicates(entries);
 }
 
 PickList::PickList(QString path)
@@ -119,11 +202,21 @@ PickList::PickList(QString path)
 {
 }
 
+PickList::Stamp PickList::stampOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return Stamp{};
+    return Stamp{quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
 void PickList::load()
 {
+    const Stamp before = stampOf(m_path);
     m_entries = PickListFile::read(m_path);
-    std::stable_sort(m_entries.begin(), m_entries.end(), lessNoCase);
-    m_known = m_entries;
+    m_known = sortNoCase(m_entries);
+    // Changed while it was read: the next save reads it again.
+    m_stamp = stampOf(m_path) == before ? before : Stamp{};
 }
 
 int PickList::insertSorted(const QString& entry)
@@ -157,19 +250,40 @@ void PickList::save()
 {
     // A file that cannot be read now tells nothing about the others' changes: this list is
     // written as it stands rather than read as "everything was deleted".
-    if (const std::optional<QStringList> onDisk = PickListFile::tryRead(m_path)) {
+    const Stamp now = stampOf(m_path);
+    const bool unchanged = now.size >= 0 && now == m_stamp;
+    if (unchanged) {
+        m_known = dropDuplicates(m_entries);
+    } else if (const std::optional<QStringList> onDisk = PickListFile::tryRead(m_path)) {
+        const QSet<QString> there = keysOf(*onDisk);
         QStringList merged;
+        merged.reserve(m_entries.size());
+        QSet<QString> kept;   // also drops the duplicates: the first of equals stays
+        kept.reserve(m_entries.size());
         for (const QString& e : std::as_const(m_entries)) {
-            if (onDisk->contains(e, Qt::CaseInsensitive) || !m_known.contains(e, Qt::CaseInsensitive))
-                merged << e;   // still there, or added here
+            QString k = foldedKey(e);
+            if (!kept.contains(k) && (there.contains(k) || !m_known.contains(k))) {   // still there, or added here
+                merged << e;
+                kept.insert(std::move(k));
+            }
         }
-        m_entries = merged;
+        bool grew = false;
         for (const QString& e : *onDisk) {
-            if (!m_known.contains(e, Qt::CaseInsensitive) && !m_entries.contains(e, Qt::CaseInsensitive))
-                insertSorted(e);   // added elsewhere
+            QString k = foldedKey(e);
+            if (!m_known.contains(k) && !kept.contains(k)) {   // added elsewhere
+                merged << e;
+                kept.insert(std::move(k));
+                grew = true;
+            }
         }
+        // Stable: an entry already listed stays before its equals from the file.
+        if (grew)
+            sortNoCase(merged);
+        m_entries = std::move(merged);
+        m_known = std::move(kept);
+    } else {
+        m_known = dropDuplicates(m_entries);
     }
-    removeDuplicates();
     PickListFile::write(m_path, m_entries);
-    m_known = m_entries;
+    m_stamp = stampOf(m_path);
 }

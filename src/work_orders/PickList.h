@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -53,5 +54,15 @@ private:
 
     QString m_path;
     QStringList m_entries;
-    QStringList m_known;   // what the file held when this list last read or wrote it
+    QSet<QString> m_known;   // the case-folded entries of the file when this list last read or wrote it
+    // That file as it stood then (inode, size, change time): when it still stands so, nobody
+    // else has changed it and the save need not read it again.
+    struct Stamp {
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 mtimeNs = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    static Stamp stampOf(const QString& path);
+    Stamp m_stamp;
 };

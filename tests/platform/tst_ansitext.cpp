@@ -55,6 +55,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("polish and han") << QStringLiteral("\u0141\u00F3d\u017A \u6F22") << QByteArray("?\xF3" "d? ?");
         QTest::newRow("greek and cyrillic") << QStringLiteral("\u03A9 \u0416") << QByteArray("? ?");
         QTest::newRow("chinese among latin") << QStringLiteral("caf\u00E9 \u6C34") << QByteArray("caf\xE9 ?");
         QTest::newRow("emoji is one character") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
@@ -74,6 +75,12 @@ private Q_SLOTS:
         const QByteArray written = f.readAll();
         QCOMPARE(written, bytes);
         QVERIFY(!written.contains('\x1A'));
+        // The other writers take the same table.
+        QCOMPARE(AnsiText::encode(text), bytes);
+        AnsiText::replaceLines(path, {text, text});
+        f.close();
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), bytes + "\r\n" + bytes + "\r\n");
     }
 
     void aPlantedLinkIsNeverFollowed()
@@ -190,18 +197,43 @@ private Q_SLOTS:
             QCOMPARE(::chmod(native.constData(), 0777), 0);
         }
         QTemporaryDir runtime;
+        QTemporaryDir cache;
         ::chmod(QFile::encodeName(runtime.path()).constData(), 0700);
         const QByteArray oldTmp = qgetenv("TMPDIR");
         const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
         qputenv("TMPDIR", QFile::encodeName(base.path()));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
         if (runtimeDir)
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         else
             qunsetenv("XDG_RUNTIME_DIR");
         Environment::setTempFolder(QString());
         const QString folder = Environment::tempFolder();
+        // The next start takes the same folder (and so the same single-instance lock).
+        Environment::setTempFolder(QString());
+        const QString again = Environment::tempFolder();
+        QString refusal;
+        if (!runtimeDir) {
+            // A fallback that is not private any more is not used either.
+            ::chmod(QFile::encodeName(folder).constData(), 0755);
+            Environment::setTempFolder(QString());
+            try {
+                Environment::tempFolder();
+            } catch (const VbError& e) {
+                refusal = e.description();
+            }
+            ::chmod(QFile::encodeName(folder).constData(), 0700);
+            Environment::setTempFolder(QString());
+            Environment::tempFolder();
+        }
         qputenv("TMPDIR", oldTmp);
         qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("XDG_CACHE_HOME", oldCache);
+
+        QCOMPARE(again, folder);
+        QCOMPARE(QDir(base.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter(QStringLiteral("tickwell-")).size(),
+                 1);
 
         QVERIFY(folder != usual);
         QVERIFY(!QFileInfo(folder).isSymLink());
@@ -209,11 +241,15 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
         QCOMPARE(int(st.st_mode & 0777), 0700);
-        if (runtimeDir)
+        if (runtimeDir) {
             QCOMPARE(folder, runtime.path() + QStringLiteral("/tickwell"));
-        else
-            QVERIFY(folder.startsWith(usual + u'-'));
+        } else {
+            QCOMPARE(folder, cache.path() + QStringLiteral("/tickwell-tmp"));
+            QVERIFY2(refusal.contains(QStringLiteral("others may use it (mode 0755)")), qPrintable(refusal));
+        }
         QVERIFY2(Environment::tempFolderProblem().contains(cause), qPrintable(Environment::tempFolderProblem()));
+        QVERIFY2(Environment::tempFolderProblem().contains(folder + QStringLiteral(" is used instead")),
+                 qPrintable(Environment::tempFolderProblem()));
         // Reports go there, and nothing lands in the folder someone else prepared.
         AnsiText::writeAll(Environment::tempFile(QStringLiteral("report.vlm")), QStringLiteral("x"));
         QVERIFY(!QFileInfo::exists(usual + QStringLiteral("/report.vlm")));

@@ -25,6 +25,8 @@ private Q_SLOTS:
         QTest::newRow("order kept") << FormPoster::Fields{{"b", "2"}, {"a", "1"}} << QByteArray("b=2&a=1");
         QTest::newRow("blank and reserved") << FormPoster::Fields{{"x", "a b&c=d+e%"}} << QByteArray("x=a+b%26c%3Dd%2Be%25");
         QTest::newRow("windows-1252") << FormPoster::Fields{{"x", "£5 €3 é"}} << QByteArray("x=%A35+%803+%E9");
+        QTest::newRow("outside windows-1252 as ?") << FormPoster::Fields{{"x", "\u0141\u00F3d\u017A \u6F22 \u0416"}}
+                                                   << QByteArray("x=%3F%F3d%3F+%3F+%3F");
         QTest::newRow("line ends as CRLF") << FormPoster::Fields{{"x", "a\nb\r\nc"}} << QByteArray("x=a%0D%0Ab%0D%0Ac");
         QTest::newRow("markup as text") << FormPoster::Fields{{"x", "</textarea>"}} << QByteArray("x=%3C%2Ftextarea%3E");
         QTest::newRow("empty value") << FormPoster::Fields{{"notify", ""}} << QByteArray("notify=");

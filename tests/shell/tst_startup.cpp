@@ -347,6 +347,37 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(10000));
     }
 
+    // The usual temporary folder taken by someone else: the start says which folder it uses.
+    void temporaryFolderFallbackIsSaid()
+    {
+        FixtureOptions o;
+        o.protection = true;
+        Fixture& f = fx(o);
+        const QString base = f.scratch(QStringLiteral("tmp"));
+        const QString cache = f.scratch(QStringLiteral("cache"));
+        QVERIFY(QDir().mkpath(base) && QDir().mkpath(cache));
+        QVERIFY(QFile::link(base, base + QStringLiteral("/tickwell-%1").arg(::getuid())));
+        const QByteArray oldTmp = qgetenv("TMPDIR");
+        const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR");
+        const QByteArray oldCache = qgetenv("XDG_CACHE_HOME");
+        qputenv("TMPDIR", QFile::encodeName(base));
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(cache));
+        qunsetenv("XDG_RUNTIME_DIR");
+        Environment::setTempFolder(QString());
+        const bool started = Startup::Main();
+        qputenv("TMPDIR", oldTmp);
+        qputenv("XDG_RUNTIME_DIR", oldRuntime);
+        qputenv("XDG_CACHE_HOME", oldCache);
+        QVERIFY(started);
+        QCOMPARE(Environment::tempFolder(), cache + QStringLiteral("/tickwell-tmp"));
+        QCOMPARE(f.dialogs().shown().size(), 1);
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Temporary Folder"));
+        const QString text = f.dialogs().shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("it is a link")) && text.contains(cache + QStringLiteral("/tickwell-tmp is used instead")),
+                 qPrintable(text));
+        QVERIFY(QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 3000));
+    }
+
     void logInIgnoresCaseAndBlanks_data()
     {
         QTest::addColumn<int>("entry");
@@ -955,13 +986,15 @@ private Q_SLOTS:
     void anUnsoundMirrorCopyIsNeverRestored_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("zero bytes") << "zero bytes";
-        QTest::newRow("another program's file") << "no tables";
+        QTest::addColumn<QString>("said");
+        QTest::newRow("zero bytes") << "zero bytes" << "is empty (0 bytes)";
+        QTest::newRow("another program's file") << "no tables" << "is not a Velmora database";
     }
 
     void anUnsoundMirrorCopyIsNeverRestored()
     {
         QFETCH(QString, how);
+        QFETCH(QString, said);
         Fixture& f = fx();
         QVERIFY(QFile::remove(f.file(QStringLiteral("work.mdb"))));
         spoil(f.file(QStringLiteral("File BackUp/work.mdb")), how);
@@ -970,6 +1003,11 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(f.file(QStringLiteral("work.mdb"))));
         QCOMPARE(f.dialogs().shown().size(), 1);
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("work.mdb is missing - A Required File Is Missing"));
+        // The copy that could not stand in is named, with what is wrong with it.
+        const QString text = f.dialogs().shown().first().text;
+        QVERIFY2(text.contains(QStringLiteral("Its copy in the File BackUp folder, ") + f.file(QStringLiteral("File BackUp/work.mdb")) + u',')
+                     && text.contains(said),
+                 qPrintable(text));
         QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) != FileMirror::Outcome::Restored);
         QVERIFY(!QFile::exists(f.file(QStringLiteral("work.mdb"))));
     }

@@ -182,8 +182,15 @@ void HttpsTestServer::onReadable(QTcpSocket* socket)
     else if (!m_answers.isEmpty())
         answer = Answer{404, QByteArrayLiteral("<html>Not Found</html>"), false};
     const qsizetype promised = answer.cutShort ? answer.body.size() * 2 : answer.body.size();
-    socket->write("HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
-                  "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(promised) + "\r\n"
-                  "Connection: close\r\n\r\n" + answer.body);
-    socket->disconnectFromHost();
+    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
+                             "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(promised) + "\r\n"
+                             "Connection: close\r\n\r\n" + answer.body;
+    auto send = [socket, reply] {
+        socket->write(reply);
+        socket->disconnectFromHost();
+    };
+    if (m_answerDelayMs > 0)
+        QTimer::singleShot(m_answerDelayMs, socket, send);
+    else
+        send();
 }

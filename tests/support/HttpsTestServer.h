@@ -42,6 +42,8 @@ public:
     QSslCertificate certificate() const { return m_certificate; }
 
     void setStatus(int status) { m_status = status; }   // 200 unless set
+    // A slow server: each answer goes that long after its request came (the request is recorded at once).
+    void setAnswerDelay(int milliseconds) { m_answerDelayMs = milliseconds; }
     // What a GET or POST of `path` is answered with, in place of the status above and "answered".
     // A cut-short answer promises more bytes than it sends, then closes.
     struct Answer
@@ -70,6 +72,7 @@ private:
     QMap<QTcpSocket*, QByteArray> m_buffers;
     QTimer m_lifetime;
     int m_status = 200;
+    int m_answerDelayMs = 0;
     QMap<QString, Answer> m_answers;
     QString m_error;
 };

@@ -10,8 +10,10 @@
 #include "support/HttpsTestServer.h"
 #include "work_orders/EmailNotices.h"
 #include "work_orders/NoticeQueue.h"
+#include "work_orders/UnsentNotices.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStringDecoder>
 #include <QTest>
@@ -73,12 +75,6 @@ void addRecipients(const QString& workMdb, const QStringList& addresses)
     db.open(workMdb);
     for (const QString& a : addresses)
         db.exec(QStringLiteral("INSERT INTO EmailNotify (EmailAddress, FullName) VALUES (?, ?)"), {a, QStringLiteral("Someone")});
-}
-
-// Lets the queue's timer and the network run for a while without moving the fixture's clock.
-void runFor(int ms)
-{
-    QTest::qWait(ms);
 }
 
 } // namespace
@@ -200,15 +196,34 @@ private Q_SLOTS:
         EmailNotices::readProperties(db, on, sender);   // a null switch leaves it
         QVERIFY(on);
         QCOMPARE(sender, QStringLiteral("office@example.com"));
-        for (const char* value : {" Y ", "N", "y", ""}) {
-            db.exec(QStringLiteral("UPDATE Properties SET SendEmail = ?"), {QString::fromLatin1(value)});
-            bool flag = false;
-            EmailNotices::readProperties(db, flag, sender);
-            QCOMPARE(flag, QByteArray(value) == " Y ");
-        }
 
         addRecipients(work, {QStringLiteral(" z@example.com "), QStringLiteral("a@example.com")});
         QCOMPARE(EmailNotices::recipients(db), (QStringList{QStringLiteral("z@example.com"), QStringLiteral("a@example.com")}));
+    }
+
+    // Only "Y", blanks around it allowed, switches the automatic notices on.
+    void theSwitchReadsOnlyY_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("on");
+        QTest::newRow("Y with blanks") << " Y " << true;
+        QTest::newRow("N") << "N" << false;
+        QTest::newRow("lower-case y") << "y" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void theSwitchReadsOnlyY()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, on);
+        Fixture fx;
+        Database db;
+        db.open(fx.file(QStringLiteral("work.mdb")));
+        db.exec(QStringLiteral("INSERT INTO Properties (SendEmail, EmailedFrom) VALUES (?, 'office@example.com')"), {stored});
+        bool flag = !on;
+        QString sender;
+        EmailNotices::readProperties(db, flag, sender);
+        QCOMPARE(flag, on);
     }
 
     void theSwitchIsOnlyStoredOnWithASender_data()
@@ -295,10 +310,14 @@ private Q_SLOTS:
         QVERIFY(server.waitForRequests(1));
         QCOMPARE(busy.size(), 1);
         QCOMPARE(busy.first().first().toBool(), true);
+        QTRY_COMPARE(sent.size(), 1);
+        // One step of the queue after each move of the clock: eight seconds are too few.
         Clock::advance(8);
-        runFor(600);
-        QCOMPARE(server.requests().size(), 1);
+        queue.pump();
+        QCOMPARE(queue.waiting(), 2);
         Clock::advance(1);
+        queue.pump();
+        QCOMPARE(queue.waiting(), 1);
         QVERIFY(server.waitForRequests(2));
 
         // A second save only joins the queue behind the posts in progress.
@@ -310,8 +329,9 @@ private Q_SLOTS:
 
         Clock::advance(9);
         QVERIFY(server.waitForRequests(3));
-        runFor(300);
-        QCOMPARE(server.requests().size(), 3);
+        QTRY_COMPARE(sent.size(), 3);
+        queue.pump();
+        QCOMPARE(queue.waiting(), 1);   // the clock has not moved since
         Clock::advance(9);
         QVERIFY(server.waitForRequests(4));
         QTRY_COMPARE(sent.size(), 4);
@@ -336,15 +356,17 @@ private Q_SLOTS:
     void aFailedNoticeIsReportedOnceAndNotPostedAgain_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("500 answer") << "500";
-        QTest::newRow("untrusted certificate") << "untrusted";
-        QTest::newRow("dead server") << "dead";
-        QTest::newRow("http address") << "http";
+        QTest::addColumn<bool>("refused");   // every post there fails alike
+        QTest::newRow("500 answer") << "500" << false;
+        QTest::newRow("untrusted certificate") << "untrusted" << true;
+        QTest::newRow("dead server") << "dead" << false;
+        QTest::newRow("http address") << "http" << true;
     }
 
     void aFailedNoticeIsReportedOnceAndNotPostedAgain()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, refused);
         Fixture fx;
         HttpsTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
@@ -367,36 +389,105 @@ private Q_SLOTS:
         queue.add(EmailNotices::make(Kind::OneOff, sampleOrder(), QStringLiteral("office@example.com"), QStringLiteral("x@example.com")));
         QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 15000);
         QVERIFY(!failed.first().at(1).toString().isEmpty());
+        QCOMPARE(failed.first().at(2).toBool(), refused);
         Clock::advance(60);
-        runFor(600);
+        queue.pump();
+        QCoreApplication::processEvents();
         QCOMPARE(failed.size(), 1);
         QCOMPARE(sent.size(), 0);
         QCOMPARE(server.requests().size(), kind == QLatin1String("500") ? 1 : 0);
         QVERIFY(!queue.isBusy());
     }
 
-    void exitSendsWhatWaitsAtOnceOrDropsItWhenTimeIsUp()
+    // At exit what waits goes at once; what a slow server leaves waiting is kept and posted
+    // after the next start, and the post it left unanswered is never posted again.
+    void exitKeepsWhatItCouldNotPost()
     {
         Fixture fx;
         HttpsTestServer server;
         QVERIFY2(server.start(), qPrintable(server.error()));
         FormPoster poster;
         poster.addTrustedCertificate(server.certificate());
-        NoticeQueue queue(poster);
-        queue.setServer(server.baseAddress());
+        const QString kept = fx.file(QStringLiteral("UnsentNotices.json"));
         const QStringList three{QStringLiteral("a@x.com"), QStringLiteral("b@x.com"), QStringLiteral("c@x.com")};
         OrderValues open = sampleOrder();
         open.completedDate.clear();
+        {
+            NoticeQueue queue(poster);
+            queue.setServer(server.baseAddress());
+            queue.keepUnsentIn(kept);
+            queue.add(EmailNotices::forSave(open, true, true, QStringLiteral("o@x.com"), three, MonthFirst));
+            QVERIFY(queue.finishForExit(15000).isEmpty());   // no nine-second spacing at exit, the clock never moved
+            QCOMPARE(server.requests().size(), 3);
+            QVERIFY(!QFile::exists(kept));
 
-        queue.add(EmailNotices::forSave(open, true, true, QStringLiteral("o@x.com"), three, MonthFirst));
-        QCOMPARE(queue.finishForExit(15000), 0);   // no nine-second spacing at exit, the clock never moved
-        QCOMPARE(server.requests().size(), 3);
-        QVERIFY(!queue.isBusy());
+            server.setAnswerDelay(60000);
+            Clock::advance(NoticeQueue::SpacingSeconds);
+            queue.add(EmailNotices::forSave(open, true, true, QStringLiteral("o@x.com"), three, MonthFirst));
+            QVERIFY(server.waitForRequests(4));
+            const NoticeQueue::ExitReport report = queue.finishForExit(300, false);
+            QCOMPARE(report.kept, 2);
+            QCOMPARE(report.lost, 0);
+            QCOMPARE(report.unanswered.size(), 1);
+            QCOMPARE(report.unanswered.first().recipient, QStringLiteral("a@x.com"));
+            QVERIFY(!queue.isBusy());
+            QCOMPARE(QFileInfo(kept).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        }
+        server.setAnswerDelay(0);
 
-        queue.add(EmailNotices::forSave(open, true, true, QStringLiteral("o@x.com"), three, MonthFirst));
-        QCOMPARE(queue.finishForExit(0), 3);   // no time left: nothing is held up, all three are dropped
-        QVERIFY(!queue.isBusy());
-        QCOMPARE(queue.waiting(), 0);
+        // The next start: nothing before its delay, then the two kept ones and the word about
+        // the unanswered one.
+        NoticeQueue next(poster);
+        next.setServer(server.baseAddress());
+        QSignalSpy due(&next, &NoticeQueue::keptDue);
+        QSignalSpy sent(&next, &NoticeQueue::sent);
+        next.keepUnsentIn(kept);
+        next.pump();
+        QVERIFY(!next.isBusy());
+        QCOMPARE(due.size(), 0);
+        Clock::advance(NoticeQueue::ResendDelaySeconds);
+        next.pump();
+        QCOMPARE(due.size(), 1);
+        const auto keptThen = due.first().first().value<UnsentNotices::Kept>();
+        QVERIFY(!keptThen.told);
+        QCOMPARE(keptThen.waiting.size(), 2);
+        QCOMPARE(keptThen.unanswered.first().orderNumber, QStringLiteral("42"));
+        QTRY_COMPARE(sent.size(), 1);
+        Clock::advance(9);
+        next.pump();
+        QTRY_COMPARE(sent.size(), 2);
+        QCOMPARE(server.requests().size(), 6);
+        QCOMPARE(decodeBody(server.requests().at(4).body).at(8).second, QStringLiteral("b@x.com"));
+        QCOMPARE(decodeBody(server.requests().at(5).body).at(8).second, QStringLiteral("c@x.com"));
+        QVERIFY(!QFile::exists(kept));   // all posted: nothing is kept any more
+    }
+
+    // Without a place to keep them, or with a kept file that cannot be read, nothing is lost
+    // without a word.
+    void nothingIsDroppedSilently()
+    {
+        Fixture fx;
+        FormPoster poster;
+        NoticeQueue queue(poster);
+        queue.setServer(HttpsTestServer::deadAddress());
+        queue.add(EmailNotices::make(Kind::OneOff, sampleOrder(), QStringLiteral("o@x.com"), QStringLiteral("t@x.com")));
+        queue.add(EmailNotices::make(Kind::OneOff, sampleOrder(), QStringLiteral("o@x.com"), QStringLiteral("u@x.com")));
+        const NoticeQueue::ExitReport report = queue.finishForExit(0);
+        QCOMPARE(report.unanswered.size(), 1);   // the one in flight
+        QCOMPARE(report.lost, 1);
+        QVERIFY(EmailNotices::notSentAtExit(report.kept, report.lost, report.unanswered, report.keepError)
+                    .text.contains(QStringLiteral("1 e-mail notice could not be sent and could not be kept")));
+
+        const QString kept = fx.file(QStringLiteral("UnsentNotices.json"));
+        QFile f(kept);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("{\"waiting\": [{\"kind\": \"new\", \"script\": \"../../other.cgi\"}]}");
+        f.close();
+        QString problem;
+        QVERIFY(UnsentNotices::read(kept, &problem).isEmpty());
+        QVERIFY2(problem.contains(kept + QStringLiteral(".unreadable")), qPrintable(problem));
+        QVERIFY(QFile::exists(kept + QStringLiteral(".unreadable")));
+        QVERIFY(!QFile::exists(kept));
     }
 };
 

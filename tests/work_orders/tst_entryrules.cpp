@@ -148,6 +148,7 @@ private Q_SLOTS:
         QTest::newRow("3/4 (190)") << QChar(u'\u00BE') << true;
         QTest::newRow("inverted question mark (191)") << QChar(u'\u00BF') << false;
         QTest::newRow("e acute (233)") << QChar(u'\u00E9') << false;
+        QTest::newRow("outside the code page, read as ? (63)") << QChar(u'\u0141') << true;
         QTest::newRow("backspace") << QChar(u'\b') << false;
         QTest::newRow("enter") << QChar(u'\r') << false;
     }

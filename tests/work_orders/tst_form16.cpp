@@ -114,6 +114,53 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
+    // Delete takes only a name the user highlighted: the row current at opening is not one.
+    void deleteNeedsAHighlightedName()
+    {
+        Fixture& f = fx();
+        const QString path = f.file(QStringLiteral("TakenBy.txt"));
+        PickListFile::write(path, {QStringLiteral("ANN"), QStringLiteral("BOB")});
+        QVERIFY(start());
+        main()->findChild<PickListOpeners*>(QStringLiteral("PickListOpeners"))->open(PickListKind::TakenBy);
+        QListWidget* l = entries(PickListKind::TakenBy);
+        QVERIFY(QTest::qWaitForWindowExposed(list(PickListKind::TakenBy)));
+        l->setFocus();
+        l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QVERIFY(l->selectedItems().isEmpty());
+        QTest::mouseClick(WindowTest::child<QPushButton>(list(PickListKind::TakenBy), "Command2"), Qt::LeftButton);
+        QCOMPARE(shownEntries(PickListKind::TakenBy), (QStringList{"ANN", "BOB"}));
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
+        QTest::mouseClick(WindowTest::child<QPushButton>(list(PickListKind::TakenBy), "Command2"), Qt::LeftButton);
+        list(PickListKind::TakenBy)->close();
+        QCOMPARE(PickListFile::read(path), QStringList{QStringLiteral("ANN")});
+        noUnexpectedBoxes();
+    }
+
+    // From the keyboard: Enter on a highlighted name puts it in the box as a double-click does;
+    // with none highlighted it does nothing (Add New is no default button).
+    void enterPicksTheHighlightedName()
+    {
+        Fixture& f = fx();
+        PickListFile::write(f.file(QStringLiteral("AssignedTo.txt")), {QStringLiteral("ANN"), QStringLiteral("BOB")});
+        QVERIFY(start());
+        main()->setLocked(QStringLiteral("txtAssignedTo"), false);
+        QTest::mouseDClick(w("txtAssignedTo"), Qt::LeftButton);
+        QVERIFY(list(PickListKind::AssignedTo));
+        QVERIFY(QTest::qWaitForWindowExposed(list(PickListKind::AssignedTo)));
+        QListWidget* l = entries(PickListKind::AssignedTo);
+        l->setFocus();
+        l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        QTest::keyClick(l, Qt::Key_Return);
+        QVERIFY(list(PickListKind::AssignedTo));
+        QVERIFY(dialogs().shown().isEmpty());
+        QTest::keyClick(l, Qt::Key_Down);
+        QCOMPARE(l->selectedItems().value(0) ? l->selectedItems().value(0)->text() : QString(), QStringLiteral("BOB"));
+        QTest::keyClick(l, Qt::Key_Enter);
+        QVERIFY2(!list(PickListKind::AssignedTo), "the list is still open");
+        QCOMPARE(text("txtAssignedTo"), QStringLiteral("BOB"));
+        noUnexpectedBoxes();
+    }
+
     void lockedBoxOpensNothing()
     {
         fx();

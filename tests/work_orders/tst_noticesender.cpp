@@ -12,9 +12,11 @@
 #include "support/WindowTestCase.h"
 #include "work_orders/NoticeQueue.h"
 #include "work_orders/NoticeSender.h"
+#include "work_orders/UnsentNotices.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -141,11 +143,15 @@ private Q_SLOTS:
         w<QAction>("mnuShowTool")->trigger();   // the window answers meanwhile
         QVERIFY(text("mnuShowTool") != before);
 
-        QTest::qWait(600);
-        QCOMPARE(srv().requests().size(), 1);   // the clock has not moved
+        QTRY_VERIFY(!sender().queue().isPosting());
+        sender().queue().pump();
+        QCOMPARE(sender().queue().waiting(), 2);   // the clock has not moved
         Clock::advance(9);
+        sender().queue().pump();
         QVERIFY(srv().waitForRequests(2));
+        QTRY_VERIFY(!sender().queue().isPosting());
         Clock::advance(9);
+        sender().queue().pump();
         QVERIFY(srv().waitForRequests(3));
         QVERIFY(waitIdle());
         QCOMPARE(text("LabelMainArray_23"), QString());
@@ -199,8 +205,9 @@ private Q_SLOTS:
             QCOMPARE(field(f, QStringLiteral("notify")), address);
         } else {
             QVERIFY(!sender().queue().isBusy());
-            QTest::qWait(300);
-            QVERIFY(srv().requests().isEmpty());
+            Clock::advance(9);
+            sender().queue().pump();
+            QVERIFY(!sender().queue().isBusy());
         }
     }
 
@@ -230,17 +237,21 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
-    // Each failure is told once as "Internet Error", never "Success".
+    // Each failure is told as "Internet Error", never "Success": a server's failure for each
+    // notice; a refusal every notice meets alike once, with its reason.
     void failures_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("500") << "500";
-        QTest::newRow("untrusted") << "untrusted";
-        QTest::newRow("dead") << "dead";
+        QTest::addColumn<QString>("reason");   // empty: the general text
+        QTest::newRow("500") << "500" << "";
+        QTest::newRow("dead") << "dead" << "";
+        QTest::newRow("untrusted") << "untrusted" << "certificate is not trusted";
+        QTest::newRow("http") << "http" << "does not begin with https://";
     }
     void failures()
     {
         QFETCH(QString, how);
+        QFETCH(QString, reason);
         fx({}, QStringLiteral("N"), QStringLiteral("boss@example.org"));
         QVERIFY(start());
         if (how == QLatin1String("500")) {
@@ -248,17 +259,36 @@ private Q_SLOTS:
             useServer();
         } else if (how == QLatin1String("dead")) {
             useServer(HttpsTestServer::deadAddress());
+        } else if (how == QLatin1String("http")) {
+            useServer(srv().baseAddress().replace(QStringLiteral("https:"), QStringLiteral("http:")));
         } else {
             sender().queue().setServer(srv().baseAddress());   // its certificate is not trusted
         }
-        dialogs().answerInput(QStringLiteral("tech@example.org"));
-        w<QAction>("mnuEmailCurrentWorkOrder")->trigger();
-        QVERIFY(waitIdle());
+        auto oneOff = [this] {
+            dialogs().answerInput(QStringLiteral("tech@example.org"));
+            w<QAction>("mnuEmailCurrentWorkOrder")->trigger();
+            Clock::advance(9);
+            sender().queue().pump();
+            QVERIFY(waitIdle());
+        };
+        oneOff();
         QVERIFY(QTest::qWaitFor([this] { return dialogs().shown().size() == 2; }, 3000));
         QCOMPARE(dialogs().shown().at(1).title, QStringLiteral("Internet Error"));
         QCOMPARE(dialogs().shown().at(1).icon, MsgIcon::Critical);
-        QTest::qWait(200);
-        QCOMPARE(dialogs().shown().size(), 2);
+        if (!reason.isEmpty())
+            QVERIFY2(dialogs().shown().at(1).text.contains(reason), qPrintable(dialogs().shown().at(1).text));
+        else
+            QVERIFY(dialogs().shown().at(1).text.startsWith(QStringLiteral("An Error has occurred.")));
+        Clock::advance(60);
+        sender().queue().pump();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs().shown().size(), 2);   // told once for the notice, not posted again
+
+        oneOff();   // a second notice: the input box, and a box again only for a server's failure
+        const int expected = reason.isEmpty() ? 4 : 3;
+        QVERIFY(QTest::qWaitFor([&] { return dialogs().shown().size() >= expected; }, 3000));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs().shown().size(), expected);
     }
 
     // Notices still queued at exit are posted before the database closes, with nobody asked.
@@ -272,6 +302,75 @@ private Q_SLOTS:
         QVERIFY(main()->cmdUpdateRecord_Click());
         main()->exitProgram(Form1::ByProgram);
         QCOMPARE(srv().requests().size(), 2);
+        QVERIFY(dialogs().shown().isEmpty());
+        QVERIFY(!QFile::exists(UnsentNotices::defaultPath()));
+    }
+
+    // A server too slow for the exit: what waits is kept for the next start and the user told,
+    // before leaving when someone is there, else by the next start.
+    void exitKeepsWhatTheServerDidNotTake_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("toldNow");
+        QTest::newRow("menu exit") << int(Form1::ByProgram) << true;
+        QTest::newRow("log-out") << int(Form1::WindowsShutdown) << false;
+    }
+    void exitKeepsWhatTheServerDidNotTake()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, toldNow);
+        fx({QStringLiteral("a@example.org"), QStringLiteral("b@example.org"), QStringLiteral("c@example.org")}, QStringLiteral("Y"),
+           QStringLiteral("boss@example.org"));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("ExitConfirmation"), QStringLiteral("2"));
+        QVERIFY(start());
+        useServer();
+        srv().setAnswerDelay(60000);
+        sender().setExitWait(300);
+        newOrder(QStringLiteral("3"), QStringLiteral("DOOR"));
+        QVERIFY(main()->cmdUpdateRecord_Click());
+        QVERIFY(srv().waitForRequests(1));
+        main()->exitProgram(static_cast<Form1::UnloadMode>(mode));
+
+        const UnsentNotices::Kept kept = UnsentNotices::read(UnsentNotices::defaultPath());
+        QCOMPARE(kept.waiting.size(), 2);
+        QCOMPARE(kept.waiting.at(0).recipient, QStringLiteral("b@example.org"));
+        QCOMPARE(kept.unanswered.size(), 1);
+        QCOMPARE(kept.told, toldNow);
+        QCOMPARE(dialogs().shown().size(), toldNow ? 1 : 0);
+        if (toldNow) {
+            const QString said = dialogs().shown().first().text;
+            QCOMPARE(dialogs().shown().first().title, QStringLiteral("E-mail Notices Not Sent"));
+            QVERIFY2(said.contains(QStringLiteral("2 e-mail notices could not be sent")), qPrintable(said));
+            QVERIFY2(said.contains(QStringLiteral("work order 2 to a@example.org")), qPrintable(said));
+        }
+    }
+
+    // The notices the last exit kept go shortly after the start, with a word when the exit
+    // could not give one.
+    void theNextStartSendsWhatWasKept()
+    {
+        fx({}, QStringLiteral("N"), QStringLiteral("boss@example.org"));
+        EmailNotices::OrderValues order;
+        order.orderNumber = QStringLiteral("5");
+        UnsentNotices::Kept kept;
+        kept.waiting << EmailNotices::make(EmailNotices::Kind::NewOrder, order, QStringLiteral("boss@example.org"), QStringLiteral("k@example.org"));
+        kept.unanswered << EmailNotices::make(EmailNotices::Kind::NewOrder, order, QStringLiteral("boss@example.org"), QStringLiteral("u@example.org"));
+        UnsentNotices::write(UnsentNotices::defaultPath(), kept);
+        QVERIFY(start());
+        useServer();
+        sender().queue().pump();
+        QVERIFY(!sender().queue().isBusy());   // not at once: the start goes first
+        Clock::advance(NoticeQueue::ResendDelaySeconds);
+        sender().queue().pump();
+        QVERIFY(srv().waitForRequests(1));
+        QCOMPARE(field(fieldsOf(srv().requests().first().body), QStringLiteral("Email")), QStringLiteral("k@example.org"));
+        QVERIFY(QTest::qWaitFor([this] { return dialogs().shown().size() == 1; }, 3000));
+        const QString said = dialogs().shown().first().text;
+        QVERIFY2(said.contains(QStringLiteral("1 e-mail notice could not be sent when")), qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("work order 5 to u@example.org")), qPrintable(said));
+        QVERIFY(waitIdle());
+        QVERIFY(!QFile::exists(UnsentNotices::defaultPath()));
+        QCOMPARE(srv().requests().size(), 1);
     }
 
     // The maker's e-mail page opens in the desktop's browser, over https only.

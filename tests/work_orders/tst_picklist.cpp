@@ -72,6 +72,29 @@ private Q_SLOTS:
         QCOMPARE(PickListFile::read(m_path), entries);
         QVERIFY(bytesOf(m_path).startsWith("\"  LEADING AND TRAILING  \"\r\n\"SMITH, JOHN\"\r\n\"3/4\"\" VALVE\"\r\n"));
         QVERIFY(bytesOf(m_path).contains("\"CAF\xC9\"\r\n"));
+        // What the file's encoding lacks is written as "?", never as a control byte.
+        PickListFile::write(m_path, {QStringLiteral("\u0141\u00D3D\u0179 \u6F22")});
+        QCOMPARE(bytesOf(m_path), QByteArray("\"?\xD3" "D? ?\"\r\n"));
+        QCOMPARE(PickListFile::read(m_path), QStringList{QStringLiteral("?\u00D3D? ?")});
+    }
+
+    void duplicatesGoFirstKept_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QStringList>("kept");
+        QTest::newRow("order kept, not sorted") << QStringList{"b", "A", "B", "a", "c"} << QStringList{"b", "A", "c"};
+        QTest::newRow("accented letters fold") << QStringList{QStringLiteral("\u00C9T\u00C9"), QStringLiteral("\u00E9t\u00E9")}
+                                               << QStringList{QStringLiteral("\u00C9T\u00C9")};
+        QTest::newRow("blanks are part of the entry") << QStringList{"A", " A", "A "} << QStringList{"A", " A", "A "};
+        QTest::newRow("empty entries count once") << QStringList{"", "X", ""} << QStringList{"", "X"};
+    }
+
+    void duplicatesGoFirstKept()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QStringList, kept);
+        removeDuplicatesKeepFirst(entries);
+        QCOMPARE(entries, kept);
     }
 
     void missingOrUnreadableFileIsEmpty()
