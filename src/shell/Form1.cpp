@@ -774,7 +774,7 @@ void Form1::Timer3_Timer()
         startupStep([this] { fncCheckForAlerts(); });
     startupStep([] {
         if (Settings::get(ShellKeys::Tips) == QLatin1String("on"))
-            WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
+            WindowRegistry::instance().show(QStringLiteral("frmTip"));
     });
     startupStep([this] { fncCheckForTask(); });
     bool usable = true;
