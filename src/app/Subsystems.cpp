@@ -19,6 +19,7 @@
 #include "shell/Form1.h"
 #include "shell/PropertyMode.h"
 #include "shell/PreferenceMenus.h"
+#include "shell/TipCommands.h"
 #include "work_orders/EntryKeys.h"
 #include "work_orders/Form32.h"
 #include "work_orders/AttachmentCommands.h"
@@ -26,21 +27,9 @@
 #include "work_orders/WorkOrderEntry.h"
 #include "work_orders/WorkOrderTexts.h"
 
-namespace {
-
-// The lists of the subsystems still to come: their numbers are no work orders.
-void addComingListCaptions()
-{
-    for (const char* name : {"frmTip"})
-        WindowRegistry::instance().closeForSearch(QString::fromLatin1(name));
-}
-
-} // namespace
-
 void installSubsystems()
 {
     Form1::setExtension([](Form1& main) {
-        addComingListCaptions();
         WindowRegistry::instance().closeForSearch(QStringLiteral("frmScreenForm"));
         WorkOrderEntry::install(main);
         WorkOrderTexts::install(main);
@@ -66,5 +55,6 @@ void installSubsystems()
         installInvoiceCommands(main);
         installKnowledgeBase(main);
         installPurchasingCommands(main);
+        installTipsAndStatistics(main);
     });
 }

@@ -21,8 +21,12 @@ inline constexpr Settings::Key CompanyCounty{S, "strCompanyCounty", "No County E
 inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 10};
 inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
 inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
-// Where the zip backup goes.
+// Where the zip backup goes, and when the last backup and restore ran (as their texts read).
 inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", 260};
+inline constexpr Settings::Key BackUpDate{S, "strBackUpDate", "Never", 10};
+inline constexpr Settings::Key BackUpTime{S, "strBackUpTime", "Never", 10};
+inline constexpr Settings::Key RestoreDate{S, "strRestoreDate", "Never", 10};
+inline constexpr Settings::Key RestoreTime{S, "strRestoreTime", "Never", 10};
 inline constexpr Settings::Key ReportSection{S, "ReportSection", "1"};
 inline constexpr Settings::Key CategoryAddress{S, "CategoryAddress", "Category", 20};
 inline constexpr Settings::Key PrintWithoutDialog{S, "strPrintWorkOrderWithoutDialog", "Print Work Order Without Printer Selection", 60};

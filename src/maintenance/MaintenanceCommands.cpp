@@ -2,7 +2,6 @@
 
 #include "common/Keys.h"
 #include "common/Program.h"
-#include "maintenance/Keys.h"
 #include "maintenance/WebUpdate.h"
 #include "maintenance/ZipWrapper.h"
 #include "maintenance/frmChooseBackupDrive.h"
@@ -169,8 +168,8 @@ void MaintenanceCommands::mnuBackup_Click()
     }
     m_main.focusSink();
     if (!blBackupFailed) {
-        Settings::put(MaintenanceKeys::BackUpDate, DateText::todayText(m_main.dateFormat()));
-        Settings::put(MaintenanceKeys::BackUpTime, timeNow());
+        Settings::put(CommonKeys::BackUpDate, DateText::todayText(m_main.dateFormat()));
+        Settings::put(CommonKeys::BackUpTime, timeNow());
         info(QStringLiteral("BackUp is Complete."), QStringLiteral("Velmora Software"));
     } else {
         info(QStringLiteral("BackUp has Failed. Make sure your BackUp drive is ready. Please try again. Don't perform a backup "
@@ -290,8 +289,8 @@ void MaintenanceCommands::mnuRestore_Click()
     wait.release();
     info(QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."),
          QStringLiteral("Velmora Software"));
-    Settings::put(MaintenanceKeys::RestoreDate, DateText::todayText(m_main.dateFormat()));
-    Settings::put(MaintenanceKeys::RestoreTime, timeNow());
+    Settings::put(CommonKeys::RestoreDate, DateText::todayText(m_main.dateFormat()));
+    Settings::put(CommonKeys::RestoreTime, timeNow());
     m_main.endAtOnce();
 }
 

@@ -921,7 +921,7 @@ void Form1::Timer3_Timer()
         return;
     startupStep([] {
         if (Settings::get(ShellKeys::Tips) == QLatin1String("on"))
-            WindowRegistry::instance().show(QStringLiteral("frmTip"));   // nothing while the tip window is not built
+            WindowRegistry::instance().show(QStringLiteral("frmTip"));
     });
     if (!goOn())
         return;

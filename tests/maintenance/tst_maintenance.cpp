@@ -2,7 +2,6 @@
 // running main window's menus.
 #include "common/Keys.h"
 #include "common/Program.h"
-#include "maintenance/Keys.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/WebUpdate.h"
 #include "platform/Database.h"
@@ -140,8 +139,8 @@ private Q_SLOTS:
         other.exec(QStringLiteral("COMMIT"));
         other.close();
         QVERIFY(QFile::exists(archive()));
-        QCOMPARE(Settings::get(MaintenanceKeys::BackUpDate), QStringLiteral("12/15/2026"));
-        QCOMPARE(Settings::get(MaintenanceKeys::BackUpTime), QStringLiteral("9:00 AM"));
+        QCOMPARE(Settings::get(CommonKeys::BackUpDate), QStringLiteral("12/15/2026"));
+        QCOMPARE(Settings::get(CommonKeys::BackUpTime), QStringLiteral("9:00 AM"));
         if (const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip")); !unzip.isEmpty())
             QCOMPARE(QProcess::execute(unzip, {QStringLiteral("-tqq"), archive()}), 0);
 
@@ -155,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(orders(fixture().file(QStringLiteral("work.mdb"))), 25LL);
         QVERIFY(!QFile::exists(fixture().file(QStringLiteral("work.mdb-journal"))));
         QCOMPARE(readFile(fixture().file(QStringLiteral("users.mdb"))), usersBefore);
-        QCOMPARE(Settings::get(MaintenanceKeys::RestoreDate), QStringLiteral("12/15/2026"));
+        QCOMPARE(Settings::get(CommonKeys::RestoreDate), QStringLiteral("12/15/2026"));
         QCOMPARE(QFileInfo(fixture().file(QStringLiteral("File BackUp/work.mdb"))).lastModified().toMSecsSinceEpoch(), mirrorBefore);
         noUnexpectedBoxes();
     }
@@ -224,7 +223,7 @@ private Q_SLOTS:
         QVERIFY(texts.at(texts.size() - 2).startsWith(QStringLiteral("The BackUp drive reported and error.")));
         QVERIFY(texts.last().startsWith(QStringLiteral("BackUp has Failed.")));
         QCOMPARE(readFile(archive()), QByteArrayLiteral("the last good backup"));
-        QCOMPARE(Settings::get(MaintenanceKeys::BackUpDate), QStringLiteral("Never"));
+        QCOMPARE(Settings::get(CommonKeys::BackUpDate), QStringLiteral("Never"));
     }
 
     void destinationWindow()

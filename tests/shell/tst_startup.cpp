@@ -180,18 +180,26 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(QStringLiteral("DOWNLOADREADY"), QStringLiteral("Download")), QStringLiteral("not"));
     }
 
-    void commandsNotBuiltYetAreGreyedOut()
+    // Every command of the main window is built: none is greyed out as not available, also
+    // after New and Cancel, which hold and release menus of their own.
+    void noCommandIsGreyedOutAsUnbuilt()
     {
         fx();
-        QVERIFY(startToMainWindow());
-        for (const char* n : {"mnuEnd", "mnuExitConfirmation", "mnuNewWorkOrder", "mnuScreenByUnit", "mnuPrinterEntireReport"})
-            QVERIFY2(enabled(n), n);
-        QVERIFY(!enabled("mnuStatistics"));
-        mainWindow()->cmdNewWorkOrder_Click();   // New and Cancel release the menus they held
+        Form1* main = startToMainWindow();
+        QVERIFY(main);
+        const auto unavailable = [main] {
+            QStringList names;
+            for (const QAction* a : main->findChildren<QAction*>())
+                if (a->property("twUnavailable").toBool() || (!a->menu() && !a->isSeparator() && !a->objectName().isEmpty() && !a->isEnabled()))
+                    names << a->objectName();
+            return names;
+        };
+        QCOMPARE(unavailable(), QStringList());
         mainWindow()->cmdNewWorkOrder_Click();
-        QVERIFY(!enabled("mnuStatistics"));
-        QVERIFY(enabled("mnuBackup"));
-        QVERIFY(enabled("mnuNewWorkOrder"));
+        mainWindow()->cmdNewWorkOrder_Click();
+        QCOMPARE(unavailable(), QStringList());
+        for (const char* n : {"mnuStatistics", "mnuTips", "mnuBackup", "mnuNewWorkOrder"})
+            QVERIFY2(enabled(n), n);
     }
 
     void oddSettingsFollowTheirRules()
