@@ -160,6 +160,22 @@ private Q_SLOTS:
         endTest();
     }
 
+    // First of all: the main window reports a name it misses once a run, and the print system
+    // loads once a run. A start looks up no control it lacks and sets up nothing on another thread.
+    void aStartNamesNoMissingControl()
+    {
+        fx();
+        Settings::put(CommonKeys::AlertCheckStartUp, QStringLiteral("On"));
+        s_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
+        Form1* main = start();
+        QTest::qWait(200);   // the start-up steps and what the window loads after its first paint
+        qInstallMessageHandler(previous);
+        QVERIFY(main);
+        QVERIFY2(s_warnings.filter(QStringLiteral("has no child named")).isEmpty(), qPrintable(s_warnings.join(u'\n')));
+        QVERIFY2(s_warnings.filter(QStringLiteral("another thread")).isEmpty(), qPrintable(s_warnings.join(u'\n')));
+    }
+
     // A log-out sends SIGTERM while the first start's reminder is up: the reminder ends, the
     // start-up steps after it do not run, and the program leaves as at a shut-down.
     void sigtermDuringTheStartUpReminder()
@@ -171,6 +187,8 @@ private Q_SLOTS:
         Dialogs::setInstance(m_scripted);
         QPointer<Form1> main;
         bool mainWhileUp = false;
+        s_warnings.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
         const int code = runWithRealBoxes({}, [&](QDialog* box) {
             if (box->windowTitle() == QLatin1String("Setup Your Company Information")) {
                 main = mainWindow();
@@ -178,7 +196,10 @@ private Q_SLOTS:
                 ::kill(::getpid(), SIGTERM);
             }
         });
+        qInstallMessageHandler(previous);
         QCOMPARE(code, 0);
+        // Nothing after the reminder ran on a window that was gone.
+        QVERIFY2(s_warnings.filter(QStringLiteral("has no child named")).isEmpty(), qPrintable(s_warnings.join(u'\n')));
         QCOMPARE(seenTitles(), QStringList{QStringLiteral("Setup Your Company Information")});
         QVERIFY(mainWhileUp);
         QVERIFY(!main);
@@ -298,20 +319,6 @@ private Q_SLOTS:
         QVERIFY(Startup::unsaidAtLastExit().isEmpty());
     }
 
-    // The main window's own look-ups at a start find every control they name.
-    void aStartNamesNoMissingControl()
-    {
-        fx();
-        Settings::put(CommonKeys::AlertCheckStartUp, QStringLiteral("On"));
-        s_warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(keepWarnings);
-        Form1* main = start();
-        QTest::qWait(200);   // the start-up steps and what the window loads after its first paint
-        qInstallMessageHandler(previous);
-        QVERIFY(main);
-        QVERIFY2(s_warnings.filter(QStringLiteral("has no child named")).isEmpty(), qPrintable(s_warnings.join(u'\n')));
-        QVERIFY2(s_warnings.filter(QStringLiteral("another thread")).isEmpty(), qPrintable(s_warnings.join(u'\n')));
-    }
 };
 
 QTEST_MAIN(TestExits)
