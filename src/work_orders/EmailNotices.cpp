@@ -197,10 +197,13 @@ QString unansweredText(const QList<Notice>& unanswered)
 {
     if (unanswered.isEmpty())
         return QString();
-    return QStringLiteral("The server had not answered the notice of ") + namesOf(unanswered)
-           + QStringLiteral(" when ") + Program::title()
-           + QStringLiteral(" closed: it may not have arrived, and it is not sent again. Send it again from the Email menu if it is "
-                            "missing.");
+    const bool one = unanswered.size() == 1;
+    return QStringLiteral("The server had not answered the %1 of ").arg(one ? QStringLiteral("notice") : QStringLiteral("notices"))
+           + namesOf(unanswered) + QStringLiteral(" when ") + Program::title() + QStringLiteral(" closed: ")
+           + (one ? QStringLiteral("it may not have arrived, and it is not sent again. Send it again with Edit, Email Current Work Order "
+                                   "if it is missing.")
+                  : QStringLiteral("they may not have arrived, and they are not sent again. Send them again with Edit, Email Current "
+                                   "Work Order if they are missing."));
 }
 
 } // namespace
@@ -223,7 +226,7 @@ Message notSentAtExit(int kept, int lost, const QList<Notice>& unanswered, const
         parts << noticesText(lost) + QStringLiteral(" could not be sent and could not be kept for the next start")
                      + (keepError.isEmpty() ? QString() : QStringLiteral(" (") + keepError + u')')
                      + QStringLiteral(": send ") + (lost == 1 ? QStringLiteral("it") : QStringLiteral("them"))
-                     + QStringLiteral(" again from the Email menu.");
+                     + QStringLiteral(" again with Edit, Email Current Work Order.");
     if (!unanswered.isEmpty())
         parts << unansweredText(unanswered);
     return {parts.join(QStringLiteral("\r\n\r\n")), QStringLiteral("E-mail Notices Not Sent")};
