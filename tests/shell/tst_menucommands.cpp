@@ -106,6 +106,27 @@ private Q_SLOTS:
         QVERIFY(centred(loaded("Form22")));
     }
 
+    // The record windows a menu item opens come up whole in the middle of the screen.
+    void opensCentred_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("categories") << "mnuInputCategories" << "Form32";
+        QTest::newRow("e-mail notices") << "mnuEmailNotify" << "Form36";
+    }
+    void opensCentred()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, window);
+        fx();
+        QVERIFY(start());
+        QVERIFY(choose(qPrintable(item)));
+        QTRY_VERIFY(shown(qPrintable(window)));
+        QWidget* w = loaded(qPrintable(window));
+        QVERIFY(centred(w));
+        QVERIFY(w->width() >= w->minimumSizeHint().width() && w->height() >= w->minimumSizeHint().height());
+    }
+
     // Single-property mode asks the company's questions; multiple-property mode opens the editor.
     void companyInfo_data()
     {
