@@ -24,12 +24,15 @@ namespace {
 const QString TipWindow = QStringLiteral("frmTip");
 
 // The log-in window may still be loaded, out of sight, when the tip opens at start-up; it goes
-// with the tip. A log-in window in use (changing user info, typing) stays.
+// with the tip. A log-in window in use (changing user info, typing) stays. Looked at again once
+// the closing is over, as a log-in window that is being loaded closes the tip itself.
 void unloadLeftOverLogIn()
 {
-    QTimer::singleShot(0, [] {
-        auto* login = WindowRegistry::instance().find<Form4>(QStringLiteral("Form4"));
-        if (login && login->isLogInRole() && !login->isVisible())
+    auto* login = WindowRegistry::instance().find<Form4>(QStringLiteral("Form4"));
+    if (!login || login->isVisible())
+        return;
+    QTimer::singleShot(0, login, [login] {
+        if (login->isLogInRole() && !login->isVisible() && mainWindow())
             WindowRegistry::instance().unload(QStringLiteral("Form4"));
     });
 }

@@ -9,6 +9,7 @@
 #include "common/printing/Form12.h"
 #include "reports/PrintWorkOrder.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
 #include "support/Fixture.h"
 #include "support/PdfTools.h"
 #include "support/WindowTest.h"
@@ -46,6 +47,7 @@ private:
     {
         m_fx = std::make_unique<Fixture>();
         putMapleCourt();
+        Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
         Database db;
         db.open(m_fx->file(QStringLiteral("work.mdb")));
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, TenantName, "

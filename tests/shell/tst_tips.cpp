@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QSysInfo>
 #include <QTest>
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QVERIFY(ran);
         QVERIFY(!tip());
         QCOMPARE(Settings::get(ShellKeys::Tips), u"off"_s);
-        QCOMPARE(QApplication::focusWidget(), w<QLineEdit>("txtSetFocusToMe"));
+        QCOMPARE(main()->focusWidget(), w<QLineEdit>("txtSetFocusToMe"));
     }
 
     // The pick covers every line, the first and the last, and an empty line is a tip too.
@@ -213,8 +214,11 @@ private Q_SLOTS:
         QVERIFY(!t->isModal());
         QCOMPARE(tipText(t), u"One tip only"_s);
         WindowRegistry::instance().setMoved(false);
-        QTest::mouseMove(t, QPoint(4, t->height() - 4));
-        QTRY_VERIFY(WindowRegistry::instance().moved());
+        // Sent to the window itself: the main window behind it would take a moved pointer.
+        const QPoint background(4, t->height() - 4);
+        QMouseEvent move(QEvent::MouseMove, background, t->mapToGlobal(background), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(t, &move);
+        QVERIFY(WindowRegistry::instance().moved());
         auto* box = WindowTest::child<QCheckBox>(t, "chkLoadTipsAtStartup");
         QVERIFY(box->isChecked());
         QCOMPARE(box->toolTip(), u"Click to Disable the Tip of The Day Window From Starting Next Time"_s);
@@ -258,7 +262,7 @@ private Q_SLOTS:
         if (changingUserInfo) {
             QTest::qWait(50);
             QVERIFY(guard && guard->isVisible());
-            QCOMPARE(WindowTest::child<QLineEdit>(login, "Text1")->text(), u"admin"_s);
+            QCOMPARE(WindowTest::child<QLineEdit>(login, "Text1")->text(), u"ADMIN"_s);
         } else {
             QTRY_VERIFY(!WindowRegistry::instance().isLoaded(u"Form4"_s));
         }

@@ -3,9 +3,11 @@
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Recordset.h"
+#include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
 #include "support/WindowTestCase.h"
 #include "common/reports/ReportTextView.h"
 
@@ -66,6 +68,7 @@ private:
     Form1* startNewOrder()
     {
         insertOrders(fx().file(QStringLiteral("work.mdb")));
+        Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
         if (!start())
             return nullptr;
         click("cmdNewWorkOrder");
