@@ -269,10 +269,11 @@ private Q_SLOTS:
         Settings::put(s, QStringLiteral("strWorkOrderMessage"), QString(100000, u'W'));
         Form1* main = startToMainWindow();
         QVERIFY(main);
-        QCOMPARE(main->strCompanyName, QString(40, u'W'));
-        QCOMPARE(main->windowTitle(), QString(40, u'W') + QStringLiteral("  -  Date: 12/15/2026"));
+        // The longest a property's row stores: name 43, message 600.
+        QCOMPARE(main->strCompanyName, QString(43, u'W'));
+        QCOMPARE(main->windowTitle(), QString(43, u'W') + QStringLiteral("  -  Date: 12/15/2026"));
         QCOMPARE(text("Label1"), QString(50, u'W'));
-        QCOMPARE(main->strWorkOrderMessage.size(), 400);
+        QCOMPARE(main->strWorkOrderMessage.size(), 600);
     }
 
     void longUnitLabelIsCutOnTheFindButton()

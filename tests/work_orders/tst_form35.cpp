@@ -61,7 +61,7 @@ private:
         if (!f)
             return nullptr;
         WindowRegistry::instance().add(f);   // as the program's opener does
-        f->show();
+        f->QDialog::show();
         (void)QTest::qWaitForWindowExposed(f);
         QApplication::setActiveWindow(f);
         (void)QTest::qWaitForWindowActive(f);
