@@ -49,7 +49,9 @@ std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogC
     seedPrinter(printer, seed);
     printer.setCollateCopies(seed.pages.collate);
     printer.setPageOrder(seed.pages.reverse ? QPrinter::LastPageFirst : QPrinter::FirstPageFirst);
-    QPrintDialog dialog(&printer, owner);
+    // On the heap and run as one of the open boxes: an exit while it is up ends it first.
+    auto* box = new QPrintDialog(&printer, owner);
+    QPrintDialog& dialog = *box;
     // A printer, never a file; no selection. The range is the program's to honour: offered only
     // when the pages are known, since the printer itself is never asked to pick pages.
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
@@ -71,7 +73,7 @@ std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogC
             w->hide();
         }
     }
-    if (dialog.exec() != QDialog::Accepted)
+    if (Dialogs::execBox(box, QStringLiteral("Print")) != QDialog::Accepted)
         return std::nullopt;
     PrintDialogChoice choice;
     choice.printer = printer.printerName();

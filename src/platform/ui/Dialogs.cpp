@@ -224,6 +224,16 @@ bool Dialogs::boxesHeld()
     return s_held;
 }
 
+int Dialogs::execBox(QDialog* box, const QString& note)
+{
+    OwnedBox<QDialog> owned(box);
+    if (s_held) {
+        noteUnsaid(note + QStringLiteral(" (not shown)"));
+        return QDialog::Rejected;
+    }
+    return owned.exec(note + QStringLiteral(" (not answered; taken as Cancel)"));
+}
+
 QStringList Dialogs::takeUnsaid()
 {
     return std::exchange(s_unsaid, QStringList());

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QString>
+
+class QDialog;
 #include <QStringList>
 
 class SpellingSession;
@@ -65,6 +67,10 @@ public:
     // (Cancel, the last button, an empty text, no choice) and its text is logged and noted.
     static void holdBoxes(bool held);
     static bool boxesHeld();
+    // A dialog made elsewhere (the system's print dialog), run modal as one of the open boxes and
+    // deleted afterwards: the way out ends it like the others, and while boxes are held it is not
+    // shown at all. Rejected when it was not shown or went while it was up.
+    static int execBox(QDialog* box, const QString& note);
     // The notes of the boxes held back or ended, in order, for whoever says them later; cleared.
     static QStringList takeUnsaid();
     // The answer of a box that nobody answered.

@@ -74,6 +74,7 @@ private Q_SLOTS:
     void heldBoxesShowNothing_data();
     void heldBoxesShowNothing();
     void boxOutlivesNoWindow();
+    void outsideDialogIsOneOfTheBoxes();
 };
 
 void TestDialogs::initTestCase()
@@ -468,6 +469,30 @@ void TestDialogs::boxOutlivesNoWindow()
     QVERIFY(!guard);
     QCOMPARE(a, MsgAnswer::vbNo);
     QCOMPARE(Dialogs::openBoxes(), 0);
+}
+
+// A dialog made elsewhere (the print dialog) is ended by the way out like the boxes, and is not
+// shown at all while boxes are held.
+void TestDialogs::outsideDialogIsOneOfTheBoxes()
+{
+    int openWhileUp = 0;
+    const auto ending = whenModal<QDialog>([&](QDialog*) {
+        if (openWhileUp == 0) {
+            openWhileUp = Dialogs::openBoxes();
+            Dialogs::endOpenBoxes();
+        }
+    });
+    QPointer<QDialog> shown = new QDialog;
+    QCOMPARE(Dialogs::execBox(shown, u"Print"_s), int(QDialog::Rejected));
+    QCOMPARE(openWhileUp, 1);
+    QVERIFY(!shown);   // deleted once it returned
+    QCOMPARE(Dialogs::takeUnsaid(), QStringList{u"Print (not answered; taken as Cancel)"_s});
+
+    QPointer<QDialog> held = new QDialog;
+    QCOMPARE(Dialogs::execBox(held, u"Print"_s), int(QDialog::Rejected));   // still held by the end above
+    QVERIFY(!held);
+    Dialogs::holdBoxes(false);
+    QCOMPARE(Dialogs::takeUnsaid(), QStringList{u"Print (not shown)"_s});
 }
 
 QTEST_MAIN(TestDialogs)
