@@ -6,12 +6,12 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include "support/Fixture.h"
+#include "support/FontRows.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QApplication>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -76,22 +76,11 @@ private Q_SLOTS:
     }
 
     // At the system's font, small or large, the window holds all it shows, the note to its last line.
-    void contentsFit_data()
-    {
-        QTest::addColumn<int>("points");
-        QTest::newRow("system font") << 0;
-        QTest::newRow("large font") << 16;
-    }
+    void contentsFit_data() { FontRows::add(); }
     void contentsFit()
     {
         QFETCH(int, points);
-        const QFont before = QApplication::font();
-        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-        if (points) {
-            QFont large = before;
-            large.setPointSize(points);
-            QApplication::setFont(large);
-        }
+        const FontRows::Applied font(points);
         open();
         const QRect inside = m_window->rect();
         for (const char* n : {"Text1", "Text30", "Command15", "Label3", "Command16", "Command17"})

@@ -5,11 +5,11 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include "support/Fixture.h"
+#include "support/FontRows.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
-#include <QScopeGuard>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
@@ -122,22 +122,11 @@ private Q_SLOTS:
 
     // At the system's font, small or large, the window holds all it shows: the buttons, the note
     // to its last line, the date to its last digit.
-    void contentsFit_data()
-    {
-        QTest::addColumn<int>("points");
-        QTest::newRow("system font") << 0;
-        QTest::newRow("large font") << 16;
-    }
+    void contentsFit_data() { FontRows::add(); }
     void contentsFit()
     {
         QFETCH(int, points);
-        const QFont before = QApplication::font();
-        const auto restore = qScopeGuard([&before] { QApplication::setFont(before); });
-        if (points) {
-            QFont large = before;
-            large.setPointSize(points);
-            QApplication::setFont(large);
-        }
+        const FontRows::Applied font(points);
         open();
         const QRect inside = m_window->rect();
         for (const char* n : {"Command1", "Command4", "Command2", "Command3", "cmdBack", "cmdNext", "Label3", "Text2", "DTPicker1"})

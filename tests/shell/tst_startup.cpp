@@ -188,11 +188,10 @@ private Q_SLOTS:
         fx();
         Form1* main = startToMainWindow();
         QVERIFY(main);
-        const QStringList stillToCome{QStringLiteral("mnuUserSetup")};
-        const auto unavailable = [main, &stillToCome] {
+        const auto unavailable = [main] {
             QStringList names;
             for (const QAction* a : main->findChildren<QAction*>())
-                if (a->property("twUnavailable").toBool() && !stillToCome.contains(a->objectName()))
+                if (a->property("twUnavailable").toBool())
                     names << a->objectName();
             return names;
         };
@@ -200,7 +199,7 @@ private Q_SLOTS:
         mainWindow()->cmdNewWorkOrder_Click();
         mainWindow()->cmdNewWorkOrder_Click();
         QCOMPARE(unavailable(), QStringList());
-        for (const char* n : {"mnuStatistics", "mnuTips", "mnuBackup", "mnuNewWorkOrder"})
+        for (const char* n : {"mnuStatistics", "mnuTips", "mnuBackup", "mnuNewWorkOrder", "mnuUserSetup"})
             QVERIFY2(enabled(n), n);
     }
 
