@@ -329,8 +329,12 @@ QString Dialogs::answerName(MsgAnswer answer)
     return QString();
 }
 
+// Each real box asks whether boxes are held itself: a caller may have kept the real instance
+// from before the hold began.
 MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
+    if (s_held)
+        return heldDialogs().msgBox(text, buttons, icon, title);
     OwnedBox<QMessageBox> box(new QMessageBox(ownerWindow()));
     box->setWindowTitle(effectiveTitle(title));
     // The program's texts are plain: a "<" in a unit name must not turn the box into HTML.
@@ -357,6 +361,8 @@ MsgAnswer QtDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon ico
 QString QtDialogs::inputBox(const QString& prompt, const QString& title, const QString& defaultText,
                             bool* cancelled)
 {
+    if (s_held)
+        return heldDialogs().inputBox(prompt, title, defaultText, cancelled);
     OwnedBox<QInputDialog> dialog(new QInputDialog(ownerWindow()));
     dialog->setWindowTitle(effectiveTitle(title));
     dialog->setInputMode(QInputDialog::TextInput);
@@ -376,6 +382,8 @@ QString QtDialogs::inputBox(const QString& prompt, const QString& title, const Q
 
 long QtDialogs::pickColour(long initialColour, const QString& title)
 {
+    if (s_held)
+        return heldDialogs().pickColour(initialColour, title);
     OwnedBox<QColorDialog> dialog(new QColorDialog(colourOf(initialColour), ownerWindow()));
     dialog->setWindowTitle(title.isEmpty() ? QColorDialog::tr("Select Color") : title);
     if (dialog.exec() != QDialog::Accepted)
@@ -403,21 +411,29 @@ QString pickFile(const QString& title, const QString& start, const QString& filt
 
 QString QtDialogs::openFile(const QString& title, const QString& startFolder, const QString& filter)
 {
+    if (s_held)
+        return heldDialogs().openFile(title, startFolder, filter);
     return pickFile(title, startFolder, qtFileFilter(filter), QFileDialog::ExistingFile, QFileDialog::AcceptOpen);
 }
 
 QString QtDialogs::saveFile(const QString& title, const QString& startPath, const QString& filter)
 {
+    if (s_held)
+        return heldDialogs().saveFile(title, startPath, filter);
     return pickFile(title, startPath, qtFileFilter(filter), QFileDialog::AnyFile, QFileDialog::AcceptSave);
 }
 
 QString QtDialogs::pickFolder(const QString& title, const QString& startFolder)
 {
+    if (s_held)
+        return heldDialogs().pickFolder(title, startFolder);
     return pickFile(title, startFolder, QString(), QFileDialog::Directory, QFileDialog::AcceptOpen);
 }
 
 bool QtDialogs::spelling(SpellingSession& session)
 {
+    if (s_held)
+        return heldDialogs().spelling(session);
     if (session.atEnd())
         return true;
     OwnedBox<SpellingDialog> dialog(new SpellingDialog(session, ownerWindow()));

@@ -75,6 +75,7 @@ private Q_SLOTS:
     void heldBoxesShowNothing();
     void boxOutlivesNoWindow();
     void outsideDialogIsOneOfTheBoxes();
+    void keptInstanceIsHeldToo();
 };
 
 void TestDialogs::initTestCase()
@@ -493,6 +494,24 @@ void TestDialogs::outsideDialogIsOneOfTheBoxes()
     QVERIFY(!held);
     Dialogs::holdBoxes(false);
     QCOMPARE(Dialogs::takeUnsaid(), QStringList{u"Print (not shown)"_s});
+}
+
+// Code that kept the real boxes from before the hold began is held back as well.
+void TestDialogs::keptInstanceIsHeldToo()
+{
+    QtDialogs real;
+    Dialogs& kept = real;
+    bool shown = false;
+    const auto closing = whenModal<QMessageBox>([&](QMessageBox* box) {
+        shown = true;
+        box->reject();
+    });
+    Dialogs::holdBoxes(true);
+    const MsgAnswer a = kept.msgBox(u"It could not be saved."_s, MsgButtons::YesNo, MsgIcon::Critical, u"List"_s);
+    Dialogs::holdBoxes(false);
+    QVERIFY(!shown);
+    QCOMPARE(a, MsgAnswer::vbNo);
+    QCOMPARE(Dialogs::takeUnsaid(), QStringList{u"List: It could not be saved. (not asked; taken as No)"_s});
 }
 
 QTEST_MAIN(TestDialogs)
