@@ -33,10 +33,6 @@ public:
     explicit Form13(MainContext& main, QWidget* parent = nullptr);
     ~Form13() override;
 
-    // The currency the lists write, as the window read it at load.
-    QString strCurrType;
-    quint8 bytCurrencyType = 1;
-
     // Add New, and Cancel while a new invoice is typed.
     void Command4_Click();
     bool isAdding() const;
@@ -79,6 +75,9 @@ private:
     bool numberAccepted();
 
     MainContext& m_main;
+    // The currency the lists write, as the window read it at load.
+    QString strCurrType;
+    quint8 bytCurrencyType = 1;
     QHash<QString, QLineEdit*> m_boxes;
     std::unique_ptr<TotalsColumn> m_totals;
     std::unique_ptr<MessageLines> m_messages;

@@ -60,14 +60,14 @@ Form12::Design form14Design()
 
 // Whether the user may work in the invoice window: those who cannot see its own menu item
 // cannot reach it through the work order either.
-bool mayUseInvoices(const Form1& main)
+bool mayUseInvoices(const MainContext& main)
 {
     return !restrictionsFor(main.rights()).hidden.contains(QStringLiteral("mnuPrintInvoice"));
 }
 
 } // namespace
 
-void mnuCreateInvoice_Click(Form1& main)
+void mnuCreateInvoice_Click(MainContext& main, const WorkOrder& order)
 {
     if (!mayUseInvoices(main)) {
         Dialogs::instance().msgBox(QStringLiteral("You do not have the rights to create or change invoices."), MsgButtons::OKOnly,
@@ -75,7 +75,6 @@ void mnuCreateInvoice_Click(Form1& main)
         main.focusSink();
         return;
     }
-    const WorkOrder order = main.shownOrder();
     auto* invoice = qobject_cast<Form13*>(WindowRegistry::instance().show(QStringLiteral("Form13")));
     if (!invoice || invoice->isAdding())
         return;
@@ -100,5 +99,5 @@ void installInvoiceCommands(Form1& main)
     if (QAction* a = main.action(QStringLiteral("mnuPrintInvoice")))
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form13")); });
     if (QAction* a = main.action(QStringLiteral("mnuCreateInvoice")))
-        QObject::connect(a, &QAction::triggered, &main, [&main] { mnuCreateInvoice_Click(main); });
+        QObject::connect(a, &QAction::triggered, &main, [&main] { mnuCreateInvoice_Click(main, main.shownOrder()); });
 }

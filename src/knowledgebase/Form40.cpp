@@ -291,7 +291,7 @@ void Form40::ListView1_DblClick()
     if (!article)
         return;
     QPointer<Form40> self(this);
-    article->intRecNum = m_rows->recordNumber(current.row());
+    article->setRecordNumber(m_rows->recordNumber(current.row()));
     article->setList({strSearch, [self] {
                           if (self)
                               self->fncReloadListBox();

@@ -25,8 +25,11 @@ public:
     explicit Form40(MainContext& main, QWidget* parent = nullptr);
     ~Form40() override;
 
-    QString strSearch;
-    bool blnIsAdmin = false;
+    // Only an administrator changes the categories.
+    void setAdministrator(bool administrator) { blnIsAdmin = administrator; }
+    bool isAdministrator() const { return blnIsAdmin; }
+    // The last term searched for, which an article opened from the list shows highlighted.
+    const QString& lastSearch() const { return strSearch; }
 
     // Refills the list with every article, ascending by the sort column.
     void fncReloadListBox();
@@ -54,6 +57,8 @@ private:
     void setWidths();
 
     MainContext& m_main;
+    QString strSearch;
+    bool blnIsAdmin = false;
     int bytSortColumn = Articles::SubjectColumn;
     int bytSortDirection = Articles::Ascending;
     bool blSearchShown = false;

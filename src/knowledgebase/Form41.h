@@ -24,8 +24,9 @@ public:
     explicit Form41(MainContext& main, QWidget* parent = nullptr);
     ~Form41() override;
 
-    qint64 intRecNum = 0;
-    QDate dtModifiedDate;
+    // The article the window reads at load(), and holds after a save (a new one's number).
+    void setRecordNumber(qint64 number) { intRecNum = number; }
+    qint64 recordNumber() const { return intRecNum; }
 
     // What the article window takes from the list that opened it: the last search term, shown
     // highlighted, and the list's refill after a change.
@@ -58,6 +59,8 @@ private:
     void closeGone();
 
     MainContext& m_main;
+    qint64 intRecNum = 0;
+    QDate dtModifiedDate;
     List m_list;
     bool blSaveDeclined = false;
     bool m_closingAfterDelete = false;

@@ -27,7 +27,7 @@ void install(Form1& main)
     if (QAction* a = main.action(QStringLiteral("mnuKB"))) {
         QObject::connect(a, &QAction::triggered, &main, [&main] {
             if (auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40"))))
-                list->blnIsAdmin = main.userHas(MainContext::Right::Administrator);
+                list->setAdministrator(main.userHas(MainContext::Right::Administrator));
         });
     }
 }

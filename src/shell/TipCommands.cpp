@@ -53,10 +53,13 @@ void installTipsAndStatistics(Form1& main)
     if (QAction* a = main.action(QStringLiteral("mnuTips")))
         QObject::connect(a, &QAction::triggered, &main, [&main] { mnuTips_Click(main); });
     if (QAction* a = main.action(QStringLiteral("mnuStatistics")))
-        QObject::connect(a, &QAction::triggered, &main, [&main] { mnuStatistics_Click(main); });
+        QObject::connect(a, &QAction::triggered, &main, [&main] {
+            const QAction* dupe = main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+            mnuStatistics_Click(main, dupe && dupe->isChecked(), main.alertCheckAtStartUp());
+        });
 }
 
-void mnuTips_Click(Form1& main)
+void mnuTips_Click(MainContext& main)
 {
     main.focusSink();
     WindowRegistry& windows = WindowRegistry::instance();
@@ -67,7 +70,7 @@ void mnuTips_Click(Form1& main)
         windows.showModal(TipWindow);
 }
 
-void mnuStatistics_Click(Form1& main)
+void mnuStatistics_Click(MainContext& main, bool dupeCheck, bool alertCheck)
 {
     try {
         Statistics::Facts f;
@@ -79,9 +82,8 @@ void mnuStatistics_Click(Form1& main)
         f.workOrders = Statistics::countWorkOrders(main.conn);
         // Who logged in, rather than the user label, whose design caption is never empty.
         f.passwordProtection = !main.rights().user.isEmpty();
-        const QAction* dupe = main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
-        f.dupeCheck = dupe && dupe->isChecked();
-        f.alertCheck = main.alertCheckAtStartUp();
+        f.dupeCheck = dupeCheck;
+        f.alertCheck = alertCheck;
         f.wordInstalled = IsAppPresent(QStringLiteral("Word.Document\\CurVer"), QString());
         f.databaseBytes = QFileInfo(Environment::installFile(QStringLiteral("work.mdb"))).size();
         f.computerName = QSysInfo::machineHostName();

@@ -23,7 +23,7 @@ private Q_SLOTS:
         auto* list = WindowRegistry::instance().find<Form40>(QStringLiteral("Form40"));
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base"));
-        QVERIFY(list->blnIsAdmin);
+        QVERIFY(list->isAdministrator());
         main()->activateWindow();
         w<QAction>("mnuKB")->trigger();
         QCOMPARE(WindowRegistry::instance().find<Form40>(QStringLiteral("Form40")), list);

@@ -107,7 +107,7 @@ private:
     Form41* article(qint64 id, int* reloads, const QString& search = QString())
     {
         auto* f = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
-        f->intRecNum = id;
+        f->setRecordNumber(id);
         f->setList({search, [reloads] { ++*reloads; }});
         if (!f->load())
             return nullptr;
@@ -171,7 +171,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(list, "Command3"), Qt::LeftButton);
         QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base"));
         QCOMPARE(column(list, 1), (QStringList{"Attic", "boiler", "Chiller"}));   // ascending by subject, the last column clicked
-        QCOMPARE(list->strSearch, QStringLiteral("heat"));
+        QCOMPARE(list->lastSearch(), QStringLiteral("heat"));
         clickHeader(list, 1);   // ascending again
         QCOMPARE(column(list, 1).size(), 3);
 
@@ -375,8 +375,8 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);
         f->Command1_Click();
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("Saved"));
-        QVERIFY(f->intRecNum != id);
-        QCOMPARE(stored(f->intRecNum, "Knowledge"), QStringLiteral("Relight twice"));
+        QVERIFY(f->recordNumber() != id);
+        QCOMPARE(stored(f->recordNumber(), "Knowledge"), QStringLiteral("Relight twice"));
         // Delete of a row gone meanwhile closes all the same.
         db().exec(QStringLiteral("DELETE FROM KnowledgeBase"));
         dialogs().answer(MsgAnswer::vbYes);
