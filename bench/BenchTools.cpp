@@ -1,8 +1,11 @@
 #include "BenchTools.h"
 
+#include "platform/VbError.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +13,21 @@
 #include <sqlite3.h>
 
 namespace BenchTools {
+
+int runGenerator(const char* program, const QString& folder, const std::function<QString()>& generate)
+{
+    QTextStream out(stdout);
+    try {
+        QElapsedTimer t;
+        t.start();
+        const QString wrote = generate();
+        out << "wrote " << wrote << " into " << folder << "/work.mdb in " << t.elapsed() << " ms\n";
+    } catch (const VbError& e) {
+        QTextStream(stderr) << program << ": " << e.description() << "\n";
+        return 1;
+    }
+    return 0;
+}
 
 double median(QList<double> values)
 {

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 struct sqlite3;
 
 // What the benchmarks measure with: the median of their rounds, and the sqlite3 command-line
@@ -12,6 +14,10 @@ struct sqlite3;
 namespace BenchTools {
 
 double median(QList<double> values);   // 0 for none
+
+// The main of a generator program: `generate` fills the folder and returns what it wrote ("100
+// work orders"); printed with the folder and the time taken. 1 with the reason when it failed.
+int runGenerator(const char* program, const QString& folder, const std::function<QString()>& generate);
 
 // The statement with its bound values written in, for the command-line tool.
 QString literalSql(const QString& sql, const QVariantList& params);

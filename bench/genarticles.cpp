@@ -1,11 +1,9 @@
 // tickwell-genarticles FOLDER COUNT [SEED]
 // Lays out an installation folder (when needed) and fills its knowledge base with COUNT articles.
+#include "BenchTools.h"
 #include "ArticleGenerator.h"
 
-#include "platform/VbError.h"
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -13,7 +11,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    QTextStream out(stdout);
     bool ok = args.size() >= 2;
     ArticleGeneratorOptions o;
     if (ok) {
@@ -26,14 +23,9 @@ int main(int argc, char** argv)
         err << "usage: tickwell-genarticles FOLDER COUNT [SEED]\n";
         return 2;
     }
-    try {
-        QElapsedTimer t;
-        t.start();
+    return BenchTools::runGenerator("tickwell-genarticles", o.folder, [&o]() -> QString {
         ArticleGenerator::generate(o);
-        out << "wrote " << o.count << " articles into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
-    } catch (const VbError& e) {
-        err << "tickwell-genarticles: " << e.description() << "\n";
-        return 1;
-    }
-    return 0;
+        return QString::number(o.count) + QStringLiteral(" articles");
+    });
 }
+

@@ -1,12 +1,10 @@
 // tickwell-genbilling FOLDER COUNT [SEED]
 // Lays out an installation folder (when needed) and fills its work.mdb with COUNT invoices and
 // COUNT purchase orders.
+#include "BenchTools.h"
 #include "BillingGenerator.h"
 
-#include "platform/VbError.h"
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -14,7 +12,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    QTextStream out(stdout);
     bool ok = args.size() >= 2;
     BillingGeneratorOptions o;
     if (ok) {
@@ -27,14 +24,9 @@ int main(int argc, char** argv)
         err << "usage: tickwell-genbilling FOLDER COUNT [SEED]\n";
         return 2;
     }
-    try {
-        QElapsedTimer t;
-        t.start();
+    return BenchTools::runGenerator("tickwell-genbilling", o.folder, [&o]() -> QString {
         BillingGenerator::generate(o);
-        out << "wrote " << o.count << " invoices and as many purchase orders into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
-    } catch (const VbError& e) {
-        err << "tickwell-genbilling: " << e.description() << "\n";
-        return 1;
-    }
-    return 0;
+        return QString::number(o.count) + QStringLiteral(" invoices and as many purchase orders");
+    });
 }
+

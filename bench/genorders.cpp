@@ -1,12 +1,10 @@
 // tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED] [ALERT%]
 // Lays out an installation folder (when needed) and fills its work.mdb with COUNT work orders;
 // ALERT% of them carry an alert date (due, later, or on completed orders).
+#include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "platform/VbError.h"
-
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 
 int main(int argc, char** argv)
@@ -14,7 +12,6 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     QTextStream err(stderr);
-    QTextStream out(stdout);
     bool ok = args.size() >= 2;
     OrderGeneratorOptions o;
     if (ok) {
@@ -35,14 +32,9 @@ int main(int argc, char** argv)
         err << "usage: tickwell-genorders FOLDER COUNT [MM/DD/YYYY|DD/MM/YYYY] [YEARS] [SEED] [ALERT%]\n";
         return 2;
     }
-    try {
-        QElapsedTimer t;
-        t.start();
+    return BenchTools::runGenerator("tickwell-genorders", o.folder, [&o]() -> QString {
         OrderGenerator::generate(o);
-        out << "wrote " << o.count << " work orders into " << o.folder << "/work.mdb in " << t.elapsed() << " ms\n";
-    } catch (const VbError& e) {
-        err << "tickwell-genorders: " << e.description() << "\n";
-        return 1;
-    }
-    return 0;
+        return QString::number(o.count) + QStringLiteral(" work orders");
+    });
 }
+
