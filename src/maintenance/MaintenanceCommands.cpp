@@ -77,7 +77,25 @@ auto withProgress(QWidget* owner, const QString& label, Work work) -> decltype(w
 
 void installMaintenance(Form1& main, Backup::DatabaseTools tools)
 {
-    auto* commands = new MaintenanceCommands(main, std::move(tools));
+    MaintenanceCommands::MainWindow window;
+    window.window = &main;
+    window.webUpdateItem = main.action(QStringLiteral("mnuWebUpdate"));
+    window.progress = main.findChild<QLabel*>(QStringLiteral("LabelMainArray_18"));
+    window.oldVistaOs = main.bytVistaOS == 1;
+    window.closeDatabase = [&main] {
+        main.rsBrowse.reset();
+        main.conn.close();
+    };
+    window.reopenDatabase = [&main] { main.reopenDatabase(); };
+    window.lockForUpdate = [&main](bool locked) {
+        if (locked)
+            main.fncDisableAllObjectsForUpdate();
+        else
+            main.fncEnableAllObjectsAfterUpdate();
+    };
+    window.endAtOnce = [&main] { main.endAtOnce(); };
+    window.exit = [&main] { main.mnuEnd_Click(); };
+    auto* commands = new MaintenanceCommands(main, std::move(window), std::move(tools));
     WindowRegistry::instance().registerWindow(QStringLiteral("frmChooseBackupDrive"), [&main] {
         return new frmChooseBackupDrive(main);
     });
@@ -125,9 +143,10 @@ void installMaintenance(Form1& main, Backup::DatabaseTools tools)
     }
 }
 
-MaintenanceCommands::MaintenanceCommands(Form1& main, Backup::DatabaseTools tools)
-    : QObject(&main)
+MaintenanceCommands::MaintenanceCommands(MainContext& main, MainWindow window, Backup::DatabaseTools tools)
+    : QObject(window.window)
     , m_main(main)
+    , m_window(std::move(window))
     , m_tools(std::move(tools))
 {
     setObjectName(QStringLiteral("MaintenanceCommands"));
@@ -140,7 +159,7 @@ void MaintenanceCommands::mnuBackup_Click()
     WindowRegistry::instance().unloadForSearch();
     strBackupDrive = Settings::get(CommonKeys::BackupDrive);
     blBackupFailed = false;
-    if (m_main.bytVistaOS == 1)
+    if (m_window.oldVistaOs)
         Dialogs::instance().msgBox(
             QStringLiteral("You are running Microsoft Vista operating system so you will not be able to BackUp to the root of "
                            "any hard drive inside this computer due to the new security settings within Vista. You can however "
@@ -185,7 +204,7 @@ bool MaintenanceCommands::addfile(const QString& archivpath, const QString& file
     const QString database = Environment::installFile(fileadd);
     const QString work = Environment::tempFolder();
     const Backup::DatabaseTools tools = m_tools;
-    const Backup::Outcome out = withProgress(&m_main, QStringLiteral("Backing up work.mdb ..."),
+    const Backup::Outcome out = withProgress(m_window.window, QStringLiteral("Backing up work.mdb ..."),
                                              [&] { return Backup::makeArchive(database, archivpath, work, tools); });
     if (out.ok())
         return true;
@@ -256,7 +275,7 @@ void MaintenanceCommands::mnuRestore_Click()
     const QString staging = QDir(Environment::tempFolder()).filePath(QStringLiteral("restore-stage"));
     const Backup::DatabaseTools tools = m_tools;
     QString staged;
-    const Backup::Outcome read = withProgress(&m_main, QStringLiteral("Reading backup.zip ..."),
+    const Backup::Outcome read = withProgress(m_window.window, QStringLiteral("Reading backup.zip ..."),
                                               [&] { return Backup::stageRestore(archive, staging, tools, &staged); });
     if (!read.ok()) {
         wait.release();
@@ -266,7 +285,7 @@ void MaintenanceCommands::mnuRestore_Click()
 
     // Every other window closes through its own close steps, so what it holds is saved; one
     // that will not close stops the restore before the database is touched.
-    if (!WindowRegistry::instance().unloadAllBut(&m_main)) {
+    if (!WindowRegistry::instance().unloadAllBut(m_window.window)) {
         wait.release();
         QDir(staging).removeRecursively();
         info(QStringLiteral("The restore was not started: a window is still open with work that has not been saved. Save or "
@@ -276,13 +295,12 @@ void MaintenanceCommands::mnuRestore_Click()
         return;
     }
 
-    m_main.rsBrowse.reset();
-    m_main.conn.close();
+    m_window.closeDatabase();
     const Backup::Outcome put = Backup::replaceDatabase(staged, Environment::installFile(QStringLiteral("work.mdb")));
     QDir(staging).removeRecursively();
     if (!put.ok()) {
         wait.release();
-        m_main.reopenDatabase();
+        m_window.reopenDatabase();
         restoreFailed(put.reason);
         return;
     }
@@ -291,7 +309,7 @@ void MaintenanceCommands::mnuRestore_Click()
          QStringLiteral("Velmora Software"));
     Settings::put(CommonKeys::RestoreDate, DateText::todayText(m_main.dateFormat()));
     Settings::put(CommonKeys::RestoreTime, timeNow());
-    m_main.endAtOnce();
+    m_window.endAtOnce();
 }
 
 void MaintenanceCommands::mnuChangeBackupDrive_Click()
@@ -327,9 +345,9 @@ bool MaintenanceCommands::fetchVerified(const char* path, QByteArray* bytes, QSt
 void MaintenanceCommands::webUpdateEnded(bool unlock)
 {
     if (unlock)
-        m_main.fncEnableAllObjectsAfterUpdate();
-    if (QAction* a = m_main.action(QStringLiteral("mnuWebUpdate")))
-        a->setEnabled(true);
+        m_window.lockForUpdate(false);
+    if (m_window.webUpdateItem)
+        m_window.webUpdateItem->setEnabled(true);
     m_main.focusSink();
 }
 
@@ -360,7 +378,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
         return;
     }
 
-    QAction* menu = m_main.action(QStringLiteral("mnuWebUpdate"));
+    QAction* menu = m_window.webUpdateItem;
     Widgets::WaitCursor wait;
     m_main.hideSearchArrows();
     if (menu)
@@ -433,15 +451,15 @@ void MaintenanceCommands::mnuWebUpdate_Click()
 
     // Every window closes through its own close steps first: the hand-off ends the program
     // without the exit step, so nothing may be left unsaved.
-    if (!WindowRegistry::instance().unloadAllBut(&m_main)) {
+    if (!WindowRegistry::instance().unloadAllBut(m_window.window)) {
         info(QStringLiteral("The update was not downloaded: a window is still open with work that has not been saved. Save or close "
                             "it, then run the Web Update again."),
              QStringLiteral("New Version Available"), MsgIcon::Exclamation);
         webUpdateEnded(false);
         return;
     }
-    m_main.fncDisableAllObjectsForUpdate();
-    auto* progress = m_main.findChild<QLabel*>(QStringLiteral("LabelMainArray_18"));
+    m_window.lockForUpdate(true);
+    QLabel* progress = m_window.progress;
     if (progress) {
         progress->setText(QStringLiteral("DOWNLOADING"));
         progress->show();
@@ -489,12 +507,12 @@ void MaintenanceCommands::mnuWebUpdate_Click()
                            "email us at ")
                 + Settings::get(CommonKeys::MakerEmailAddress) + QStringLiteral(" to receive this file via email."),
             MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("VELMORA SOFTWARE - CRITICAL ERROR - MISSING UPDATER.EXE FILE"));
-        m_main.fncEnableAllObjectsAfterUpdate();
+        m_window.lockForUpdate(false);
         m_main.focusSink();
-        m_main.mnuEnd_Click();
+        m_window.exit();
         return;
     }
-    m_main.endAtOnce();
+    m_window.endAtOnce();
 }
 
 // ---- help --------------------------------------------------------------------------------------

@@ -5,7 +5,12 @@
 
 #include <QObject>
 
+#include <functional>
+
 class Form1;
+class MainContext;
+class QAction;
+class QLabel;
 
 // The commands of the backup, the restore, the web update and the Help menu, installed on the
 // main window. `tools` are the installation folder's database copy and check.
@@ -17,7 +22,21 @@ class MaintenanceCommands final : public QObject
     Q_OBJECT
 
 public:
-    MaintenanceCommands(Form1& main, Backup::DatabaseTools tools);
+    // What the restore and the web update do to the main window beyond the shared context.
+    struct MainWindow
+    {
+        QWidget* window = nullptr;               // the one window a restore or an update leaves open
+        QAction* webUpdateItem = nullptr;        // greyed while an update runs
+        QLabel* progress = nullptr;              // "DOWNLOADING", "DOWNLOAD COMPLETE"
+        bool oldVistaOs = false;                 // backups to a drive's root are refused there
+        std::function<void()> closeDatabase;     // the browse and the connection, before a restore
+        std::function<void()> reopenDatabase;    // after a restore that failed
+        std::function<void(bool locked)> lockForUpdate;
+        std::function<void()> endAtOnce;         // after a restore or a hand-off to the updater
+        std::function<void()> exit;              // the menu's Exit, when the updater is missing
+    };
+
+    MaintenanceCommands(MainContext& main, MainWindow window, Backup::DatabaseTools tools);
 
     void mnuBackup_Click();
     void mnuRestore_Click();
@@ -36,7 +55,8 @@ private:
     bool fetchVerified(const char* path, QByteArray* bytes, QString* reason);
     void webUpdateEnded(bool unlock);
 
-    Form1& m_main;
+    MainContext& m_main;
+    MainWindow m_window;
     Backup::DatabaseTools m_tools;
     Downloader m_downloader;
     QString strBackupDrive;
