@@ -87,8 +87,9 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
                 setTabOrder(previous, w);
             previous = w;
         }
-        s.name->installEventFilter(this);
-        s.date->installEventFilter(this);
+        s.date->installEventFilter(this);   // F11
+        m_leave->onLeave(s.name, [this, i] { nameLeft(i); });
+        m_leave->onLeave(s.date, [this, i] { dateLeft(i); });
         connect(spinner, &Widgets::ArrowSpinner::upClicked, this, [this, i] { step(i, 1); });
         connect(spinner, &Widgets::ArrowSpinner::downClicked, this, [this, i] { step(i, -1); });
         connect(s.button, &QPushButton::clicked, this, [this, i] { startStop(i); });
@@ -156,22 +157,13 @@ Form30::~Form30() = default;
 
 bool Form30::eventFilter(QObject* watched, QEvent* event)
 {
-    for (int i = 1; i <= Slots; ++i) {
-        const Slot& s = m_slots[size_t(i - 1)];
-        if (watched == s.date && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
-            s.date->setText(DateText::todayText(m_pattern()));
-            return true;
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
+        for (const Slot& s : m_slots) {
+            if (watched == s.date) {
+                s.date->setText(DateText::todayText(m_pattern()));
+                return true;
+            }
         }
-        if (event->type() != QEvent::FocusOut)
-            continue;
-        // Another window taking over (a message box, the main window) leaves no box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-            continue;
-        if (watched == s.name)
-            nameLeft(i);
-        else if (watched == s.date)
-            dateLeft(i);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -183,8 +175,6 @@ void Form30::nameLeft(int slot)
 
 void Form30::dateLeft(int slot)
 {
-    if (m_checking)
-        return;
     QLineEdit* box = m_slots[size_t(slot - 1)].date;
     const PersonalTasks::DateBoxLeft r = PersonalTasks::dateBoxLeft(box->text(), m_pattern());
     switch (r.outcome) {
@@ -195,12 +185,10 @@ void Form30::dateLeft(int slot)
         Settings::put(AlertKeys::dateKey(slot), r.text);
         return;
     case PersonalTasks::DateBoxLeft::Refuse:
-        m_checking = true;
         Dialogs::instance().msgBox(QStringLiteral("Your Date has an improper format. Retype with format ##/##/#### only."), MsgButtons::OKOnly,
                                    MsgIcon::Information, QStringLiteral("Error - Improper format"));
         box->clear();
         box->setFocus();
-        m_checking = false;
         return;
     }
 }

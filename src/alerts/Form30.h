@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DateText.h"
+#include "platform/ui/LeaveWatch.h"
 
 #include <QWidget>
 
@@ -51,5 +52,5 @@ private:
     QPushButton* Command16 = nullptr;
     QPushButton* Command17 = nullptr;
     QLineEdit* Text31 = nullptr;
-    bool m_checking = false;   // a date message is up: the focus moves it makes check nothing
+    LeaveWatch* m_leave = new LeaveWatch(this);
 };

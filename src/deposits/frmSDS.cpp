@@ -83,8 +83,7 @@ frmSDS::frmSDS(MainContext& main, QWidget* parent)
         Dialogs::instance().msgBox(Program::readWriteText(Program::title(), VbError::standardText(VbError::PathFileAccess)),
                                    MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Read/Write Permissions Error"));
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 frmSDS::~frmSDS() = default;
@@ -96,6 +95,7 @@ void frmSDS::buildHeader()
         Widgets::limitTyping(b, length);
         b->setGeometry(where);
         b->installEventFilter(this);
+        m_leave->onLeave(b, [this, b] { textLeft(b); });
         Widgets::colourOnFocus(b);
         return b;
     };
@@ -133,6 +133,7 @@ void frmSDS::buildHeader()
         spinner->setGeometry(d.column + labelW + 92, top + d.line * row, 16, h);
         spinner->setArrowNames(QStringLiteral("One day later"), QStringLiteral("One day earlier"));
         m_dates[d.which] = b;
+        m_leave->onLeave(b, [this, which = d.which] { dateLeft(which); });
         m_spinners[d.which] = spinner;
         const DateBox which = d.which;
         connect(spinner, &Widgets::ArrowSpinner::upClicked, this, [this, which] { spin(which, 1); });
@@ -165,6 +166,7 @@ void frmSDS::buildAddress()
         Widgets::upperAsTyped(b);
         b->setGeometry(where);
         b->installEventFilter(this);
+        m_leave->onLeave(b, [this, b] { textLeft(b); });
         Widgets::colourOnFocus(b);
         return b;
     };
@@ -174,10 +176,11 @@ void frmSDS::buildAddress()
     m_coloured << caption(m_addressFrame, QStringLiteral("City"), txtCity, QRect(8, 46, 50, 21));
     txtState = Widgets::named(new QComboBox(m_addressFrame), "txtState", "TENANTS FORWARDING STATE CODE");
     txtState->setGeometry(218, 46, 52, 21);
-    txtState->installEventFilter(this);
+    m_leave->onLeave(txtState, [this] { stateLeft(); });
     Widgets::colourOnFocus(txtState);
     m_coloured << caption(m_addressFrame, QStringLiteral("ST"), txtState, QRect(196, 46, 20, 21));
     txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10, QRect(330, 46, 74, 21));
+    m_leave->onLeave(txtZipCode, [this] { zipLeft(); });
     m_coloured << caption(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode, QRect(276, 46, 52, 21));
     cmdLabel = Widgets::button(m_addressFrame, "cmdLabel", QStringLiteral("Print &Envelope"), nullptr);
     cmdLabel->setGeometry(366, 16, m_addressFrame->width() - 372, 26);
@@ -206,6 +209,8 @@ void frmSDS::buildAmounts()
         Widgets::limitTyping(box, 11);
         box->setGeometry(112, y, 88, row - 1);
         box->installEventFilter(this);
+        m_leave->onEnter(box, [this, i] { amountEntered(i); });
+        m_leave->onLeave(box, [this, i] { amountLeft(i); });
         Widgets::colourOnFocus(box);
         m_amounts[size_t(i)] = box;
         m_coloured << caption(frame, QString::fromLatin1(it.label), box, QRect(6, y, 104, row - 1));
@@ -273,58 +278,29 @@ void frmSDS::fillStates()
 
 bool frmSDS::eventFilter(QObject* watched, QEvent* event)
 {
-    const QEvent::Type type = event->type();
-    if (type != QEvent::FocusIn && type != QEvent::FocusOut && type != QEvent::KeyPress)
+    if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
-    if (type == QEvent::FocusOut) {
-        // Another window taking over (a message box, the main window) leaves no box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || m_telling)
-            return QWidget::eventFilter(watched, event);
-    }
-    const int key = type == QEvent::KeyPress ? static_cast<QKeyEvent*>(event)->key() : 0;
-    const bool arrowOrF11 = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_F11;
-
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down;
     for (int i = 0; i < ItemCount; ++i) {
-        if (watched != m_amounts[size_t(i)])
-            continue;
-        if (type == QEvent::FocusIn)
-            amountEntered(i);
-        else if (type == QEvent::FocusOut)
-            amountLeft(i);
-        else if ((key == Qt::Key_Up || key == Qt::Key_Down) && i != Forfeit) {
+        if (watched == m_amounts[size_t(i)] && arrow && i != Forfeit) {
             amountKey(i, key);
             return true;
         }
-        return QWidget::eventFilter(watched, event);
     }
     for (int d = 0; d < DateBoxes; ++d) {
-        if (watched != m_dates[size_t(d)])
-            continue;
-        if (type == QEvent::FocusOut)
-            dateLeft(DateBox(d));
-        else if (type == QEvent::KeyPress && arrowOrF11) {
+        if (watched == m_dates[size_t(d)] && (arrow || key == Qt::Key_F11)) {
             dateKey(DateBox(d), key);
             return true;
         }
-        return QWidget::eventFilter(watched, event);
     }
-    if (type != QEvent::FocusOut)
-        return QWidget::eventFilter(watched, event);
-    if (watched == txtState)
-        stateLeft();
-    else if (watched == txtZipCode)
-        zipLeft();
-    else if (auto* box = qobject_cast<QLineEdit*>(watched))
-        textLeft(box);
     return QWidget::eventFilter(watched, event);
 }
 
 void frmSDS::tell(const QString& text, MsgIcon icon, const QString& title)
 {
-    m_telling = true;
+    const LeaveWatch::Quiet quiet(*m_leave);
     Dialogs::instance().msgBox(text, MsgButtons::OKOnly, icon, title);
-    m_telling = false;
 }
 
 void frmSDS::refuse(QLineEdit* box, const QString& text, const QString& title, bool empty)
@@ -394,9 +370,10 @@ void frmSDS::describe(int item)
 {
     QLineEdit* box = m_amounts[size_t(item)];
     box->setFocus(Qt::OtherFocusReason);
-    m_telling = true;
-    const QString answer = Dialogs::instance().inputBox(descriptionPrompt(item), QStringLiteral("Enter a New Description"));
-    m_telling = false;
+    const QString answer = [&] {
+        const LeaveWatch::Quiet quiet(*m_leave);
+        return Dialogs::instance().inputBox(descriptionPrompt(item), QStringLiteral("Enter a New Description"));
+    }();
     m_custom[size_t(item)] = answer.left(DescriptionLength);
     if (item == 0)
         box->setFocus(Qt::OtherFocusReason);

@@ -2,6 +2,7 @@
 
 #include "deposits/DepositRules.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 
 #include <QWidget>
 
@@ -100,6 +101,6 @@ private:
     QPushButton* Command5 = nullptr;
     QPushButton* cmdLabel = nullptr;
     QLineEdit* cmbFont = nullptr;   // where the focus waits while a picker is up
-    bool m_telling = false;
+    LeaveWatch* m_leave = new LeaveWatch(this);
     bool m_printing = false;
 };

@@ -47,7 +47,8 @@ Form6::Form6(MainContext& main, QWidget* parent)
         if (length > 0)
             Widgets::limitTyping(e, length);
         Widgets::upperAsTyped(e);
-        e->installEventFilter(this);
+        e->installEventFilter(this);   // Enter and Esc
+        m_leave->onLeave(e, [this, e] { boxLeft(e); });
         return e;
     };
     Text1 = secretBox("Text1", "Enter your password. Not case sensitive.", PhoneBook::PasswordLength);
@@ -100,9 +101,7 @@ Form6::Form6(MainContext& main, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2});
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
 }
 
 Form6::~Form6() = default;
@@ -119,19 +118,12 @@ bool Form6::eventFilter(QObject* watched, QEvent* event)
             close();
             return true;
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        // Another window taking over (a message box) leaves no box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            boxLeft(static_cast<QLineEdit*>(watched));
     }
     return QWidget::eventFilter(watched, event);
 }
 
 void Form6::boxLeft(QLineEdit* box)
 {
-    if (m_telling)
-        return;
     box->setText(box->text().trimmed());
     if (box == Text2 && !Text1->text().isEmpty() && !Text2->text().isEmpty()
         && Passwords::normalised(Text1->text()) != Passwords::normalised(Text2->text()))
@@ -140,12 +132,11 @@ void Form6::boxLeft(QLineEdit* box)
 
 void Form6::mismatch()
 {
-    m_telling = true;
+    const LeaveWatch::Quiet quiet(*m_leave);
     Dialogs::instance().msgBox(PasswordsDiffer, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Passwords Don't Match"));
     Text1->clear();
     Text2->clear();
     Text1->setFocus();
-    m_telling = false;
 }
 
 void Form6::Command1_Click()
@@ -159,17 +150,15 @@ void Form6::Command1_Click()
         {Text2, "Password box # 2 is empty. Please try again.", "Password box is empty"},
         {Text3, "Security question box is empty. Please try again.", "Security box is empty"},
     };
-    m_telling = true;
     for (const auto& r : required) {
         if (r.box->text().trimmed().isEmpty()) {
+            const LeaveWatch::Quiet quiet(*m_leave);
             Dialogs::instance().msgBox(QString::fromLatin1(r.text), MsgButtons::OKOnly, MsgIcon::Information,
                                        QString::fromLatin1(r.title));
             r.box->setFocus();
-            m_telling = false;
             return;
         }
     }
-    m_telling = false;
     if (Passwords::normalised(Text1->text()) != Passwords::normalised(Text2->text())) {
         mismatch();
         return;
@@ -177,10 +166,9 @@ void Form6::Command1_Click()
     try {
         PhoneBook::storeSecrets(Text1->text(), Text3->text());
     } catch (const VbError& e) {
-        m_telling = true;
+        const LeaveWatch::Quiet quiet(*m_leave);
         Dialogs::instance().msgBox(QStringLiteral("The password was not stored.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
                                    MsgIcon::Critical, QStringLiteral("Error"));
-        m_telling = false;
         return;
     }
     Text1->clear();
@@ -191,7 +179,7 @@ void Form6::Command1_Click()
 
 void Form6::closeEvent(QCloseEvent* event)
 {
-    m_telling = true;   // the boxes are left for good
+    m_leave->stop();   // the boxes are left for good
     event->accept();
     if (auto* phoneBook = WindowRegistry::instance().find<Form5>(QStringLiteral("Form5")))
         phoneBook->focusBox();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/LeaveWatch.h"
+
 #include <QWidget>
 
 class MainContext;
@@ -31,5 +33,5 @@ private:
     QLineEdit* Text3 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;
-    bool m_telling = false;   // a message is up: the focus moves it makes check nothing
+    LeaveWatch* m_leave = new LeaveWatch(this);
 };

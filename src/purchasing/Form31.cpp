@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "purchasing/PartsStock.h"
 #include "purchasing/RecordParts.h"
@@ -36,6 +37,7 @@ void refuse(const QString& text)
 Form31::Form31(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
+    , m_leave(new LeaveWatch(this))
 {
     setObjectName(QStringLiteral("Form31"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -76,7 +78,7 @@ Form31::Form31(MainContext& main, QWidget* parent)
         label->setBuddy(boxes[i]);
         grid->addWidget(label, 0, columns[i]);
         grid->addWidget(boxes[i], 1, columns[i]);
-        boxes[i]->installEventFilter(this);
+        m_leave->onLeave(boxes[i], [this, box = boxes[i]] { left(box); });
     }
     grid->addWidget(UpDown1, 1, 1);
     layout->addLayout(grid);
@@ -151,34 +153,29 @@ Form31::Form31(MainContext& main, QWidget* parent)
 
 Form31::~Form31() = default;
 
-bool Form31::eventFilter(QObject* watched, QEvent* event)
+void Form31::left(const QWidget* box)
 {
-    if (event->type() == QEvent::FocusOut && !m_checking && (watched == Text1 || watched == Text2 || watched == Text4)) {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // Another window taking over leaves no box; nor does a way out that keeps nothing typed
-        // (Add New or Cancel, Exit), which must stay within reach of a box that refuses.
-        const QWidget* to = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to != Command1 && to != Command3) {
-            if (watched == Text2)
-                nameLeft();
-            else if (watched == Text1)
-                quantityLeft();
-            else
-                costLeft();
-        }
-    }
-    return RecordWindow::eventFilter(watched, event);
+    // A way out that keeps nothing typed (Add New or Cancel, Exit) leaves no box: it must stay
+    // within reach of a box that refuses.
+    const QWidget* to = QApplication::focusWidget();
+    if (to == Command1 || to == Command3)
+        return;
+    if (box == Text2)
+        nameLeft();
+    else if (box == Text1)
+        quantityLeft();
+    else
+        costLeft();
 }
 
 bool Form31::nameLeft()
 {
     if (!Text2->text().isEmpty() || Text1->text().isEmpty())
         return true;
-    m_checking = true;
+    const LeaveWatch::Quiet quiet(*m_leave);
     Dialogs::instance().msgBox(QStringLiteral("You must enter a inventory item name."), MsgButtons::OKOnly, MsgIcon::Information,
                                QStringLiteral("Missing Name"));
     Text2->setFocus();
-    m_checking = false;
     return false;
 }
 
@@ -187,14 +184,13 @@ bool Form31::quantityLeft()
     const PartsStock::Entry entry = PartsStock::quantityEntry(Text1->text());
     if (entry == PartsStock::Entry::Fine)
         return true;
-    m_checking = true;
+    const LeaveWatch::Quiet quiet(*m_leave);
     // A count on the shelf is whole and never below nothing; a fraction or a negative one would
     // be stored and lower the stock's value without a word.
     refuse(entry == PartsStock::Entry::NotNumeric ? QStringLiteral("You entered a non-numeric value in the Quantity text box.")
                                                   : QStringLiteral("The Quantity must be a whole number of 0 or more."));
     Text1->clear();
     Text1->setFocus();
-    m_checking = false;
     return false;
 }
 
@@ -202,11 +198,10 @@ bool Form31::costLeft()
 {
     if (PartsStock::costEntry(Text4->text()) == PartsStock::Entry::Fine)
         return true;
-    m_checking = true;
+    const LeaveWatch::Quiet quiet(*m_leave);
     refuse(QStringLiteral("You entered a non-numeric value in the Cost Per Item text box."));
     Text4->clear();
     Text4->setFocus();
-    m_checking = false;
     return false;
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/records/RecordWindow.h"
 
+class LeaveWatch;
 class MainContext;
 class QAction;
 class QLineEdit;
@@ -24,11 +25,9 @@ public:
 
     void mnuAllItems_Click();
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void UpDown1_Click(int by);
+    void left(const QWidget* box);
     // The rules of the boxes when they are left; false when the box was refused.
     bool nameLeft();
     bool quantityLeft();
@@ -47,5 +46,5 @@ private:
     QPushButton* Command4 = nullptr;
     QPushButton* cmdBack = nullptr;
     QPushButton* cmdNext = nullptr;
-    bool m_checking = false;
+    LeaveWatch* m_leave = nullptr;
 };

@@ -1,7 +1,6 @@
 #include "work_orders/BoxWatch.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,17 +17,6 @@ Watch::Watch(QObject* target, Handler handler)
 bool Watch::eventFilter(QObject*, QEvent* event)
 {
     return m_handler(event);
-}
-
-bool leaving(QWidget* box, QEvent* event, int quiet)
-{
-    if (event->type() != QEvent::FocusOut || quiet > 0)
-        return false;
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-        return false;
-    static_cast<QObject*>(box)->event(event);
-    return true;
 }
 
 bool typeUpper(QWidget* box, QEvent* event, bool upper)

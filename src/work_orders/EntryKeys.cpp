@@ -1,6 +1,7 @@
 #include "work_orders/EntryKeys.h"
 
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "shell/Form1.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/CategoryBox.h"
@@ -46,12 +47,6 @@ void setTextOf(QWidget* box, const QString& text)
         e->setText(text);
 }
 
-// Entering or leaving, as a person does it: switching windows or opening a list or menu is neither.
-bool byUser(QEvent* event)
-{
-    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
-}
 
 } // namespace
 
@@ -67,6 +62,8 @@ EntryKeys::EntryKeys(Form1& main)
         box->installEventFilter(this);
         if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
             inner->installEventFilter(this);
+        if (b.leave != EntryRules::Leave::None)
+            LeaveWatch::of(&m_main).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
         // A locked box still passes Enter on.
         if (b.enterTo)
             box->setProperty("twEnterMoves", true);
@@ -134,7 +131,7 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
     const QString name = box->objectName();
     switch (event->type()) {
     case QEvent::FocusIn:
-        if (watched != box || !byUser(event))
+        if (watched != box || !LeaveWatch::byPerson(event))
             break;
         if (EntryRules::passesFocusOn(name)) {
             m_main.focusSink();
@@ -149,13 +146,6 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
         if (const EntryRules::Box* rules = EntryRules::box(name))
             return keyPress(box, *rules, static_cast<QKeyEvent*>(event));
         break;
-    case QEvent::FocusOut: {
-        const EntryRules::Box* rules = EntryRules::box(name);
-        if (watched != box || !rules || rules->leave == EntryRules::Leave::None || !BoxWatch::leaving(box, event, 0))
-            break;
-        leave(box, *rules);
-        return true;
-    }
     default:
         break;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "common/MainContext.h"
 #include "work_orders/BoxWatch.h"
@@ -139,11 +140,9 @@ Form35::Form35(MainContext& main, QWidget* parent)
                         return true;
                     }
                 }
-                if (!BoxWatch::leaving(e, ev, m_quiet))
-                    return false;
-                leave(w, field);
-                return true;
+                return false;
             });
+            LeaveWatch::of(this).onLeave(e, [this, w, field] { leave(w, field); });
         }
     }
     m_totalCost = Widgets::boldLabel(this, "Label9", QString());
@@ -255,7 +254,7 @@ void Form35::leave(int worker, Field field)
         if (o.message)
             ::show(*o.message);
         if (o.focusBack) {
-            BoxWatch::Quiet quiet(m_quiet);
+            const LeaveWatch::Quiet quiet(LeaveWatch::of(this));
             e->setFocus(Qt::OtherFocusReason);
             m_gaveBack = e;
         }
@@ -267,7 +266,7 @@ void Form35::leave(int worker, Field field)
             e->setText(o.text);
         if (o.message) {
             ::show(*o.message);
-            BoxWatch::Quiet quiet(m_quiet);
+            const LeaveWatch::Quiet quiet(LeaveWatch::of(this));
             e->setFocus(Qt::OtherFocusReason);
             m_gaveBack = e;
         }
@@ -306,7 +305,7 @@ void Form35::Command1_Click()
             if (e == m_gaveBack)
                 return;
             {
-                BoxWatch::Quiet quiet(m_quiet);
+                const LeaveWatch::Quiet quiet(LeaveWatch::of(this));
                 m_sink->setFocus(Qt::OtherFocusReason);
             }
             leave(w, static_cast<Field>(c));
@@ -323,7 +322,7 @@ void Form35::Command1_Click()
         Q_EMIT saved(m_orderId, s);
     ::show(o.message);
     if (o.result == WorkersTime::SaveOutcome::Result::NameMissing && o.nameMissing >= 0) {
-        BoxWatch::Quiet quiet(m_quiet);
+        const LeaveWatch::Quiet quiet(LeaveWatch::of(this));
         box(o.nameMissing, Field::Name)->setFocus(Qt::OtherFocusReason);
     }
 }

@@ -63,6 +63,5 @@ private:
     QPushButton* m_save = nullptr;
     QPushButton* m_exit = nullptr;
     QLineEdit* m_sink = nullptr;      // Text17
-    int m_quiet = 0;
     QLineEdit* m_gaveBack = nullptr;   // the box a rule took the focus back to
 };

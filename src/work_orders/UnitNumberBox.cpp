@@ -5,6 +5,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
@@ -43,6 +44,7 @@ UnitNumberBox::UnitNumberBox(Form1& main)
         box->installEventFilter(this);
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
+        LeaveWatch::of(&m_main).onLeave(box, [this] { txtUnitNumber_LostFocus(); });
     }
     Form2::setFindWorkOrderFromDupScreen([this](const QString& number) {
         m_main.setCaption(QStringLiteral("txtSetFocusToMe"), number);
@@ -75,11 +77,6 @@ bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             txtUnitNumber_KeyUp(key->key());
-    } else if (event->type() == QEvent::FocusOut && watched == m_main.control(QStringLiteral("txtUnitNumber"))) {
-        // Switching windows or opening the drop-down is not leaving the box.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            txtUnitNumber_LostFocus();
     }
     return QObject::eventFilter(watched, event);
 }

@@ -3,6 +3,7 @@
 #include "platform/AppPresence.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-using BoxWatch::leaving;
-using BoxWatch::Quiet;
 using BoxWatch::Watch;
 
 QString toStored(const QString& boxText)
@@ -95,7 +94,7 @@ QPlainTextEdit* WorkOrderTexts::box(const char* name) const
 
 void WorkOrderTexts::focusBox(const char* name)
 {
-    Quiet quiet(m_quiet);
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
     if (QWidget* w = m_main.control(QString::fromLatin1(name)))
         w->setFocus(Qt::OtherFocusReason);
 }
@@ -116,11 +115,9 @@ void WorkOrderTexts::wireTimes()
                 openWorkers(m_main.control(QStringLiteral("txtTimeLabels_0")));
                 return true;
             }
-            if (!leaving(time, e, m_quiet))
-                return false;
-            txtTimeLabels_LostFocus(i);
-            return true;
+            return false;
         });
+        LeaveWatch::of(&m_main).onLeave(time, [this, i] { txtTimeLabels_LostFocus(i); });
     }
     const std::pair<const char*, void (WorkOrderTexts::*)()> boxes[] = {
         {"txtTotalManHours", &WorkOrderTexts::txtTotalManHours_LostFocus},
@@ -137,11 +134,9 @@ void WorkOrderTexts::wireTimes()
                 openWorkers(w);
                 return true;
             }
-            if (!leaving(w, e, m_quiet))
-                return false;
-            (this->*rule)();
-            return true;
+            return false;
         });
+        LeaveWatch::of(&m_main).onLeave(w, [this, rule] { (this->*rule)(); });
     }
 }
 
@@ -212,13 +207,9 @@ void WorkOrderTexts::wireDescriptions()
         if (!p)
             continue;
         new Watch(p, [this, p, leave = d.leave](QEvent* e) {
-            if (BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper))
-                return true;
-            if (!leaving(p, e, m_quiet))
-                return false;
-            (this->*leave)();
-            return true;
+            return BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper);
         });
+        LeaveWatch::of(&m_main).onLeave(p, [this, leave = d.leave] { (this->*leave)(); });
         new Watch(p->viewport(), [this](QEvent* e) {
             if (e->type() == QEvent::MouseButtonPress)
                 descriptionClicked();

@@ -61,5 +61,4 @@ private:
     void focusBox(const char* name);
 
     Form1& m_main;
-    int m_quiet = 0;   // while a rule moves the focus, no other leave rule runs
 };
