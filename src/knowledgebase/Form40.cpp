@@ -157,9 +157,7 @@ Form40::Form40(MainContext& main, QWidget* parent)
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
 
     setWidths();
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
 
     try {
         fill(Articles::listStatement(Articles::SubjectColumn));
@@ -179,8 +177,7 @@ void Form40::setWidths()
 
 void Form40::failed(const VbError& error)
 {
-    Dialogs::instance().msgBox(QStringLiteral("The Knowledge Base could not be read from the database.\r\n\r\n") + error.reason(),
-                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+    Dialogs::databaseError(QStringLiteral("The Knowledge Base could not be read from the database."), error.reason());
 }
 
 int Form40::fill(const Articles::Statement& statement)

@@ -35,8 +35,7 @@ const QString GoneTitle = QStringLiteral("Article Not Found");
 
 void databaseError(const VbError& e)
 {
-    Dialogs::instance().msgBox(QStringLiteral("The Knowledge Base could not be reached. Nothing has been changed.\r\n\r\n") + e.reason(),
-                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+    Dialogs::databaseError(QStringLiteral("The Knowledge Base could not be reached. Nothing has been changed."), e.reason());
 }
 
 } // namespace
@@ -91,9 +90,7 @@ Form41::Form41(MainContext& main, QWidget* parent)
     connect(print, &QAction::triggered, this, &Form41::mnuPrint_Click);
     connect(exportFile, &QAction::triggered, this, &Form41::mnuExport_Click);
 
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
 }
 
 Form41::~Form41() = default;

@@ -44,13 +44,11 @@ Form42::Form42(MainContext& main, QWidget* parent)
         m_boxes->setCategories(Articles::categories(main.conn, Articles::CategoryOrder::ByName));
     } catch (const VbError& e) {
         // The window still takes the article; only the list of categories to choose from is missing.
-        Dialogs::instance().msgBox(QStringLiteral("The categories could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        Dialogs::databaseError(QStringLiteral("The categories could not be read from the database."), e.reason());
     }
     m_boxes->Combo1->setEditText(QString());
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 Form42::~Form42() = default;
@@ -66,9 +64,7 @@ void Form42::Command1_Click()
     try {
         Articles::insert(m_main.conn, a);
     } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The article could not be saved. Nothing has been changed in the database.\r\n\r\n")
-                                       + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        Dialogs::databaseError(QStringLiteral("The article could not be saved. Nothing has been changed in the database."), e.reason());
         return;
     }
     Dialogs::instance().msgBox(QStringLiteral("The new Knowledge Base article has been saved to the database. The list will now be reloaded."),

@@ -29,8 +29,7 @@ int px(int twips)
 
 void databaseError(const QString& what, const VbError& e)
 {
-    Dialogs::instance().msgBox(what + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
-                               QStringLiteral("Database Error"));
+    Dialogs::databaseError(what, e.reason());
 }
 
 } // namespace
@@ -121,9 +120,7 @@ Form44::Form44(MainContext& main, QWidget* parent)
     // The Right and Left keys keep stepping (and saying so) at an end, where the arrow is off.
     Text1->installEventFilter(this);
 
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
     open();
 }
 

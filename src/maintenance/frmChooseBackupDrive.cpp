@@ -116,8 +116,7 @@ frmChooseBackupDrive::frmChooseBackupDrive(MainContext& main, QWidget* parent)
                            "drive inside this computer due to the new security settings within Vista. You can however choose an external "
                            "USB drive, Directory on a drive, or floppy drive to backup to."),
             MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("For Vista Users Only"));
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 frmChooseBackupDrive::~frmChooseBackupDrive() = default;

@@ -181,8 +181,7 @@ Form5::Form5(MainContext& main, QWidget* parent)
     vscUpDown->setRange(0, (MoveHeight - ContainerHeight) / 15);
     vscUpDown->setPageStep(10);
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 Form5::~Form5() = default;

@@ -87,9 +87,7 @@ Form7::Form7(MainContext& main, QWidget* parent)
     // Load: a phone book still loaded closes (its close steps run), so it opens afresh.
     WindowRegistry::instance().unload(QStringLiteral("Form5"));
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
 }
 
 Form7::~Form7() = default;

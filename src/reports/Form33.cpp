@@ -94,8 +94,7 @@ Form33::Form33(QWidget* parent)
     m_position = 0;
     fillfields();
 
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 void Form33::fillfields()

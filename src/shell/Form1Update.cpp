@@ -78,8 +78,7 @@ bool Form1::reopenDatabase()
     } catch (const VbError& e) {
         rsBrowse.reset();
         conn.close();
-        Dialogs::instance().msgBox(QStringLiteral("work.mdb could not be opened again: ") + e.reason(), MsgButtons::OKOnly,
-                                   MsgIcon::Critical, QStringLiteral("Database Error"));
+        Dialogs::databaseError(QStringLiteral("work.mdb could not be opened again."), e.reason(), MsgIcon::Critical);
         return false;
     }
 }

@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
@@ -225,9 +226,7 @@ bool Form4::load()
             close();
         return false;
     }
-    adjustSize();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this);
     m_timer1->start();
     return true;
 }

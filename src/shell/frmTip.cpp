@@ -122,8 +122,7 @@ frmTip::frmTip(long backgroundColour, QWidget* parent)
 
     resize(sizeHint());
     setFixedSize(size());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 frmTip::~frmTip() = default;

@@ -76,8 +76,7 @@ Form16::Form16(Design design, QWidget* parent)
     showEntries();
     resize(300, 360);
     setFixedSize(size());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 Form16::~Form16() = default;

@@ -131,8 +131,7 @@ void Form36::fncSetCheckBox()
         Check1->setChecked(on);
         Text4->setText(sender);
     } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The e-mail settings could not be read from the database.\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        Dialogs::databaseError(QStringLiteral("The e-mail settings could not be read from the database."), e.reason());
     }
 }
 
@@ -144,8 +143,7 @@ bool Form36::saveSettings()
         m_main.strAdminEmailAddress = sender;
         return true;
     } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The e-mail settings could not be saved.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,
-                                   MsgIcon::Exclamation, QStringLiteral("Database Error"));
+        Dialogs::databaseError(QStringLiteral("The e-mail settings could not be saved."), e.reason());
         return false;
     }
 }

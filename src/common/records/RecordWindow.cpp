@@ -66,8 +66,7 @@ bool RecordWindow::openRecords(Database& db, const QString& failure, const QStri
         return true;
     } catch (const VbError& e) {
         hourglass.release();
-        Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
-                                   QStringLiteral("Database Error"));
+        Dialogs::databaseError(failure, e.reason());
         return false;
     }
 }
