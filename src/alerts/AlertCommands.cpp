@@ -30,8 +30,11 @@ AlertChecks::Context contextOf(Form1& main)
 
 } // namespace
 
-void install(Form1& main)
+} // namespace AlertCommands
+
+void installAlerts(Form1& main)
 {
+    using namespace AlertCommands;
     WindowRegistry& windows = WindowRegistry::instance();
     windows.registerWindow(QStringLiteral("Form30"), [&main] {
         return new Form30(main.backgroundColor, [&main] { return main.dateFormat(); });
@@ -57,6 +60,8 @@ void install(Form1& main)
     checks.publicTasks = [&main] { return AlertChecks::checkForPublicAlerts(main.conn, main.strDateFormat); };
     main.setDueChecks(std::move(checks));
 }
+
+namespace AlertCommands {
 
 void mnuRunAlertSearch_Click(Form1& main)
 {

@@ -31,11 +31,9 @@ void installSubsystems()
 {
     Form1::setExtension([](Form1& main) {
         WindowRegistry::instance().closeForSearch(QStringLiteral("frmScreenForm"));
-        WorkOrderEntry::install(main);
-        WorkOrderTexts::install(main);
-        EntryKeys::install(main);
+        installWorkOrders(main);
         installScreeningMenus(main);
-        PrintWorkOrder::wire(main);
+        installWorkOrderPrint(main);
         installFieldLabels(main);
         installCompanyWizard(main);
         installPropertyMode(main);
@@ -45,7 +43,7 @@ void installSubsystems()
         installNoticeSender(main);
         installAttachmentCommands(main);
         installCategoryWindow(main);
-        AlertCommands::install(main);
+        installAlerts(main);
         installPhoneBook(main);
         installDeposits(main);
         installMaintenance(main, Backup::DatabaseTools{[](const QString& path) {

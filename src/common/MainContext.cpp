@@ -86,8 +86,3 @@ QString& MainContext::labelText(LabelField field)
     }
     return strFollowUp;
 }
-
-MainContext* mainContext()
-{
-    return dynamic_cast<MainContext*>(WindowRegistry::instance().find(QStringLiteral("Form1")));
-}

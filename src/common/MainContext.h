@@ -38,7 +38,8 @@ Q_SIGNALS:
 };
 
 // The shared context of the running program: the members every window may read and write, under
-// the names they have always had, and the modes as typed state. The main window is one; a test
+// the names the windows' rules use for them (so a rule reads the same here as in its window),
+// and the modes as typed state. The main window is one; a test
 // builds one over a fixture database and hands it to a window without starting the program.
 // Windows take a MainContext& (or plain values), never the main window itself.
 class MainContext
@@ -147,7 +148,3 @@ private:
     QString m_currentProperty;
     std::optional<Money::Currency> m_currency = Money::Currency::Dollar;
 };
-
-// The running program's context: the main window when it is loaded (found in the window
-// registry), else null.
-MainContext* mainContext();

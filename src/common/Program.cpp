@@ -6,6 +6,8 @@
 
 namespace {
 bool s_ended = false;
+bool s_exiting = false;
+long s_windowColour = 0xFFFFC0;   // until the main window applies the setting
 QPointer<QTimer> s_endTimer;   // the queued end, until the event loop takes it
 }
 
@@ -40,9 +42,30 @@ bool ended()
     return s_ended;
 }
 
+void setExiting(bool exiting)
+{
+    s_exiting = exiting;
+}
+
+bool exiting()
+{
+    return s_exiting;
+}
+
+void setWindowColour(long colour)
+{
+    s_windowColour = colour;
+}
+
+long windowColour()
+{
+    return s_windowColour;
+}
+
 void resetForTest()
 {
     s_ended = false;
+    s_exiting = false;
     delete s_endTimer;   // an end still queued would stop every event loop of the next test
 }
 

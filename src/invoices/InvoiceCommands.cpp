@@ -86,7 +86,7 @@ void installInvoiceCommands(Form1& main)
 {
     for (const InvoiceLists::Variant v : {InvoiceLists::Variant::All, InvoiceLists::Variant::AllPaid, InvoiceLists::Variant::Unpaid,
                                           InvoiceLists::Variant::Partial})
-        ReportCaptions::add(InvoiceLists::design(v).caption, QStringLiteral("Form13"), QStringLiteral("Text70"), true);
+        ReportCaptions::add(InvoiceLists::design(v).caption, QStringLiteral("Form13"), QStringLiteral("Text70"), QString());
 
     WindowRegistry& windows = WindowRegistry::instance();
     QPointer<Form1> window(&main);

@@ -40,7 +40,8 @@ ReportOutput write(Variant variant, Database& db, const Options& o)
                                  "Shipping FROM Invoices");
     if (!d.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + d.where;
-    // Text order, as the lists have always had it: 10 before 9.
+    // The numbers are stored as text and sorted so (10 before 9): numbers with letters in them
+    // ("A-10") sort beside the others, and a list matches the ones printed before.
     sql += QStringLiteral(" ORDER BY Invoice_Number");
     QSqlQuery q = db.exec(sql);
     qint64 sum = 0;

@@ -26,7 +26,8 @@ inline constexpr Settings::Key InitialInvoiceLogoDirectory{S, "InitialInvoiceLog
 inline constexpr Settings::Key InvoiceRememberIfCopies{S, "InvoiceRememberIfCopies", "0"};
 inline constexpr Settings::Key InvoiceNumberOfPrintCopies{S, "InvoiceNumberOfPrintCopies", "1"};
 
-// The sixteen printed headings, spelled as they have always been stored.
+// The sixteen printed headings, under the key names already in users' settings files: a key
+// spelled anew would lose the headings they set.
 inline constexpr int HeadingCount = 16;
 inline constexpr Settings::Key Heading[HeadingCount] = {
     {S, "strDateLang", "Date:", 60},

@@ -14,7 +14,8 @@ class Database;
 // Database failures raise VbError.
 namespace Articles {
 
-// The list's sort state keeps the numbers the window has always used.
+// The list's sort state: the column by its place in what the list's statement selects, and the
+// direction as one of the two values each applying click flips between.
 enum Column : int { SubjectColumn = 2, DateColumn = 3, CategoryColumn = 4 };
 enum Direction : int { Ascending = 2, Descending = 5 };
 

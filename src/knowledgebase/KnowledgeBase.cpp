@@ -21,8 +21,11 @@ void registerWindows(MainContext& main)
     windows.registerWindow(QStringLiteral("Form44"), [context] { return new Form44(*context); });
 }
 
-void install(Form1& main)
+} // namespace KnowledgeBase
+
+void installKnowledgeBase(Form1& main)
 {
+    using namespace KnowledgeBase;
     registerWindows(main);
     if (QAction* a = main.action(QStringLiteral("mnuKB"))) {
         QObject::connect(a, &QAction::triggered, &main, [&main] {
@@ -32,4 +35,3 @@ void install(Form1& main)
     }
 }
 
-} // namespace KnowledgeBase

@@ -8,12 +8,7 @@ namespace KnowledgeBase {
 // Teaches the window registry to make the knowledge base's windows over `main`.
 void registerWindows(MainContext& main);
 
-// The windows and the main window's Knowledge Base menu.
-void install(Form1& main);
-
 } // namespace KnowledgeBase
 
-inline void installKnowledgeBase(Form1& main)
-{
-    KnowledgeBase::install(main);
-}
+// The windows and the main window's Knowledge Base menu.
+void installKnowledgeBase(Form1& main);

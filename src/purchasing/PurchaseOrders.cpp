@@ -108,7 +108,8 @@ ReportOutput writeList(Database& db, const QString& company, const QString& date
 {
     ReportFile file;
     file.writeHead(ReportHead(company, ListTitle, dateFormat));
-    // The text order of the numbers, as the list has always had it: 10 comes before 9.
+    // The numbers are stored as text and sorted so (10 before 9): numbers with letters in them
+    // sort beside the others, and the list matches the ones printed before.
     QSqlQuery q = db.exec(QStringLiteral("SELECT Date_Purchase, Purchase_Number, Vendor_Company_Name FROM PurchaseOrder "
                                          "ORDER BY Purchase_Number, rowid"));
     while (q.next()) {

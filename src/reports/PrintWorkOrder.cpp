@@ -221,8 +221,11 @@ void mnuInkSaver_Click(Form1& main)
     main.focusSink();
 }
 
-void wire(Form1& main)
+} // namespace PrintWorkOrder
+
+void installWorkOrderPrint(Form1& main)
 {
+    using namespace PrintWorkOrder;
     QPointer<Form1> window(&main);
     WindowRegistry::instance().registerWindow(QStringLiteral("Form12"), [window]() -> QWidget* {
         if (!window)
@@ -256,4 +259,3 @@ void wire(Form1& main)
         QObject::connect(button, &QAbstractButton::clicked, &main, [&main] { cmdPrint_Click(main); });
 }
 
-} // namespace PrintWorkOrder

@@ -7,10 +7,10 @@ struct WorkOrder;
 
 // The main window's work-order printing: Print Work Order (menu and button), the section
 // menus, the printer-dialog and ink-saver switches, and the three-day notice menu.
-namespace PrintWorkOrder {
-
 // Connects the main window's printing commands and registers the printer-and-copies dialog.
-void wire(Form1& main);
+void installWorkOrderPrint(Form1& main);
+
+namespace PrintWorkOrder {
 
 void mnuPrintWorkOrder_Click(Form1& main);
 void cmdPrint_Click(Form1& main);

@@ -11,7 +11,6 @@
 #include "shell/EntryScreen.h"
 #include "shell/FileMirror.h"
 #include "shell/Form1Layout.h"
-#include "shell/Form1Wiring.h"
 #include "shell/Keys.h"
 #include "common/CategoryMode.h"
 #include "common/Program.h"
@@ -66,9 +65,9 @@ void Form1::setExtension(Extension e)
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
 {
+    Program::setExiting(false);   // a main window made afresh has not begun to exit
     setObjectName(QStringLiteral("Form1"));
     buildForm1Layout(this);
-    const QHash<QAction*, int> designReceivers = menuReceivers(*this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags((windowFlags() | Qt::MSWindowsFixedSizeDialogHint) & ~Qt::WindowMaximizeButtonHint);
 
@@ -121,7 +120,6 @@ Form1::Form1(QWidget* parent)
     connect(&changes(), &ContextSignals::dateFormatChanged, this, [this] { showDateFormat(); });
     if (extension())
         extension()(*this);
-    greyOutUnwired(designReceivers);
 }
 
 Form1::~Form1()
@@ -210,7 +208,7 @@ void Form1::setEnabledNamed(const QString& name, bool enabled)
 {
     QObject* o = namedChild(name);
     if (auto* a = qobject_cast<QAction*>(o))
-        a->setEnabled(enabled && !a->property("twUnavailable").toBool());
+        a->setEnabled(enabled);
     else if (auto* w = qobject_cast<QWidget*>(o))
         w->setEnabled(enabled);
 }
@@ -409,6 +407,7 @@ void Form1::checkGroup(const QStringList& items, int index)
 void Form1::applyBackground(long colour)
 {
     backgroundColor = colour;
+    Program::setWindowColour(colour);
     const QColor c = Vb::colorFromNumber(quint32(colour));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);
@@ -794,8 +793,7 @@ bool Form1::load()
         // The window is centred and shown only now, with its rights applied, so a restricted
         // user never sees it unrestricted.
         fncSetPermissions();
-        if (const QScreen* screen = QGuiApplication::primaryScreen())
-            move(screen->availableGeometry().center() - rect().center());
+        Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
         show();
         focusSink();
     } catch (const VbError& e) {
@@ -816,13 +814,12 @@ bool Form1::load()
                 break;
             default:
                 // The program must not run on without a window: say what stopped the load, then end.
-                Dialogs::instance().msgBox(QStringLiteral("A database error has occured from the main form load.")
-                                               + QStringLiteral("\r\n\r\n") + e.description(),
-                                           MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
+                Dialogs::databaseError(QStringLiteral("A database error has occured from the main form load."), e.description(),
+                                       MsgIcon::Critical);
                 break;
             }
         }
-        m_exiting = true;
+        Program::setExiting(true);
         m_exitDone = true;
         hide();
         Program::end();
@@ -903,7 +900,7 @@ void Form1::Timer3_Timer()
     fncSetPermissions();
     // Each step may show a box; a way out taken while one is up ends the steps here.
     const QPointer<Form1> self(this);
-    const auto goOn = [&] { return self && !m_exitQueued && !m_exiting; };
+    const auto goOn = [&] { return self && !m_exitQueued && !Program::exiting(); };
     startupStep([this] {
         if (strCompanyName == Settings::defaultOf(CommonKeys::CompanyName))
             Dialogs::instance().msgBox(
@@ -963,7 +960,7 @@ void Form1::startupStep(const std::function<void()>& step)
 void Form1::endAtOnce()
 {
     // Without the exit step: a database that cannot be used is not mirrored over its good copy.
-    m_exiting = true;
+    Program::setExiting(true);
     m_exitDone = true;
     m_timer4->stop();
     rsBrowse.reset();
@@ -1157,7 +1154,7 @@ bool Form1::queryUnload(UnloadMode mode)
 
 void Form1::exitBlock(UnloadMode mode)
 {
-    m_exiting = true;
+    Program::setExiting(true);
     m_forcedExit = isForced(mode);
     // Nobody is there to answer: no box shows, and what they would have said is kept for later.
     if (m_forcedExit)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MainContext.h"
+#include "common/Program.h"
 #include "shell/MainSettings.h"
 
 #include <QMainWindow>
@@ -128,7 +129,7 @@ public:
     bool queryUnload(UnloadMode mode);
     // Closes the window as the given way out does.
     void exitProgram(UnloadMode mode);
-    bool isExiting() const override { return m_exiting; }
+    bool isExiting() const override { return Program::exiting(); }
     // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal):
     // a window's close handler then saves or discards by its own rule and asks nothing.
     bool isForcedExit() const override { return m_forcedExit; }
@@ -207,7 +208,6 @@ private:
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
     DueChecks m_dueChecks;
-    bool m_exiting = false;
     bool m_forcedExit = false;
     bool m_exitDone = false;
     int m_pendingMode = CloseBox;

@@ -46,7 +46,8 @@ struct MainSettings
     bool isMultipleProperty() const;
 };
 
-// Reads every key in the order the load has always read them.
+// Reads every key in the load's order: a key that cannot be read stops the load at the same
+// place, with what was read before it in effect.
 MainSettings readMainSettings();
 // The background colour key alone, for windows that can exist before the main window.
 long readBackgroundColour();

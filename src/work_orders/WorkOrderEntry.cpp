@@ -6,12 +6,14 @@
 #include "work_orders/FindBrowse.h"
 #include "work_orders/PickListOpeners.h"
 #include "work_orders/UnitNumberBox.h"
+#include "work_orders/WorkOrderTexts.h"
 
 #include "platform/DateText.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "common/Keys.h"
 #include "common/Program.h"
@@ -353,79 +355,25 @@ const QString AlertOn = QStringLiteral("Alert Check At Start Up - On");
 const QString AlertOff = QStringLiteral("Alert Check At Start Up - Off");
 const QString ImproperTitle = QStringLiteral("Error - Improper format");
 
-// The events of one box, handed to the window. Focus events reach the box first, so the
-// rules run on a box that already knows it has gained or lost the focus.
-class BoxEvents final : public QObject
+// The keys of one box, handed to the window; true from `key` eats the key.
+class BoxKeys final : public QObject
 {
 public:
-    struct Handlers
-    {
-        std::function<void()> gotFocus;
-        std::function<void()> lostFocus;
-        std::function<bool(int key)> keyDown;   // true: the key was used
-    };
-
-    BoxEvents(QWidget* box, const int* quiet, Handlers handlers)
+    BoxKeys(QWidget* box, std::function<bool(int key)> key)
         : QObject(box)
-        , m_quiet(quiet)
-        , m_handlers(std::move(handlers))
+        , m_key(std::move(key))
     {
         box->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    bool eventFilter(QObject*, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::FocusIn:
-        case QEvent::FocusOut: {
-            // Switching windows or opening a list or menu is neither entering nor leaving.
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            if (*m_quiet > 0 || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
-                return false;
-            const auto& handler = event->type() == QEvent::FocusIn ? m_handlers.gotFocus : m_handlers.lostFocus;
-            if (!handler)
-                return false;
-            m_boxHandling = true;
-            watched->event(event);
-            m_boxHandling = false;
-            handler();
-            return true;
-        }
-        case QEvent::KeyPress:
-            if (m_handlers.keyDown)
-                return m_handlers.keyDown(static_cast<QKeyEvent*>(event)->key());
-            return false;
-        default:
-            return false;
-        }
+        return event->type() == QEvent::KeyPress && m_key(static_cast<QKeyEvent*>(event)->key());
     }
 
-public:
-    // True while the box itself handles a focus event, before the window's rule runs.
-    bool boxHandling() const { return m_boxHandling; }
-
 private:
-    const int* m_quiet;
-    Handlers m_handlers;
-    bool m_boxHandling = false;
-};
-
-// Focus moves made by a rule do not start the rules of the boxes they pass through.
-class QuietFocus final
-{
-public:
-    explicit QuietFocus(int& depth)
-        : m_depth(depth)
-    {
-        ++m_depth;
-    }
-    ~QuietFocus() { --m_depth; }
-    QuietFocus(const QuietFocus&) = delete;
-    QuietFocus& operator=(const QuietFocus&) = delete;
-
-private:
-    int& m_depth;
+    std::function<bool(int key)> m_key;
 };
 
 } // namespace
@@ -445,25 +393,26 @@ void WorkOrderEntry::wireDates()
     if (!callIn || !completed || !alertList || !alertBox)
         return;
 
-    new BoxEvents(callIn, &m_dateRuleDepth,
-                  {[this] { txtCallInDate_GotFocus(); }, [this] { txtCallInDate_LostFocus(); },
-                   [this](int key) { return dateBoxKey(true, key); }});
-    new BoxEvents(completed, &m_dateRuleDepth,
-                  {[this] { txtCompletedDate_GotFocus(); }, [this] { txtCompletedDate_LostFocus(); },
-                   [this](int key) { return dateBoxKey(false, key); }});
+    LeaveWatch& watch = LeaveWatch::of(&m_main);
+    watch.onEnter(callIn, [this] { txtCallInDate_GotFocus(); });
+    watch.onLeave(callIn, [this] { txtCallInDate_LostFocus(); });
+    new BoxKeys(callIn, [this](int key) { return dateBoxKey(true, key); });
+    watch.onEnter(completed, [this] { txtCompletedDate_GotFocus(); });
+    watch.onLeave(completed, [this] { txtCompletedDate_LostFocus(); });
+    new BoxKeys(completed, [this](int key) { return dateBoxKey(false, key); });
     connect(completed, &QLineEdit::textChanged, this, [completed](const QString& text) {
         const QString trimmed = text.trimmed();
         if (trimmed != text)
             completed->setText(trimmed);
     });
 
-    auto* alertEvents = new BoxEvents(alertList, &m_dateRuleDepth, {nullptr, [this] { cmbAlert_LostFocus(); }, nullptr});
+    watch.onLeave(alertList, [this] { cmbAlert_LostFocus(); });
     // Leaving the list with an entry typed in makes the box pick that entry; typing is not choosing.
-    connect(alertList, qOverload<int>(&QComboBox::activated), this, [this, alertEvents](int) {
-        if (!alertEvents->boxHandling())
+    connect(alertList, qOverload<int>(&QComboBox::activated), this, [this, &watch](int) {
+        if (!watch.boxTakingFocus())
             cmbAlert_Click();
     });
-    new BoxEvents(alertBox, &m_dateRuleDepth, {nullptr, [this] { txtAlert_LostFocus(); }, nullptr});
+    watch.onLeave(alertBox, [this] { txtAlert_LostFocus(); });
     connect(alertBox, &QLineEdit::textChanged, this, [this] { txtAlert_Change(); });
 
     const std::pair<const char*, void (WorkOrderEntry::*)()> spinners[] = {
@@ -484,7 +433,7 @@ void WorkOrderEntry::wireDates()
 
 void WorkOrderEntry::txtCallInDate_GotFocus()
 {
-    QuietFocus quiet(m_dateRuleDepth);
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
     auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
     if (callIn->text().isEmpty()) {
         callIn->setText(DateText::todayText(datePattern()));
@@ -495,7 +444,7 @@ void WorkOrderEntry::txtCallInDate_GotFocus()
 
 void WorkOrderEntry::txtCallInDate_LostFocus()
 {
-    QuietFocus quiet(m_dateRuleDepth);
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
     auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
     auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"));
     if (!callIn || !unit)
@@ -531,7 +480,7 @@ void WorkOrderEntry::txtCompletedDate_LostFocus()
 
 void WorkOrderEntry::completedDateRule(bool thenCallInRule)
 {
-    QuietFocus quiet(m_dateRuleDepth);
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
     auto* completed = control<QLineEdit>(QStringLiteral("txtCompletedDate"));
     if (!completed)
         return;
@@ -716,7 +665,20 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
         entry->fncFindWorkOrderFromReportScreens();
     });
+    frmScreenForm::setMainContext(&main);
+    ReportWindow::setHighestWorkOrder([&main] { return WorkOrderStore::highestOrder(main.conn); });
+    QObject::connect(&main, &QObject::destroyed, [] {
+        frmScreenForm::setMainContext(nullptr);
+        ReportWindow::setHighestWorkOrder({});
+    });
     return *entry;
+}
+
+void installWorkOrders(Form1& main)
+{
+    WorkOrderEntry::install(main);
+    WorkOrderTexts::install(main);
+    EntryKeys::install(main);
 }
 
 WorkOrderEntry* WorkOrderEntry::of(const Form1& main)

@@ -7,6 +7,9 @@
 
 #include <QObject>
 
+// The work orders' part of a new main window: the entry screen, its texts and its keys.
+void installWorkOrders(Form1& main);
+
 // The work-order entry screen of the main window: New, Cancel and Update Record, showing and
 // reading the order through the field table, the date boxes, Days Open and the alert date. It
 // lives as a child of the main window, as the screening menus do, and is what the main window
@@ -95,5 +98,4 @@ private:
 
     Form1& m_main;
     // While a date rule runs, the focus moves it makes run no further leave rules.
-    int m_dateRuleDepth = 0;
 };

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Fails when a source file includes against the one-way order of the folders under src/:
+"""Fails when a source file goes against the one-way order of the folders under src/:
 
     platform  <-  common  <-  each subsystem (shell, work_orders, ...)  <-  app
 
@@ -7,6 +7,9 @@ A subsystem includes platform/, common/ and its own folder; of another subsystem
 main window (shell/Form1.h, to install itself), the entry screen's interface
 (shell/EntryScreen.h) and the shown order (work_orders/WorkOrder.h). Every folder of src/
 other than platform, common and app is a subsystem.
+
+common/ must not reach up at run time either, where no include shows it: it looks up no
+main window (mainContext()) and names no table of the work orders (they tell it what it needs).
 """
 import pathlib
 import re
@@ -14,6 +17,11 @@ import sys
 
 SHARED_WITH_SUBSYSTEMS = {"shell/Form1.h", "shell/EntryScreen.h", "work_orders/WorkOrder.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# What common/ may not write: the main window's lookup, and the work orders' table by name.
+REACH_UP = [
+    (re.compile(r'\bmainContext\s*\('), "may not look up the main window (mainContext())"),
+    (re.compile(r'\bTickwell\b'), "may not name the work orders' table (Tickwell)"),
+]
 
 
 def allowed(folder, target):
@@ -35,14 +43,14 @@ def main(src):
             continue
         folder = path.relative_to(src).parts[0]
         for number, line in enumerate(path.read_text(encoding="utf-8", errors="replace").splitlines(), 1):
-            m = INCLUDE.match(line)
-            if not m or "/" not in m.group(1):
-                continue   # a sibling header or a generated file
-            if not allowed(folder, m.group(1)):
+            m = INCLUDE.match(line)   # a sibling header or a generated file has no folder
+            if m and "/" in m.group(1) and not allowed(folder, m.group(1)):
                 faults.append(f"{path.relative_to(src)}:{number}: {folder}/ may not include \"{m.group(1)}\"")
+            if folder == "common" and not m:
+                faults += [f"{path.relative_to(src)}:{number}: common/ {why}" for pattern, why in REACH_UP if pattern.search(line)]
     for f in faults:
         print(f)
-    print(f"{len(faults)} include(s) against the layers")
+    print(f"{len(faults)} place(s) against the layers")
     return 1 if faults else 0
 
 

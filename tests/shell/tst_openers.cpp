@@ -37,6 +37,14 @@ private:
             n += w->objectName() == name && w->isVisible();
         return n;
     }
+    // Every modal window still up is hidden, which ends its loop: a failed check must not leave
+    // the test waiting in one.
+    static void endModalWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isModal() && w->isVisible())
+                w->hide();
+    }
 
 private Q_SLOTS:
     void cleanup()
@@ -110,13 +118,25 @@ private Q_SLOTS:
         if (modal) {
             QTimer::singleShot(0, this, [&] {
                 secondChoice();
-                if (QWidget* left = loaded(window))   // a failed check must not leave the loop running
+                if (QWidget* left = loaded(window))
                     left->close();
+                endModalWindows();
             });
             trigger(item);
             QVERIFY(!loaded(window));
         } else {
+            // Shown modal where it should not be, the window would hold the test in its loop.
+            bool heldInLoop = false;
+            QTimer guard;   // goes with the row, so it never fires into the next one
+            guard.setSingleShot(true);
+            connect(&guard, &QTimer::timeout, this, [&] {
+                heldInLoop = QApplication::activeModalWidget() != nullptr;
+                endModalWindows();
+            });
+            guard.start(0);
             trigger(item);
+            guard.stop();
+            QVERIFY2(!heldInLoop, qPrintable(window + u" was shown modal"_s));
             secondChoice();
         }
         QVERIFY(checked);

@@ -180,18 +180,25 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(QStringLiteral("DOWNLOADREADY"), QStringLiteral("Download")), QStringLiteral("not"));
     }
 
-    // Every command of the main window is built: none is greyed out as not available, also
-    // after New and Cancel, which hold and release menus of their own. The user accounts
+    // Every command of the main window is wired: something listens to each, also after New and
+    // Cancel, which hold and release menus of their own, and they are enabled. The user accounts
     // command comes with its own window.
-    void noCommandIsGreyedOutAsUnbuilt()
+    void everyCommandIsWired()
     {
         fx();
         Form1* main = startToMainWindow();
         QVERIFY(main);
+        // QObject::receivers() is protected; a pointer to it taken through a derived class is not.
+        struct SignalPeek : QObject
+        {
+            static int receiversOf(const QObject* o, const char* signal) { return (o->*(&SignalPeek::receivers))(signal); }
+        };
+        // A command nothing listens to would do nothing when chosen.
         const auto unavailable = [main] {
             QStringList names;
             for (const QAction* a : main->findChildren<QAction*>())
-                if (a->property("twUnavailable").toBool())
+                if (!a->menu() && !a->isSeparator() && !a->objectName().isEmpty()
+                    && SignalPeek::receiversOf(a, SIGNAL(triggered(bool))) + SignalPeek::receiversOf(a, SIGNAL(toggled(bool))) == 0)
                     names << a->objectName();
             return names;
         };

@@ -9,6 +9,7 @@
 #include "platform/ui/Widgets.h"
 #include "common/Keys.h"
 #include "common/MainContext.h"
+#include "common/Program.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -122,9 +123,7 @@ Form12::Form12(Design design, QWidget* parent)
     label3->setFixedWidth(290);
 
     // Load.
-    if (const MainContext* main = mainContext()) {
-        Widgets::paintBackground(this, main->backgroundColor, {m_remember, m_ok, cancel});
-    }
+    Widgets::paintBackground(this, Program::windowColour(), {m_remember, m_ok, cancel});
     const QString remember = Settings::get(Section, m_design.rememberKey, QStringLiteral("0"));
     m_remember->setChecked(remember.trimmed() == QLatin1String("1"));
     m_copies->setText(shownCount(Settings::get(Section, m_design.numberKey, QStringLiteral("1"))));

@@ -3,7 +3,7 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
-#include "common/MainContext.h"
+#include "common/Program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -259,8 +259,7 @@ bool RecordBrowser::mayClose()
         return true;
     // Leaving while a new row is typed is done by saving or cancelling it; only the program's own
     // exit drops the row, as it drops a new work order, so nothing stays open on a closed connection.
-    const MainContext* main = mainContext();
-    if (!main || !main->isExiting())
+    if (!Program::exiting())
         return false;
     setMode(Mode::Browse);
     return true;

@@ -6,7 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
-#include "common/MainContext.h"
+#include "common/Program.h"
 #include "common/reports/ReportFile.h"
 #include "common/reports/ShowPrinter.h"
 
@@ -81,8 +81,7 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     all->addLayout(top);
     all->addWidget(m_text, 1);
     setFixedSize(800, 600);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 
     connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {
         QString upper = text;
@@ -148,10 +147,7 @@ void ReportWindow::setExportShown(bool shown)
 
 void ReportWindow::applyBackground()
 {
-    const MainContext* main = mainContext();
-    if (!main)
-        return;
-    Widgets::paintBackground(this, main->backgroundColor, {Command1, closeButton, exportButton, cmdFindText});
+    Widgets::paintBackground(this, Program::windowColour(), {Command1, closeButton, exportButton, cmdFindText});
 }
 
 bool ReportWindow::isLoading() const
@@ -164,17 +160,29 @@ void ReportWindow::finishLoading()
     m_text->finishLoading();
 }
 
+namespace {
+
+std::function<qint64()>& highestNumber()
+{
+    static std::function<qint64()> asked;
+    return asked;
+}
+
+} // namespace
+
+void ReportWindow::setHighestWorkOrder(std::function<qint64()> highest)
+{
+    highestNumber() = std::move(highest);
+}
+
 qint64 ReportWindow::highestWorkOrder() const
 {
-    try {
-        MainContext* main = mainContext();
-        if (main && main->conn.isOpen())
-            return main->conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
-        Database work;
-        work.open(Environment::installFile(QStringLiteral("work.mdb")));
-        return work.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
-    } catch (const VbError&) {
+    if (!highestNumber())
         return 0;   // no count: no number is taken for a work order
+    try {
+        return highestNumber()();
+    } catch (const VbError&) {
+        return 0;
     }
 }
 
@@ -269,7 +277,7 @@ struct Row
 {
     QString caption;
     FocusTarget focus;
-    bool quiet = false;
+    QString typingNotice;
 };
 
 QList<Row>& rows()
@@ -288,9 +296,9 @@ const Row* rowOf(const QString& caption)
 
 } // namespace
 
-void add(const QString& caption, const QString& window, const QString& control, bool quiet)
+void add(const QString& caption, const QString& window, const QString& control, const QString& typingNotice)
 {
-    Row row{caption, FocusTarget{window, control}, quiet};
+    Row row{caption, FocusTarget{window, control}, typingNotice};
     for (Row& r : rows()) {
         if (r.caption == caption) {
             r = row;
@@ -312,10 +320,11 @@ bool isBarred(const QString& caption)
     return rowOf(caption) != nullptr;
 }
 
-bool isInvoiceList(const QString& caption)
+std::optional<QString> typingNotice(const QString& caption)
 {
-    const Row* r = rowOf(caption);
-    return r && r->quiet;
+    if (const Row* r = rowOf(caption))
+        return r->typingNotice;
+    return std::nullopt;
 }
 
 } // namespace ReportCaptions

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -31,8 +32,10 @@ public:
     ReportTextView* textBox() const { return m_text; }
     QLineEdit* searchBox() const { return txtSearch; }
     // The highest work-order number now stored: only whole numbers up to it are taken for one
-    // (after a gap it runs past the count). Asked when a number is picked, not at load.
+    // (after a gap it runs past the count). Asked when a number is picked, not at load, of the
+    // work orders, which say how (setHighestWorkOrder) as they install; 0 until they do.
     qint64 highestWorkOrder() const;
+    static void setHighestWorkOrder(std::function<qint64()> highest);
 
     // The printout's type size: the last one the report's writer set.
     void setPrintFontSize(int points) { m_printFontSize = points; }
@@ -100,16 +103,18 @@ struct FocusTarget
 };
 
 // The list `caption` is no work-order list: its numbers open nothing, and when it closes the
-// focus goes to `control` of `window` (when that window is open). `quiet`: typing in the text is
-// refused without a notice (the invoice lists).
-void add(const QString& caption, const QString& window, const QString& control, bool quiet = false);
+// focus goes to `control` of `window` (when that window is open). Typing in its text is refused
+// with `typingNotice`, or with nothing said when it is empty.
+inline const QString CannotType = QStringLiteral("You can't type in this area.");
+void add(const QString& caption, const QString& window, const QString& control, const QString& typingNotice = CannotType);
 
 // The window box that takes the focus when the list with this caption closes; nothing for a
 // caption of a work-order list (the main window's focus sink then takes it when enabled).
 std::optional<FocusTarget> focusOnClose(const QString& caption);
 // The lists whose numbers are not work orders.
 bool isBarred(const QString& caption);
-// The lists where the text box takes no notice of typing.
-bool isInvoiceList(const QString& caption);
+// What typing in the text of the list `caption` is refused with (empty: nothing said); nothing
+// for a work-order list, which says its own.
+std::optional<QString> typingNotice(const QString& caption);
 
 } // namespace ReportCaptions

@@ -23,6 +23,7 @@ frmScreenForm::WorkOrderFinder& finder()
     static frmScreenForm::WorkOrderFinder f;
     return f;
 }
+MainContext* s_main = nullptr;
 const QString TextTip = QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode");
 
 // A new order on the main window is typed work that opening another order would throw away.
@@ -56,6 +57,11 @@ frmScreenForm::frmScreenForm(QWidget* parent)
 void frmScreenForm::setFindWorkOrder(WorkOrderFinder f)
 {
     finder() = std::move(f);
+}
+
+void frmScreenForm::setMainContext(MainContext* main)
+{
+    s_main = main;
 }
 
 void frmScreenForm::unloadViewer()
@@ -105,11 +111,10 @@ void frmScreenForm::onWordDoubleClicked(int position)
     const qint64 value = token.toLongLong();
     if (value < 1 || value > highestWorkOrder())
         return;
-    MainContext* main = mainContext();
-    if (!main)
+    if (!s_main)
         return;
     const QString n = QString::number(value);   // leading zeros go
-    if (refusedWhileAdding(*main, n))
+    if (refusedWhileAdding(*s_main, n))
         return;
     if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n, MsgButtons::YesNo, MsgIcon::None,
                                    QStringLiteral("View Record # ") + n + u'?')
@@ -127,12 +132,13 @@ void frmScreenForm::onKeyTyped(QKeyEvent* event, bool* handled)
         cmdFindText->click();
         return;
     }
-    if (ReportCaptions::isInvoiceList(windowTitle()))
+    const std::optional<QString> own = ReportCaptions::typingNotice(windowTitle());
+    if (own && own->isEmpty())
         return;   // no notice; the text is read-only all the same
     *handled = true;
-    const QString notice = Label1->isHidden()
-                               ? QStringLiteral("You can't type in this area.")
-                               : QStringLiteral("You can't type in this area. You can only double click the Work Order # to go to that record.");
+    const QString notice = own                 ? *own
+                           : Label1->isHidden() ? ReportCaptions::CannotType
+                                                : QStringLiteral("You can't type in this area. You can only double click the Work Order # to go to that record.");
     Dialogs::instance().msgBox(notice, MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Input Error"));
 }
 
@@ -163,9 +169,8 @@ void frmScreenForm::routeFocus()
         }
         return;
     }
-    MainContext* main = mainContext();
-    if (!main)
+    if (!s_main)
         return;
-    main->activate();
-    main->focusSink();
+    s_main->activate();
+    s_main->focusSink();
 }

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+class MainContext;
+
 // How a caller wants its report shown. The caption still decides what the lists of invoices,
 // inventory, properties, users, purchase orders and categories are; these say the rest, so that
 // no list is taken for a list of work orders because of what its caption holds.
@@ -51,6 +53,9 @@ public:
     // the entry screen installs it. The question has been asked and answered Yes.
     using WorkOrderFinder = std::function<void(const QString& number)>;
     static void setFindWorkOrder(WorkOrderFinder finder);
+    // The context of the main window the numbers open on (its add mode refuses, its focus sink
+    // takes the focus back), given by the entry screen as it installs; null while there is none.
+    static void setMainContext(MainContext* main);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
