@@ -117,7 +117,7 @@ void RecordWindow::fixAndCentre()
 {
     adjustSize();
     setFixedSize(sizeHint());
-    Widgets::centreOnScreen(this);
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 ReportView RecordWindow::listView(const QString& focusControl, int fontSize) const
@@ -166,8 +166,7 @@ bool RecordWindow::openRecords(Database& db, const QString& failure, const QStri
             db.open(path);
         } catch (const VbError& e) {
             hourglass.release();
-            Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
-                                       QStringLiteral("Database Error"));
+            Dialogs::databaseError(failure, e.reason());
             return false;
         }
     }
@@ -182,8 +181,7 @@ bool RecordWindow::openRecords(Database& db, const QString& failure, MsgIcon ico
         return true;
     } catch (const VbError& e) {
         hourglass.release();
-        Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, icon,
-                                   QStringLiteral("Database Error"));
+        Dialogs::databaseError(failure, e.reason(), icon);
         return false;
     }
 }
