@@ -60,7 +60,7 @@ const QString PhoneDrop = QStringLiteral("Don't Include Customer Phone Number On
 DocumentWindow::DocumentDesign invoiceDesign()
 {
     return {.numbering = &InvoiceRecord::Numbers, .numberBox = QStringLiteral("Text68"), .numberField = QStringLiteral("Invoice Number"),
-            .dateBox = QStringLiteral("Text71"), .nameBox = QStringLiteral("Text1"), .nameField = QStringLiteral("Customer Name"),
+            .dateBox = QStringLiteral("Text71"), .dateField = {}, .nameBox = QStringLiteral("Text1"), .nameField = QStringLiteral("Customer Name"),
             .firstBox = QStringLiteral("Text1"), .todayBoxes = {QStringLiteral("Text71")}};
 }
 
