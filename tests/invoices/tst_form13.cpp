@@ -18,6 +18,7 @@
 #include "support/WindowOver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -259,6 +260,65 @@ private Q_SLOTS:
         // Status: one tick at a time, none at all allowed.
         QTest::mouseClick(w<QCheckBox>("Check2"), Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(w<QCheckBox>("Check2")->isChecked() && !w<QCheckBox>("Check4")->isChecked());
+    }
+
+    // Another window taking the focus leaves no box: the rule waits until the user leaves it.
+    void leaveRulesWaitForTheUser()
+    {
+        open();
+        click("Command4");
+        w("Text71")->setFocus();
+        w("Text71")->selectAll();
+        QTest::keyClicks(w("Text71"), u"99"_s);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QApplication::processEvents();
+        QVERIFY(dialogs().shown().isEmpty());
+        QCOMPARE(text("Text71"), u"99"_s);
+        // Back in the window the box is as it was left; leaving it now runs the rule.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(text("Text71"), u"99"_s);
+        w("Text70")->setFocus();
+        QCOMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().shown().last().title, u"Date Error"_s);
+    }
+
+    // The rules of the ticks and options run however they change: by a click, a key or the program.
+    void toggledRules()
+    {
+        m_main->conn.exec(u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Quantity_1, Unit_Price_1, Extended_1, Shipping, UnPaid) "
+                          "VALUES ('1', 'Ann', '1', '100.00', '100.00', '10.00', -1)"_s);
+        Settings::put(InvoiceKeys::SalesTax, u"10.00"_s);
+        Settings::put(InvoiceKeys::SalesTaxCharged, u"Yes"_s);
+        open();
+        QCOMPARE(text("Text65"), u"11.00"_s);
+        w<QRadioButton>("Option11")->setChecked(true);
+        QCOMPARE(text("Text65"), u"10.00"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"No"_s);
+        w<QRadioButton>("Option10")->setChecked(true);
+        QCOMPARE(text("Text65"), u"11.00"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"Yes"_s);
+
+        w<QRadioButton>("Option2")->setChecked(true);
+        QCOMPARE(Settings::get(InvoiceKeys::Terms), u"Cash"_s);
+        w<QCheckBox>("Check1")->setChecked(!w<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(Settings::get(InvoiceKeys::AdditionalSigLine), w<QCheckBox>("Check1")->isChecked() ? u"1"_s : u"0"_s);
+
+        // Paid and Unpaid are never both ticked, so never both stored.
+        w<QCheckBox>("Check2")->setChecked(true);
+        QVERIFY(!w<QCheckBox>("Check4")->isChecked());
+        QTest::keyClick(w<QCheckBox>("Check4"), Qt::Key_Space);
+        QVERIFY(w<QCheckBox>("Check4")->isChecked() && !w<QCheckBox>("Check2")->isChecked());
+        w<QCheckBox>("Check2")->setChecked(true);
+        click("Command5");
+        QSqlQuery q = m_main->conn.exec(u"SELECT Paid, PartialPayment, UnPaid FROM Invoices WHERE Invoice_Number = '1'"_s);
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() != 0);
+        QCOMPARE(q.value(1).toInt(), 0);
+        QCOMPARE(q.value(2).toInt(), 0);
     }
 
     // One invoice, one total: in the window, on the page and in the list.
