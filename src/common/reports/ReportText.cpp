@@ -110,7 +110,8 @@ void ReportText::clear()
     m_read = m_scanned = 0;
     m_eof = m_loaded = true;
     m_byteStart = {0};
-    m_charStart = {0};
+    m_charStart.clear();
+    m_crlf = true;
     m_lastLength = m_longest = 0;
 }
 
@@ -151,11 +152,18 @@ void ReportText::loadAll()
     }
 }
 
-void ReportText::addLine(qsizetype byteStart)
+void ReportText::addLine(qsizetype byteStart, bool crlf)
 {
     const qsizetype length = m_scanned - qsizetype(m_byteStart.back());
     m_longest = qMax(m_longest, length);
-    m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
+    if (m_crlf && !crlf) {
+        // The first other line end: from here on the text offsets are kept as well.
+        for (size_t l = 0; l < m_byteStart.size(); ++l)
+            m_charStart.push_back(Offset(qsizetype(m_byteStart[l]) - qsizetype(l)));
+        m_crlf = false;
+    }
+    if (!m_crlf)
+        m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
     m_byteStart.push_back(Offset(byteStart));
 }
 
@@ -163,14 +171,27 @@ void ReportText::index(qsizetype upTo)
 {
     const char* d = m_bytes.constData();
     qsizetype p = m_scanned;
+    // The next CR and LF at or after p (upTo when there is none before it), each found by memchr
+    // and kept until p passes it.
+    qsizetype nextCr = -1;
+    qsizetype nextLf = -1;
+    auto seek = [&](char c, qsizetype& at) {
+        if (at >= p)
+            return;
+        const void* found = std::memchr(d + p, c, size_t(upTo - p));
+        at = found ? static_cast<const char*>(found) - d : upTo;
+    };
     while (p < upTo) {
-        const unsigned char c = static_cast<unsigned char>(d[p]);
-        if (c > '\r' || (c != '\r' && c != '\n')) {
-            ++p;
-            continue;
+        seek('\r', nextCr);
+        seek('\n', nextLf);
+        const qsizetype at = qMin(nextCr, nextLf);
+        if (at >= upTo) {
+            p = upTo;
+            break;
         }
+        p = at;
         qsizetype next = p + 1;
-        if (c == '\r') {
+        if (d[p] == '\r') {
             if (next < m_read) {
                 if (d[next] == '\n')
                     ++next;
@@ -182,7 +203,6 @@ void ReportText::index(qsizetype upTo)
             if (!m_eof)
                 break;   // whether another line follows is not known yet
             // The final line end closes the last line.
-            m_scanned = p;
             m_lastLength = p - qsizetype(m_byteStart.back());
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
@@ -190,7 +210,7 @@ void ReportText::index(qsizetype upTo)
             return;
         }
         m_scanned = p;
-        addLine(next);
+        addLine(next, next - p == 2);
         p = next;
     }
     m_scanned = p;
@@ -209,19 +229,33 @@ void ReportText::finishIndex()
 qsizetype ReportText::lineLength(qsizetype line) const
 {
     if (line + 1 < lineCount())
-        return qsizetype(m_charStart[size_t(line + 1)]) - qsizetype(m_charStart[size_t(line)]) - 1;
+        return lineStart(line + 1) - lineStart(line) - 1;
     return m_loaded ? m_lastLength : m_scanned - qsizetype(m_byteStart.back());
 }
 
 qsizetype ReportText::charCount() const
 {
-    return qsizetype(m_charStart.back()) + lineLength(lineCount() - 1);
+    return lineStart(lineCount() - 1) + lineLength(lineCount() - 1);
 }
 
 qsizetype ReportText::lineOf(qsizetype offset) const
 {
-    const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(qMax<qsizetype>(0, offset)));
-    return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
+    const qsizetype wanted = qMax<qsizetype>(0, offset);
+    if (!m_crlf) {
+        const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(wanted));
+        return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
+    }
+    // The first line that starts after the offset, by the text offsets the byte offsets give.
+    qsizetype low = 0;
+    qsizetype high = lineCount();
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (lineStart(mid) <= wanted)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return qMax<qsizetype>(0, low - 1);
 }
 
 QString ReportText::line(qsizetype line) const
@@ -266,7 +300,7 @@ qsizetype ReportText::charOf(qsizetype byte) const
 {
     const auto at = std::upper_bound(m_byteStart.begin(), m_byteStart.end(), Offset(byte));
     const size_t l = size_t(qMax<qsizetype>(0, qsizetype(at - m_byteStart.begin()) - 1));
-    return qsizetype(m_charStart[l]) + byte - qsizetype(m_byteStart[l]);
+    return lineStart(qsizetype(l)) + byte - qsizetype(m_byteStart[l]);
 }
 
 qsizetype ReportText::find(const QString& needle, qsizetype from)

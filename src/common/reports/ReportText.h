@@ -29,9 +29,12 @@ public:
     void clear();
 
     // What is indexed so far: every line once loaded, the whole lines read until then.
-    qsizetype lineCount() const { return qsizetype(m_charStart.size()); }
+    qsizetype lineCount() const { return qsizetype(m_byteStart.size()); }
     qsizetype charCount() const;
-    qsizetype lineStart(qsizetype line) const { return m_charStart[size_t(line)]; }
+    qsizetype lineStart(qsizetype line) const
+    {
+        return m_crlf ? qsizetype(m_byteStart[size_t(line)]) - line : qsizetype(m_charStart[size_t(line)]);
+    }
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype offset) const;   // the line holding the offset (a line end belongs to its line)
     qsizetype longestLine() const { return m_longest; }
@@ -51,7 +54,7 @@ private:
     void readMore(qsizetype bytes);
     void index(qsizetype upTo);
     void finishIndex();
-    void addLine(qsizetype byteStart);
+    void addLine(qsizetype byteStart, bool crlf);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
 
@@ -63,9 +66,12 @@ private:
     bool m_loaded = true;
 
     // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
-    // never holds an old and a new copy of a million entries at once.
+    // never holds an old and a new copy of a million entries at once. While every line ends in
+    // CR LF (a report always does) a line's text offset is its byte offset minus its number, and
+    // only the byte offsets are kept.
     std::deque<Offset> m_byteStart{0};
-    std::deque<Offset> m_charStart{0};
+    std::deque<Offset> m_charStart;   // once a line ended otherwise
+    bool m_crlf = true;
     qsizetype m_lastLength = 0;   // of the last line, once loaded
     qsizetype m_longest = 0;
 };
