@@ -64,6 +64,21 @@ long peakKilobytes()
     return 0;
 }
 
+double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).toDouble();
+}
+
+void printGoal(const char* what, double value, double limit)
+{
+    std::printf("  %-62s %8.2f (goal <= %.2f) %s, load %.2f\n", what, value, limit, value <= limit ? "met" : "NOT met",
+                loadAverage());
+    std::fflush(stdout);
+}
+
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output)
 {
     QElapsedTimer t;

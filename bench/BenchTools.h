@@ -15,6 +15,12 @@ namespace BenchTools {
 
 double median(QList<double> values);   // 0 for none
 
+// The machine's load over the last minute, as /proc/loadavg gives it: printed with every figure,
+// since the benchmarks run beside other work.
+double loadAverage();
+// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn".
+void printGoal(const char* what, double value, double limit);
+
 // The main of a generator program: `generate` fills the folder and returns what it wrote ("100
 // work orders"); printed with the folder and the time taken. 1 with the reason when it failed.
 int runGenerator(const char* program, const QString& folder, const std::function<QString()>& generate);

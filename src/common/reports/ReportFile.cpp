@@ -4,6 +4,8 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 
+#include <string>
+
 namespace {
 
 constexpr long BadFileNameOrNumber = 52;
@@ -155,7 +157,10 @@ void ReportFile::writeBreak()
 
 void ReportFile::writeSeparator()
 {
-    writeLine(separator());
+    // Once per record of every report: straight as bytes.
+    static const std::string Rule = std::string(SeparatorWidth, '_') + "\r\n";
+    checkOpen();
+    m_out.writeBytes(Rule.data(), Rule.size());
 }
 
 void ReportFile::endRecord()

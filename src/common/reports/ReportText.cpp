@@ -6,6 +6,11 @@
 #include <climits>
 #include <cstring>
 
+#include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
@@ -87,12 +92,52 @@ qsizetype search(const char* hay, qsizetype from, qsizetype end, const QByteArra
 
 } // namespace
 
+void ReportText::Buffer::allocate(qsizetype size)
+{
+    reset();
+    if (size <= 0)
+        return;
+#if defined(MADV_HUGEPAGE)
+    // A large report goes into huge pages where the system offers them: every 4 KB page of a
+    // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
+    // cost more than reading the bytes.
+    constexpr size_t Huge = 2 * 1024 * 1024;
+    if (size >= qsizetype(Huge)) {
+        const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
+        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            m_map = p;
+            m_mapSize = mapped;
+            const auto at = (reinterpret_cast<quintptr>(p) + Huge - 1) / Huge * Huge;
+            m_data = reinterpret_cast<char*>(at);
+            ::madvise(m_data, mapped - (at - reinterpret_cast<quintptr>(p)), MADV_HUGEPAGE);
+            m_size = size;
+            return;
+        }
+    }
+#endif
+    m_data = new char[size_t(size)];
+    m_size = size;
+}
+
+void ReportText::Buffer::reset()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapSize);
+    else
+        delete[] m_data;
+    m_map = nullptr;
+    m_mapSize = 0;
+    m_data = nullptr;
+    m_size = 0;
+}
+
 bool ReportText::open(const QString& path)
 {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
         return false;
-    m_bytes = QByteArray(qMin(m_file.size(), MaxBytes), Qt::Uninitialized);
+    m_bytes.allocate(qMin(m_file.size(), MaxBytes));
     m_read = m_scanned = 0;
     m_eof = m_bytes.isEmpty();
     m_loaded = false;
@@ -106,7 +151,7 @@ bool ReportText::open(const QString& path)
 void ReportText::clear()
 {
     m_file.close();
-    m_bytes = QByteArray();
+    m_bytes.reset();
     m_read = m_scanned = 0;
     m_eof = m_loaded = true;
     m_byteStart = {0};
@@ -167,29 +212,36 @@ void ReportText::addLine(qsizetype byteStart, bool crlf)
     m_byteStart.push_back(Offset(byteStart));
 }
 
+namespace {
+
+// The first CR or LF in [from, end), or end: sixteen bytes at a time where the processor can.
+qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= end; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask)
+            return from + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (from < end && d[from] != '\r' && d[from] != '\n')
+        ++from;
+    return from;
+}
+
+} // namespace
+
 void ReportText::index(qsizetype upTo)
 {
     const char* d = m_bytes.constData();
     qsizetype p = m_scanned;
-    // The next CR and LF at or after p (upTo when there is none before it), each found by memchr
-    // and kept until p passes it.
-    qsizetype nextCr = -1;
-    qsizetype nextLf = -1;
-    auto seek = [&](char c, qsizetype& at) {
-        if (at >= p)
-            return;
-        const void* found = std::memchr(d + p, c, size_t(upTo - p));
-        at = found ? static_cast<const char*>(found) - d : upTo;
-    };
     while (p < upTo) {
-        seek('\r', nextCr);
-        seek('\n', nextLf);
-        const qsizetype at = qMin(nextCr, nextLf);
-        if (at >= upTo) {
-            p = upTo;
+        p = nextLineEnd(d, p, upTo);
+        if (p >= upTo)
             break;
-        }
-        p = at;
         qsizetype next = p + 1;
         if (d[p] == '\r') {
             if (next < m_read) {
@@ -213,7 +265,7 @@ void ReportText::index(qsizetype upTo)
         addLine(next, next - p == 2);
         p = next;
     }
-    m_scanned = p;
+    m_scanned = qMin(p, upTo);
 }
 
 void ReportText::finishIndex()
@@ -223,7 +275,6 @@ void ReportText::finishIndex()
         m_longest = qMax(m_longest, m_lastLength);
         m_loaded = true;
     }
-    m_bytes.squeeze();
 }
 
 qsizetype ReportText::lineLength(qsizetype line) const

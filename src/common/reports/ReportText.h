@@ -58,8 +58,32 @@ private:
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
 
+    // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
+    // has them.
+    class Buffer final
+    {
+    public:
+        Buffer() = default;
+        ~Buffer() { reset(); }
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        void allocate(qsizetype size);
+        void reset();
+        void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+        char* data() { return m_data; }
+        const char* constData() const { return m_data; }
+        qsizetype size() const { return m_size; }
+        bool isEmpty() const { return m_size == 0; }
+
+    private:
+        char* m_data = nullptr;
+        qsizetype m_size = 0;
+        void* m_map = nullptr;   // a mapping of its own, m_data within it
+        size_t m_mapSize = 0;
+    };
+
     QFile m_file;
-    QByteArray m_bytes;
+    Buffer m_bytes;
     qsizetype m_read = 0;       // bytes read so far
     qsizetype m_scanned = 0;    // bytes indexed so far
     bool m_eof = true;
