@@ -4,10 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include <sqlite3.h>
@@ -143,6 +145,15 @@ double SqliteAnchor::time(const QStringList& statements, const QString& out)
     }
     std::fclose(f);
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+double timeInProcess(const QString& db, const QString& out, const QStringList& statements)
+{
+    static QHash<QString, std::shared_ptr<SqliteAnchor>> anchors;
+    std::shared_ptr<SqliteAnchor>& anchor = anchors[db];
+    if (!anchor)
+        anchor = std::make_shared<SqliteAnchor>(db);
+    return anchor->time(statements, out);
 }
 
 } // namespace BenchTools

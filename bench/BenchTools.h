@@ -55,4 +55,8 @@ private:
     ::sqlite3* m_db = nullptr;
 };
 
+// SqliteAnchor::time on a connection to `db` opened at its first use and kept for the run: the
+// in-process yardstick for benchmarks that name the file at each call.
+double timeInProcess(const QString& db, const QString& out, const QStringList& statements);
+
 } // namespace BenchTools
