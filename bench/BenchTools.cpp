@@ -4,10 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
+#include <memory>
 #include <cstdio>
 
 #include <sqlite3.h>
@@ -62,6 +64,21 @@ long peakKilobytes()
         if (line.startsWith("VmHWM:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return 0;
+}
+
+double loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    return f.readAll().split(' ').value(0).toDouble();
+}
+
+void printGoal(const char* what, double value, double limit)
+{
+    std::printf("  %-62s %8.2f (goal <= %.2f) %s, load %.2f\n", what, value, limit, value <= limit ? "met" : "NOT met",
+                loadAverage());
+    std::fflush(stdout);
 }
 
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output)
@@ -128,6 +145,15 @@ double SqliteAnchor::time(const QStringList& statements, const QString& out)
     }
     std::fclose(f);
     return double(t.nsecsElapsed()) / 1e6;
+}
+
+double timeInProcess(const QString& db, const QString& out, const QStringList& statements)
+{
+    static QHash<QString, std::shared_ptr<SqliteAnchor>> anchors;
+    std::shared_ptr<SqliteAnchor>& anchor = anchors[db];
+    if (!anchor)
+        anchor = std::make_shared<SqliteAnchor>(db);
+    return anchor->time(statements, out);
 }
 
 } // namespace BenchTools

@@ -15,6 +15,12 @@ namespace BenchTools {
 
 double median(QList<double> values);   // 0 for none
 
+// The machine's load over the last minute, as /proc/loadavg gives it: printed with every figure,
+// since the benchmarks run beside other work.
+double loadAverage();
+// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn".
+void printGoal(const char* what, double value, double limit);
+
 // The main of a generator program: `generate` fills the folder and returns what it wrote ("100
 // work orders"); printed with the folder and the time taken. 1 with the reason when it failed.
 int runGenerator(const char* program, const QString& folder, const std::function<QString()>& generate);
@@ -48,5 +54,9 @@ public:
 private:
     ::sqlite3* m_db = nullptr;
 };
+
+// SqliteAnchor::time on a connection to `db` opened at its first use and kept for the run: the
+// in-process yardstick for benchmarks that name the file at each call.
+double timeInProcess(const QString& db, const QString& out, const QStringList& statements);
 
 } // namespace BenchTools

@@ -1,6 +1,6 @@
 // Prints the time of a backup at 100,000 work orders, chosen from the menu until "BackUp is
-// Complete." is shown, beside sqlite3's ".backup" followed by zip(1) of the copy; and of a restore
-// until "Restore is Complete. ..." beside unzip(1) followed by sqlite3's integrity check; as ratios.
+// Complete." is shown, beside sqlite3's ".backup", its quick check and zip -2 of the copy (the work the program does); and of a restore
+// until "Restore is Complete. ..." beside unzip(1) followed by sqlite3's quick check; as ratios.
 // Each run is a process of its own, over the same installation folder.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
@@ -129,12 +129,14 @@ int main(int argc, char** argv)
         const double b = child(folder, destination, false);
         QFile::remove(copy);
         QFile::remove(zipped);
-        const double a1 = timed(QStringLiteral("sqlite3"), {work, QStringLiteral(".backup '") + copy + u'\''});
-        const double a2 = timed(QStringLiteral("zip"), {QStringLiteral("-q"), zipped, QStringLiteral("work.mdb")}, scratch);
+        // The same work as the program: the online copy, its quick check, and deflate at level 2.
+        const double a1 = timed(QStringLiteral("sqlite3"), {work, QStringLiteral(".backup '") + copy + u'\''})
+                          + timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")});
+        const double a2 = timed(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-2"), zipped, QStringLiteral("work.mdb")}, scratch);
         const double r = child(folder, destination, true);
         QFile::remove(copy);
         const double u1 = timed(QStringLiteral("unzip"), {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), scratch});
-        const double u2 = timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA integrity_check")});
+        const double u2 = timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")});
         if (b < 0 || a1 < 0 || a2 < 0 || r < 0 || u1 < 0 || u2 < 0) {
             out << "a round failed\n";
             return 1;
@@ -146,10 +148,10 @@ int main(int argc, char** argv)
     }
     out << QStringLiteral("median of %1 rounds:\n").arg(rounds);
     out << QStringLiteral("  backup from the menu               %1 ms\n").arg(median(backup), 0, 'f', 1);
-    out << QStringLiteral("  sqlite3 .backup, then zip          %1 ms\n").arg(median(backupAnchor), 0, 'f', 1);
+    out << QStringLiteral("  sqlite3 .backup, quick_check, zip -2 %1 ms\n").arg(median(backupAnchor), 0, 'f', 1);
     out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(backup) / median(backupAnchor), 0, 'f', 2);
     out << QStringLiteral("  restore from the menu              %1 ms\n").arg(median(restore), 0, 'f', 1);
-    out << QStringLiteral("  unzip, then sqlite3 integrity_check %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
+    out << QStringLiteral("  unzip, then sqlite3 quick_check    %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
     out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(restore) / median(restoreAnchor), 0, 'f', 2);
     return 0;
 }

@@ -1,5 +1,5 @@
 // Prints the time of "All Invoices" and "All Unpaid Invoices" at 20,000 invoices, from the
-// invoice window's menu until the viewer shows the whole text, beside the sqlite3 tool running
+// invoice window's menu until the viewer shows the whole text, beside the SQLite library in this process running
 // the same selection into a file, as a ratio (goal: at most 3). Both the moment the viewer is up
 // with its first text and the moment it holds the whole text are given.
 #include "BenchTools.h"
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
                 InvoiceLists::write(v.where[0] ? InvoiceLists::Variant::Unpaid : InvoiceLists::Variant::All, main->conn, o);
                 writer << double(w.nsecsElapsed()) / 1e6;
             }
-            tool << BenchTools::timeSqlite(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select).arg(QLatin1String(v.where))});
+            tool << BenchTools::timeInProcess(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select).arg(QLatin1String(v.where))});
         }
         const double a = BenchTools::median(program);
         const double b = BenchTools::median(tool);
@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         out << QStringLiteral("  menu to viewer up, first text     %1 ms (ratio %2)\n").arg(first, 0, 'f', 1).arg(first / b, 0, 'f', 2);
         out << QStringLiteral("  menu to viewer holding all text   %1 ms\n").arg(a, 0, 'f', 1);
         out << QStringLiteral("  of which writing the report file  %1 ms\n").arg(BenchTools::median(writer), 0, 'f', 1);
-        out << QStringLiteral("  sqlite3, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
+        out << QStringLiteral("  SQLite in process, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
         out << QStringLiteral("  ratio                             %1 (goal: at most 3)\n").arg(a / b, 0, 'f', 2);
     }
     frmScreenForm::unloadViewer();

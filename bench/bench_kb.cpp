@@ -1,10 +1,10 @@
-// The knowledge-base list at 10,000 articles, each figure beside the sqlite3 command-line tool
-// running the same statements into a file (its figure includes starting it), median of rounds:
+// The knowledge-base list at 10,000 articles, each figure beside the SQLite library in this process
+// running the same statements into a file (on a connection opened once), median of rounds:
 //   - a search, from the answer to the search box to the list showing the found rows, for a
 //     rare and a common term;
 //   - a column click refilling the list with every article.
 //
-//   bench_kb [COUNT]            (needs sqlite3 on the PATH)
+//   bench_kb [COUNT]
 #include "ArticleGenerator.h"
 #include "BenchTools.h"
 
@@ -48,13 +48,13 @@ double timeTool(const QString& db, const QString& out, const QStringList& statem
 {
     QList<double> ms;
     for (int i = 0; i < Runs; ++i)
-        ms << BenchTools::timeSqlite(db, out, statements);
+        ms << BenchTools::timeInProcess(db, out, statements);
     return median(ms);
 }
 
 void line(const char* what, double ours, double tool, int rows)
 {
-    std::printf("%-34s %8.1f ms   sqlite3 %8.1f ms   ratio %5.2f   (%d rows)\n", what, ours, tool, ours / tool, rows);
+    std::printf("%-34s %8.1f ms   SQLite in process %8.1f ms   ratio %5.2f   (%d rows)\n", what, ours, tool, ours / tool, rows);
 }
 
 } // namespace
@@ -98,6 +98,7 @@ int main(int argc, char** argv)
     const Articles::Statement s = Articles::listStatement(Articles::SubjectColumn, direction);
     const double tool = timeTool(file, out, {s.sql});
     line("column click, all articles", ours, tool, shown->text().toInt());
+    BenchTools::printGoal("column click / the same query in process", ours / tool, 2);
     delete list;
     return 0;
 }

@@ -1,5 +1,5 @@
 // Prints the time of "All Purchase Orders" at 20,000 orders, from the purchase-order window's
-// menu until the viewer shows the whole text, beside the sqlite3 tool running the same
+// menu until the viewer shows the whole text, beside the SQLite library in this process running the same
 // selection into a file, as a ratio (goal: at most 3).
 #include "BenchTools.h"
 #include "BillingGenerator.h"
@@ -87,7 +87,7 @@ int main(int argc, char** argv)
         QCoreApplication::processEvents();
         program << double(round.nsecsElapsed()) / 1e6;
         chars = viewer->textBox()->characterCount();
-        tool << BenchTools::timeSqlite(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select)});
+        tool << BenchTools::timeInProcess(db, dir.filePath(QStringLiteral("sqlite.txt")), {QString::fromLatin1(Select)});
     }
     // The list file alone, without the viewer, to tell the two apart.
     QList<double> file;
@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     out << QStringLiteral("All Purchase Orders (%1 characters shown), median of %2:\n").arg(chars).arg(Rounds);
     out << QStringLiteral("  menu to viewer showing the text   %1 ms\n").arg(a, 0, 'f', 1);
     out << QStringLiteral("  of which report.vlm written       %1 ms\n").arg(BenchTools::median(file), 0, 'f', 1);
-    out << QStringLiteral("  sqlite3, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
+    out << QStringLiteral("  SQLite in process, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
     out << QStringLiteral("  ratio                             %1 (goal: at most 3)\n").arg(a / b, 0, 'f', 2);
     frmScreenForm::unloadViewer();
     form24->close();

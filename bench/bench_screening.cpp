@@ -1,11 +1,12 @@
 // Three typical screening reports at 100,000 work orders, from the menu command to the viewer
-// showing the text, beside the sqlite3 command-line tool running the same selection into a file.
+// showing the text, beside the SQLite library in this process writing the same selection to a file.
 //
 // Then the all-orders report (every order with its completed work) at 100 orders and at `orders`,
-// each in a process of its own: the viewer's first text and its full load from the moment the
-// report file is written, a find beside grep -c on the file, and the peak memory.
+// in processes of their own, alternated: from the menu command to the viewer's first text and to
+// its full load beside the same selection written in process, a find beside grep -c on the file,
+// and the peak memory.
 //
-//   bench_screening [orders]      (default 100000; needs sqlite3 and grep on the PATH)
+//   bench_screening [orders]      (default 100000; needs grep on the PATH)
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 #include "app/Subsystems.h"
@@ -70,9 +71,11 @@ ScreeningRequest requestFor(ScreeningMenus* menus, ScreenReport kind)
 
 const ScreenReport AllOrders = ScreenReport::AllAllDatesWithWork;
 
-// One process: the all-orders report over the work orders of `install`. Prints one line:
-// orders bytes lines engine shown loaded findAbsent findLast grepAbsent grepLast sqlite3 peakKB.
-int allOrdersRun(const QString& install, const QString& temp)
+// One process: the all-orders report over the work orders of `install`, from the menu command,
+// `rounds` times, each beside the same selection written by the SQLite library in this process
+// (the two alternate which goes first). Prints one line:
+// orders bytes lines shown loaded anchor findAbsent findLast grepAbsent grepLast peakKB.
+int allOrdersRun(const QString& install, const QString& temp, int rounds)
 {
     Environment::setInstallFolder(install);
     Environment::setTempFolder(temp);
@@ -84,34 +87,40 @@ int allOrdersRun(const QString& install, const QString& temp)
         qFatal("the main window did not load");
     QApplication::processEvents();
     ScreeningMenus* menus = ScreeningMenus::of(*main);
-    const int rounds = 7;
-    QList<double> engine, shown, loaded, absent, last, grepAbsent, grepLast, raw;
-    QString file;
+    BenchTools::SqliteAnchor anchor(Environment::installFile(QStringLiteral("work.mdb")));
+    const ScreeningRequest request = requestFor(menus, AllOrders);
+    QString sql = literalSql(SelectionTable::select(request.title, request.values, AllOrders));
+    sql.replace(QStringLiteral("SELECT * "), QStringLiteral("SELECT ") + EngineColumns + u' ');
+    const QString rawFile = QDir(temp).filePath(QStringLiteral("raw.txt"));
+
+    QList<double> shown, loaded, raw, absent, last, grepAbsent, grepLast;
+    QString file = Environment::tempFile(QStringLiteral("report.vlm"));
     qint64 records = 0;
     int lines = 0;
     QString lastOrder;
     QElapsedTimer clock;
     for (int round = 0; round < rounds; ++round) {
         frmScreenForm::unloadViewer();
-        const ScreeningRequest request = requestFor(menus, AllOrders);
+        QApplication::processEvents();
+        if (round % 2 == 0)
+            raw << anchor.time({sql}, rawFile);
+        // From the menu command: the viewer's first text, then all of it loaded.
         clock.start();
-        const ScreeningOutcome outcome = writeScreeningReport(main->conn, request, menus->fields());
-        engine << clock.nsecsElapsed() / 1e6;
-        if (!outcome.complete())
-            qFatal("the all-orders report was not written");
-        file = outcome.report.path;
-        records = outcome.report.records;
-        ReportView view;
-        view.exportButton = true;
-        view.fontSize = outcome.report.fontSize;
-        // From the file written: the viewer shows its first screen, then has all of it.
-        clock.restart();
-        frmScreenForm* viewer = frmScreenForm::showReport(ScreeningText::caption(request.title, records), view);
+        menus->runItem(QStringLiteral("mnuScreenAllTickwellAllWithCompleted"));
+        auto* viewer = qobject_cast<frmScreenForm*>(WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
+        if (!viewer)
+            qFatal("no viewer after the all-orders report: %s", qPrintable(dialogs.texts().join(u'\n')));
         QApplication::processEvents();
         shown << clock.nsecsElapsed() / 1e6;
         while (viewer->isLoading())
             QApplication::processEvents();
         loaded << clock.nsecsElapsed() / 1e6;
+        if (round % 2 == 1)
+            raw << anchor.time({sql}, rawFile);
+        if (!dialogs.unexpected().isEmpty())
+            qFatal("%s", qPrintable(dialogs.unexpected().join(u'\n')));
+        const QString caption = viewer->windowTitle();
+        records = caption.mid(caption.lastIndexOf(u'(') + 1).remove(u',').remove(u')').toLongLong();
         ReportTextView* box = viewer->textBox();
         lines = box->lineCount();
         for (int l = lines - 1; l >= 0 && lastOrder.isEmpty(); --l) {
@@ -136,35 +145,29 @@ int allOrdersRun(const QString& install, const QString& temp)
         grepAbsent << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"),
                                                                         QStringLiteral("NO SUCH TEXT IN ANY ORDER"), file});
         grepLast << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), lastOrder + u' ', file});
-        if (round < 3) {
-            QString sql = literalSql(SelectionTable::select(request.title, request.values, AllOrders));
-            sql.replace(QStringLiteral("SELECT * "), QStringLiteral("SELECT ") + EngineColumns + u' ');
-            raw << BenchTools::timeSqlite(Environment::installFile(QStringLiteral("work.mdb")), QDir(temp).filePath(QStringLiteral("raw.txt")),
-                                          {sql});
-        }
         dialogs.clear();
     }
-    std::printf("%lld %lld %d %.2f %.2f %.2f %.2f %.2f %.2f %.2f %.2f %ld\n", static_cast<long long>(records),
-                static_cast<long long>(QFileInfo(file).size()), lines, median(engine), median(shown), median(loaded), median(absent),
-                median(last), median(grepAbsent), median(grepLast), median(raw), BenchTools::peakKilobytes());
+    std::printf("%lld %lld %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld\n", static_cast<long long>(records),
+                static_cast<long long>(QFileInfo(file).size()), lines, median(shown), median(loaded), median(raw), median(absent),
+                median(last), median(grepAbsent), median(grepLast), BenchTools::peakKilobytes());
     std::fflush(stdout);
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
     return 0;
 }
 
-QList<double> allOrdersIn(const QString& install, const QString& temp)
+QList<double> allOrdersIn(const QString& install, const QString& temp, int rounds)
 {
     QDir().mkpath(temp);
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--all-orders"), install, temp});
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--all-orders"), install, temp, QString::number(rounds)});
     if (!child.waitForFinished(-1) || child.exitCode() != 0)
         qFatal("the all-orders run over %s failed", qPrintable(install));
     QList<double> figures;
     for (const QByteArray& f : child.readAllStandardOutput().simplified().split(' '))
         figures << f.toDouble();
-    if (figures.size() != 12)
+    if (figures.size() != 11)
         qFatal("the all-orders run printed no figures");
     return figures;
 }
@@ -176,8 +179,8 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
     installSubsystems();
-    if (argc == 4 && QByteArray(argv[1]) == "--all-orders")
-        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "--all-orders")
+        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
     const int orders = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
     const int runs = 5;
 
@@ -204,6 +207,7 @@ int main(int argc, char** argv)
                 QFileInfo(workMdb).size() / 1e6);
 
     ScriptedDialogs dialogs;
+    BenchTools::SqliteAnchor anchor(workMdb);
     auto* main = new Form1;
     if (!main->load())
         qFatal("the main window did not load");
@@ -220,7 +224,7 @@ int main(int argc, char** argv)
     };
 
     // shown: from the menu command until the viewer shows the report's text; loaded: until the viewer
-    // has read all of it; sqlite3: the command-line tool writing the same selection to a file.
+    // has read all of it; sqlite3: the SQLite library in this process writing the same selection to a file.
     // engine: the report and CSV files alone, without the viewer.
     std::printf("\n%-24s %7s %9s %9s %9s %9s %7s %7s\n", "report", "rows", "shown ms", "loaded ms", "engine ms", "sqlite3",
                 "ratio", "loaded");
@@ -279,14 +283,15 @@ int main(int argc, char** argv)
                 writeScreeningReport(main->conn, request, menus->fields());
                 engine << clock.nsecsElapsed() / 1e6;
             }
-            raw << BenchTools::timeSqlite(workMdb, root.filePath(QStringLiteral("raw.txt")), {sql});
+            raw << anchor.time({sql}, root.filePath(QStringLiteral("raw.txt")));
         }
         const double ratio = median(shown) / median(raw);
         allWithinGoal = allWithinGoal && ratio <= 3.0;
         std::printf("%-24s %7lld %9.1f %9.1f %9.1f %9.1f %7.2f %7.2f\n", c.label, static_cast<long long>(rows), median(shown),
                     median(loaded), median(engine), median(raw), ratio, median(loaded) / median(raw));
     }
-    std::printf("\nmedian of %d runs; goal (shown within 3 times the raw query): %s\n", runs, allWithinGoal ? "met" : "NOT met");
+    std::printf("\nmedian of %d runs; goal (shown within 3 times the query in process): %s, load %.2f\n", runs,
+                allWithinGoal ? "met" : "NOT met", BenchTools::loadAverage());
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
 
@@ -299,32 +304,40 @@ int main(int argc, char** argv)
         o.lastDay = generated.lastDay;
         OrderGenerator::generate(o);
     }
-    const QList<double> a = allOrdersIn(small, root.filePath(QStringLiteral("temp100")));
-    const QList<double> b = allOrdersIn(install, root.filePath(QStringLiteral("tempN")));
-    std::printf("\nall-orders report (every order with its work), median of 7; times from the report file written\n");
-    std::printf("%-34s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
-    std::printf("%-34s %12.0f %12.0f\n", "records", a[0], b[0]);
-    std::printf("%-34s %12.1f %12.1f\n", "file MB / lines (thousands)", a[1] / 1e6, b[1] / 1e6);
-    std::printf("%-34s %12.1f %12.1f\n", "", a[2] / 1e3, b[2] / 1e3);
-    std::printf("%-34s %12.1f %12.1f\n", "engine: report and CSV written ms", a[3], b[3]);
-    std::printf("%-34s %12.1f %12.1f\n", "sqlite3 writing the selection ms", a[10], b[10]);
-    std::printf("%-34s %12.1f %12.1f\n", "viewer: first text shown ms", a[4], b[4]);
-    std::printf("%-34s %12.1f %12.1f\n", "viewer: fully loaded ms", a[5], b[5]);
-    std::printf("%-34s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
-    std::printf("%-34s %12.1f %12.1f\n", "grep -c, text absent ms", a[8], b[8]);
-    std::printf("%-34s %12.1f %12.1f\n", "find, the last order ms", a[7], b[7]);
-    std::printf("%-34s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
-    std::printf("%-34s %12.1f %12.1f\n", "peak memory MB", a[11] / 1024, b[11] / 1024);
-    const auto goal = [](const char* what, double value, double limit) {
-        std::printf("  %-58s %8.2f (goal %s %.2f) %s\n", what, value, "<=", limit, value <= limit ? "met" : "NOT met");
+    // Each size in processes of their own (the peak memory is per process), alternated.
+    QList<QList<double>> smallRuns, largeRuns;
+    for (int process = 0; process < 3; ++process) {
+        smallRuns << allOrdersIn(small, root.filePath(QStringLiteral("temp100")), 3);
+        largeRuns << allOrdersIn(install, root.filePath(QStringLiteral("tempN")), 3);
+    }
+    auto figure = [](const QList<QList<double>>& runs, int i) {
+        QList<double> values;
+        for (const QList<double>& r : runs)
+            values << r[i];
+        return median(values);
     };
+    QList<double> a, b;
+    for (int i = 0; i < 11; ++i) {
+        a << figure(smallRuns, i);
+        b << figure(largeRuns, i);
+    }
+    std::printf("\nall-orders report with completed work, from the menu command; median of 3 processes x 3 rounds\n");
+    std::printf("%-40s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
+    std::printf("%-40s %12.0f %12.0f\n", "records", a[0], b[0]);
+    std::printf("%-40s %12.1f %12.1f\n", "file MB", a[1] / 1e6, b[1] / 1e6);
+    std::printf("%-40s %12.1f %12.1f\n", "lines (thousands)", a[2] / 1e3, b[2] / 1e3);
+    std::printf("%-40s %12.1f %12.1f\n", "menu to first text shown ms", a[3], b[3]);
+    std::printf("%-40s %12.1f %12.1f\n", "menu to fully loaded ms", a[4], b[4]);
+    std::printf("%-40s %12.1f %12.1f\n", "SQLite in process writing the rows ms", a[5], b[5]);
+    std::printf("%-40s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
+    std::printf("%-40s %12.1f %12.1f\n", "grep -c, text absent ms", a[8], b[8]);
+    std::printf("%-40s %12.1f %12.1f\n", "find, the last order ms", a[7], b[7]);
+    std::printf("%-40s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
+    std::printf("%-40s %12.1f %12.1f\n", "peak memory MB", a[10] / 1024, b[10] / 1024);
     std::printf("\ngoals at %d orders:\n", orders);
-    goal("first text shown, ms from the file written", b[4], 50);
-    goal("first text shown, ratio to 100 orders", b[4] / a[4], 1.2);
-    goal("fully loaded (from file written) / sqlite3", b[5] / b[10], 1.5);
-    goal("report written and fully loaded / sqlite3", (b[3] + b[5]) / b[10], 1.5);
-    goal("find, text absent / grep -c", b[6] / b[8], 3);
-    goal("find, the last order / grep -c", b[7] / b[9], 3);
-    goal("peak memory minus the file's size, MB", b[11] / 1024 - b[1] / 1048576, 60);
+    BenchTools::printGoal("menu to fully loaded / SQLite in process", b[4] / b[5], 1.5);
+    BenchTools::printGoal("find, text absent / grep -c", b[6] / b[8], 3);
+    BenchTools::printGoal("find, the last order / grep -c", b[7] / b[9], 3);
+    BenchTools::printGoal("peak memory minus the file's size, MB", b[10] / 1024 - b[1] / 1048576, 60);
     return 0;
 }

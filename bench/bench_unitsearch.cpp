@@ -12,6 +12,8 @@
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
 // running "SELECT 1": what the anchor no longer counts.
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
+// Each size runs in a process of its own, three alternated rounds; at the end the 100,000-order
+// figures are set beside the 100-order office's (the growth a user feels) with their goals.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
 #include "BenchTools.h"
@@ -31,6 +33,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
@@ -71,7 +76,7 @@ struct Figure
     double sqlite = 0;
 };
 
-int runSize(int count, bool* goalMet)
+int runSize(int count, bool* goalMet, const QString& figuresFile)
 {
     QTemporaryDir root;
     const QString install = root.filePath(QStringLiteral("install"));
@@ -228,6 +233,14 @@ int runSize(int count, bool* goalMet)
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
     }
     std::printf("    of which the prior lists de-duplicated %9.3f\n", median(newestDedupe));
+    {
+        // For the parent, which sets the sizes side by side.
+        QFile f(figuresFile);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QString::asprintf("%f %f %f %f %f %d\n", median(find), median(key), median(first), median(dupe), median(newest),
+                                      newestHistory)
+                        .toLatin1());
+    }
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
                                                                   {"orders of the unit", DupeCheck::ordersStatement(filter)}};
@@ -259,8 +272,45 @@ int main(int argc, char** argv)
     installSubsystems();
     QApplication app(argc, argv);
     bool goalMet = true;
-    for (int count : {100, 100000})
-        runSize(count, &goalMet);
+    if (argc == 4 && QByteArray(argv[1]) == "--size") {
+        runSize(QByteArray(argv[2]).toInt(), &goalMet, QString::fromLocal8Bit(argv[3]));
+        return goalMet ? 0 : 3;
+    }
+    // Each size in a process of its own, alternated over three rounds; the sizes are then set
+    // side by side by the medians of their rounds.
+    QTemporaryDir figures;
+    QMap<int, QList<QList<double>>> rounds;
+    for (int round = 0; round < 3; ++round) {
+        for (int count : {100, 100000}) {
+            const QString file = figures.filePath(QStringLiteral("figures.txt"));
+            QProcess child;
+            child.setProcessChannelMode(QProcess::ForwardedChannels);
+            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(count), file});
+            if (!child.waitForFinished(-1) || (child.exitCode() != 0 && child.exitCode() != 3))
+                qFatal("the run at %d orders failed", count);
+            goalMet = goalMet && child.exitCode() == 0;
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly))
+                qFatal("no figures at %d orders", count);
+            QList<double> values;
+            for (const QByteArray& v : f.readAll().simplified().split(' '))
+                values << v.toDouble();
+            rounds[count] << values;
+        }
+    }
+    auto at = [&](int count, int i) {
+        QList<double> values;
+        for (const QList<double>& r : rounds[count])
+            values << r.value(i);
+        return median(values);
+    };
+    std::printf("\n100,000 orders beside the 100-order office, medians of 3 alternated rounds:\n");
+    BenchTools::printGoal("Find By Unit Number, 100,000 / 100 orders", at(100000, 0) / at(100, 0), 1.2);
+    BenchTools::printGoal("auto-complete keystroke, 100,000 / 100 orders", at(100000, 1) / at(100, 1), 1.2);
+    BenchTools::printGoal("first auto-complete keystroke, 100,000 / 100 orders", at(100000, 2) / at(100, 2), 1.2);
+    const QByteArray newest = QByteArray("duplicate check, unit of ") + QByteArray::number(int(at(100000, 5)))
+                              + " orders / unit of 6 orders (2 outstanding)";
+    BenchTools::printGoal(newest.constData(), at(100000, 4) / at(100000, 3), 1.2);
     std::printf("\ngoal (each within 2 times the SQLite library, every plan an index search): %s\n", goalMet ? "met" : "NOT met");
     return 0;
 }

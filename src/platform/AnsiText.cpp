@@ -213,6 +213,28 @@ void AnsiTextWriter::writeLine(const QString& text)
     append(u"\r\n");
 }
 
+void AnsiTextWriter::writeBytes(const char* bytes, std::size_t size)
+{
+    if (m_used + size > m_buffer.size()) {
+        flushBuffer();
+        if (size > m_buffer.size())
+            m_buffer.resize(size);
+    }
+    std::memcpy(m_buffer.data() + m_used, bytes, size);
+    m_used += size;
+}
+
+void AnsiTextWriter::writeBlanks(std::size_t count)
+{
+    if (m_used + count > m_buffer.size()) {
+        flushBuffer();
+        if (count > m_buffer.size())
+            m_buffer.resize(count);
+    }
+    std::memset(m_buffer.data() + m_used, ' ', count);
+    m_used += count;
+}
+
 void AnsiTextWriter::flushBuffer()
 {
     if (m_used == 0)

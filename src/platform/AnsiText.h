@@ -43,6 +43,9 @@ public:
 
     void write(const QString& text);
     void writeLine(const QString& text = QString());
+    // Bytes that already are Windows-1252, as they are.
+    void writeBytes(const char* bytes, std::size_t size);
+    void writeBlanks(std::size_t count);
     void close();   // raises 61/75 when what was written did not reach the disk
 
 private:

@@ -188,8 +188,13 @@ bool Database::eachRawRow(const QString& sql, const QVariantList& params, const 
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        row(stmt);
+    try {
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            row(stmt);
+    } catch (...) {
+        sqlite3_finalize(stmt);
+        throw;
+    }
     if (rc != SQLITE_DONE)
         failWith(rc);
     sqlite3_finalize(stmt);

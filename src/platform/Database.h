@@ -85,11 +85,14 @@ public:
         bool m_open = true;
     };
 
+    // Steps the statement straight on the engine, handing each row to `row` (its values live
+    // until the next row): for readers of many rows that would pay for a QVariant per value.
+    // False when the connection is not the engine's own (nothing ran). A failing statement
+    // raises as exec() does; what `row` raises passes through, the statement finished.
+    bool eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
+
 private:
     void openConnection(const QString& path);
-    // Steps the statement straight on the engine, handing each row to `row`; false when the
-    // connection is not the engine's own (nothing ran).
-    bool eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
     QString m_name;

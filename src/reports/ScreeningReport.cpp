@@ -4,14 +4,20 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "common/reports/ReportCsv.h"
+#include "platform/AnsiText.h"
 #include "platform/DateText.h"
 
+#include <QByteArray>
 #include <QHash>
+#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <memory>
+#include <string_view>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -88,35 +94,100 @@ QStringList csvHeader(const ScreeningFields& fields)
     return labels;
 }
 
-// A row of the statement, read by column positions found once.
-class Row final
+// The values of one row, as stored (UTF-8) and as the files get them (Windows-1252), read
+// straight from the engine: a report of a hundred thousand orders makes no QVariant per value.
+class RawRow final
 {
 public:
-    explicit Row(const QSqlQuery& q)
-        : m_q(q)
+    static constexpr int CategoryColumn = CsvColumnCount;
+    static constexpr int Columns = CsvColumnCount + 1;
+
+    // Finds the statement's columns by name (as QSqlRecord::indexOf does) at the first row.
+    void bind(sqlite3_stmt* stmt)
+    {
+        for (int i = 0; i < Columns; ++i) {
+            const char* name = i == CategoryColumn ? "Category" : CsvColumns[i].column;
+            m_at[i] = -1;
+            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
+                if (qstricmp(sqlite3_column_name(stmt, c), name) == 0) {
+                    m_at[i] = c;
+                    break;
+                }
+            }
+        }
+        m_bound = true;
+    }
+    bool bound() const { return m_bound; }
+
+    // A column without a value, or one the statement does not have, is an empty text; a number
+    // reads as the driver's QVariant would print it.
+    void read(sqlite3_stmt* stmt)
+    {
+        for (int i = 0; i < Columns; ++i) {
+            const int c = m_at[i];
+            const int type = c < 0 ? SQLITE_NULL : sqlite3_column_type(stmt, c);
+            if (type == SQLITE_NULL) {
+                m_utf8[i] = m_ansi[i] = std::string_view();
+                continue;
+            }
+            if (type == SQLITE_FLOAT) {
+                m_own[i] = QString::number(sqlite3_column_double(stmt, c), 'g', QLocale::FloatingPointShortest).toUtf8();
+                m_utf8[i] = std::string_view(m_own[i].constData(), std::size_t(m_own[i].size()));
+            } else {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+                m_utf8[i] = std::string_view(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, c)));
+            }
+            encode(i);
+        }
+    }
+
+    // The same from a query of the Qt driver, for a connection that is not the engine's own.
+    void read(const QSqlQuery& q)
     {
         const QSqlRecord r = q.record();
-        for (int i = 0; i < CsvColumnCount; ++i)
-            m_csv[i] = r.indexOf(QString::fromLatin1(CsvColumns[i].column));
-        m_category = r.indexOf(QStringLiteral("Category"));
+        for (int i = 0; i < Columns; ++i) {
+            const int c = r.indexOf(QString::fromLatin1(i == CategoryColumn ? "Category" : CsvColumns[i].column));
+            const QVariant v = c < 0 ? QVariant() : q.value(c);
+            m_own[i] = v.isNull() ? QByteArray() : v.toString().toUtf8();
+            m_utf8[i] = std::string_view(m_own[i].constData(), std::size_t(m_own[i].size()));
+            encode(i);
+        }
     }
 
-    // A column without a value, or one the statement does not have, is an empty text.
-    QString text(int index) const
-    {
-        if (index < 0)
-            return QString();
-        const QVariant v = m_q.value(index);
-        return v.isNull() ? QString() : v.toString();
-    }
-    QString csv(int i) const { return text(m_csv[i]); }   // in the order of CsvColumns
-    QString category() const { return text(m_category); }
+    std::string_view ansi(int i) const { return m_ansi[i]; }
+    QString text(int i) const { return QString::fromUtf8(m_utf8[i].data(), qsizetype(m_utf8[i].size())); }
 
 private:
-    const QSqlQuery& m_q;
-    int m_csv[CsvColumnCount];
-    int m_category = -1;
+    void encode(int i)
+    {
+        const std::string_view u = m_utf8[i];
+        bool ascii = true;
+        for (const char c : u) {
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                ascii = false;
+                break;
+            }
+        }
+        if (ascii) {
+            m_ansi[i] = u;
+            return;
+        }
+        m_encoded[i] = AnsiText::encode(QString::fromUtf8(u.data(), qsizetype(u.size())));
+        m_ansi[i] = std::string_view(m_encoded[i].constData(), std::size_t(m_encoded[i].size()));
+    }
+
+    bool m_bound = false;
+    int m_at[Columns] = {};
+    std::string_view m_utf8[Columns];
+    std::string_view m_ansi[Columns];
+    QByteArray m_own[Columns];
+    QByteArray m_encoded[Columns];
 };
+
+std::string_view viewOf(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
 
 ScreeningProblem problemOf(const VbError& e)
 {
@@ -143,6 +214,11 @@ public:
     {
         if (m_file)
             attempt([&] { m_file->writeRecord(values); });
+    }
+    void write(const std::string_view* values, std::size_t count)
+    {
+        if (m_file)
+            attempt([&] { m_file->writeBytesRecord(values, count); });
     }
 
     void close()
@@ -197,8 +273,8 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     csv.write(csvHeader(fields));
 
     const bool categoryMode = fields.categoryCaption == QLatin1String("Category");
-    const QString unitPrefix = fields.unitNumberLabel + QStringLiteral(":(");
-    const QString namePrefix = fields.nameCaption + QStringLiteral(": ");
+    const QByteArray unitPrefix = AnsiText::encode(QString(fields.unitNumberLabel + QStringLiteral(":(")));
+    const QByteArray namePrefix = AnsiText::encode(QString(fields.nameCaption + QStringLiteral(": ")));
     const QString* onlyPerson = request.personManHoursOnly ? &request.values.assignedTo : nullptr;
     double grandTotal = 0;
     // Hours repeat from order to order; the format pattern is worth doing once per value.
@@ -208,6 +284,72 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         if (it == hoursTexts.constEnd())
             it = hoursTexts.insert(hours, Vb::format(hours, QStringLiteral("#0.00")));
         return *it;
+    };
+    using Bytes = ReportFile::Bytes;
+    RawRow row;
+    // A failure of the report file ends the run as NotWritten; one of reading ends the list.
+    bool writeFailed = false;
+    auto writeRow = [&]() {
+        try {
+            std::string_view values[CsvColumnCount];
+            for (int i = 0; i < CsvColumnCount; ++i)
+                values[i] = row.ansi(i);
+            csv.write(values, CsvColumnCount);
+
+            report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]),
+                                    Bytes(24, "Date Entered = ", values[EnteredField]),
+                                    Bytes(53, "Date Completed = ", values[CompletedField])});
+            report->writeBytesLine({Bytes(viewOf(unitPrefix), values[UnitField], ")")});
+
+            const std::string_view worker = values[workerField(0)];
+            const std::string_view category = categoryMode ? row.ansi(RawRow::CategoryColumn) : std::string_view();
+            if (!category.empty()) {
+                if (!worker.empty())
+                    report->writeBytesLine({Bytes("Assigned To:(", worker, ")"), Bytes(43, "Category:(", category, ")")});
+                else
+                    report->writeBytesLine({Bytes(43, "Category:(", category, ")")});
+            } else if (!worker.empty()) {
+                report->writeBytesLine({Bytes("Assigned To:(", worker, ")")});
+            }
+
+            const std::string_view name = values[NameField];
+            if (!name.empty()) {
+                report->setFontSize(2);
+                report->writeEmptyLine();
+                report->setFontSize(ReportFile::TextFontSize);
+                report->writeBytesLine({Bytes(viewOf(namePrefix), name)});
+            }
+
+            if (request.totalManHours) {
+                const std::array<QString, 4> workers{row.text(workerField(0)), row.text(workerField(1)),
+                                                     row.text(workerField(2)), row.text(workerField(3))};
+                const std::array<QString, 4> hours{row.text(hoursField(0)), row.text(hoursField(1)),
+                                                   row.text(hoursField(2)), row.text(hoursField(3))};
+                const double total = recordManHours(workers, hours, onlyPerson);
+                report->writeLine(QString(QStringLiteral("Total Man Hours: ") + hoursText(total)));
+                grandTotal += total;
+            }
+
+            report->writeEmptyLine();
+            report->writeBytesLine({Bytes("Description:")});
+            report->setFontSize(7);
+            report->writeEmptyLine();
+            report->writeBytesText(values[WorkOrderField]);
+            report->setFontSize(ReportFile::TextFontSize);
+
+            const std::string_view done = values[WorkDoneField];
+            if (request.withCompleted && !done.empty()) {
+                report->writeEmptyLine();
+                report->writeBytesLine({Bytes("Work Completed:")});
+                report->writeEmptyLine();
+                report->setFontSize(7);
+                report->writeBytesText(done);
+            }
+            report->endRecord();
+        } catch (const VbError&) {
+            writeFailed = true;
+            throw;
+        }
     };
 
     try {
@@ -223,84 +365,41 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         if (selection.outcome == SelectionStatement::Outcome::InvalidValue)
             outcome.failure = ScreeningProblem{long(VbError::TypeMismatch), selection.problem};
 
-        std::optional<QSqlQuery> query;
         if (selection.hasStatement()) {
+            const QString sql = selectedColumns(selection.sql);
+            bool raw = false;
             try {
-                query.emplace(db.exec(selectedColumns(selection.sql), selection.params));
+                raw = db.eachRawRow(sql, selection.params, [&](sqlite3_stmt* stmt) {
+                    if (!row.bound())
+                        row.bind(stmt);
+                    row.read(stmt);
+                    writeRow();
+                });
             } catch (const VbError& e) {
-                outcome.failure = problemOf(e);
+                if (writeFailed)
+                    throw;
+                outcome.failure = problemOf(e);   // the statement, or a row that could not be read
+                raw = true;
             }
-        }
-        if (query) {
-            {
-                QSqlQuery& q = *query;
-                const Row row(q);
-                QStringList values;
-                values.reserve(CsvColumnCount);
-                while (q.next()) {
-                    values.clear();
-                    for (int i = 0; i < CsvColumnCount; ++i)
-                        values << row.csv(i);
-                    csv.write(values);
-
-                    report->writeLine({QString(QStringLiteral("Work Order # ") + values.at(OrderIdField)),
-                                       ReportFile::tab(24, QString(QStringLiteral("Date Entered = ") + values.at(EnteredField))),
-                                       ReportFile::tab(53, QString(QStringLiteral("Date Completed = ") + values.at(CompletedField)))});
-                    report->writeLine(QString(unitPrefix + values.at(UnitField) + u')'));
-
-                    const QString& worker = values.at(workerField(0));
-                    const QString category = categoryMode ? row.category() : QString();
-                    if (!category.isEmpty()) {
-                        const QString categoryText = QString(QStringLiteral("Category:(") + category + u')');
-                        if (!worker.isEmpty())
-                            report->writeLine({QString(QStringLiteral("Assigned To:(") + worker + u')'),
-                                               ReportFile::tab(43, categoryText)});
-                        else
-                            report->writeLine({ReportFile::tab(43, categoryText)});
-                    } else if (!worker.isEmpty()) {
-                        report->writeLine(QString(QStringLiteral("Assigned To:(") + worker + u')'));
-                    }
-
-                    const QString& name = values.at(NameField);
-                    if (!name.isEmpty()) {
-                        report->setFontSize(2);
-                        report->writeLine();
-                        report->setFontSize(ReportFile::TextFontSize);
-                        report->writeLine(QString(namePrefix + name));
-                    }
-
-                    if (request.totalManHours) {
-                        const std::array<QString, 4> workers{values.at(workerField(0)), values.at(workerField(1)),
-                                                             values.at(workerField(2)), values.at(workerField(3))};
-                        const std::array<QString, 4> hours{values.at(hoursField(0)), values.at(hoursField(1)),
-                                                           values.at(hoursField(2)), values.at(hoursField(3))};
-                        const double total = recordManHours(workers, hours, onlyPerson);
-                        report->writeLine(QString(QStringLiteral("Total Man Hours: ") + hoursText(total)));
-                        grandTotal += total;
-                    }
-
-                    report->writeLine();
-                    report->writeLine(QStringLiteral("Description:"));
-                    report->setFontSize(7);
-                    report->writeLine();
-                    report->writeText(values.at(WorkOrderField));
-                    report->setFontSize(ReportFile::TextFontSize);
-
-                    const QString& done = values.at(WorkDoneField);
-                    if (request.withCompleted && !done.isEmpty()) {
-                        report->writeLine();
-                        report->writeLine(QStringLiteral("Work Completed:"));
-                        report->writeLine();
-                        report->setFontSize(7);
-                        report->writeText(done);
-                    }
-                    report->endRecord();
+            if (!raw) {
+                std::optional<QSqlQuery> query;
+                try {
+                    query.emplace(db.exec(sql, selection.params));
+                } catch (const VbError& e) {
+                    outcome.failure = problemOf(e);
                 }
-                // next() also answers false when a row could not be read.
-                if (q.lastError().type() != QSqlError::NoError)
-                    outcome.failure = queryProblem(q);
+                if (query) {
+                    QSqlQuery& q = *query;
+                    while (q.next()) {
+                        row.read(q);
+                        writeRow();
+                    }
+                    // next() also answers false when a row could not be read.
+                    if (q.lastError().type() != QSqlError::NoError)
+                        outcome.failure = queryProblem(q);
+                    query.reset();
+                }
             }
-            query.reset();
         }
 
         QStringList totals;

@@ -67,9 +67,17 @@ UnitStatement unitsBeginningStatement(const QString& typed)
 {
     // The range lets the UnitNumber index be searched (the column's NOCASE order keeps every unit
     // that begins with the text inside it); the LIKE says what is meant and settles the rest.
-    return {QStringLiteral("SELECT DISTINCT UnitNumber FROM Tickwell WHERE UnitNumber >= ? AND UnitNumber < ? "
-                           "AND UnitNumber LIKE ? ESCAPE '\\' ORDER BY UnitNumber"),
-            QVariantList{typed, QString(typed + QString::fromUcs4(&Highest, 1)), beginsWithPattern(typed)}};
+    // The units are taken by skipping through the index, each the least one above the last, so
+    // the cost grows with the units listed, not with their orders (a DISTINCT over the range
+    // reads every order of every unit). The same units come out, in the index's order, each as
+    // its first order spells it.
+    const QString above = typed + QString::fromUcs4(&Highest, 1);
+    return {QStringLiteral("WITH RECURSIVE unit(name) AS ("
+                           "SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber >= ? AND UnitNumber < ?) "
+                           "UNION ALL SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber > unit.name AND UnitNumber < ?) "
+                           "FROM unit WHERE unit.name IS NOT NULL) "
+                           "SELECT name FROM unit WHERE name LIKE ? ESCAPE '\\'"),
+            QVariantList{typed, above, above, beginsWithPattern(typed)}};
 }
 
 QStringList unitsBeginningWith(Database& db, const QString& typed)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void windows1252RoundTrip();
     void printoutFontSize();
     void unwritableReportRaises();
+    void bytesLinesAsTexts_data();
+    void bytesLinesAsTexts();
     void writingAfterCloseRaises();
     void largeReportStreamsToDisk();
 
@@ -340,6 +342,72 @@ void TestReportFile::printoutFontSize()
     file.writeLine(QStringLiteral("DONE"));
     QCOMPARE(file.close().fontSize, 7);
     QCOMPARE(reportLines(), (QStringList{Company, QStringLiteral("TITLE"), QStringLiteral("DONE")}));
+}
+
+// The fast path of long reports lays the same bytes as the text path, tabs and breaks included.
+void TestReportFile::bytesLinesAsTexts_data()
+{
+    QTest::addColumn<QStringList>("texts");   // up to three pieces
+    QTest::addColumn<QList<int>>("columns");  // 0: no tab
+    const QString worker43 = "Assigned To:(" + QString(29, u'J') + ")";
+    QTest::newRow("three tabs") << QStringList{"Work Order # 12", "Date Entered = 01/02/2025", "Date Completed = "} << QList<int>{0, 24, 53};
+    QTest::newRow("overrun") << QStringList{"Work Order # 123456", "Date Entered = " + QString(30, u'9'), "Date Completed = x"}
+                             << QList<int>{0, 24, 53};
+    QTest::newRow("past the column") << QStringList{worker43, "Category:(HVAC)"} << QList<int>{0, 43};
+    QTest::newRow("tab alone") << QStringList{"Category:(HVAC)"} << QList<int>{43};
+    QTest::newRow("breaks of every kind") << QStringList{"A\r\nB\rC\nD\r\n", "E\r", "\nF"} << QList<int>{0, 5, 0};
+    QTest::newRow("a break then a tab") << QStringList{"long first\r\nx", "y"} << QList<int>{0, 3};
+    QTest::newRow("empty pieces") << QStringList{QString(), QString(), QString()} << QList<int>{0, 10, 0};
+    QTest::newRow("outside Windows-1252") << QStringList{QString::fromUtf16(u"Zo\u00eb \u20ac \U0001F600 \u4e2d"), QString::fromUtf16(u"\u2122x")} << QList<int>{0, 12};
+}
+
+void TestReportFile::bytesLinesAsTexts()
+{
+    QFETCH(QStringList, texts);
+    QFETCH(QList<int>, columns);
+    QList<ReportFile::Piece> pieces;
+    QList<QByteArray> encoded;
+    for (int i = 0; i < texts.size(); ++i) {
+        pieces << (columns.at(i) > 0 ? ReportFile::tab(columns.at(i), texts.at(i)) : ReportFile::Piece(texts.at(i)));
+        encoded << AnsiText::encode(texts.at(i));
+    }
+    auto view = [&](int i) { return i < encoded.size() ? std::string_view(encoded.at(i).constData(), size_t(encoded.at(i).size())) : std::string_view(); };
+    auto bytesPiece = [&](int i) {
+        // Cut in two runs, as a label and a value are.
+        const std::string_view v = view(i);
+        const std::string_view a = v.substr(0, v.size() / 2);
+        const std::string_view b = v.substr(v.size() / 2);
+        return columns.at(i) > 0 ? ReportFile::Bytes(columns.at(i), a, b) : ReportFile::Bytes(a, b);
+    };
+    {
+        ReportFile file(QStringLiteral("texts.vlm"));
+        for (int i = 0; i < texts.size(); ++i)
+            file.writeText(texts.at(i));
+        file.writeLine();
+        if (pieces.size() == 1)
+            file.writeLine({pieces.at(0)});
+        else if (pieces.size() == 2)
+            file.writeLine({pieces.at(0), pieces.at(1)});
+        else
+            file.writeLine({pieces.at(0), pieces.at(1), pieces.at(2)});
+        file.close();
+    }
+    {
+        ReportFile file(QStringLiteral("bytes.vlm"));
+        for (int i = 0; i < texts.size(); ++i)
+            file.writeBytesText(view(i));
+        file.writeEmptyLine();
+        if (pieces.size() == 1)
+            file.writeBytesLine({bytesPiece(0)});
+        else if (pieces.size() == 2)
+            file.writeBytesLine({bytesPiece(0), bytesPiece(1)});
+        else
+            file.writeBytesLine({bytesPiece(0), bytesPiece(1), bytesPiece(2)});
+        file.close();
+    }
+    const QByteArray expected = fileBytes(Environment::tempFile(QStringLiteral("texts.vlm")));
+    QVERIFY(!expected.isEmpty());
+    QCOMPARE(fileBytes(Environment::tempFile(QStringLiteral("bytes.vlm"))), expected);
 }
 
 void TestReportFile::unwritableReportRaises()

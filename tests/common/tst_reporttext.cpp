@@ -45,6 +45,8 @@ private Q_SLOTS:
         QTest::newRow("empty line last") << QByteArray("a\r\n\r\n") << u"a\n"_s;
         QTest::newRow("only a line end") << QByteArray("\r\n") << QString();
         QTest::newRow("empty file") << QByteArray() << QString();
+        QTest::newRow("CRLF lines, then other line ends") << QByteArray("0123456789abcdefghij\r\n0123456789abcdefghijk\r\nx\ny\rz\r\n")
+                                                       << u"0123456789abcdefghij\n0123456789abcdefghijk\nx\ny\nz"_s;
         QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x93x\x94\r\n\x8A\x9A")
                                       << u"caf\u00E9 \u20AC \u201Cx\u201D\n\u0160\u0161"_s;
     }
@@ -73,6 +75,29 @@ private Q_SLOTS:
             }
             QCOMPARE(t.text(1, text.size() - 1), text.mid(1, text.size() - 2));
         }
+    }
+
+    // A report of megabytes, in the memory a large file gets, its offsets the same as a short one's;
+    // a lone LF near the end switches to kept text offsets without moving any.
+    void aLargeReport()
+    {
+        QByteArray bytes;
+        const QByteArray line = QByteArray(40, 'x') + "\r\n";
+        const int lines = 80000;
+        for (int i = 0; i < lines; ++i)
+            bytes += line;
+        bytes += "last\nend";
+        QTemporaryDir dir;
+        ReportText t;
+        QVERIFY(t.open(writeFile(dir, bytes)));
+        while (t.loadMore(1 << 20)) {
+        }
+        QCOMPARE(t.lineCount(), lines + 2);
+        QCOMPARE(t.lineStart(lines), qsizetype(lines) * 41);
+        QCOMPARE(t.lineOf(qsizetype(lines) * 41 - 1), qsizetype(lines - 1));
+        QCOMPARE(t.line(lines + 1), u"end"_s);
+        QCOMPARE(t.charCount(), qsizetype(lines) * 41 + 8);
+        QCOMPARE(t.find(u"END"_s, 0), qsizetype(lines) * 41 + 5);
     }
 
     void aMissingFileIsEmpty()

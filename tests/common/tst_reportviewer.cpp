@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -130,6 +131,13 @@ private:
     static frmScreenForm* viewer() { return WindowRegistry::instance().find<frmScreenForm>(u"frmScreenForm"_s); }
     static Form2* dupeList() { return WindowRegistry::instance().find<Form2>(u"Form2"_s); }
     static QPushButton* button(QWidget* w, const char* name) { return w->findChild<QPushButton*>(QString::fromLatin1(name)); }
+    // The tooltip as the mouse resting on the widget shows it.
+    static QString shownTip(QWidget* w)
+    {
+        QHelpEvent hover(QEvent::ToolTip, QPoint(2, 2), w->mapToGlobal(QPoint(2, 2)));
+        QCoreApplication::sendEvent(w, &hover);
+        return w->toolTip();
+    }
 
     void noSurprises()
     {
@@ -168,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(QFontInfo(v->textBox()->font()).family(), QFontInfo(QFont(u"Courier New"_s)).family());
         QVERIFY(!v->findChild<QLabel*>(u"Label1"_s)->isHidden());
         QVERIFY(button(v, "Command2")->isHidden());
-        QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
+        QCOMPARE(shownTip(button(v, "Command1")), u"Click to Print Report to Printer (PDF)"_s);
         QCOMPARE(v->highestWorkOrder(), qint64(40));
 
         // A list of something else: no hint, no tooltip; a missing file: an empty window.
@@ -695,7 +703,7 @@ private Q_SLOTS:
         QVERIFY(PdfTools::layoutText(file, 3).trimmed().endsWith(u"PAGE 3 OF PAGE 3"_s));
         QVERIFY(PdfTools::layoutText(file, 3).contains(u"Total Number Of Records: (30)"_s));
         QCOMPARE(Printing::currentPrinter(), u"Office Laser"_s);   // for the rest of the run
-        QCOMPARE(button(v, "Command1")->toolTip(), u"Click to Print Report to Printer (PDF)"_s);
+        QCOMPARE(shownTip(button(v, "Command1")), u"Click to Print Report to Printer (PDF)"_s);
 
         // The next dialog starts from those choices; Cancel prints nothing and changes nothing.
         setPrintDialogHook([&](QWidget*, const PrintDialogChoice& seed) -> std::optional<PrintDialogChoice> {

@@ -131,6 +131,26 @@ private Q_SLOTS:
         QCOMPARE(rs.text(QStringLiteral("Name")), hostile);
     }
 
+    // A reader that fails inside a raw row leaves no statement running: the table can be
+    // changed at once, and the error reaches the caller as raised.
+    void rawRowsEndWithTheirReader()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        fill(db, 3);
+        int seen = 0;
+        const long error = errorOf([&] {
+            db.eachRawRow(QStringLiteral("SELECT Num FROM Items ORDER BY Num"), {}, [&](sqlite3_stmt*) {
+                if (++seen == 2)
+                    raiseVbError(VbError::DiskFull, QStringLiteral("the reader failed"));
+            });
+        });
+        QCOMPARE(error, long(VbError::DiskFull));
+        QCOMPARE(seen, 2);
+        db.exec(QStringLiteral("DROP TABLE Items"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Items'")).toInt(), 0);
+    }
+
     void moves_data()
     {
         QTest::addColumn<int>("rows");

@@ -216,9 +216,13 @@ private Q_SLOTS:
         for (const UnitStatement& s : statements) {
             const QStringList plan = planOf(*m_db, s);
             QVERIFY2(!plan.isEmpty(), qPrintable(s.sql));
-            for (const QString& step : plan)
-                QVERIFY2(!step.startsWith(QLatin1String("SCAN")), qPrintable(s.sql + QStringLiteral(": ") + step));
-            QVERIFY2(plan.first().startsWith(QLatin1String("SEARCH Tickwell USING")), qPrintable(plan.join(u'|')));
+            // A scan of a constant row or of the skip-scan's own queue is no pass over the orders.
+            bool searched = false;
+            for (const QString& step : plan) {
+                QVERIFY2(!step.startsWith(QLatin1String("SCAN Tickwell")), qPrintable(s.sql + QStringLiteral(": ") + step));
+                searched = searched || step.startsWith(QLatin1String("SEARCH Tickwell USING"));
+            }
+            QVERIFY2(searched, qPrintable(plan.join(u'|')));
         }
     }
 

@@ -5,6 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <string_view>
+#include <vector>
+
 // "Report.csv": the rows of a screening report for a spreadsheet program. Windows-1252 with
 // CRLF line ends, like the program's other files. Every field is quoted (a quote inside is
 // doubled, line breaks stay inside the quotes), so a spreadsheet or any RFC 4180 reader gets
@@ -40,6 +43,8 @@ public:
     ReportCsvFile& operator=(const ReportCsvFile&) = delete;
 
     void writeRecord(const QStringList& values);
+    // The same line from values that already are Windows-1252 bytes.
+    void writeBytesRecord(const std::string_view* values, std::size_t count);
     void close();
     const QString& path() const { return m_path; }
 
@@ -48,4 +53,5 @@ private:
     AnsiTextWriter m_out;
     ReportCsv::Guard m_guard;
     QString m_line;   // reused, so a long report does not allocate a line per record
+    std::vector<char> m_bytes;
 };

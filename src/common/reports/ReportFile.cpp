@@ -4,6 +4,8 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 
+#include <string>
+
 namespace {
 
 constexpr long BadFileNameOrNumber = 52;
@@ -98,6 +100,55 @@ void ReportFile::writeText(const QString& text)
         writeLine(text);   // every line break in it ends a line of the file
 }
 
+void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
+{
+    checkOpen();
+    static constexpr char LineEnd[] = "\r\n";
+    std::size_t reached = 1;   // the next free column of the line
+    for (const Bytes& piece : pieces) {
+        if (piece.column > 0) {
+            const auto column = std::size_t(piece.column);
+            if (reached > column) {
+                m_out.writeBytes(LineEnd, 2);
+                reached = 1;
+            }
+            if (column > reached) {
+                m_out.writeBlanks(column - reached);
+                reached = column;
+            }
+        }
+        for (const std::string_view run : piece.runs) {
+            const char* p = run.data();
+            const char* end = p + run.size();
+            const char* from = p;
+            for (; p != end; ++p) {
+                if (*p != '\r' && *p != '\n')
+                    continue;
+                m_out.writeBytes(from, std::size_t(p - from));
+                m_out.writeBytes(LineEnd, 2);
+                reached = 1;
+                if (*p == '\r' && p + 1 != end && p[1] == '\n')
+                    ++p;
+                from = p + 1;
+            }
+            m_out.writeBytes(from, std::size_t(end - from));
+            reached += std::size_t(end - from);
+        }
+    }
+    m_out.writeBytes(LineEnd, 2);
+}
+
+void ReportFile::writeBytesText(std::string_view text)
+{
+    if (!text.empty())
+        writeBytesLine({Bytes(text)});
+}
+
+void ReportFile::writeEmptyLine()
+{
+    endLine();
+}
+
 void ReportFile::writeBreak()
 {
     endLine();
@@ -106,7 +157,10 @@ void ReportFile::writeBreak()
 
 void ReportFile::writeSeparator()
 {
-    writeLine(separator());
+    // Once per record of every report: straight as bytes.
+    static const std::string Rule = std::string(SeparatorWidth, '_') + "\r\n";
+    checkOpen();
+    m_out.writeBytes(Rule.data(), Rule.size());
 }
 
 void ReportFile::endRecord()

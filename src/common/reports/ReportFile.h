@@ -8,6 +8,7 @@
 #include <QStringView>
 
 #include <initializer_list>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 
@@ -124,6 +125,27 @@ public:
     void writeSeparator();
 
     void endRecord();                            // the separator, and the record is counted
+
+    // The same lines from bytes that already are Windows-1252 (a byte is a column), for writers
+    // of many records: no text is built per line. A piece is up to three runs (a label, a value
+    // and a ")"), laid by the same tab rule, line breaks inside included.
+    struct Bytes
+    {
+        Bytes(std::string_view a, std::string_view b = {}, std::string_view c = {})
+            : runs{a, b, c}
+        {
+        }
+        Bytes(int column, std::string_view a, std::string_view b = {}, std::string_view c = {})
+            : column(column < 1 ? 1 : column)
+            , runs{a, b, c}
+        {
+        }
+        int column = 0;
+        std::string_view runs[3];
+    };
+    void writeBytesLine(std::initializer_list<Bytes> pieces);
+    void writeBytesText(std::string_view text);  // as writeText
+    void writeEmptyLine();
 
     // One work order of the short lists (due alerts, a unit's outstanding orders): its number and
     // dates, the unit, the description and any work completed, then endRecord().

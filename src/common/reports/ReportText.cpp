@@ -6,6 +6,11 @@
 #include <climits>
 #include <cstring>
 
+#include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
@@ -87,12 +92,52 @@ qsizetype search(const char* hay, qsizetype from, qsizetype end, const QByteArra
 
 } // namespace
 
+void ReportText::Buffer::allocate(qsizetype size)
+{
+    reset();
+    if (size <= 0)
+        return;
+#if defined(MADV_HUGEPAGE)
+    // A large report goes into huge pages where the system offers them: every 4 KB page of a
+    // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
+    // cost more than reading the bytes.
+    constexpr size_t Huge = 2 * 1024 * 1024;
+    if (size >= qsizetype(Huge)) {
+        const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
+        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            m_map = p;
+            m_mapSize = mapped;
+            const auto at = (reinterpret_cast<quintptr>(p) + Huge - 1) / Huge * Huge;
+            m_data = reinterpret_cast<char*>(at);
+            ::madvise(m_data, mapped - (at - reinterpret_cast<quintptr>(p)), MADV_HUGEPAGE);
+            m_size = size;
+            return;
+        }
+    }
+#endif
+    m_data = new char[size_t(size)];
+    m_size = size;
+}
+
+void ReportText::Buffer::reset()
+{
+    if (m_map)
+        ::munmap(m_map, m_mapSize);
+    else
+        delete[] m_data;
+    m_map = nullptr;
+    m_mapSize = 0;
+    m_data = nullptr;
+    m_size = 0;
+}
+
 bool ReportText::open(const QString& path)
 {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
         return false;
-    m_bytes = QByteArray(qMin(m_file.size(), MaxBytes), Qt::Uninitialized);
+    m_bytes.allocate(qMin(m_file.size(), MaxBytes));
     m_read = m_scanned = 0;
     m_eof = m_bytes.isEmpty();
     m_loaded = false;
@@ -106,11 +151,12 @@ bool ReportText::open(const QString& path)
 void ReportText::clear()
 {
     m_file.close();
-    m_bytes = QByteArray();
+    m_bytes.reset();
     m_read = m_scanned = 0;
     m_eof = m_loaded = true;
     m_byteStart = {0};
-    m_charStart = {0};
+    m_charStart.clear();
+    m_crlf = true;
     m_lastLength = m_longest = 0;
 }
 
@@ -151,26 +197,53 @@ void ReportText::loadAll()
     }
 }
 
-void ReportText::addLine(qsizetype byteStart)
+void ReportText::addLine(qsizetype byteStart, bool crlf)
 {
     const qsizetype length = m_scanned - qsizetype(m_byteStart.back());
     m_longest = qMax(m_longest, length);
-    m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
+    if (m_crlf && !crlf) {
+        // The first other line end: from here on the text offsets are kept as well.
+        for (size_t l = 0; l < m_byteStart.size(); ++l)
+            m_charStart.push_back(Offset(qsizetype(m_byteStart[l]) - qsizetype(l)));
+        m_crlf = false;
+    }
+    if (!m_crlf)
+        m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
     m_byteStart.push_back(Offset(byteStart));
 }
+
+namespace {
+
+// The first CR or LF in [from, end), or end: sixteen bytes at a time where the processor can.
+qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
+{
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; from + 16 <= end; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask)
+            return from + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    while (from < end && d[from] != '\r' && d[from] != '\n')
+        ++from;
+    return from;
+}
+
+} // namespace
 
 void ReportText::index(qsizetype upTo)
 {
     const char* d = m_bytes.constData();
     qsizetype p = m_scanned;
     while (p < upTo) {
-        const unsigned char c = static_cast<unsigned char>(d[p]);
-        if (c > '\r' || (c != '\r' && c != '\n')) {
-            ++p;
-            continue;
-        }
+        p = nextLineEnd(d, p, upTo);
+        if (p >= upTo)
+            break;
         qsizetype next = p + 1;
-        if (c == '\r') {
+        if (d[p] == '\r') {
             if (next < m_read) {
                 if (d[next] == '\n')
                     ++next;
@@ -182,7 +255,6 @@ void ReportText::index(qsizetype upTo)
             if (!m_eof)
                 break;   // whether another line follows is not known yet
             // The final line end closes the last line.
-            m_scanned = p;
             m_lastLength = p - qsizetype(m_byteStart.back());
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
@@ -190,10 +262,10 @@ void ReportText::index(qsizetype upTo)
             return;
         }
         m_scanned = p;
-        addLine(next);
+        addLine(next, next - p == 2);
         p = next;
     }
-    m_scanned = p;
+    m_scanned = qMin(p, upTo);
 }
 
 void ReportText::finishIndex()
@@ -203,25 +275,38 @@ void ReportText::finishIndex()
         m_longest = qMax(m_longest, m_lastLength);
         m_loaded = true;
     }
-    m_bytes.squeeze();
 }
 
 qsizetype ReportText::lineLength(qsizetype line) const
 {
     if (line + 1 < lineCount())
-        return qsizetype(m_charStart[size_t(line + 1)]) - qsizetype(m_charStart[size_t(line)]) - 1;
+        return lineStart(line + 1) - lineStart(line) - 1;
     return m_loaded ? m_lastLength : m_scanned - qsizetype(m_byteStart.back());
 }
 
 qsizetype ReportText::charCount() const
 {
-    return qsizetype(m_charStart.back()) + lineLength(lineCount() - 1);
+    return lineStart(lineCount() - 1) + lineLength(lineCount() - 1);
 }
 
 qsizetype ReportText::lineOf(qsizetype offset) const
 {
-    const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(qMax<qsizetype>(0, offset)));
-    return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
+    const qsizetype wanted = qMax<qsizetype>(0, offset);
+    if (!m_crlf) {
+        const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(wanted));
+        return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
+    }
+    // The first line that starts after the offset, by the text offsets the byte offsets give.
+    qsizetype low = 0;
+    qsizetype high = lineCount();
+    while (low < high) {
+        const qsizetype mid = low + (high - low) / 2;
+        if (lineStart(mid) <= wanted)
+            low = mid + 1;
+        else
+            high = mid;
+    }
+    return qMax<qsizetype>(0, low - 1);
 }
 
 QString ReportText::line(qsizetype line) const
@@ -266,7 +351,7 @@ qsizetype ReportText::charOf(qsizetype byte) const
 {
     const auto at = std::upper_bound(m_byteStart.begin(), m_byteStart.end(), Offset(byte));
     const size_t l = size_t(qMax<qsizetype>(0, qsizetype(at - m_byteStart.begin()) - 1));
-    return qsizetype(m_charStart[l]) + byte - qsizetype(m_byteStart[l]);
+    return lineStart(qsizetype(l)) + byte - qsizetype(m_byteStart[l]);
 }
 
 qsizetype ReportText::find(const QString& needle, qsizetype from)

@@ -29,9 +29,12 @@ public:
     void clear();
 
     // What is indexed so far: every line once loaded, the whole lines read until then.
-    qsizetype lineCount() const { return qsizetype(m_charStart.size()); }
+    qsizetype lineCount() const { return qsizetype(m_byteStart.size()); }
     qsizetype charCount() const;
-    qsizetype lineStart(qsizetype line) const { return m_charStart[size_t(line)]; }
+    qsizetype lineStart(qsizetype line) const
+    {
+        return m_crlf ? qsizetype(m_byteStart[size_t(line)]) - line : qsizetype(m_charStart[size_t(line)]);
+    }
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype offset) const;   // the line holding the offset (a line end belongs to its line)
     qsizetype longestLine() const { return m_longest; }
@@ -51,21 +54,48 @@ private:
     void readMore(qsizetype bytes);
     void index(qsizetype upTo);
     void finishIndex();
-    void addLine(qsizetype byteStart);
+    void addLine(qsizetype byteStart, bool crlf);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
 
+    // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
+    // has them.
+    class Buffer final
+    {
+    public:
+        Buffer() = default;
+        ~Buffer() { reset(); }
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        void allocate(qsizetype size);
+        void reset();
+        void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+        char* data() { return m_data; }
+        const char* constData() const { return m_data; }
+        qsizetype size() const { return m_size; }
+        bool isEmpty() const { return m_size == 0; }
+
+    private:
+        char* m_data = nullptr;
+        qsizetype m_size = 0;
+        void* m_map = nullptr;   // a mapping of its own, m_data within it
+        size_t m_mapSize = 0;
+    };
+
     QFile m_file;
-    QByteArray m_bytes;
+    Buffer m_bytes;
     qsizetype m_read = 0;       // bytes read so far
     qsizetype m_scanned = 0;    // bytes indexed so far
     bool m_eof = true;
     bool m_loaded = true;
 
     // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
-    // never holds an old and a new copy of a million entries at once.
+    // never holds an old and a new copy of a million entries at once. While every line ends in
+    // CR LF (a report always does) a line's text offset is its byte offset minus its number, and
+    // only the byte offsets are kept.
     std::deque<Offset> m_byteStart{0};
-    std::deque<Offset> m_charStart{0};
+    std::deque<Offset> m_charStart;   // once a line ended otherwise
+    bool m_crlf = true;
     qsizetype m_lastLength = 0;   // of the last line, once loaded
     qsizetype m_longest = 0;
 };

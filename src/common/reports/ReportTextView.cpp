@@ -280,10 +280,14 @@ void ReportTextView::loadPiece()
     // The first screen is drawn before the rest is read.
     if (!m_painted && isVisible())
         return;
+    // The text is drawn again only while the lines in view are still coming; otherwise only the
+    // scroll bars learn of the new lines.
+    const bool inView = lineCount() <= verticalScrollBar()->value() + visibleLines() + 1;
     if (!m_text.loadMore(LoadPiece))
         m_loader->stop();
     updateScrollBars();
-    viewport()->update();
+    if (inView || !isLoading())
+        viewport()->update();
 }
 
 void ReportTextView::finishLoading()

@@ -120,7 +120,21 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     // The load: every step goes on whatever the one before it met (no file: an empty window).
     applyBackground();
     m_text->open(Environment::tempFile(design.fileName));
-    Command1->setToolTip(QStringLiteral("Click to Print Report to Printer (") + Printing::currentPrinter() + u')');
+    // The printer current at load is named when the tooltip is first shown: asking for the
+    // default printer starts the print system, which the load (or a start that shows an alert
+    // list) should not wait for. A printer chosen in a dialog later does not change it.
+    m_printerAtLoad = Printing::chosenPrinter();
+    Command1->installEventFilter(this);
+}
+
+bool ReportWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == Command1 && event->type() == QEvent::ToolTip && !m_printTipNamed) {
+        m_printTipNamed = true;
+        const QString printer = m_printerAtLoad.isEmpty() ? Printing::defaultPrinterName() : m_printerAtLoad;
+        Command1->setToolTip(QStringLiteral("Click to Print Report to Printer (") + printer + u')');
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ReportWindow::~ReportWindow() = default;

@@ -63,6 +63,7 @@ protected:
     ReportWindow(const Design& design, QWidget* parent);
 
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
     virtual void onWordDoubleClicked(int position) = 0;
     virtual void onKeyTyped(QKeyEvent* event, bool* handled) = 0;
@@ -85,6 +86,8 @@ private:
     void applyBackground();
 
     int m_printFontSize = 0;
+    QString m_printerAtLoad;   // empty: the system's default
+    bool m_printTipNamed = false;
 
     // The find state.
     int m_lastMatch = 0;

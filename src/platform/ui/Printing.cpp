@@ -139,6 +139,11 @@ QString currentPrinter()
     return s.chosenPrinter.isEmpty() ? defaultPrinterName() : s.chosenPrinter;
 }
 
+QString chosenPrinter()
+{
+    return state().chosenPrinter;
+}
+
 void setCurrentPrinter(const QString& name)
 {
     state().chosenPrinter = name;

@@ -58,6 +58,9 @@ void preloadPrintSystem(QWidget* window);
 QStringList printerNames();
 QString defaultPrinterName();
 QString currentPrinter();
+// The printer chosen in a dialog of this run; empty while the system's default is the current
+// one. Asks the print system nothing.
+QString chosenPrinter();
 void setCurrentPrinter(const QString& name);   // empty: back to the system's default
 bool hasPrinter();                             // the current printer is one of printerNames()
 
