@@ -22,6 +22,7 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -324,8 +325,8 @@ private Q_SLOTS:
         QVERIFY(window);
         QCOMPARE(WindowTest::child<QLabel>(window, "Label1")->text(), QStringLiteral("Your Current BackUp / Restore drive is set to drive (") + home + u')');
         // The count is of the orders there are, not the highest number.
-        addOrders(main->conn, 1, 3);
-        addOrders(main->conn, 40, 1);
+        addOrders(main->conn, 501, 3);
+        addOrders(main->conn, 540, 1);
         const qint64 count = main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toLongLong();
         QVERIFY(count != main->conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong());
         trigger("mnuStatistics");
@@ -436,7 +437,7 @@ private Q_SLOTS:
         const QByteArray program = "#!/bin/sh\necho new program\n";
         const bool older = tamper == QLatin1String("downgrade");
         QByteArray manifest = "Tickwell release " + (older ? QByteArray("0.9.0") : server.trimmed().section(u'.', 0, 2).toLatin1()) + "\n";
-        auto entry = [](const char* name, const QByteArray& bytes) {
+        auto entry = [](const char* name, const QByteArray& bytes) -> QByteArray {
             return QByteArray(name) + ' ' + QByteArray::number(bytes.size()) + ' ' + WebUpdate::sha256Hex(bytes) + '\n';
         };
         manifest += entry("Updater.exe", updater) + entry("TechSupport.exe", support);
@@ -498,8 +499,10 @@ private Q_SLOTS:
                                     && verdict != QLatin1String("address");
         if (fetchedSupport) {
             QCOMPARE(readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm"))), tamper == QLatin1String("tips") ? oldTips : tips);
+            // Program files only from a readable signed release that is not older than this program.
             const bool updaterKept = tamper.startsWith(QLatin1String("updater")) || tamper == QLatin1String("nosig") || tamper == QLatin1String("badsig")
-                                     || older;
+                                     || older || WebUpdate::compare(server, WebUpdate::runningVersion()) == WebUpdate::Compare::Invalid
+                                     || WebUpdate::compare(Program::versionText(), *WebUpdate::parseVersion(server)) == WebUpdate::Compare::Newer;
             QCOMPARE(readFile(fixture().file(QStringLiteral("Updater.exe"))), updaterKept ? oldUpdater : updater);
         }
         if (verdict == QLatin1String("handoff")) {
@@ -583,7 +586,7 @@ private Q_SLOTS:
         QVERIFY2(srv.start(), qPrintable(srv.error()));
         srv.setAnswerDelay(100000);
         Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
-        Form1* main = start();
+        QPointer<Form1> main = start();
         QVERIFY(main);
         main->findChild<MaintenanceCommands*>()->downloader().addTrustedCertificate(srv.certificate());
         dialogs().answer(MsgAnswer::vbYes);   // check the web site
@@ -598,7 +601,7 @@ private Q_SLOTS:
         });
         poll.start(20);
         QTimer::singleShot(0, [] { trigger("mnuWebUpdate"); });
-        QTRY_VERIFY_WITH_TIMEOUT(Program::ended(), 20000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!main, qPrintable(dialogs().texts().join(QStringLiteral("\n"))), 20000);
         QVERIFY(exitChosen);
         QCOMPARE(Downloader::running(), 0);
         QVERIFY(dialogs().texts().contains(QStringLiteral("Are you sure you want to exit Velmora Software?")));
@@ -638,7 +641,7 @@ private Q_SLOTS:
         // A program that is up holds its single-instance lock.
         script(QStringLiteral("TickwellTemp.exe"), "new",
                kind == QLatin1String("exit1") ? QByteArray("exit 1\n")
-                                              : "exec flock -n '" + QFile::encodeName(lock->lockFilePath()) + "' sleep 5\n");
+                                              : QByteArray("exec flock -n '" + QFile::encodeName(lock->lockFilePath()) + "' sleep 5\n"));
         if (kind == QLatin1String("blocked")) {
             // Something in the way of the old program's spare name that cannot be removed.
             QDir().mkpath(QDir(folder).filePath(QStringLiteral("Tickwell.exe.old/inside")));
@@ -658,7 +661,7 @@ private Q_SLOTS:
         QVERIFY(updater.waitForFinished(30000));
         QTRY_VERIFY_WITH_TIMEOUT(readFile(marker).trimmed().endsWith(started.toLatin1()), 10000);
         QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"))) || kind == QLatin1String("blocked"));
-        QVERIFY(readFile(QDir(folder).filePath(QStringLiteral("Tickwell.exe"))).contains("echo " + started.toLatin1()));
+        QVERIFY(readFile(QDir(folder).filePath(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + started.toLatin1())));
         if (says.isEmpty()) {
             QCOMPARE(updater.exitCode(), 0);
             QVERIFY(!QFile::exists(report));
