@@ -22,7 +22,7 @@ inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 
 inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
 inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
 // Where the zip backup goes, and when the last backup and restore ran (as their texts read).
-inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", 260};
+inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", Settings::PathLength};
 inline constexpr Settings::Key BackUpDate{S, "strBackUpDate", "Never", 10};
 inline constexpr Settings::Key BackUpTime{S, "strBackUpTime", "Never", 10};
 inline constexpr Settings::Key RestoreDate{S, "strRestoreDate", "Never", 10};

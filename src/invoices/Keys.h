@@ -21,8 +21,8 @@ inline constexpr Settings::Key DefaultInvoiceZip{S, "DefaultInvoiceZip", "", 10}
 
 // The printed page.
 inline constexpr Settings::Key StrMainInvoiceTitle{S, "StrMainInvoiceTitle", "INVOICE", 60};
-inline constexpr Settings::Key LoadLogoPicture{S, "strLoadLogoPicture", "", 1024};
-inline constexpr Settings::Key InitialInvoiceLogoDirectory{S, "InitialInvoiceLogoDirectory", "", 1024};
+inline constexpr Settings::Key LoadLogoPicture{S, "strLoadLogoPicture", "", Settings::PathLength};
+inline constexpr Settings::Key InitialInvoiceLogoDirectory{S, "InitialInvoiceLogoDirectory", "", Settings::PathLength};
 inline constexpr Settings::Key InvoiceRememberIfCopies{S, "InvoiceRememberIfCopies", "0"};
 inline constexpr Settings::Key InvoiceNumberOfPrintCopies{S, "InvoiceNumberOfPrintCopies", "1"};
 

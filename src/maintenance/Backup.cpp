@@ -1,5 +1,7 @@
 #include "maintenance/Backup.h"
 
+#include "common/BackupPlace.h"
+
 #include "maintenance/ZipWrapper.h"
 #include "platform/Database.h"
 #include "platform/VbError.h"
@@ -17,13 +19,6 @@ namespace {
 
 const QString Entry = QStringLiteral("work.mdb");
 
-// "c:", "A:\": the root of a Windows drive, as older settings hold it.
-bool isDriveText(const QString& stored)
-{
-    static const QRegularExpression drive(QStringLiteral("^[A-Za-z]:[\\\\/]?$"));
-    return drive.match(stored.trimmed()).hasMatch();
-}
-
 bool renameOver(const QString& from, const QString& to)
 {
     // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
@@ -34,15 +29,12 @@ bool renameOver(const QString& from, const QString& to)
 
 QString destinationFolder(const QString& stored)
 {
-    const QString trimmed = stored.trimmed();
-    if (trimmed.isEmpty() || isDriveText(trimmed))
-        return QDir::homePath();
-    return trimmed;
+    return BackupPlace::folder(stored);
 }
 
 QString shownDestination(const QString& stored)
 {
-    return isDriveText(stored) ? stored.toUpper() : stored;
+    return BackupPlace::isDrive(stored) || stored.trimmed().isEmpty() ? QStringLiteral("HOME FOLDER") : stored;
 }
 
 QString archivePath(const QString& stored)
@@ -63,6 +55,9 @@ Outcome makeArchive(const QString& database, const QString& archive, const QStri
         source.backupTo(snapshot);
     } catch (const VbError& e) {
         QDir(stage).removeRecursively();
+        if (e.reason().contains(QLatin1String("database is locked")) || e.reason().contains(QLatin1String("database table is locked")))
+            return {Outcome::Locked, QStringLiteral("work.mdb is locked: another program is using it, so no backup was made and backup.zip was "
+                                           "left as it was. Close the program that has work.mdb open, then back up again.")};
         return {-1, QStringLiteral("work.mdb could not be read (") + e.reason() + QStringLiteral("), so no backup was made and backup.zip was left as it was.")};
     }
     if (const QString problem = tools.problem(snapshot); !problem.isEmpty()) {
@@ -70,8 +65,13 @@ Outcome makeArchive(const QString& database, const QString& archive, const QStri
         return {-1, QStringLiteral("work.mdb ") + problem + QStringLiteral(": no backup was made and backup.zip was left as it was.")};
     }
 
+    // A backup that was ended midway leaves its partial files ("backup.zip.part.XXXXXX"): only
+    // a backup writes these names, and no other one runs now.
     const QString partial = archive + QStringLiteral(".part");
-    QFile::remove(partial);
+    const QFileInfo archiveInfo(archive);
+    const QDir folder = archiveInfo.absoluteDir();
+    for (const QString& stale : folder.entryList({archiveInfo.fileName() + QStringLiteral(".part*")}, QDir::Files | QDir::Hidden | QDir::System))
+        QFile::remove(folder.filePath(stale));
     CGZipFiles zip;
     zip.setZipFileName(partial);
     zip.setUpdatingZip(false);
@@ -133,6 +133,9 @@ Outcome replaceDatabase(const QString& staged, const QString& database)
         QFile::remove(incoming);
         return {50, QStringLiteral("The restored database could not be put in place of ") + database + u'.'};
     }
+    // The old data is in no one's way once the new file is whole; the archive still holds the
+    // backup, and a full copy beside it would only grow with every restore.
+    QFile::remove(kept);
     return {};
 }
 

@@ -18,21 +18,23 @@ struct DatabaseTools
 // root of a Windows drive, which this system does not have: the user's home folder stands in for it.
 QString destinationFolder(const QString& stored);
 QString archivePath(const QString& stored);   // destinationFolder + "/backup.zip"
-// The destination as the messages name it: a drive in capitals ("C:"), a folder as it is spelled
-// (this system's paths are case-sensitive).
+// The destination as the titles name it: "HOME FOLDER" for a drive, a folder as it is spelled
+// (this system's paths are case-sensitive). The texts use BackupPlace::named.
 QString shownDestination(const QString& stored);
 
 struct Outcome
 {
-    long code = 0;        // 0: done; else the zip layer's code, or -1 for a refused database
+    long code = 0;        // 0: done; else the zip layer's code, -1 for a refused database, Locked
+    static constexpr long Locked = -2;   // another program holds work.mdb
     QString reason;       // what went wrong, for the message
     bool ok() const { return code == 0; }
 };
 
 // Zips a snapshot of `database` (the engine's online backup, consistent while others write, then
 // checked) as the entry "work.mdb" into `archive`: written under a temporary
-// name beside it and renamed over the old archive only when complete, so a failed or refused
-// backup leaves the last good archive as it was.
+// name beside it (archive + ".part") and renamed over the old archive only when complete, so a
+// failed or refused backup leaves the last good archive as it was. Partial files that an ended
+// backup left are removed first.
 Outcome makeArchive(const QString& database, const QString& archive, const QString& workFolder, const DatabaseTools& tools);
 
 // Takes "work.mdb" (and nothing else) out of `archive` into `stagingFolder` and checks it.
@@ -40,8 +42,8 @@ Outcome makeArchive(const QString& database, const QString& archive, const QStri
 Outcome stageRestore(const QString& archive, const QString& stagingFolder, const DatabaseTools& tools, QString* staged);
 
 // Puts a staged copy in place of `database`: copied beside it, then renamed over it. The file it
-// replaces is kept as database + ".before-restore" until the new one is in place; no journal of
-// the old file is left beside the new one.
+// replaces is kept as database + ".before-restore" until the new one is in place, then removed;
+// no journal of the old file is left beside the new one.
 Outcome replaceDatabase(const QString& staged, const QString& database);
 
 } // namespace Backup

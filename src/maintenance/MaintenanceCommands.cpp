@@ -1,5 +1,6 @@
 #include "maintenance/MaintenanceCommands.h"
 
+#include "common/BackupPlace.h"
 #include "common/Keys.h"
 #include "common/Program.h"
 #include "maintenance/WebUpdate.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QProgressDialog>
 #include <QTimer>
+
+#include <optional>
 
 #include <thread>
 
@@ -54,6 +57,7 @@ auto withProgress(QWidget* owner, const QString& label, Work work) -> decltype(w
     QProgressDialog progress(label, QString(), 0, 0, owner);
     progress.setObjectName(QStringLiteral("MaintenanceProgress"));
     progress.setWindowModality(Qt::ApplicationModal);
+    progress.setWindowTitle(Program::title());
     progress.setMinimumDuration(0);
     progress.setCancelButton(nullptr);
     progress.show();
@@ -96,6 +100,18 @@ void installMaintenance(Form1& main, Backup::DatabaseTools tools)
     window.endAtOnce = [&main] { main.endAtOnce(); };
     window.exit = [&main] { main.mnuEnd_Click(); };
     auto* commands = new MaintenanceCommands(main, std::move(window), std::move(tools));
+    // The zip layer's questions, in the program's boxes.
+    CodeModule::setPrompts({[](const QString& file) {
+                                const MsgAnswer a = Dialogs::instance().msgBox(QStringLiteral("Overwrite ") + file + u'?', MsgButtons::YesNoCancel,
+                                                                               MsgIcon::Exclamation,
+                                                                               QStringLiteral("VBUnZip32 - File Already Exists!"));
+                                return a == MsgAnswer::vbNo ? CodeModule::ReplaceNo
+                                       : a == MsgAnswer::vbCancel ? CodeModule::ReplaceCancel
+                                                                  : CodeModule::ReplaceYes;
+                            },
+                            [](const QString&) {
+                                return Dialogs::instance().inputBox(QStringLiteral("Please Enter The Password!"), Program::title());
+                            }});
     WindowRegistry::instance().registerWindow(QStringLiteral("frmChooseBackupDrive"), [&main] {
         return new frmChooseBackupDrive(main);
     });
@@ -171,11 +187,11 @@ void MaintenanceCommands::mnuBackup_Click()
                                   "is ready. Only use this Disk for this program. BackUp doesn't BackUp password information. To choose "
                                   "another drive to perform BackUp on go to menu option Settings, Properties, Change BackUp Drive. The "
                                   "default BackUp drive is (c:). the current BackUp drive is (")
-                   + strBackupDrive + QStringLiteral(").") + CrLf2 + LatestVersion;
+                   + BackupPlace::named(strBackupDrive) + QStringLiteral(").") + CrLf2 + LatestVersion;
     else
         question = QStringLiteral("Prepare your BackUp drive. To choose another drive to perform BackUp on go to menu option Settings, "
                                   "Properties, Change BackUp Drive.")
-                   + CrLf2 + QStringLiteral("The current BackUp drive is (") + strBackupDrive + QStringLiteral(").") + CrLf2 + LatestVersion;
+                   + CrLf2 + QStringLiteral("The current BackUp drive is (") + BackupPlace::named(strBackupDrive) + QStringLiteral(").") + CrLf2 + LatestVersion;
     if (Dialogs::instance().msgBox(question, MsgButtons::OKCancel, MsgIcon::None,
                                    Program::title() + QStringLiteral(" - BACKUP TO DRIVE ") + Backup::shownDestination(strBackupDrive))
         == MsgAnswer::vbCancel)
@@ -210,6 +226,12 @@ bool MaintenanceCommands::addfile(const QString& archivpath, const QString& file
         return true;
     QString text;
     QString title;
+    if (out.code == Backup::Outcome::Locked) {
+        Dialogs::instance().msgBox(out.reason, MsgButtons::OKOnly, MsgIcon::Exclamation, Program::title() + QStringLiteral(" - Database In Use"));
+        m_main.focusSink();
+        blBackupFailed = true;
+        return false;
+    }
     if (strBackupDrive == QLatin1String("a:")) {
         text = QStringLiteral("The Floppy Disk either isn't in the A: drive, the disk is full, the disk is damaged, or this computer "
                               "doesn't have a floppy drive. Use the same disk each time, and don't use this disk for any other purpose. "
@@ -251,7 +273,7 @@ void MaintenanceCommands::mnuRestore_Click()
             QStringLiteral("Are you sure you want to restore and replace the current Database? WARNING! No other copies of Velmora "
                            "Software can be running on network while restoring, or an error will occur. Close any open windows other "
                            "than this one before continuing.")
-                + CrLf2 + QStringLiteral("Current Restore drive is (") + strBackupDrive + u')',
+                + CrLf2 + QStringLiteral("Current Restore drive is (") + BackupPlace::named(strBackupDrive) + u')',
             MsgButtons::YesNo, MsgIcon::None, title)
         != MsgAnswer::vbYes)
         return;
@@ -325,21 +347,28 @@ void MaintenanceCommands::mnuChangeBackupDrive_Click()
 
 // ---- web update --------------------------------------------------------------------------------
 
-bool MaintenanceCommands::fetchVerified(const char* path, QByteArray* bytes, QString* reason)
+MaintenanceCommands::Fetched MaintenanceCommands::fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason)
 {
-    const QString base = Settings::get(CommonKeys::MakerWebAddress);
-    const Downloader::Result file = m_downloader.get(base, QString::fromLatin1(path));
-    if (!file.ok) {
-        *reason = file.reason;
-        return false;
+    const Downloader::Result r = m_downloader.get(Settings::get(CommonKeys::MakerWebAddress), QString::fromLatin1(path), cap);
+    m_badAddress = r.badAddress;
+    if (r.ok) {
+        *bytes = r.body;
+        return Fetched::Ok;
     }
-    const Downloader::Result signature = m_downloader.get(base, QString::fromLatin1(path) + QStringLiteral(".sig"));
-    if (!signature.ok || !WebUpdate::verify(file.body, signature.body)) {
-        *reason = QStringLiteral("%1 from the server does not carry the maker's signature and was not used.").arg(QString::fromLatin1(path).mid(1));
-        return false;
-    }
-    *bytes = file.body;
-    return true;
+    *reason = r.reason;
+    if (r.cancelled)
+        return Fetched::Stopped;
+    if (!r.timedOut && !r.refused)
+        return Fetched::Failed;
+    if (m_window.progress)
+        m_window.progress->hide();
+    if (r.timedOut)
+        Dialogs::instance().msgBox(NotConnected + QStringLiteral(", or restart Velmora Software."), MsgButtons::OKOnly,
+                                   MsgIcon::Critical, QStringLiteral("Internet Error"));
+    else
+        Dialogs::instance().msgBox(QStringLiteral("Your firewall has blocked Velmora Software from accessing the internet"),
+                                   MsgButtons::OKOnly, MsgIcon::None, Program::title());
+    return Fetched::Stopped;
 }
 
 void MaintenanceCommands::webUpdateEnded(bool unlock)
@@ -384,38 +413,80 @@ void MaintenanceCommands::mnuWebUpdate_Click()
     if (menu)
         menu->setEnabled(false);
 
-    const Downloader::Result version = m_downloader.get(base, QStringLiteral("/versionnum.txt"));
-    const QString versionText = version.ok ? QString::fromLatin1(version.body).trimmed() : QString();
+    QByteArray versionBytes;
+    QString versionReason;
+    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::TextCap, &versionBytes, &versionReason);
+    if (versionFetched == Fetched::Stopped) {
+        wait.release();
+        webUpdateEnded(false);
+        return;
+    }
+    const QString versionText = QString::fromLatin1(versionBytes).trimmed();
     if (versionText.isEmpty()) {
         wait.release();
-        QString text = NotConnected + u'.';
-        if (!version.reason.isEmpty())
-            text += CrLf2 + version.reason;
         webUpdateEnded(false);
+        if (m_badAddress) {
+            Dialogs::instance().msgBox(versionReason, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Web Update - Maker's Address"));
+            return;
+        }
+        QString text = NotConnected + u'.';
+        if (!versionReason.isEmpty())
+            text += CrLf2 + versionReason;
         Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
         return;
     }
 
-    // The support files are refreshed on every check; a program file only with its signature,
-    // and a file whose fetch failed is left as it was.
+    const WebUpdate::Version running = WebUpdate::runningVersion();
+    // The signed release: what each program file from the server must be.
+    std::optional<WebUpdate::Release> release;
+    QString releaseReason;
+    {
+        QByteArray manifest, signature;
+        QString reason;
+        Fetched got = fetch(WebUpdate::ManifestPath, WebUpdate::TextCap, &manifest, &releaseReason);
+        if (got == Fetched::Ok) {
+            got = fetch(WebUpdate::ManifestSignaturePath, WebUpdate::TextCap, &signature, &reason);
+            if (got == Fetched::Failed)
+                signature.clear();   // verifyRelease names the missing signature
+            if (got != Fetched::Stopped)
+                release = WebUpdate::verifyRelease(manifest, signature, &releaseReason);
+        }
+        if (got == Fetched::Stopped) {
+            wait.release();
+            webUpdateEnded(false);
+            return;
+        }
+    }
+
+    // The support files are refreshed on every check; a program file only as the signed release
+    // names it, and never from a release older than the running program. A file whose fetch
+    // failed is left as it was.
     QStringList notRefreshed;
     for (const WebUpdate::File& f : WebUpdate::SupportFiles) {
         QByteArray bytes;
         QString reason;
-        bool fetched = false;
-        if (f.program) {
-            fetched = fetchVerified(f.path, &bytes, &reason);
-        } else {
-            const Downloader::Result r = m_downloader.get(base, QString::fromLatin1(f.path));
-            fetched = r.ok;
-            bytes = r.body;
-            reason = r.reason;
+        const Fetched got = fetch(f.path, f.program ? WebUpdate::ProgramCap : WebUpdate::TextCap, &bytes, &reason);
+        if (got == Fetched::Stopped) {
+            wait.release();
+            webUpdateEnded(false);
+            return;
         }
-        if (!fetched || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, f.program, &reason))
+        bool usable = got == Fetched::Ok;
+        if (usable && f.program) {
+            if (!release)
+                reason = releaseReason;
+            else if (WebUpdate::compare(release->version.text(), running) == WebUpdate::Compare::Newer
+                     || release->version.text() == running.text())
+                reason = WebUpdate::checkFile(*release, QString::fromLatin1(f.stored), bytes);
+            else
+                reason = QStringLiteral("%1 of the older release %2 was not used.").arg(QString::fromLatin1(f.stored), release->version.text());
+            usable = release && reason.isEmpty();
+        }
+        if (!usable || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, f.program, &reason))
             notRefreshed << reason;
     }
+    const QString notRefreshedNote = notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ');
 
-    const WebUpdate::Version running = WebUpdate::runningVersion();
     const WebUpdate::Compare verdict = WebUpdate::compare(versionText, running);
     if (verdict == WebUpdate::Compare::Invalid) {
         wait.release();
@@ -430,7 +501,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
         info(QStringLiteral("Your version of Velmora Software ") + running.text()
                  + QStringLiteral(" is up to date. Please check again later since this software is updated often. If you want to see "
                                   "the version History of Velmora Software click Version History under the help menu.")
-                 + (notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ')),
+                 + notRefreshedNote,
              QStringLiteral("Velmora Software - Up To Date"));
         wait.release();
         webUpdateEnded(false);
@@ -442,7 +513,8 @@ void MaintenanceCommands::mnuWebUpdate_Click()
                            "is (")
                 + running.text() + QStringLiteral("). The New Version is (") + versionText
                 + QStringLiteral("). If you want to see what's new in this version click Version History under the help menu. Would You "
-                                 "like to Download it now? This process can't be stopped after started."),
+                                 "like to Download it now? This process can't be stopped after started.")
+                + notRefreshedNote,
             MsgButtons::YesNo, MsgIcon::None, QStringLiteral("New Version Available"))
         != MsgAnswer::vbYes) {
         webUpdateEnded(false);
@@ -468,10 +540,30 @@ void MaintenanceCommands::mnuWebUpdate_Click()
     QString reason;
     {
         const Widgets::WaitCursor downloading;
-        const bool fetched = fetchVerified(WebUpdate::NewProgram.path, &program, &reason)
-                             && WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(WebUpdate::NewProgram.stored)), program,
-                                                     true, &reason);
-        if (!fetched) {
+        const Fetched got = fetch(WebUpdate::NewProgram.path, WebUpdate::ProgramCap, &program, &reason);
+        if (got == Fetched::Stopped) {
+            webUpdateEnded(true);
+            return;
+        }
+        bool usable = got == Fetched::Ok;
+        if (usable && !release) {
+            reason = releaseReason;
+            usable = false;
+        } else if (usable && WebUpdate::compare(release->version.text(), running) != WebUpdate::Compare::Newer) {
+            reason = QStringLiteral("The signed release on the server is %1, not newer than this program's %2: an older version is "
+                                    "not installed over a newer one.")
+                         .arg(release->version.text(), running.text());
+            usable = false;
+        } else if (usable && release->version.text() != WebUpdate::parseVersion(versionText)->text()) {
+            reason = QStringLiteral("The server announces version %1 but its signed release is %2, so it was not used.")
+                         .arg(versionText, release->version.text());
+            usable = false;
+        } else if (usable) {
+            reason = WebUpdate::checkFile(*release, QStringLiteral("Tickwell.exe"), program);
+            usable = reason.isEmpty();
+        }
+        if (!usable || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(WebUpdate::NewProgram.stored)), program, true,
+                                             &reason)) {
             if (progress)
                 progress->hide();
             webUpdateEnded(true);

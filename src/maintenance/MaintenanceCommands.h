@@ -50,9 +50,10 @@ public:
 private:
     bool addfile(const QString& archivpath, const QString& fileadd);
     void restoreFailed(const QString& reason);
-    // A fetched program file and its signature; false (and nothing written) when either is
-    // missing or the signature does not hold.
-    bool fetchVerified(const char* path, QByteArray* bytes, QString* reason);
+    enum class Fetched { Ok, Failed, Stopped };
+    // A fetch of the web update. A time-out or a refused connection is told here (Stopped), as is
+    // a fetch cancelled by the program's end (quietly); else the reason of a failure is kept.
+    Fetched fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason);
     void webUpdateEnded(bool unlock);
 
     MainContext& m_main;
@@ -61,4 +62,5 @@ private:
     Downloader m_downloader;
     QString strBackupDrive;
     bool blBackupFailed = false;
+    bool m_badAddress = false;   // the last fetch was refused for its address
 };

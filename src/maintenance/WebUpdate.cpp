@@ -32,7 +32,7 @@ QString Version::text() const
 std::optional<Version> parseVersion(const QString& text)
 {
     const QStringList parts = text.trimmed().split(u'.');
-    if (parts.size() != 3)
+    if (parts.size() < 3)
         return std::nullopt;
     int numbers[3];
     for (int i = 0; i < 3; ++i) {
@@ -88,6 +88,68 @@ bool verify(const QByteArray& data, const QByteArray& signature)
                                        reinterpret_cast<const unsigned char*>(data.constData()), quint64(data.size()),
                                        reinterpret_cast<const unsigned char*>(key.constData()))
         == 0;
+}
+
+QByteArray sha256Hex(const QByteArray& bytes)
+{
+    unsigned char digest[crypto_hash_sha256_BYTES];
+    if (sodium_init() < 0)
+        return {};
+    crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.constData()), quint64(bytes.size()));
+    return QByteArray(reinterpret_cast<const char*>(digest), sizeof digest).toHex();
+}
+
+std::optional<Release> verifyRelease(const QByteArray& manifest, const QByteArray& signature, QString* reason)
+{
+    auto refuse = [reason](const QString& why) -> std::optional<Release> {
+        if (reason)
+            *reason = why;
+        return std::nullopt;
+    };
+    if (signature.isEmpty())
+        return refuse(QStringLiteral("The release on the server carries no signature (release.manifest.sig is missing), so nothing from it was used."));
+    if (!verify(manifest, signature))
+        return refuse(QStringLiteral("The release on the server does not carry the maker's signature, so nothing from it was used."));
+    Release release;
+    bool versionSeen = false;
+    const QList<QByteArray> lines = manifest.split('\n');
+    for (const QByteArray& raw : lines) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList words = line.split(u' ', Qt::SkipEmptyParts);
+        if (words.size() == 3 && words.at(0) == QLatin1String("Tickwell") && words.at(1) == QLatin1String("release") && !versionSeen) {
+            const std::optional<Version> v = parseVersion(words.at(2));
+            if (!v)
+                break;
+            release.version = *v;
+            versionSeen = true;
+            continue;
+        }
+        bool sized = false;
+        const qint64 size = words.size() == 3 ? words.at(1).toLongLong(&sized) : 0;
+        const QByteArray hash = words.size() == 3 ? words.at(2).toLatin1().toLower() : QByteArray();
+        if (!sized || size < 0 || hash.size() != 2 * crypto_hash_sha256_BYTES || QByteArray::fromHex(hash).toHex() != hash) {
+            versionSeen = false;
+            break;
+        }
+        release.files.insert(words.at(0), Release::Entry{size, hash});
+    }
+    if (!versionSeen)
+        return refuse(QStringLiteral("The signed release manifest on the server cannot be read, so nothing from it was used."));
+    if (reason)
+        reason->clear();
+    return release;
+}
+
+QString checkFile(const Release& release, const QString& name, const QByteArray& bytes)
+{
+    const auto it = release.files.constFind(name);
+    if (it == release.files.cend())
+        return QStringLiteral("%1 is not part of the signed release %2 and was not used.").arg(name, release.version.text());
+    if (it->size != bytes.size() || sha256Hex(bytes) != it->sha256)
+        return QStringLiteral("%1 from the server is not the file of the signed release %2 and was not used.").arg(name, release.version.text());
+    return {};
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason)

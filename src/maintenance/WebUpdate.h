@@ -1,14 +1,23 @@
 #pragma once
 
 #include <QByteArray>
+#include <QMap>
 #include <QString>
 
 #include <optional>
 
-// The rules of the web update: the version compare and the check of what is downloaded. Every
-// program file from the server comes with a detached Ed25519 signature ("<path>.sig", 64 bytes)
-// made with the maker's release key; it is checked against the public key built into this
-// program before the file goes anywhere near the installation folder.
+// The rules of the web update: the version compare and the check of what is downloaded. The
+// server holds a release manifest ("/release.manifest") and its detached Ed25519 signature
+// ("/release.manifest.sig", 64 bytes) made with the maker's release key (tools/sign). The
+// manifest names the release's version and each program file with its size and SHA-256:
+//
+//     Tickwell release 1.2.3
+//     Tickwell.exe 88123456 <64 hex digits>
+//     Updater.exe 123456 <64 hex digits>
+//
+// A program file is used only when the signature holds, the file is named in the manifest and
+// its bytes are the ones named there; the new program only when the release is newer than the
+// running one. So neither another signed program under this name nor an older release gets in.
 namespace WebUpdate {
 
 struct Version
@@ -17,7 +26,8 @@ struct Version
     QString text() const;   // "8.8.31"
 };
 
-// Exactly three whole numbers separated by ".", blanks around them trimmed; nothing otherwise.
+// Three whole numbers separated by ".", blanks around them trimmed; further parts ("1.0.0.1") are
+// not compared. Nothing when fewer than three parts or one of the three is no number.
 std::optional<Version> parseVersion(const QString& text);
 Version runningVersion();
 
@@ -30,6 +40,31 @@ Compare compare(const QString& serverText, const Version& running);
 QByteArray trustedKey();
 void trustKeyForTests(const QByteArray& publicKey);   // empty: the built-in key again
 bool verify(const QByteArray& data, const QByteArray& signature);
+
+// The most a fetch may bring: a program is well above the size of a release with its symbols;
+// the text files are small.
+inline constexpr qint64 ProgramCap = 512LL * 1024 * 1024;
+inline constexpr qint64 TextCap = 4LL * 1024 * 1024;
+
+inline constexpr const char* ManifestPath = "/release.manifest";
+inline constexpr const char* ManifestSignaturePath = "/release.manifest.sig";
+
+struct Release
+{
+    Version version;
+    struct Entry
+    {
+        qint64 size = 0;
+        QByteArray sha256;   // lower-case hex
+    };
+    QMap<QString, Entry> files;   // by file name
+};
+
+// The release the manifest describes, when its signature holds and it reads as one; else the reason.
+std::optional<Release> verifyRelease(const QByteArray& manifest, const QByteArray& signature, QString* reason);
+// Empty when `bytes` are the release's file `name`; else why not.
+QString checkFile(const Release& release, const QString& name, const QByteArray& bytes);
+QByteArray sha256Hex(const QByteArray& bytes);
 
 // The files a check fetches into the installation folder, in order; program files are verified.
 struct File

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The zip layer of the backup and restore: a list of names and the options of one zip run
 // (CGZipFiles), the options of one extraction (CGUnzipFiles), and the routines that run them
 // over libzip (CodeModule). Both classes are used for one run each, then released.
@@ -46,13 +48,32 @@ struct UnzipOptions
 // file name. 0 on success, else a failure code; the messages go to GetLastMessage().
 long BuildZipArchive(const QStringList& names, const QString& archive, const QString& baseFolder, const ZipOptions& options);
 // Extracts the archive into `folder`: every entry, or only those named in `only`. An entry with
-// an absolute name or one that climbs out of the folder ("..") is refused and nothing is written.
+// an absolute name or one that climbs out of the folder ("..") anywhere in the archive refuses it
+// whole. An entry larger than the free space is refused, and one that inflates past its
+// declared size is stopped: nothing of either stays.
 long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& options, const QStringList& only = {});
 
 // The messages of the most recent zip or unzip run.
 QString GetLastMessage();
 // The options of the most recent zip run, as the library received them.
 ZipOptions lastZipOptions();
+// The questions an extraction asks: whether to overwrite an existing file (PromptOverwrite), and
+// the password of an encrypted entry. The windows install boxes; without them every file is
+// overwritten and no password is given.
+inline constexpr int ReplaceNo = 100, ReplaceYes = 102, ReplaceCancel = 104;
+struct Prompts
+{
+    std::function<int(const QString& existingFile)> replace;   // "Overwrite <file>?"
+    std::function<QString(const QString& entry)> password;     // empty: none given
+};
+void setPrompts(Prompts prompts);
+// The lines of the last listing run (ExtractList).
+QString lastListing();
+
+// What the extraction takes for the free space of every disk (-1: the disk's own figure).
+void setFreeSpaceForTests(qint64 bytes);
+// Called while a zip run writes its archive; false stops the run there (empty: none).
+void watchZipForTests(std::function<bool()> stillGoing);
 
 } // namespace CodeModule
 

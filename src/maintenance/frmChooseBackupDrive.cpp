@@ -1,5 +1,7 @@
 #include "maintenance/frmChooseBackupDrive.h"
 
+#include "common/BackupPlace.h"
+
 #include "common/Keys.h"
 #include "common/MainContext.h"
 #include "maintenance/Backup.h"
@@ -24,7 +26,7 @@ namespace {
 
 QString currentText(const QString& stored)
 {
-    return QStringLiteral("Your Current BackUp / Restore drive is set to drive (") + Backup::shownDestination(stored) + u')';
+    return QStringLiteral("Your Current BackUp / Restore drive is set to drive (") + BackupPlace::named(stored) + u')';
 }
 
 // The roots a backup can go to: the home folder, then every mounted volume the user can write to.

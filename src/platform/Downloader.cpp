@@ -8,6 +8,21 @@
 #include <QNetworkRequest>
 #include <QSslConfiguration>
 #include <QSslError>
+#include <QPointer>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// The replies whose fetch loop runs now.
+std::vector<QPointer<QNetworkReply>>& runningReplies()
+{
+    static std::vector<QPointer<QNetworkReply>> replies;
+    return replies;
+}
+
+} // namespace
 
 Downloader::Downloader()
     : m_network(new QNetworkAccessManager)
@@ -16,7 +31,24 @@ Downloader::Downloader()
 
 Downloader::~Downloader()
 {
+    *m_alive = false;
     delete m_network;
+}
+
+int Downloader::running()
+{
+    return int(runningReplies().size());
+}
+
+void Downloader::cancelAll()
+{
+    const auto replies = runningReplies();
+    for (const QPointer<QNetworkReply>& r : replies) {
+        if (r) {
+            r->setProperty("tickwellCancelled", true);
+            r->abort();
+        }
+    }
 }
 
 void Downloader::addTrustedCertificate(const QSslCertificate& certificate)
@@ -25,12 +57,19 @@ void Downloader::addTrustedCertificate(const QSslCertificate& certificate)
         m_trusted.append(certificate);
 }
 
-Downloader::Result Downloader::get(const QString& base, const QString& path)
+Downloader::Result Downloader::get(const QString& base, const QString& path, qint64 cap)
 {
     Result result;
-    const QUrl url = FormPoster::targetUrl(base, path, &result.reason);
-    if (url.isEmpty())
+    QString refused;
+    const QUrl url = FormPoster::targetUrl(base, path, &refused);
+    if (url.isEmpty()) {
+        result.badAddress = true;
+        result.reason = QStringLiteral("The maker's update address (%1) was not used: the web update fetches only from an https:// "
+                                       "address of the maker's server. Set the maker's web address to its https:// address and run "
+                                       "the Web Update again.")
+                            .arg(base);
         return result;
+    }
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(m_timeoutMs);
@@ -39,24 +78,41 @@ Downloader::Result Downloader::get(const QString& base, const QString& path)
         ssl.addCaCertificates(m_trusted);
         request.setSslConfiguration(ssl);
     }
-    QNetworkReply* reply = m_network->get(request);
+    QPointer<QNetworkReply> reply = m_network->get(request);
     QString sslErrors;
     QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors](const QList<QSslError>& errors) {
         for (const QSslError& e : errors)
             sslErrors += (sslErrors.isEmpty() ? QString() : QStringLiteral("; ")) + e.errorString();
     });
     bool tooLarge = false;
-    const qint64 cap = m_cap;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, cap, &tooLarge](qint64 received, qint64 total) {
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [r = reply.data(), cap, &tooLarge](qint64 received, qint64 total) {
         if (received > cap || total > cap) {
             tooLarge = true;
-            reply->abort();
+            r->abort();
         }
     });
+    const std::shared_ptr<bool> alive = m_alive;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
+    QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) {
+        runningReplies().push_back(reply);
         loop.exec();
+        auto& replies = runningReplies();
+        replies.erase(std::remove_if(replies.begin(), replies.end(), [&](const QPointer<QNetworkReply>& r) { return !r || r == reply; }),
+                      replies.end());
+    }
+    // The loop also returns when the program is ending, or when this object (and with it the
+    // reply) went while it ran: nothing of either is touched then.
+    if (!*alive || !reply || !reply->isFinished() || reply->property("tickwellCancelled").toBool()) {
+        if (reply) {
+            reply->abort();
+            reply->deleteLater();
+        }
+        result.cancelled = true;
+        result.reason = QStringLiteral("The transfer of %1 was stopped.").arg(path);
+        return result;
+    }
 
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QByteArray body = reply->readAll();
@@ -66,6 +122,9 @@ Downloader::Result Downloader::get(const QString& base, const QString& path)
     } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
         result.timedOut = true;
         result.reason = QStringLiteral("The server gave no answer within %1 seconds.").arg(m_timeoutMs / 1000.0);
+    } else if (reply->error() == QNetworkReply::ConnectionRefusedError) {
+        result.refused = true;
+        result.reason = reply->errorString();
     } else if (!sslErrors.isEmpty()) {
         result.reason = QStringLiteral("The server's certificate was not accepted: ") + sslErrors;
     } else if (result.status != 0 && result.status != 200) {

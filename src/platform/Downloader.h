@@ -5,21 +5,29 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <memory>
+
 class QNetworkAccessManager;
+class QNetworkReply;
 
 // Fetches files from the maker's server over HTTPS only, for the web update. A fetch counts
-// only when the server answered 200 with a whole body no larger than the cap; certificates are
-// always verified. Each fetch keeps the event loop running while it waits.
+// only when the server answered 200 with a whole body no larger than the caller's cap;
+// certificates are always verified. Each fetch keeps the event loop running while it waits, so
+// whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
+// waits for their loops to return before it destroys anything they use.
 class Downloader final
 {
 public:
     struct Result
     {
         bool ok = false;
-        int status = 0;        // the HTTP status, 0 when no answer came
+        int status = 0;          // the HTTP status, 0 when no answer came
         bool timedOut = false;
-        QByteArray body;       // only when ok
-        QString reason;        // why it failed, for the message and the log
+        bool badAddress = false; // not an https:// address: nothing was sent
+        bool refused = false;    // the connection was refused: a firewall, or no server there
+        bool cancelled = false;  // ended by cancelAll() or the program's end: the caller stops quietly
+        QByteArray body;         // only when ok
+        QString reason;          // why it failed, for the message and the log
     };
 
     Downloader();
@@ -29,14 +37,20 @@ public:
 
     void addTrustedCertificate(const QSslCertificate& certificate);   // a test's own server
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds > 0 ? milliseconds : 30000; }
-    void setSizeCap(qint64 bytes) { m_cap = bytes; }
 
-    // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form posts.
-    Result get(const QString& base, const QString& path);
+    // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form
+    // posts. A body larger than `cap` bytes is refused (and not read further).
+    Result get(const QString& base, const QString& path, qint64 cap);
+
+    // Fetches whose event loop is running now, in any Downloader.
+    static int running();
+    // Ends every running fetch; each returns with `cancelled` set.
+    static void cancelAll();
 
 private:
     QNetworkAccessManager* m_network = nullptr;
     QList<QSslCertificate> m_trusted;
     int m_timeoutMs = 30000;
-    qint64 m_cap = 64 * 1024 * 1024;
+    // Cleared when this object goes: a fetch whose loop returns after that touches nothing of it.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

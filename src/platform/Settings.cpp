@@ -14,11 +14,34 @@ QString& overridePath()
     return path;
 }
 
+// The group of an application: the program's title is the file's "velmora" group, as the store
+// has always written it; another application name keeps its exact spelling under a group of its
+// own ("~velmora"), so the web update's hand-off flag under "velmora" is not the title's entry.
+QString groupOf(const QString& app)
+{
+    auto clean = [](QString s) { return s.replace(u'/', u'_').replace(u'\\', u'_'); };
+    if (app == QLatin1String(Settings::AppName))
+        return clean(app).toLower();
+    return u'~' + clean(app);
+}
+
 QString keyPath(const QString& app, const QString& section, const QString& key)
 {
     // QSettings treats '/' and '\' as group separators; keep them inside a name.
     auto clean = [](QString s) { return s.toLower().replace(u'/', u'_').replace(u'\\', u'_'); };
-    return clean(app) + u'/' + clean(section) + u'/' + clean(key);
+    return groupOf(app) + u'/' + clean(section) + u'/' + clean(key);
+}
+
+// The same key: the section and key in any case, the application's group as groupOf gives it
+// (the title's in any case, as a hand-typed "[VELMORA]" spells it; another one exactly).
+bool sameKey(const QString& stored, const QString& path)
+{
+    const qsizetype a = stored.indexOf(u'/'), b = path.indexOf(u'/');
+    if (a < 0 || b < 0)
+        return stored.compare(path, Qt::CaseInsensitive) == 0;
+    const QStringView storedGroup = QStringView(stored).left(a), group = QStringView(path).left(b);
+    const bool groupMatches = group.startsWith(u'~') ? storedGroup == group : storedGroup.compare(group, Qt::CaseInsensitive) == 0;
+    return groupMatches && QStringView(stored).mid(a).compare(QStringView(path).mid(b), Qt::CaseInsensitive) == 0;
 }
 
 std::unique_ptr<QSettings> store()
@@ -34,7 +57,7 @@ QStringList spellingsOf(const QSettings& s, const QString& path)
     if (s.contains(path))
         found << path;
     for (const QString& k : s.allKeys()) {
-        if (k != path && k.compare(path, Qt::CaseInsensitive) == 0)
+        if (k != path && sameKey(k, path))
             found << k;
     }
     return found;
@@ -96,7 +119,7 @@ void removeSection(const QString& app, const QString& section)
     auto s = store();
     const QString prefix = keyPath(app, section, QString());
     for (const QString& k : s->allKeys()) {
-        if (k.startsWith(prefix, Qt::CaseInsensitive))
+        if (k.size() >= prefix.size() && sameKey(k.left(prefix.size()), prefix))
             s->remove(k);
     }
     s->sync();

@@ -3,8 +3,9 @@
 #include <QString>
 
 // The per-user settings store: string values addressed by application, section and key.
-// Names are compared without regard to case, as the store this program grew up on did, so a
-// value saved under "velmora"/"downloadready"/"download" is read back under "VELMORA".
+// Sections and keys are compared without regard to case, as the store this program grew up on
+// did. Application names are compared exactly: the title "VELMORA", under which the program
+// keeps everything, is another application than the web update's hand-off name "velmora".
 namespace Settings {
 
 inline constexpr auto AppName = "VELMORA";
@@ -24,6 +25,9 @@ inline void put(const QString& section, const QString& key, const QString& value
 {
     save(QString::fromLatin1(AppName), section, key, value);
 }
+
+// The field length of a key whose value is a path: a path is never read clipped.
+inline constexpr int PathLength = 4096;
 
 // One key of the store: where it lives, what it reads as when it was never saved, and for a text
 // the length of the field it fills (0: no limit). Each subsystem lists its keys once, in its

@@ -1,5 +1,6 @@
 #include "shell/Form1.h"
 
+#include "platform/Downloader.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -1066,7 +1067,8 @@ void Form1::exitProgram(UnloadMode mode)
         return;
     // Closing the windows under a box's loop would leave the code after the box on windows that
     // are gone: the boxes end first, and the exit runs once their loops have returned.
-    if (m_exitQueued || Dialogs::openBoxes() > 0) {
+    // So would destroying what a running transfer's loop still uses: it is stopped first.
+    if (m_exitQueued || Dialogs::openBoxes() > 0 || Downloader::running() > 0) {
         queueExit(mode);
         return;
     }
@@ -1088,6 +1090,7 @@ void Form1::queueExit(UnloadMode mode)
     if (!m_exitQueued || isForced(mode))
         m_queuedMode = mode;
     Dialogs::endOpenBoxes();
+    Downloader::cancelAll();
     if (m_exitQueued)
         return;
     m_exitQueued = true;
@@ -1096,8 +1099,9 @@ void Form1::queueExit(UnloadMode mode)
 
 void Form1::runQueuedExit()
 {
-    if (Dialogs::openBoxes() > 0) {   // a box's loop still on its way back
+    if (Dialogs::openBoxes() > 0 || Downloader::running() > 0) {   // a box's or a transfer's loop still on its way back
         Dialogs::endOpenBoxes();
+        Downloader::cancelAll();
         QTimer::singleShot(0, this, &Form1::runQueuedExit);
         return;
     }
@@ -1116,6 +1120,11 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     if (m_exitDone) {
         event->accept();
+        return;
+    }
+    if (Downloader::running() > 0 && m_pendingMode == CloseBox) {   // the close box while a transfer runs
+        event->ignore();
+        queueExit(CloseBox);
         return;
     }
     if (!queryUnload(static_cast<UnloadMode>(m_pendingMode))) {

@@ -1,5 +1,6 @@
 #include "shell/TipCommands.h"
 
+#include "common/BackupPlace.h"
 #include "common/Keys.h"
 #include "platform/AppPresence.h"
 #include "platform/Environment.h"
@@ -74,7 +75,7 @@ void mnuStatistics_Click(MainContext& main, bool dupeCheck, bool alertCheck)
 {
     try {
         Statistics::Facts f;
-        f.backupDrive = Settings::get(CommonKeys::BackupDrive);
+        f.backupDrive = BackupPlace::named(Settings::get(CommonKeys::BackupDrive));
         f.backUpDate = Settings::get(CommonKeys::BackUpDate);
         f.backUpTime = Settings::get(CommonKeys::BackUpTime);
         f.restoreDate = Settings::get(CommonKeys::RestoreDate);

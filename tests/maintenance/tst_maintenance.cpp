@@ -4,7 +4,9 @@
 #include "common/Program.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/WebUpdate.h"
+#include "maintenance/ZipWrapper.h"
 #include "platform/Database.h"
+#include "platform/Downloader.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
@@ -20,10 +22,13 @@
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 
 #include <sodium.h>
@@ -100,7 +105,10 @@ private:
     Form1* startWithDestination()
     {
         Fixture& f = fx();
-        m_destination = f.scratch(QStringLiteral("Backups"));
+        // A destination longer than the old 260-character field.
+        m_destination = f.scratch(QStringLiteral("Backups/") + QString(120, u'd') + u'/' + QString(120, u'e') + QStringLiteral("/last"));
+        if (m_destination.size() <= 260)
+            m_destination += u'/' + QString(200, u'f');
         QDir().mkpath(m_destination);
         Settings::put(CommonKeys::BackupDrive, m_destination);
         {
@@ -133,9 +141,17 @@ private Q_SLOTS:
         other.exec(QStringLiteral("BEGIN IMMEDIATE"));
         addOrders(other, 100, 5);   // not committed while the backup runs
 
+        // What backups that were ended midway left behind.
+        writeFile(archive() + QStringLiteral(".part"), "partial");
+        writeFile(archive() + QStringLiteral(".part.Ab12Cd"), "partial");
+        writeFile(QDir(m_destination).filePath(QStringLiteral("keep.part.txt")), "not ours");
+
         dialogs().answer(MsgAnswer::vbOK);
         trigger("mnuBackup");
         QCOMPARE(dialogs().lastText(), QStringLiteral("BackUp is Complete."));
+        QCOMPARE(Settings::get(CommonKeys::BackupDrive), m_destination);
+        QCOMPARE(QDir(m_destination).entryList({QStringLiteral("backup.zip.part*")}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(QFile::exists(QDir(m_destination).filePath(QStringLiteral("keep.part.txt"))));
         other.exec(QStringLiteral("COMMIT"));
         other.close();
         QVERIFY(QFile::exists(archive()));
@@ -153,6 +169,7 @@ private Q_SLOTS:
         QVERIFY(Program::ended());
         QCOMPARE(orders(fixture().file(QStringLiteral("work.mdb"))), 25LL);
         QVERIFY(!QFile::exists(fixture().file(QStringLiteral("work.mdb-journal"))));
+        QVERIFY(!QFile::exists(fixture().file(QStringLiteral("work.mdb.before-restore"))));
         QCOMPARE(readFile(fixture().file(QStringLiteral("users.mdb"))), usersBefore);
         QCOMPARE(Settings::get(CommonKeys::RestoreDate), QStringLiteral("12/15/2026"));
         QCOMPARE(QFileInfo(fixture().file(QStringLiteral("File BackUp/work.mdb"))).lastModified().toMSecsSinceEpoch(), mirrorBefore);
@@ -170,6 +187,8 @@ private Q_SLOTS:
         QTest::newRow("damaged") << "corrupt";
         QTest::newRow("cut short") << "truncated";
         QTest::newRow("not a database") << "notdb";
+        QTest::newRow("an entry outside beside work.mdb") << "beside";
+        QTest::newRow("larger than the disk") << "big";
     }
     void restoreRefuses()
     {
@@ -185,6 +204,8 @@ private Q_SLOTS:
             rawArchive(archive(), {{"users.mdb", fixture().file(QStringLiteral("users.mdb"))}});
         else if (kind == QLatin1String("notdb"))
             rawArchive(archive(), {{"work.mdb", text}});
+        else if (kind == QLatin1String("beside"))
+            rawArchive(archive(), {{"work.mdb", work}, {"../x", text}});
         else if (kind != QLatin1String("missing"))
             rawArchive(archive(), {{"work.mdb", work}});
         if (kind == QLatin1String("corrupt") || kind == QLatin1String("truncated")) {
@@ -198,16 +219,52 @@ private Q_SLOTS:
         }
         const QByteArray before = readFile(work);
 
+        // A window left open: a refused archive is found out before any window is closed.
+        trigger("mnuChangeBackupDrive");
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmChooseBackupDrive")));
+        if (kind == QLatin1String("big"))
+            CodeModule::setFreeSpaceForTests(1000);
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
         trigger("mnuRestore");
+        CodeModule::setFreeSpaceForTests(-1);
         QVERIFY2(dialogs().lastText().startsWith(QStringLiteral("An Error has occured with your restore.")),
                  qPrintable(dialogs().lastText()));
+        if (kind == QLatin1String("beside"))
+            QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds an entry outside its folder (../x): it has been tampered with")),
+                     qPrintable(dialogs().lastText()));
+        if (kind == QLatin1String("big"))
+            QVERIFY2(dialogs().lastText().contains(QStringLiteral("the disk is full")), qPrintable(dialogs().lastText()));
         QVERIFY(!Program::ended());
         QCOMPARE(readFile(work), before);
         QVERIFY(main->conn.isOpen());
         QCOMPARE(main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toLongLong(), 25LL);
         QVERIFY(!QFile::exists(QDir(fixture().folder()).filePath(QStringLiteral("../work.mdb"))));
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmChooseBackupDrive")));
         noUnexpectedBoxes();
+    }
+
+    // The archive is written under its partial name: while the zip run writes, backup.zip is
+    // still the last good one, and a run stopped midway leaves it so, with no partial file.
+    void backupWritesThroughItsPartialFile()
+    {
+        Form1* main = startWithDestination();
+        QVERIFY(main);
+        writeFile(archive(), "the last good backup");
+        QStringList seen;
+        CodeModule::watchZipForTests([&] {
+            seen = QDir(m_destination).entryList(QDir::Files | QDir::Hidden);
+            seen << QString::fromLatin1(readFile(archive()));
+            return false;   // the run ends here, as if the program were killed
+        });
+        dialogs().answer(MsgAnswer::vbOK);
+        trigger("mnuBackup");
+        CodeModule::watchZipForTests({});
+        QVERIFY(!seen.isEmpty());
+        QCOMPARE(seen.last(), QStringLiteral("the last good backup"));
+        QVERIFY2(seen.filter(QRegularExpression(QStringLiteral("^backup\\.zip\\.part"))).size() >= 1, qPrintable(seen.join(u',')));
+        QVERIFY(dialogs().lastText().startsWith(QStringLiteral("BackUp has Failed.")));
+        QCOMPARE(readFile(archive()), QByteArrayLiteral("the last good backup"));
+        QCOMPARE(QDir(m_destination).entryList({QStringLiteral("backup.zip.part*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // A failed backup keeps the last good archive and its date.
@@ -224,6 +281,58 @@ private Q_SLOTS:
         QVERIFY(texts.last().startsWith(QStringLiteral("BackUp has Failed.")));
         QCOMPARE(readFile(archive()), QByteArrayLiteral("the last good backup"));
         QCOMPARE(Settings::get(CommonKeys::BackUpDate), QStringLiteral("Never"));
+    }
+
+    // work.mdb held by another program is named as in use, not as a damaged file or a disk error.
+    void backupOfALockedDatabase()
+    {
+        Form1* main = startWithDestination();
+        QVERIFY(main);
+        QProcess holder;
+        const QString sqlite = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        if (sqlite.isEmpty())
+            QSKIP("no sqlite3 here to hold the database");
+        holder.start(sqlite, {fixture().file(QStringLiteral("work.mdb"))});
+        QVERIFY(holder.waitForStarted());
+        holder.write("BEGIN EXCLUSIVE;\nUPDATE Tickwell SET UnitNumber = UnitNumber;\nSELECT 'held';\n");
+        QVERIFY(holder.waitForReadyRead(10000));
+        dialogs().answer(MsgAnswer::vbOK);
+        trigger("mnuBackup");
+        holder.write("ROLLBACK;\n.quit\n");
+        holder.waitForFinished(5000);
+        const QStringList texts = dialogs().texts();
+        QVERIFY2(texts.at(texts.size() - 2).startsWith(QStringLiteral("work.mdb is locked: another program is using it")), qPrintable(texts.at(texts.size() - 2)));
+        QCOMPARE(dialogs().shown().at(dialogs().shown().size() - 2).title, QStringLiteral("VELMORA - Database In Use"));
+        QVERIFY(!texts.join(u' ').contains(QStringLiteral("Unrecognized database format")));
+        QVERIFY(!QFile::exists(archive()));
+    }
+
+    // The default destination "c:" stands for the home folder, and the texts say so.
+    void homeFolderNamed()
+    {
+        fx();
+        Form1* main = start();
+        QVERIFY(main);
+        QVERIFY(!Settings::contains(CommonKeys::BackupDrive));
+        dialogs().answer(MsgAnswer::vbCancel);
+        trigger("mnuBackup");
+        const QString home = QStringLiteral("the home folder ") + QDir::homePath();
+        QVERIFY2(dialogs().lastText().contains(QStringLiteral("The current BackUp drive is (") + home + QStringLiteral(").")),
+                 qPrintable(dialogs().lastText()));
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("VELMORA - BACKUP TO DRIVE HOME FOLDER"));
+        trigger("mnuChangeBackupDrive");
+        auto* window = WindowRegistry::instance().find(QStringLiteral("frmChooseBackupDrive"));
+        QVERIFY(window);
+        QCOMPARE(WindowTest::child<QLabel>(window, "Label1")->text(), QStringLiteral("Your Current BackUp / Restore drive is set to drive (") + home + u')');
+        // The count is of the orders there are, not the highest number.
+        addOrders(main->conn, 501, 3);
+        addOrders(main->conn, 540, 1);
+        const qint64 count = main->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toLongLong();
+        QVERIFY(count != main->conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong());
+        trigger("mnuStatistics");
+        QVERIFY2(dialogs().lastText().contains(QStringLiteral("Current Number of Work Orders in Database = %1\r").arg(count)),
+                 qPrintable(dialogs().lastText()));
+        QVERIFY2(dialogs().lastText().contains(QStringLiteral("The current BackUp drive is (") + home + u')'), qPrintable(dialogs().lastText()));
     }
 
     void destinationWindow()
@@ -276,78 +385,133 @@ private Q_SLOTS:
     }
 
     // The web update against a server of the test's own: each answer and what it leaves behind.
+    // The server holds a signed release manifest naming the program files by name, size and hash.
     void webUpdate_data()
     {
         QTest::addColumn<QString>("server");     // the version text, or "404"
-        QTest::addColumn<QString>("tamper");     // "", "program", "updater", "tips"
-        QTest::addColumn<QString>("verdict");    // "uptodate", "handoff", "refused", "internet", "badversion"
-        QTest::newRow("same") << "1.0.0" << "" << "uptodate";
-        QTest::newRow("older") << " 0.9.40 " << "" << "uptodate";
-        QTest::newRow("newer") << "1.0.1" << "" << "handoff";
-        QTest::newRow("newer, program not signed") << "2.0.0" << "program" << "refused";
-        QTest::newRow("updater not signed") << "1.0.0" << "updater" << "uptodate";
-        QTest::newRow("tips cut short") << "1.0.0" << "tips" << "uptodate";
-        QTest::newRow("no version") << "404" << "" << "internet";
-        QTest::newRow("two numbers") << "1.1" << "" << "badversion";
+        QTest::addColumn<QString>("tamper");
+        QTest::addColumn<QString>("verdict");    // "uptodate", "handoff", "refused", "internet", "badversion", "timeout", "firewall", "address"
+        QTest::addColumn<QString>("says");       // a part of the last text
+        QTest::newRow("same") << "1.0.0" << "" << "uptodate" << "";
+        QTest::newRow("older") << " 0.9.40 " << "" << "uptodate" << "";
+        QTest::newRow("four parts, same") << "1.0.0.1" << "" << "uptodate" << "";
+        QTest::newRow("newer") << "1.0.1" << "" << "handoff" << "";
+        QTest::newRow("newer, four parts") << "1.0.1.7" << "" << "handoff" << "";
+        QTest::newRow("newer, program not the signed one") << "2.0.0" << "program" << "refused" << "is not the file of the signed release";
+        QTest::newRow("newer, signed support program served as the program") << "2.0.0" << "swap" << "refused" << "is not the file of the signed release";
+        QTest::newRow("newer, program not in the manifest") << "2.0.0" << "unlisted" << "refused" << "is not part of the signed release";
+        QTest::newRow("newer, manifest signature missing") << "2.0.0" << "nosig" << "refused" << "release.manifest.sig is missing";
+        QTest::newRow("newer, manifest signed by another key") << "2.0.0" << "badsig" << "refused" << "does not carry the maker's signature";
+        QTest::newRow("newer, signed release older") << "2.0.0" << "downgrade" << "refused" << "an older version is not installed over a newer one";
+        QTest::newRow("updater not the signed one") << "1.0.0" << "updater" << "uptodate" << "Not refreshed: Updater.exe from the server is not";
+        QTest::newRow("updater not the signed one, newer offered") << "2.0.0" << "updater" << "refusedAtOffer" << "Not refreshed: Updater.exe";
+        QTest::newRow("tips cut short") << "1.0.0" << "tips" << "uptodate" << "Not refreshed: ";
+        QTest::newRow("no version") << "404" << "" << "internet" << "Please try again.";
+        QTest::newRow("two numbers") << "1.1" << "" << "badversion" << "";
+        QTest::newRow("no answer in time") << "1.0.0" << "slow" << "timeout" << "Please try again, or restart Velmora Software.";
+        QTest::newRow("connection refused") << "1.0.0" << "dead" << "firewall" << "Your firewall has blocked Velmora Software from accessing the internet";
+        QTest::newRow("http address") << "1.0.0" << "http" << "address" << "The maker's update address (http://127.0.0.1";
     }
     void webUpdate()
     {
         QFETCH(QString, server);
         QFETCH(QString, tamper);
         QFETCH(QString, verdict);
+        QFETCH(QString, says);
         fx();
         HttpsTestServer srv;
         QVERIFY2(srv.start(), qPrintable(srv.error()));
-        Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
+        if (tamper == QLatin1String("dead"))
+            Settings::put(CommonKeys::MakerWebAddress, HttpsTestServer::deadAddress());
+        else if (tamper == QLatin1String("http"))
+            Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress().replace(QLatin1String("https://"), QLatin1String("http://")));
+        else
+            Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
+        if (tamper == QLatin1String("slow"))
+            srv.setAnswerDelay(5000);
         const KeyPair key;
         WebUpdate::trustKeyForTests(key.pk);
         const QByteArray tips = "New tip one\r\nNew tip two\r\n";
         const QByteArray updater = "#!/bin/sh\necho new updater\n";
+        const QByteArray support = "#!/bin/sh\necho support\n";
         const QByteArray program = "#!/bin/sh\necho new program\n";
+        const bool older = tamper == QLatin1String("downgrade");
+        QByteArray manifest = "Tickwell release " + (older ? QByteArray("0.9.0") : server.trimmed().section(u'.', 0, 2).toLatin1()) + "\n";
+        auto entry = [](const char* name, const QByteArray& bytes) -> QByteArray {
+            return QByteArray(name) + ' ' + QByteArray::number(bytes.size()) + ' ' + WebUpdate::sha256Hex(bytes) + '\n';
+        };
+        manifest += entry("Updater.exe", updater) + entry("TechSupport.exe", support);
+        if (tamper != QLatin1String("unlisted"))
+            manifest += entry("Tickwell.exe", program);
         if (server != QLatin1String("404"))
             srv.serve(QStringLiteral("/versionnum.txt"), server.toLatin1());
         if (tamper == QLatin1String("tips"))
             srv.serveCutShort(QStringLiteral("/TIPOFDAY.vlm"), tips);
         else
             srv.serve(QStringLiteral("/TIPOFDAY.vlm"), tips);
-        srv.serve(QStringLiteral("/Updater.exe"), updater);
-        srv.serve(QStringLiteral("/Updater.exe.sig"), tamper == QLatin1String("updater") ? key.sign("something else") : key.sign(updater));
-        srv.serve(QStringLiteral("/TechSupport.exe"), "#!/bin/sh\n");
-        srv.serve(QStringLiteral("/TechSupport.exe.sig"), key.sign("#!/bin/sh\n"));
+        srv.serve(QStringLiteral("/release.manifest"), manifest);
+        if (tamper == QLatin1String("badsig"))
+            srv.serve(QStringLiteral("/release.manifest.sig"), KeyPair().sign(manifest));
+        else if (tamper != QLatin1String("nosig"))
+            srv.serve(QStringLiteral("/release.manifest.sig"), key.sign(manifest));
+        srv.serve(QStringLiteral("/Updater.exe"), tamper.startsWith(QLatin1String("updater")) ? QByteArray("#!/bin/sh\necho other\n") : updater);
+        srv.serve(QStringLiteral("/TechSupport.exe"), support);
         srv.serve(QStringLiteral("/Tickwell.exe.manifest"), "<manifest/>");
-        srv.serve(QStringLiteral("/Tickwell.exe"), program);
-        srv.serve(QStringLiteral("/Tickwell.exe.sig"), tamper == QLatin1String("program") ? QByteArray(64, 'x') : key.sign(program));
+        srv.serve(QStringLiteral("/Tickwell.exe"), tamper == QLatin1String("program") ? QByteArray("#!/bin/sh\necho evil\n")
+                                                   : tamper == QLatin1String("swap")  ? support
+                                                                                      : program);
         const QByteArray oldTips = readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm")));
         const QByteArray oldUpdater = readFile(fixture().file(QStringLiteral("Updater.exe")));
 
         Form1* main = start();
         QVERIFY(main);
         main->findChild<MaintenanceCommands*>()->downloader().addTrustedCertificate(srv.certificate());
+        if (tamper == QLatin1String("slow"))
+            main->findChild<MaintenanceCommands*>()->downloader().setTimeout(400);
         Shell::Recorder shell;
         dialogs().answer(MsgAnswer::vbYes);        // check the web site
-        if (verdict == QLatin1String("handoff") || verdict == QLatin1String("refused"))
-            dialogs().answer(MsgAnswer::vbYes);    // download it
+        const bool offered = verdict == QLatin1String("handoff") || verdict == QLatin1String("refused") || verdict == QLatin1String("refusedAtOffer");
+        if (offered)
+            dialogs().answer(verdict == QLatin1String("refusedAtOffer") ? MsgAnswer::vbNo : MsgAnswer::vbYes);   // download it
         trigger("mnuWebUpdate");
 
-        const QString last = dialogs().lastText();
+        const QString last = verdict == QLatin1String("refusedAtOffer") ? dialogs().lastText() : dialogs().lastText();
         const QString temp = fixture().file(QStringLiteral("TickwellTemp.exe"));
-        if (verdict == QLatin1String("internet")) {
-            QCOMPARE(dialogs().lastShown().title, QStringLiteral("Internet Error"));
+        if (verdict == QLatin1String("internet") || verdict == QLatin1String("timeout")) {
+            QCOMPARE(dialogs().shown().last().title, QStringLiteral("Internet Error"));
             QCOMPARE(readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm"))), oldTips);
+        } else if (verdict == QLatin1String("firewall")) {
+            QCOMPARE(dialogs().shown().last().title, QStringLiteral("VELMORA"));
+            QCOMPARE(last, says);
+        } else if (verdict == QLatin1String("address")) {
+            QVERIFY2(!last.contains(QStringLiteral("form")), qPrintable(last));
         } else if (verdict == QLatin1String("badversion")) {
             QVERIFY2(last.contains(QStringLiteral("is not three numbers")), qPrintable(last));
         } else if (verdict == QLatin1String("uptodate")) {
             QVERIFY2(last.startsWith(QStringLiteral("Your version of Velmora Software ") + Program::versionText() + QStringLiteral(" is up to date.")),
                      qPrintable(last));
+        } else if (verdict == QLatin1String("refusedAtOffer")) {
+            QCOMPARE(dialogs().shown().last().title, QStringLiteral("New Version Available"));
         }
-        if (verdict != QLatin1String("internet")) {
+        if (!says.isEmpty())
+            QVERIFY2(last.contains(says), qPrintable(last));
+        const bool fetchedSupport = verdict != QLatin1String("internet") && verdict != QLatin1String("timeout") && verdict != QLatin1String("firewall")
+                                    && verdict != QLatin1String("address");
+        if (fetchedSupport) {
             QCOMPARE(readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm"))), tamper == QLatin1String("tips") ? oldTips : tips);
-            QCOMPARE(readFile(fixture().file(QStringLiteral("Updater.exe"))), tamper == QLatin1String("updater") ? oldUpdater : updater);
+            // Program files only from a readable signed release that is not older than this program.
+            const bool updaterKept = tamper.startsWith(QLatin1String("updater")) || tamper == QLatin1String("nosig") || tamper == QLatin1String("badsig")
+                                     || older || WebUpdate::compare(server, WebUpdate::runningVersion()) == WebUpdate::Compare::Invalid
+                                     || WebUpdate::compare(Program::versionText(), *WebUpdate::parseVersion(server)) == WebUpdate::Compare::Newer;
+            QCOMPARE(readFile(fixture().file(QStringLiteral("Updater.exe"))), updaterKept ? oldUpdater : updater);
         }
         if (verdict == QLatin1String("handoff")) {
             QCOMPARE(readFile(temp), program);
             QVERIFY(Program::ended());
-            QCOMPARE(Settings::get(CommonKeys::DownloadReady), QStringLiteral("done"));
+            // The hand-off flag stands under the web update's own name; the title's entry is the
+            // one the next start sets to "not".
+            QCOMPARE(Settings::read(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download")), QStringLiteral("done"));
+            QCOMPARE(Settings::get(CommonKeys::DownloadReady), QStringLiteral("not"));
             QCOMPARE(shell.requests().size(), 1);
             QVERIFY(shell.requests().first().target.endsWith(QStringLiteral("Updater.exe")));
             QCOMPARE(shell.requests().first().arguments.value(0), fixture().folder());
@@ -360,40 +524,153 @@ private Q_SLOTS:
             QVERIFY(w<QAction>("mnuFile")->isEnabled());
             QVERIFY(w("cmdNewWorkOrder")->isEnabled());
         }
-        if (verdict == QLatin1String("refused"))
-            QVERIFY2(last.contains(QStringLiteral("does not carry the maker's signature")), qPrintable(last));
         noUnexpectedBoxes();
     }
 
-    // The updater waits for the program's lock, swaps the new program in and starts it.
-    void updaterSwapsAndRestarts()
+    // Versions compare as numbers, part by part; the fourth part and beyond do not count.
+    void compareVersions_data()
     {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QString>("running");
+        QTest::addColumn<int>("verdict");   // 0 newer, 1 up to date, 2 invalid
+        QTest::newRow("10 after 9") << "1.10.0" << "1.9.0" << 0;
+        QTest::newRow("9 before 10") << "1.9.0" << "1.10.0" << 1;
+        QTest::newRow("same") << "8.8.31" << "8.8.31" << 1;
+        QTest::newRow("minor") << "8.9.0" << "8.8.31" << 0;
+        QTest::newRow("major") << "9.0.0" << "8.8.31" << 0;
+        QTest::newRow("older") << "8.7.40" << "8.8.31" << 1;
+        QTest::newRow("running newer") << "8.8.31" << "9.0.0" << 1;
+        QTest::newRow("fourth part") << "1.0.0.1" << "1.0.0" << 1;
+        QTest::newRow("blanks") << " 1.0.1 " << "1.0.0" << 0;
+        QTest::newRow("two parts") << "1.1" << "1.0.0" << 2;
+        QTest::newRow("letters") << "1.a.0" << "1.0.0" << 2;
+    }
+    void compareVersions()
+    {
+        QFETCH(QString, server);
+        QFETCH(QString, running);
+        QFETCH(int, verdict);
+        const WebUpdate::Compare c = WebUpdate::compare(server, *WebUpdate::parseVersion(running));
+        QCOMPARE(int(c), int(verdict == 0 ? WebUpdate::Compare::Newer : verdict == 1 ? WebUpdate::Compare::UpToDate : WebUpdate::Compare::Invalid));
+    }
+
+    // A release of the real program's size comes through whole (the cap is the caller's).
+    void programOfTheRealSize()
+    {
+        fx();
+        HttpsTestServer srv;
+        QVERIFY2(srv.start(), qPrintable(srv.error()));
+        QByteArray program(90 * 1000 * 1000, '\0');
+        program.replace(0, 10, "#!/bin/sh\n");
+        for (qsizetype i = 4096; i < program.size(); i += 4096)
+            program[i] = char(i / 4096);
+        Downloader downloader;
+        downloader.addTrustedCertificate(srv.certificate());
+        srv.serve(QStringLiteral("/Tickwell.exe"), program);
+        srv.serve(QStringLiteral("/versionnum.txt"), QByteArray(5 * 1024 * 1024, '1'));
+        const Downloader::Result big = downloader.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), WebUpdate::ProgramCap);
+        QVERIFY2(big.ok, qPrintable(big.reason));
+        QCOMPARE(big.body.size(), program.size());
+        QVERIFY(big.body == program);
+        const Downloader::Result text = downloader.get(srv.baseAddress(), QStringLiteral("/versionnum.txt"), WebUpdate::TextCap);
+        QVERIFY(!text.ok);
+        QVERIFY2(text.reason.contains(QStringLiteral("larger than")), qPrintable(text.reason));
+    }
+
+    // File, Exit, Yes while the maker's server has taken the request and says nothing: the
+    // transfer is stopped, the web update ends quietly, and the exit runs after it.
+    void exitWhileTransferWaits()
+    {
+        fx();
+        HttpsTestServer srv;
+        QVERIFY2(srv.start(), qPrintable(srv.error()));
+        srv.setAnswerDelay(100000);
+        Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
+        QPointer<Form1> main = start();
+        QVERIFY(main);
+        main->findChild<MaintenanceCommands*>()->downloader().addTrustedCertificate(srv.certificate());
+        dialogs().answer(MsgAnswer::vbYes);   // check the web site
+        QTimer poll;
+        bool exitChosen = false;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (exitChosen || srv.requests().isEmpty())
+                return;
+            exitChosen = true;
+            dialogs().answer(MsgAnswer::vbYes);   // "Are you sure you want to exit"
+            trigger("mnuEnd");
+        });
+        poll.start(20);
+        QTimer::singleShot(0, [] { trigger("mnuWebUpdate"); });
+        QTRY_VERIFY2_WITH_TIMEOUT(!main, qPrintable(dialogs().texts().join(QStringLiteral("\n"))), 20000);
+        QVERIFY(exitChosen);
+        QCOMPARE(Downloader::running(), 0);
+        QVERIFY(dialogs().texts().contains(QStringLiteral("Are you sure you want to exit Velmora Software?")));
+        QVERIFY(!dialogs().lastText().contains(QStringLiteral("Internet")));
+    }
+
+    // The updater waits for the program's lock, swaps the new program in and starts it; it keeps
+    // the old one until the new one has held the lock a few seconds, and otherwise puts the old
+    // one back, starts it and says why.
+    void updater_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("started");   // the program that runs afterwards
+        QTest::addColumn<QString>("says");      // part of the updater's report, "" for none
+        QTest::newRow("comes up") << "up" << "new" << "";
+        QTest::newRow("ends at once") << "exit1" << "old" << "the new version ended as soon as it was started";
+        QTest::newRow("swap fails") << "blocked" << "old" << "is in the way and cannot be removed";
+    }
+    void updater()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, started);
+        QFETCH(QString, says);
         Fixture& f = fx();
         const QString folder = f.folder();
         const QString marker = f.scratch(QStringLiteral("started.txt"));
-        auto script = [&](const QString& name, const QByteArray& word) {
-            writeFile(QDir(folder).filePath(name), "#!/bin/sh\necho " + word + " > '" + QFile::encodeName(marker) + "'\n");
-            QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        };
-        script(QStringLiteral("Tickwell.exe"), "old");
-        script(QStringLiteral("TickwellTemp.exe"), "new");
+        const QString report = f.scratch(QStringLiteral("report.txt"));
         const QString locks = f.scratch(QStringLiteral("locks"));
         QDir().mkpath(locks);
         auto lock = std::make_unique<SingleInstance>(folder, locks);
         QVERIFY(lock->tryAcquire());
+        auto script = [&](const QString& name, const QByteArray& word, const QByteArray& then) {
+            writeFile(QDir(folder).filePath(name), "#!/bin/sh\necho " + word + " >> '" + QFile::encodeName(marker) + "'\n" + then);
+            QFile::setPermissions(QDir(folder).filePath(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        };
+        script(QStringLiteral("Tickwell.exe"), "old", "");
+        // A program that is up holds its single-instance lock.
+        script(QStringLiteral("TickwellTemp.exe"), "new",
+               kind == QLatin1String("exit1") ? QByteArray("exit 1\n")
+                                              : QByteArray("exec flock -n '" + QFile::encodeName(lock->lockFilePath()) + "' sleep 5\n"));
+        if (kind == QLatin1String("blocked")) {
+            // Something in the way of the old program's spare name that cannot be removed.
+            QDir().mkpath(QDir(folder).filePath(QStringLiteral("Tickwell.exe.old/inside")));
+        }
 
         QProcess updater;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TICKWELL_UPDATER_REPORT"), report);
+        env.insert(QStringLiteral("TICKWELL_UPDATER_START_WAIT"), QStringLiteral("15"));
+        updater.setProcessEnvironment(env);
         updater.start(QDir(folder).filePath(QStringLiteral("Updater.exe")), {folder, locks});
         QVERIFY(updater.waitForStarted());
         QTest::qWait(600);
         QVERIFY(updater.state() == QProcess::Running);   // still waiting for the program to end
         QVERIFY(QFile::exists(QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"))));
         lock.reset();
-        QVERIFY(updater.waitForFinished(10000));
-        QCOMPARE(updater.exitCode(), 0);
-        QTRY_VERIFY_WITH_TIMEOUT(readFile(marker).trimmed() == "new", 10000);
-        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"))));
-        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("Tickwell.exe.old"))));
+        QVERIFY(updater.waitForFinished(30000));
+        QTRY_VERIFY_WITH_TIMEOUT(readFile(marker).trimmed().endsWith(started.toLatin1()), 10000);
+        QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"))) || kind == QLatin1String("blocked"));
+        QVERIFY(readFile(QDir(folder).filePath(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + started.toLatin1())));
+        if (says.isEmpty()) {
+            QCOMPARE(updater.exitCode(), 0);
+            QVERIFY(!QFile::exists(report));
+            QVERIFY(!QFile::exists(QDir(folder).filePath(QStringLiteral("Tickwell.exe.old"))));
+        } else {
+            QCOMPARE(updater.exitCode(), 1);
+            QVERIFY2(QString::fromUtf8(readFile(report)).contains(says), readFile(report).constData());
+            QCOMPARE(readFile(report).count('\n'), 1);   // said once
+        }
     }
 };
 

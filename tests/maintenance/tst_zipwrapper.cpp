@@ -2,6 +2,7 @@
 // and archives that must be refused without a byte written.
 #include "maintenance/ZipWrapper.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -10,6 +11,9 @@
 #include <QTest>
 
 #include <zip.h>
+
+#include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -39,6 +43,24 @@ void rawArchive(const QString& path, const QList<QPair<QByteArray, QByteArray>>&
         QVERIFY(zip_file_add(za, name.constData(), src, ZIP_FL_OVERWRITE) >= 0);
     }
     QVERIFY(zip_close(za) == 0);
+}
+
+// An archive whose one entry "work.mdb" holds `inflated` zero bytes but declares `declared`: both
+// headers are patched after libzip wrote them (a tampered or damaged backup).
+void lyingArchive(const QString& path, qint64 inflated, quint32 declared)
+{
+    rawArchive(path, {{"work.mdb", QByteArray(qsizetype(inflated), '\0')}});
+    QByteArray bytes = readFile(path);
+    auto put32 = [&bytes](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char((v >> (8 * i)) & 0xff);
+    };
+    const qsizetype local = bytes.indexOf(QByteArray("PK\x03\x04", 4));
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4));
+    QVERIFY(local >= 0 && central > local);
+    put32(local + 22, declared);
+    put32(central + 24, declared);
+    writeFile(path, bytes);
 }
 
 } // namespace
@@ -176,6 +198,194 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out/evil.txt"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
         QVERIFY(!un.GetLastMessage().isEmpty());
+    }
+
+    // An entry that does not fit on the disk, or inflates past what it declares, is stopped:
+    // nothing of it stays, and the message says which it was.
+    void sizeLimits_data()
+    {
+        QTest::addColumn<qint64>("inflated");
+        QTest::addColumn<quint32>("declared");
+        QTest::addColumn<qint64>("freeSpace");   // -1: the disk's own
+        QTest::addColumn<long>("code");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("inflates past its size") << qint64(3 << 20) << quint32(64 << 10) << qint64(-1) << 2L << "holds more than its declared 65536 bytes";
+        QTest::newRow("larger than the disk") << qint64(2 << 20) << quint32(2 << 20) << qint64(1 << 20) << 50L << "the disk is full";
+        QTest::newRow("fits") << qint64(1 << 20) << quint32(1 << 20) << qint64(2 << 20) << 0L << "inflating: work.mdb";
+    }
+    void sizeLimits()
+    {
+        QFETCH(qint64, inflated);
+        QFETCH(quint32, declared);
+        QFETCH(qint64, freeSpace);
+        QFETCH(long, code);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("backup.zip"));
+        lyingArchive(archive, inflated, declared);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        CodeModule::setFreeSpaceForTests(freeSpace);
+        CGUnzipFiles un;
+        const long result = un.Unzip(archive, out);
+        CodeModule::setFreeSpaceForTests(-1);
+        QCOMPARE(result, code);
+        QVERIFY2(un.GetLastMessage().contains(message), qPrintable(un.GetLastMessage()));
+        QCOMPARE(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty(), code != 0);
+    }
+
+    // The unzip options and the two questions, each on an archive of two entries beside files
+    // already in the folder: "a b.txt" (older in the folder) and "keep.txt" (newer in the folder).
+    void unzipOptions_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("expect");   // name=content;... of the folder afterwards, or a message part after "msg:"
+        QTest::newRow("defaults overwrite") << "" << "a b.txt=new\nline;keep.txt=new keep";
+        QTest::newRow("ExtractNewer") << "ExtractNewer" << "a b.txt=new\nline;keep.txt=mine;fresh.txt=fresh";
+        QTest::newRow("ExtractOnlyNewer") << "ExtractOnlyNewer" << "a b.txt=new\nline;keep.txt=mine;-fresh.txt";
+        QTest::newRow("SpaceToUnderScore") << "SpaceToUnderScore" << "a_b.txt=new\nline;a b.txt=old";
+        QTest::newRow("WriteToStdOut") << "WriteToStdOut" << "a b.txt=old;msg:new\nline";
+        QTest::newRow("ExtractList") << "ExtractList" << "a b.txt=old;-fresh.txt;list:3";
+        QTest::newRow("DisplayComment") << "DisplayComment" << "msg:made by the backup";
+        QTest::newRow("ConvertCRtoCRLF") << "ConvertCRtoCRLF" << "a b.txt=new\r\nline";
+        QTest::newRow("Verbose") << "Verbose" << "msg:(8 bytes)";
+        QTest::newRow("Privilege") << "Privilege" << "mode:fresh.txt=700";
+        QTest::newRow("MessageLevel 0") << "MessageLevel0" << "msg-empty";
+        QTest::newRow("Overwrite? Yes") << "Prompt:102" << "a b.txt=new\nline;keep.txt=new keep;ask:Overwrite ";
+        QTest::newRow("Overwrite? No") << "Prompt:100" << "a b.txt=old;keep.txt=mine";
+        QTest::newRow("Overwrite? Cancel") << "Prompt:104" << "a b.txt=old;code:80";
+    }
+    void unzipOptions()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, expect);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("test.zip"));
+        {
+            int error = 0;
+            zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+            QVERIFY(za);
+            const time_t now = time(nullptr);
+            auto add = [&](const char* name, const char* data, time_t when) {
+                zip_source_t* src = zip_source_buffer(za, data, strlen(data), 0);
+                const zip_int64_t i = zip_file_add(za, name, src, ZIP_FL_OVERWRITE);
+                QVERIFY(i >= 0);
+                zip_file_set_mtime(za, zip_uint64_t(i), when, 0);
+                zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0100700u) << 16);
+            };
+            add("a b.txt", "new\nline", now - 100);
+            add("keep.txt", "new keep", now - 100000);
+            add("fresh.txt", "fresh", now - 100);
+            zip_set_archive_comment(za, "made by the backup", 18);
+            QVERIFY(zip_close(za) == 0);
+        }
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        writeFile(QDir(out).filePath(QStringLiteral("a b.txt")), "old");
+        writeFile(QDir(out).filePath(QStringLiteral("keep.txt")), "mine");
+        {
+            QFile older(QDir(out).filePath(QStringLiteral("a b.txt")));
+            QVERIFY(older.open(QIODevice::ReadWrite));
+            older.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime);
+        }
+        if (!expect.contains(QLatin1String("fresh.txt")))
+            writeFile(QDir(out).filePath(QStringLiteral("fresh.txt")), "x");
+
+        CGUnzipFiles un;
+        QStringList asked;
+        if (option.startsWith(QLatin1String("Prompt:"))) {
+            const int answer = option.mid(7).toInt();
+            un.setPromptOverwrite(true);
+            CodeModule::setPrompts({[&asked, answer](const QString& file) {
+                                        asked << QStringLiteral("Overwrite ") + file + u'?';
+                                        return answer;
+                                    },
+                                    {}});
+        }
+        if (option == QLatin1String("ExtractNewer"))
+            un.setExtractNewer(true);
+        else if (option == QLatin1String("ExtractOnlyNewer"))
+            un.setExtractOnlyNewer(true);
+        else if (option == QLatin1String("SpaceToUnderScore"))
+            un.setSpaceToUnderScore(true);
+        else if (option == QLatin1String("WriteToStdOut"))
+            un.setWriteToStdOut(true);
+        else if (option == QLatin1String("ExtractList"))
+            un.setExtractList(1);
+        else if (option == QLatin1String("DisplayComment"))
+            un.setDisplayComment(true);
+        else if (option == QLatin1String("ConvertCRtoCRLF"))
+            un.setConvertCRtoCRLF(true);
+        else if (option == QLatin1String("Verbose"))
+            un.setVerbose(true);
+        else if (option == QLatin1String("Privilege"))
+            un.setPrivilege(1);
+        else if (option == QLatin1String("MessageLevel0"))
+            un.setMessageLevel(0);
+        const long code = un.Unzip(archive, out);
+        CodeModule::setPrompts({});
+
+        long wantCode = 0;
+        for (const QString& part : expect.split(u';')) {
+            if (part.startsWith(QLatin1String("msg:"))) {
+                QVERIFY2(un.GetLastMessage().contains(part.mid(4).replace(QLatin1String("\\n"), QLatin1String("\n"))), qPrintable(un.GetLastMessage()));
+            } else if (part == QLatin1String("msg-empty")) {
+                QVERIFY2(un.GetLastMessage().isEmpty(), qPrintable(un.GetLastMessage()));
+            } else if (part.startsWith(QLatin1String("list:"))) {
+                QCOMPARE(CodeModule::lastListing().count(QStringLiteral("\r\n")), part.mid(5).toInt());
+            } else if (part.startsWith(QLatin1String("ask:"))) {
+                QVERIFY(!asked.isEmpty());
+                QVERIFY(asked.first().startsWith(part.mid(4)) && asked.first().endsWith(QStringLiteral("a b.txt?")));
+            } else if (part.startsWith(QLatin1String("code:"))) {
+                wantCode = part.mid(5).toLong();
+            } else if (part.startsWith(QLatin1String("mode:"))) {
+                const QString name = part.mid(5).section(u'=', 0, 0);
+                QCOMPARE(int(QFile::permissions(QDir(out).filePath(name)) & 0x7077), int(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+            } else if (part.startsWith(u'-')) {
+                QVERIFY2(!QFile::exists(QDir(out).filePath(part.mid(1))), qPrintable(part));
+            } else {
+                const QString name = part.section(u'=', 0, 0);
+                QString content = part.section(u'=', 1);
+                content.replace(QLatin1String("\\r"), QLatin1String("\r")).replace(QLatin1String("\\n"), QLatin1String("\n"));
+                QCOMPARE(QString::fromUtf8(readFile(QDir(out).filePath(name))), content);
+            }
+        }
+        QCOMPARE(code, wantCode);
+    }
+
+    // The password of an encrypted entry is asked once a run; an empty answer skips the
+    // encrypted entries and asks no more in that run, and the next run asks again.
+    void password()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("secret.zip"));
+        {
+            int error = 0;
+            zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+            QVERIFY(za);
+            for (const char* name : {"one.txt", "two.txt"}) {
+                const zip_int64_t i = zip_file_add(za, name, zip_source_buffer(za, "secret", 6, 0), 0);
+                QVERIFY(i >= 0);
+                if (zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "pass word") != 0)
+                    QSKIP("this libzip cannot encrypt");
+            }
+            QVERIFY(zip_close(za) == 0);
+        }
+        QStringList asked;
+        QString answer;
+        CodeModule::setPrompts({{}, [&](const QString& entry) {
+                                    asked << QStringLiteral("Please Enter The Password!") + u' ' + entry;
+                                    return answer;
+                                }});
+        CGUnzipFiles un;
+        QCOMPARE(un.Unzip(archive, dir.filePath(QStringLiteral("a"))), 0L);
+        QCOMPARE(asked.size(), 1);   // refused once: not asked for the second entry
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a/one.txt"))));
+        answer = QStringLiteral("pass word");
+        QCOMPARE(un.Unzip(archive, dir.filePath(QStringLiteral("b"))), 0L);
+        CodeModule::setPrompts({});
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("b/two.txt"))), QByteArrayLiteral("secret"));
     }
 };
 

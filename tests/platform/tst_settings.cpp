@@ -20,21 +20,45 @@ private Q_SLOTS:
 
     void namesIgnoreCase_data()
     {
-        QTest::addColumn<QString>("app");
         QTest::addColumn<QString>("section");
         QTest::addColumn<QString>("key");
-        QTest::newRow("upper") << "VELMORA" << "DOWNLOADREADY" << "DOWNLOAD";
-        QTest::newRow("mixed") << "Velmora" << "DownloadReady" << "Download";
-        QTest::newRow("same") << "velmora" << "downloadready" << "download";
+        QTest::newRow("upper") << "DOWNLOADREADY" << "DOWNLOAD";
+        QTest::newRow("mixed") << "DownloadReady" << "Download";
+        QTest::newRow("same") << "downloadready" << "download";
     }
 
     void namesIgnoreCase()
     {
-        QFETCH(QString, app);
         QFETCH(QString, section);
         QFETCH(QString, key);
-        Settings::save(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("yes"));
-        QCOMPARE(Settings::read(app, section, key, QStringLiteral("no")), QStringLiteral("yes"));
+        Settings::save(QStringLiteral("VELMORA"), QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("yes"));
+        QCOMPARE(Settings::read(QStringLiteral("VELMORA"), section, key, QStringLiteral("no")), QStringLiteral("yes"));
+    }
+
+    // The web update's hand-off flag under "velmora" is not the title's entry, which every start
+    // sets to "not"; a file written before keeps its values under the title.
+    void handOffFlagStandsApart()
+    {
+        {
+            QFile f(Settings::filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[velmora]\ndownloadready\\download=done\nstartupvalues\\strcompanyname=HARBOR VIEW\n");
+        }
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")), QStringLiteral("HARBOR VIEW"));
+        Settings::save(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("done"));
+        Settings::put(QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("not"));   // the next start
+        QCOMPARE(Settings::read(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download")), QStringLiteral("done"));
+        QCOMPARE(Settings::get(QStringLiteral("downloadready"), QStringLiteral("download")), QStringLiteral("not"));
+        QVERIFY(!Settings::contains(QStringLiteral("velmora"), QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")));
+    }
+
+    // A path is read back whole, however long.
+    void pathsAreNotClipped()
+    {
+        const QString path = QStringLiteral("/home/ann/") + QString(300, u'p') + QStringLiteral("/backups");
+        const Settings::Key key{"Startupvalues", "BackupDrive", "c:", Settings::PathLength};
+        Settings::put(key, path);
+        QCOMPARE(Settings::get(key), path);
     }
 
     void absentGivesDefaultEmptyIsKept()
@@ -68,7 +92,7 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll().toLower().count("stralertcheckstartup"), 1);
         }
-        Settings::remove(QStringLiteral("velmora"), QStringLiteral("startupvalues"), QStringLiteral("strcompanyname"));
+        Settings::remove(QStringLiteral("VELMORA"), QStringLiteral("startupvalues"), QStringLiteral("strcompanyname"));
         QVERIFY(!Settings::contains(QStringLiteral("VELMORA"), QStringLiteral("Startupvalues"), QStringLiteral("strCompanyName")));
         Settings::removeSection(QStringLiteral("VELMORA"), QStringLiteral("StartUpValues"));
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("strAlertCheckStartUp"), QStringLiteral("none")),
