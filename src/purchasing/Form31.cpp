@@ -136,6 +136,8 @@ Form31::Form31(MainContext& main, QWidget* parent)
         rs.setValue(QStringLiteral("TotalValue"), PartsStock::storedCost(Text4->text()));
     };
     h.canUpdate = [this] { return readyToSave(); };
+    // The cost is kept to the cent: the box shows at once what was stored (2.505 becomes 2.51).
+    h.saved = [this](bool) { Text4->setText(browser().recordset()->text(QStringLiteral("TotalValue"))); };
     setUpRecords(d, c, h);
 
     connect(Command2, &QPushButton::clicked, this, [this] { RecordParts::removeShown(this); });
@@ -156,9 +158,11 @@ bool Form31::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusOut && !m_checking && (watched == Text1 || watched == Text2 || watched == Text4)) {
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         // Another window taking over leaves no box; nor does a way out that keeps nothing typed
-        // (Add New or Cancel, Exit), which must stay within reach of a box that refuses.
+        // (Cancel of a new row, Exit), which must stay within reach of a box that refuses. Add New
+        // is no way out: Tab reaches it from the cost box.
         const QWidget* to = QApplication::focusWidget();
-        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && to != Command1 && to != Command3) {
+        const bool wayOut = to == Command3 || (to == Command1 && browser().isAdding());
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason && !wayOut) {
             if (watched == Text2)
                 nameLeft();
             else if (watched == Text1)
