@@ -40,10 +40,12 @@ QString Numbering::atWrite(Database& db, const QString& typed, const QString& pr
 
 NumberCheck checkNumber(bool adding, const QString& typed, const QString& proposed, const QString& stored)
 {
-    if (adding && (typed.isEmpty() || typed == proposed))
-        return NumberCheck::TakesNext;
+    // An emptied box is blank in either mode: saving it under a number nobody typed or saw
+    // would pass an unnoticed mistake for a choice.
     if (typed.isEmpty())
         return NumberCheck::Blank;
+    if (adding && typed == proposed)
+        return NumberCheck::TakesNext;
     return adding || typed != stored ? NumberCheck::MustBeFree : NumberCheck::Kept;
 }
 

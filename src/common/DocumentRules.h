@@ -32,8 +32,8 @@ struct Numbering
 
 // What Update does with the number box before it writes.
 enum class NumberCheck {
-    TakesNext,    // a new document left empty or with the proposed number: next() at the write
-    Blank,        // "The ... Number field is blank."
+    TakesNext,    // a new document with the proposed number: next() at the write
+    Blank,        // "The ... Number field is blank.", new or stored
     MustBeFree,   // a number of the user's own, new or changed: refused when another has it
     Kept,         // a stored document's own number, unchanged
 };

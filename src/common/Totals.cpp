@@ -3,6 +3,8 @@
 #include "platform/Money.h"
 #include "platform/VbFormat.h"
 
+#include <QRegularExpression>
+
 namespace Totals {
 
 namespace {
@@ -146,7 +148,15 @@ DiscountOutcome discountLeft(const QString& discount, const QString& subtotal)
     out.text = shippingLeft(discount);
     if (!out.text.isEmpty() && lenientCents(subtotal, true) < lenientCents(out.text, true))
         out.aboveSubtotal = true;
+    out.unreadable = unreadableAmount(discount);
     return out;
+}
+
+bool unreadableAmount(const QString& text)
+{
+    static const QRegularExpression looksNumeric(QStringLiteral("^[+-]?\\$?(?=[.,]?\\d)[\\d,]*(\\.\\d*)?([eEdD][+-]?\\d+)?$"));
+    const QString t = text.trimmed();
+    return !strictCents(t) && looksNumeric.match(t).hasMatch();
 }
 
 QString shippingLeft(const QString& shipping)
@@ -160,6 +170,8 @@ QString shippingLeft(const QString& shipping)
 RateOutcome rateLeft(const QString& rate, const QString& storedRate)
 {
     const QString t = rate.trimmed();
+    if (t.isEmpty())
+        return {t, RateFault::None};
     const std::optional<Money::Decimal> n = number(t);
     if (!n)
         return {usableStoredRate(storedRate), RateFault::NotANumber};
@@ -220,6 +232,12 @@ QString discountAboveText()
 QString discountAboveTitle()
 {
     return QStringLiteral("Possible Error");
+}
+
+QString unreadableAmountText()
+{
+    return QStringLiteral("The number you entered can't be used as an amount (it is too large, or written with an exponent such as "
+                          "1e3, or its commas are out of place), so the box was emptied. Type it in plain digits, such as 1,250.00.");
 }
 
 QString rateBelowZeroText()

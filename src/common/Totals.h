@@ -78,12 +78,18 @@ struct DiscountOutcome
     QString text;
     // "You have entered a discount amount that is greater than your subtotal."; the discount stays.
     bool aboveSubtotal = false;
+    // unreadableAmountText(): the text looked like a number but no amount could be made of it.
+    bool unreadable = false;
 };
 
 // Leaving the discount box: written as an amount; emptied when it is no number, zero or less.
 DiscountOutcome discountLeft(const QString& discount, const QString& subtotal);
 // Leaving the shipping box: the same, without the subtotal test.
 QString shippingLeft(const QString& shipping);
+// A text a person would take for a number that is no amount here: an exponent ("1e308"), more
+// digits than an amount holds, commas out of place. Leaving the box empties it like any other
+// non-number, but says why, since a number was typed. Words ("abc") are emptied without a word.
+bool unreadableAmount(const QString& text);
 
 enum class RateFault {
     None,
@@ -98,7 +104,8 @@ struct RateOutcome
 };
 
 // Leaving the rate box: trimmed; a rate below zero or one that is no number gives way to the
-// stored rate. An empty box stays empty (no tax is computed from it).
+// stored rate. An empty box stays empty, with no message (no tax is computed from it, and
+// nothing is stored from it when the window closes).
 RateOutcome rateLeft(const QString& rate, const QString& storedRate);
 // The rate spinner: plus or minus 0.1, written "##.00", then the test of rateLeft. A box that
 // is no number is not stepped.
@@ -116,5 +123,6 @@ QString discountAboveText();
 QString discountAboveTitle();
 QString rateBelowZeroText();
 QString rateNotNumberText();
+QString unreadableAmountText();
 
 } // namespace Totals

@@ -61,12 +61,17 @@ bool TotalsColumn::left(QLineEdit* box) const
     if (box == m_boxes.discount) {
         const Totals::DiscountOutcome out = Totals::discountLeft(box->text(), m_boxes.subtotal->text());
         box->setText(out.text);
+        if (out.unreadable)
+            Dialogs::instance().msgBox(Totals::unreadableAmountText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
         if (out.aboveSubtotal)
             Dialogs::instance().msgBox(Totals::discountAboveText(), MsgButtons::OKOnly, MsgIcon::Information, Totals::discountAboveTitle());
         return true;
     }
     if (box == m_boxes.shipping) {
+        const bool unreadable = Totals::unreadableAmount(box->text());
         box->setText(Totals::shippingLeft(box->text()));
+        if (unreadable)
+            Dialogs::instance().msgBox(Totals::unreadableAmountText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
         return true;
     }
     if (box == m_boxes.rate) {

@@ -1,6 +1,7 @@
 #include "deposits/DepositStatement.h"
 
 #include "common/reports/ReportFile.h"
+#include "platform/AnsiText.h"
 
 namespace Deposits {
 
@@ -135,12 +136,14 @@ QString copyFileName(const QString& residentName)
 
 bool copyIsFor(const QStringList& copy, const QString& residentName, const QString& tenantCode)
 {
+    // The copy holds the texts as Windows-1252 kept them; both sides are compared so, whether
+    // the copy was read back from its file or not.
     bool nameMatches = false;
     for (const QString& line : copy) {
         if (line.mid(12).startsWith(QLatin1String("Resident(s) Name:")))
-            nameMatches = field(line, 35, 0) == residentName;
+            nameMatches = AnsiText::asWritten(field(line, 35, 0)) == AnsiText::asWritten(residentName);
         else if (line.mid(12).startsWith(QLatin1String("Tenant Code:")))
-            return nameMatches && field(line, 35, 57) == tenantCode;
+            return nameMatches && AnsiText::asWritten(field(line, 35, 57)) == AnsiText::asWritten(tenantCode);
     }
     return false;
 }

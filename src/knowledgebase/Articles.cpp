@@ -51,10 +51,17 @@ Statement searchStatement(Database& db, const QString& term, int column, int dir
         if (shownDate(QVariant(row.at(0))).contains(term, Qt::CaseInsensitive))
             dates.append(row.at(0));
     }
+    // The engine's LIKE ignores the case of A to Z alone. A term of those letters needs no more,
+    // and keeps the plain scan; any other letter compares both sides case-folded.
+    const bool plain = std::all_of(term.cbegin(), term.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const auto searched = [plain](const char* name) {
+        const QString n = QLatin1String(name);
+        return plain ? n : QLatin1String(Database::FoldFunction) + u'(' + n + u')';
+    };
     const QString like = QStringLiteral(" LIKE ? ") + QLatin1String(Database::LikeEscape);
-    const QString pattern = u'%' + Database::likeLiteral(term) + u'%';
-    return {ListColumns + QStringLiteral(" WHERE Subject") + like + QStringLiteral(" OR Category") + like
-                + QStringLiteral(" OR Knowledge") + like
+    const QString pattern = u'%' + Database::likeLiteral(plain ? term : Database::foldCase(term)) + u'%';
+    return {ListColumns + QStringLiteral(" WHERE ") + searched("Subject") + like + QStringLiteral(" OR ") + searched("Category") + like
+                + QStringLiteral(" OR ") + searched("Knowledge") + like
                 + QStringLiteral(" OR AddDate IN (SELECT value FROM json_each(?))") + orderBy(column, direction),
             {pattern, pattern, pattern, QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact))}};
 }

@@ -6,6 +6,8 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <exception>
+#include <utility>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -31,8 +33,9 @@ char encodeHigh(char16_t c)
     return '?';
 }
 
-// Writes at most one byte per UTF-16 unit; returns the end of what was written.
-char* encodeInto(QStringView text, char* out)
+// Writes at most one byte per UTF-16 unit; returns the end of what was written. `unheld`
+// counts the characters that became "?" without being one.
+char* encodeInto(QStringView text, char* out, qsizetype& unheld)
 {
     const QChar* p = text.data();
     const QChar* end = p + text.size();
@@ -44,11 +47,26 @@ char* encodeInto(QStringView text, char* out)
             if (p != end && p->isLowSurrogate())
                 ++p;
             *out++ = '?';
+            ++unheld;
         } else {
-            *out++ = encodeHigh(c);
+            const char b = encodeHigh(c);
+            unheld += b == '?';
+            *out++ = b;
         }
     }
     return out;
+}
+
+AnsiText::UnheldNotice& unheldNotice()
+{
+    static AnsiText::UnheldNotice notice;
+    return notice;
+}
+
+void tellUnheld(const QString& path, qsizetype unheld)
+{
+    if (unheld > 0 && unheldNotice())
+        unheldNotice()(path, unheld);
 }
 
 constexpr char16_t charOfByte(unsigned char c)
@@ -83,11 +101,33 @@ QString decode(const char* bytes, qsizetype size)
     return text;
 }
 
-QByteArray encode(QStringView text)
+QByteArray encode(QStringView text, qsizetype* unheld)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
-    bytes.truncate(encodeInto(text, bytes.data()) - bytes.data());
+    qsizetype lost = 0;
+    bytes.truncate(encodeInto(text, bytes.data(), lost) - bytes.data());
+    if (unheld)
+        *unheld += lost;
     return bytes;
+}
+
+UnheldNotice setUnheldNotice(UnheldNotice notice)
+{
+    return std::exchange(unheldNotice(), std::move(notice));
+}
+
+QString unheldMessage(const QString& path, qsizetype count)
+{
+    const QString what = count == 1 ? QStringLiteral("1 character of its text is") : QStringLiteral("%1 characters of its text are").arg(count);
+    return QStringLiteral("The file \"%1\" was written, but %2 not in the Windows-1252 character set the file uses: each "
+                          "stands there as \"?\". The program's own records keep the text as it was typed.")
+        .arg(QFileInfo(path).fileName(), what);
+}
+
+QString asWritten(QStringView text)
+{
+    const QByteArray bytes = encode(text);
+    return decode(bytes.constData(), bytes.size());
 }
 
 QString readAll(const QString& path)
@@ -132,8 +172,9 @@ void replaceLines(const QString& path, const QStringList& lines)
     for (const QString& line : lines)
         size += line.size() + 2;
     bytes.reserve(size);
+    qsizetype unheld = 0;
     for (const QString& line : lines) {
-        bytes += encode(line);
+        bytes += encode(line, &unheld);
         bytes += "\r\n";
     }
     QSaveFile f(path);
@@ -141,6 +182,7 @@ void replaceLines(const QString& path, const QStringList& lines)
         raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, f.errorString()));
     if (f.write(bytes) != bytes.size() || !f.commit())
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(path, f.errorString()));
+    tellUnheld(path, unheld);
 }
 
 } // namespace AnsiText
@@ -183,6 +225,9 @@ AnsiTextWriter::~AnsiTextWriter()
 {
     if (m_file.isOpen()) {
         try {
+            // A writer left open by an error elsewhere tells nothing about its characters.
+            if (std::uncaught_exceptions() > 0)
+                m_unheld = 0;
             close();
         } catch (const VbError&) {
             // A writer abandoned by an error elsewhere; that error is the one reported.
@@ -198,7 +243,7 @@ void AnsiTextWriter::append(QStringView text)
         flushBuffer();
     if (worst > m_buffer.size())
         m_buffer.resize(worst);
-    char* out = encodeInto(text, m_buffer.data() + m_used);
+    char* out = encodeInto(text, m_buffer.data() + m_used, m_unheld);
     m_used = std::size_t(out - m_buffer.data());
 }
 
@@ -257,4 +302,5 @@ void AnsiTextWriter::close()
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1").arg(m_path));
     }
     m_file.close();
+    tellUnheld(m_path, std::exchange(m_unheld, 0));
 }

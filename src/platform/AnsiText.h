@@ -5,10 +5,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <vector>
 
 // Text files as the program's other tools read them: Windows-1252, CRLF line ends. A character
-// the encoding has no byte for is written as "?", as the system's own converters do.
+// the encoding has no byte for is written as "?", as the system's own converters do; once a file
+// is written, the unheld notice is told how many such characters it has, if any.
 // Files are written without following a link in their place, and only over a regular file, so
 // that nothing planted in a folder can redirect what the program writes.
 // Failures raise VbError (53 file not found, 75 path or access).
@@ -22,7 +24,16 @@ QString decode(const char* bytes, qsizetype size);
 // The one writer table: the Windows-1252 bytes of `text`, "?" for every character outside it (a
 // surrogate pair is one character). Everything that leaves the program as Windows-1252 goes
 // through it, so no text turns into the SUB byte some converters write instead.
-QByteArray encode(QStringView text);
+// `unheld`, when given, grows by the number of characters that became "?".
+QByteArray encode(QStringView text, qsizetype* unheld = nullptr);
+// The text as a reader gets it back from a file: every character the encoding lacks is "?".
+// Whatever is compared with a file's text is put through this first.
+QString asWritten(QStringView text);
+// Called once for each file written whose text held characters outside the encoding (the
+// program shows unheldMessage); none by default. Returns the notice it replaces.
+using UnheldNotice = std::function<void(const QString& path, qsizetype count)>;
+UnheldNotice setUnheldNotice(UnheldNotice notice);
+QString unheldMessage(const QString& path, qsizetype count);
 QStringList readLines(const QString& path);   // CRLF, LF or CR; no empty line for a final line end
 void writeAll(const QString& path, const QString& text);
 void writeLines(const QString& path, const QStringList& lines);   // every line ends in CRLF
@@ -46,13 +57,14 @@ public:
     // Bytes that already are Windows-1252, as they are.
     void writeBytes(const char* bytes, std::size_t size);
     void writeBlanks(std::size_t count);
-    void close();   // raises 61/75 when what was written did not reach the disk
+    void close();   // raises 61/75 when what was written did not reach the disk; else tells the unheld notice
 
 private:
     QString m_path;
     QFile m_file;
     std::vector<char> m_buffer;   // keeps its capacity between flushes
     std::size_t m_used = 0;
+    qsizetype m_unheld = 0;
     void flushBuffer();
     void append(QStringView text);
 };

@@ -23,6 +23,37 @@ Database::~Database()
     close();
 }
 
+namespace {
+
+void foldText(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* units = static_cast<const QChar*>(sqlite3_value_text16(argv[0]));
+    const int bytes = sqlite3_value_bytes16(argv[0]);
+    const QString folded = QString::fromRawData(units, bytes / 2).toCaseFolded();
+    sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
+}
+
+bool registerFold(const QSqlDatabase& db)
+{
+    const QVariant h = db.driver()->handle();
+    sqlite3* handle = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    return handle
+        && sqlite3_create_function_v2(handle, Database::FoldFunction, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      foldText, nullptr, nullptr, nullptr)
+               == SQLITE_OK;
+}
+
+} // namespace
+
+QString Database::foldCase(const QString& text)
+{
+    return text.toCaseFolded();
+}
+
 void Database::openConnection(const QString& path)
 {
     close();
@@ -47,6 +78,10 @@ void Database::openConnection(const QString& path)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Unrecognized database format '%1': %2").arg(path, text));
     }
     check = QSqlQuery();
+    if (!registerFold(db)) {
+        close();
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': the engine would not take the case fold.").arg(path));
+    }
     // The folder may be shared between computers: no WAL (needs shared memory), and
     // foreign keys are not part of this program's model.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));

@@ -57,6 +57,11 @@ public:
     // the statement says LIKE ? ESCAPE '\' (LikeEscape). Callers add the wildcards they mean.
     static QString likeLiteral(const QString& text);
     static constexpr const char* LikeEscape = "ESCAPE '\\'";
+    // Every connection knows fold(text): the text with every letter case-folded (Ł to ł, É to é),
+    // where the engine's own LIKE folds only A to Z. NULL stays NULL. foldCase() is the same fold
+    // for the program's side of a comparison.
+    static constexpr const char* FoldFunction = "fold";
+    static QString foldCase(const QString& text);
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);

@@ -292,6 +292,15 @@ void Recordset::update()
     m_loadedKey = -1;
 }
 
+void Recordset::dropCurrent()
+{
+    if (m_pos < 0 || m_pos >= m_keys.size())
+        return;
+    m_keys.removeAt(m_pos);
+    m_positions.clear();
+    m_loadedKey = -1;
+}
+
 void Recordset::deleteCurrent()
 {
     requireCurrent();

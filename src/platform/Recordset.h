@@ -54,6 +54,9 @@ public:
     void appendKey(qint64 rowid);
     // The current row is read afresh at its next use (after this program rewrote it).
     void forgetCurrentRow() { m_loadedKey = -1; }
+    // The current row is gone (another program deleted it): it leaves the snapshot, and the
+    // position stands on the row after it, as after deleteCurrent().
+    void dropCurrent();
     void reread() { m_loadedKey = -1; }   // the current row is read again on its next value()
 
     QStringList columns() const { return m_columns; }

@@ -138,6 +138,8 @@ Form31::Form31(MainContext& main, QWidget* parent)
         rs.setValue(QStringLiteral("TotalValue"), PartsStock::storedCost(Text4->text()));
     };
     h.canUpdate = [this] { return readyToSave(); };
+    // The cost is kept to the cent: the box shows at once what was stored (2.505 becomes 2.51).
+    h.saved = [this](bool) { Text4->setText(browser().recordset()->text(QStringLiteral("TotalValue"))); };
     setUpRecords(d, c, h);
 
     connect(Command2, &QPushButton::clicked, this, [this] { removeShown(); });
@@ -154,10 +156,10 @@ Form31::~Form31() = default;
 
 void Form31::left(const QWidget* box)
 {
-    // A way out that keeps nothing typed (Add New or Cancel, Exit) leaves no box: it must stay
-    // within reach of a box that refuses.
+    // A way out that keeps nothing typed (Cancel of a new row, Exit) leaves no box: it must stay
+    // within reach of a box that refuses. Add New is no way out: Tab reaches it from the cost box.
     const QWidget* to = QApplication::focusWidget();
-    if (to == Command1 || to == Command3)
+    if (to == Command3 || (to == Command1 && browser().isAdding()))
         return;
     if (box == Text2)
         nameLeft();

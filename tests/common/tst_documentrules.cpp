@@ -45,7 +45,7 @@ private Q_SLOTS:
         QTest::addColumn<NumberCheck>("check");
         // Proposed "10"; the row shown was stored as "5".
         QTest::newRow("new, proposal kept") << true << "10" << NumberCheck::TakesNext;
-        QTest::newRow("new, box emptied") << true << "" << NumberCheck::TakesNext;
+        QTest::newRow("new, box emptied") << true << "" << NumberCheck::Blank;
         QTest::newRow("new, own number") << true << "5" << NumberCheck::MustBeFree;
         QTest::newRow("stored, unchanged") << false << "5" << NumberCheck::Kept;
         QTest::newRow("stored, changed to the proposal") << false << "10" << NumberCheck::MustBeFree;

@@ -1,6 +1,7 @@
 #include "common/printing/EnvelopePage.h"
 #include "support/PdfTools.h"
 
+#include <QImage>
 #include <QPdfWriter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -64,6 +65,56 @@ private Q_SLOTS:
         for (const PdfTools::Word& w : PdfTools::words(pdf))
             all << w.text;
         QCOMPARE(all.join(u' '), QStringLiteral("Acme Rentals 1 Main St Dover, DE 19901 Ann Lee 12 Elm St Smyrna, DE 19977"));
+    }
+
+    // Long lines of 40 to 50 characters print whole, inside the envelope's right margin: the
+    // ink of the rendered page reaches the end of each line's last word.
+    void longLinesWhole_data()
+    {
+        QTest::addColumn<QString>("delivery");
+        QTest::addColumn<QString>("lastWord");
+        QTest::newRow("long name") << "Bartholomew Ashcombe-Featherstonehaugh III\r\n12 Elm St\r\nDover, DE  19901"
+                                   << "III";
+        QTest::newRow("long street") << "Ann Lee\r\n12345 North Meadowbrook Lane, Apartment 1204B\r\nDover, DE  19901"
+                                     << "1204B";
+        QTest::newRow("long city, zip+4") << "Ann Lee\r\n12 Elm St\r\nSouth Williamsport Heights, PA  17702-1234"
+                                          << "17702-1234";
+        QTest::newRow("capitals") << "MARGARET WILLOUGHBY-FEATHERSTONEHAUGH, ESQUIRE\r\n1 MAIN ST\r\nDOVER, DE  19901"
+                                  << "ESQUIRE";
+    }
+    void longLinesWhole()
+    {
+        QFETCH(QString, delivery);
+        QFETCH(QString, lastWord);
+        const PageForm form = EnvelopePage::build(QStringLiteral("Acme Rentals\r\n1 Main St\r\nDover, DE  19901"), delivery);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
+        {
+            QPdfWriter writer(pdf);
+            writer.setResolution(1200);
+            writer.setPageLayout(EnvelopePage::pageLayout());
+            QVERIFY(renderPageForms(writer, {form}));
+        }
+        const auto last = PdfTools::word(pdf, lastWord);
+        QVERIFY(last);
+        QVERIFY2(last->box.right() < 684 - 36, qPrintable(QString::number(last->box.right())));
+        // One point per pixel: the rightmost ink on the word's line stands at its end.
+        const QString stem = dir.filePath(QStringLiteral("page"));
+        const QString ran = PdfTools::run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"),
+                                                                     QStringLiteral("-singlefile"), pdf, stem});
+        QVERIFY2(!ran.startsWith(u'<'), qPrintable(ran));
+        const QImage page(stem + QStringLiteral(".png"));
+        QVERIFY(!page.isNull());
+        int inkRight = -1;
+        for (int y = int(last->box.top()); y <= int(last->box.bottom()) && y < page.height(); ++y) {
+            for (int x = page.width() - 1; x > inkRight; --x) {
+                if (qGray(page.pixel(x, y)) < 128) {
+                    inkRight = x;
+                    break;
+                }
+            }
+        }
+        QVERIFY2(inkRight >= last->box.right() - 3, qPrintable(QStringLiteral("ink to %1, word to %2").arg(inkRight).arg(last->box.right())));
     }
 };
 

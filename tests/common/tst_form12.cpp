@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QApplication>
 #include <QTest>
 #include <QToolButton>
 
@@ -113,6 +114,47 @@ private Q_SLOTS:
         d->Command1_Click();
         QVERIFY(m_printed.isEmpty());
         QVERIFY(d->isVisible());
+    }
+
+    // OK stays disabled until a printer is picked: the list taking the focus is no choice.
+    void okWaitsForAChosenPrinter_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("printer");
+        QTest::newRow("the window shown and active") << "active" << false << "";
+        QTest::newRow("Tab into the list") << "tab" << false << "";
+        QTest::newRow("a click on an entry") << "click" << true << "Zeta";
+        QTest::newRow("an arrow key in the list") << "key" << true << "PDF";
+    }
+    void okWaitsForAChosenPrinter()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, enabled);
+        auto d = open();
+        d->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(d.get()));
+        auto* list = child<QListWidget>(d.get(), "List1");
+        if (how == QStringLiteral("tab")) {
+            child<QWidget>(d.get(), "Command2")->setFocus();
+            for (int i = 0; i < 8 && !list->hasFocus(); ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QVERIFY(list->hasFocus());
+        } else if (how == QStringLiteral("click")) {
+            clickPrinter(d.get(), QStringLiteral("Zeta"));
+        } else if (how == QStringLiteral("key")) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_Down);
+        }
+        QCOMPARE(child<QPushButton>(d.get(), "Command1")->isEnabled(), enabled);
+        QTest::keyClick(d.get(), Qt::Key_Return);   // OK is the default button
+        QFETCH(QString, printer);
+        if (printer.isEmpty()) {
+            QVERIFY(m_printed.isEmpty());
+        } else {
+            QCOMPARE(m_printed.size(), 1);
+            QCOMPARE(m_printed.first().printer, printer);
+        }
     }
 
     void noPrinterLeavesOnlyCancel()

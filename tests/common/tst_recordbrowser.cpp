@@ -168,6 +168,42 @@ private Q_SLOTS:
         QVERIFY(w.next->isEnabled());
     }
 
+    // Move First opens the way forward and Move Last the way back; the other arrow stays as the
+    // ends left it.
+    void moveFirstAndLast_data()
+    {
+        QTest::addColumn<QString>("before");   // "first", "last" or "middle": where the arrows last ran off or stood
+        QTest::addColumn<bool>("last");         // Move Last, else Move First
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("backOn");
+        QTest::addColumn<bool>("nextOn");
+        QTest::newRow("first end, Move First") << "first" << false << "ALPHA" << false << true;
+        QTest::newRow("first end, Move Last") << "first" << true << "CHARLIE" << true << true;
+        QTest::newRow("last end, Move First") << "last" << false << "ALPHA" << true << true;
+        QTest::newRow("last end, Move Last") << "last" << true << "CHARLIE" << true << false;
+        QTest::newRow("middle, Move First") << "middle" << false << "ALPHA" << true << true;
+        QTest::newRow("middle, Move Last") << "middle" << true << "CHARLIE" << true << true;
+    }
+    void moveFirstAndLast()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, last);
+        fill({QStringLiteral("CHARLIE"), QStringLiteral("BRAVO"), QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        if (before == QStringLiteral("first")) {
+            QTest::mouseClick(w.back, Qt::LeftButton);
+        } else if (before == QStringLiteral("last")) {
+            w.browser->moveLast();
+            QTest::mouseClick(w.next, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(w.next, Qt::LeftButton);
+        }
+        last ? w.browser->moveLast() : w.browser->moveFirst();
+        QTEST(w.name->text(), "shown");
+        QTEST(w.back->isEnabled(), "backOn");
+        QTEST(w.next->isEnabled(), "nextOn");
+    }
+
     // Add New is a state: the caption, the disabled commands, no closing; a saved row is reached
     // last this visit, wherever the order would put it.
     void addAndCancel()
@@ -220,6 +256,10 @@ private Q_SLOTS:
         w.browser->moveFirst();
         w.browser->moveLast();
         QCOMPARE(dialogs().texts().mid(1), QStringList(2, QStringLiteral("There are no records in the database.")));
+        for (qsizetype i = 1; i < 3; ++i) {
+            QCOMPARE(dialogs().shown().at(i).title, QStringLiteral("No Records"));
+            QCOMPARE(dialogs().shown().at(i).icon, MsgIcon::Critical);
+        }
         QTest::mouseClick(w.back, Qt::LeftButton);
         QTest::mouseClick(w.next, Qt::LeftButton);
         QCOMPARE(dialogs().shown().size(), 3);
@@ -288,6 +328,49 @@ private Q_SLOTS:
         QVERIFY(!w.browser->update());
         QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
         QVERIFY(tableNames().isEmpty());
+    }
+
+    // A move onto a row another program deleted says so once and shows the next row that
+    // exists the way the move went; the gone rows are not met again.
+    void moveOntoRowDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("from");        // the row shown before the other program deletes
+        QTest::addColumn<QStringList>("gone");
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("thenBack");    // one step back afterwards
+        QTest::newRow("next onto a gone row") << "ALPHA" << QStringList{"BRAVO"} << "next" << "CHARLIE" << "ALPHA";
+        QTest::newRow("next onto two gone rows") << "ALPHA" << QStringList{"BRAVO", "CHARLIE"} << "next" << "DELTA" << "ALPHA";
+        QTest::newRow("back onto a gone row") << "CHARLIE" << QStringList{"BRAVO"} << "back" << "ALPHA" << "ALPHA";
+        QTest::newRow("move last onto a gone row") << "ALPHA" << QStringList{"DELTA"} << "last" << "CHARLIE" << "BRAVO";
+        QTest::newRow("move first onto a gone row") << "DELTA" << QStringList{"ALPHA"} << "first" << "BRAVO" << "BRAVO";
+        QTest::newRow("next, every later row gone") << "ALPHA" << QStringList{"BRAVO", "CHARLIE", "DELTA"} << "next" << "ALPHA"
+                                                    << "ALPHA";
+    }
+    void moveOntoRowDeletedElsewhere()
+    {
+        QFETCH(QString, from);
+        QFETCH(QStringList, gone);
+        QFETCH(QString, move);
+        fill({QStringLiteral("DELTA"), QStringLiteral("CHARLIE"), QStringLiteral("BRAVO"), QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        while (w.name->text() != from)
+            w.browser->next();
+        Database other;
+        other.open(m_db.path());
+        for (const QString& name : gone)
+            other.exec(QStringLiteral("DELETE FROM Small WHERE Name = ?"), {name});
+        move == QStringLiteral("next")   ? QTest::mouseClick(w.next, Qt::LeftButton)
+        : move == QStringLiteral("back") ? QTest::mouseClick(w.back, Qt::LeftButton)
+        : move == QStringLiteral("last") ? w.browser->moveLast()
+                                         : w.browser->moveFirst();
+        QCOMPARE(dialogs().texts(), QStringList{RecordBrowser::goneText()});
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Record Deleted"));
+        QTEST(w.name->text(), "shown");
+        dialogs().clear();
+        w.browser->back();
+        QTEST(w.name->text(), "thenBack");
+        QVERIFY(dialogs().texts().filter(RecordBrowser::goneText()).isEmpty());
     }
 
     void deleteRows()

@@ -107,13 +107,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("above");
-        QTest::newRow("20") << "20" << "20.00" << false;
-        QTest::newRow("150 on 100") << "150" << "150.00" << true;
-        QTest::newRow("1,000 on 100") << "1,000" << "1,000.00" << true;
-        QTest::newRow("-5") << "-5" << "" << false;
-        QTest::newRow("0") << "0" << "" << false;
-        QTest::newRow("abc") << "abc" << "" << false;
-        QTest::newRow("empty") << "" << "" << false;
+        QTest::addColumn<bool>("unreadable");   // emptied with a word
+        QTest::newRow("20") << "20" << "20.00" << false << false;
+        QTest::newRow("150 on 100") << "150" << "150.00" << true << false;
+        QTest::newRow("1,000 on 100") << "1,000" << "1,000.00" << true << false;
+        QTest::newRow("-5") << "-5" << "" << false << false;
+        QTest::newRow("0") << "0" << "" << false << false;
+        QTest::newRow("abc") << "abc" << "" << false << false;
+        QTest::newRow("empty") << "" << "" << false << false;
+        QTest::newRow("1e308") << "1e308" << "" << false << true;
+        QTest::newRow("1E3") << " 1E3 " << "" << false << true;
+        QTest::newRow("-2.5e-1") << "-2.5e-1" << "" << false << true;
+        QTest::newRow("too many digits") << "99999999999999999999" << "" << false << true;
+        QTest::newRow("commas out of place") << "1,2345" << "" << false << true;
+        QTest::newRow("exponent alone") << "e5" << "" << false << false;
     }
     void discountAndShipping()
     {
@@ -121,7 +128,9 @@ private Q_SLOTS:
         const Totals::DiscountOutcome d = Totals::discountLeft(typed, QStringLiteral("100.00"));
         QTEST(d.text, "text");
         QTEST(d.aboveSubtotal, "above");
+        QTEST(d.unreadable, "unreadable");
         QTEST(Totals::shippingLeft(typed), "text");
+        QTEST(Totals::unreadableAmount(typed), "unreadable");
     }
 
     void rate_data()
@@ -140,7 +149,8 @@ private Q_SLOTS:
         QTest::newRow("typed 6 kept") << " 6 " << 0 << "6" << F::None;
         QTest::newRow("typed below zero") << "-1" << 0 << "7.25" << F::BelowZero;
         QTest::newRow("typed abc") << "abc" << 0 << "7.25" << F::NotANumber;
-        QTest::newRow("emptied") << "" << 0 << "7.25" << F::NotANumber;
+        QTest::newRow("emptied") << "" << 0 << "" << F::None;
+        QTest::newRow("blanks only") << "   " << 0 << "" << F::None;
     }
     void rate()
     {

@@ -2,10 +2,13 @@
 // file name and owner.
 #include "deposits/DepositStatement.h"
 
+#include "deposits/DepositPrint.h"
+
 #include "platform/AnsiText.h"
 
 #include "support/Fixture.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 
@@ -128,6 +131,39 @@ private Q_SLOTS:
         QVERIFY(!copyIsFor(copy, QStringLiteral("JANE DOE"), QStringLiteral("T200")));
         QVERIFY(!copyIsFor(copy, QStringLiteral("JANE DOES"), QStringLiteral("T100")));
         QVERIFY(!copyIsFor({QStringLiteral("anything")}, QStringLiteral("JANE DOE"), QString()));
+    }
+
+    // Printing again for the same resident replaces the copy, whatever letters the name holds:
+    // the copy read back from its file is still the resident's.
+    void reprintsKeepOneCopy_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("tenant");
+        QTest::addColumn<QString>("file");
+        const QString t100 = QStringLiteral("T100");
+        QTest::newRow("ascii") << "JANE DOE" << t100 << "JANE DOE.txt";
+        QTest::newRow("windows-1252 letters") << QStringLiteral("ÉLODIE MÜLLER") << t100 << QStringLiteral("ÉLODIE MÜLLER.txt");
+        QTest::newRow("letters outside it") << QStringLiteral("łukasz/kowalski: 漢") << t100 << QStringLiteral("łukaszkowalski 漢.txt");
+        QTest::newRow("outside the basic plane") << QStringLiteral("ANNA \U0001F600") << t100 << QStringLiteral("ANNA \U0001F600.txt");
+        QTest::newRow("tenant code outside it") << "JANE DOE" << QStringLiteral("T\u0142100") << "JANE DOE.txt";
+    }
+    void reprintsKeepOneCopy()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, tenant);
+        QFETCH(QString, file);
+        Fixture fx;
+        const QString folder = fx.scratch(QStringLiteral("copies"));
+        QVERIFY(QDir().mkpath(folder));
+        DepositStatement s = base();
+        s.residentName = name;
+        s.tenantCode = tenant;
+        for (int i = 0; i < 3; ++i)
+            AnsiText::replaceLines(DepositPrint::copyPath(folder, s.residentName, s.tenantCode), copyText(statementLines(s)));
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{file});
+        // Another resident of the same name still gets a copy of their own.
+        s.tenantCode = QStringLiteral("T200");
+        QCOMPARE(DepositPrint::copyPath(folder, s.residentName, s.tenantCode), folder + u'/' + file.chopped(4) + QStringLiteral(" (2).txt"));
     }
 };
 

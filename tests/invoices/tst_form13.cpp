@@ -185,7 +185,7 @@ private Q_SLOTS:
             w("Text68")->setText(u"4"_s);
             click("Command5");
             w("Text1")->setText(u"Refused"_s);
-            w("Text68")->clear();
+            w("Text68")->setText(u"5"_s);
             click("Command5");
             dialogs().letEventsRun(0);
             other.close();

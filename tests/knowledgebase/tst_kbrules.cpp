@@ -70,6 +70,14 @@ private Q_SLOTS:
         QTest::newRow("_ alone") << "_" << QStringList{"Valves"};
         QTest::newRow("a backslash") << "c:\\" << QStringList{"Valves"};
         QTest::newRow("nothing") << "zzz" << QStringList{};
+        QTest::newRow("polish, lower for upper") << QStringLiteral("łódź") << QStringList{"Łódź office"};
+        QTest::newRow("polish, upper for mixed") << QStringLiteral("ŁÓDŹ") << QStringList{"Łódź office"};
+        QTest::newRow("french, in the body") << QStringLiteral("électricité") << QStringList{"Łódź office"};
+        QTest::newRow("french, in the category") << QStringLiteral("ÉNERGIE") << QStringList{"Łódź office"};
+        QTest::newRow("greek") << QStringLiteral("σύστημα") << QStringList{"Łódź office"};
+        QTest::newRow("folded, across a blank") << QStringLiteral("ść 5") << QStringList{"Łódź office"};
+        QTest::newRow("folded, not there") << QStringLiteral("łódka") << QStringList{};
+        QTest::newRow("ascii inside accented words") << "LECTRICIT" << QStringList{"Łódź office"};
     }
 
     void search()
@@ -82,6 +90,8 @@ private Q_SLOTS:
         addArticle(QStringLiteral("Valves"), QStringLiteral("Plumbing"), QStringLiteral("Fit 100% of the a_b valves, see c:\\docs"),
                    QStringLiteral("2024-01-02"));
         addArticle(QStringLiteral("Gaskets"), QStringLiteral("Plumbing"), QStringLiteral("ab 1000 valves"), QStringLiteral("2024-01-02"));
+        addArticle(QStringLiteral("Łódź office"), QStringLiteral("Énergie"),
+                   QStringLiteral("ÉLECTRICITÉ: the ΣΎΣΤΗΜΑ is GOŚĆ 5 off"), QStringLiteral("2024-01-02"));
         QCOMPARE(subjects(Articles::searchStatement(m_db, term)), found);
     }
 

@@ -10,6 +10,7 @@
 #include "common/Passwords.h"
 #include "common/Program.h"
 #include "common/reports/ShowPrinter.h"
+#include "platform/AnsiText.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/ui/Printing.h"
@@ -380,6 +381,23 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().size(), 1);
         QVERIFY(dialogs().texts().first().contains(QStringLiteral("PhoneBook.csv")));
         QCOMPARE(box(1)->text(), QStringLiteral("ADAMS"));
+    }
+
+    // Letters the file's Windows-1252 has no place for are told once, with their number; the
+    // export still opens.
+    void exportTellsLostLetters()
+    {
+        Shell::Recorder shell;
+        QVERIFY(open());
+        fill(1, QStringLiteral("\u0141UKASZ \u0106WIK"), QStringLiteral("+48 12 345"), QStringLiteral("l@example.com"));
+        fill(2, QStringLiteral("ZO\u00CB"), QStringLiteral("555 0102"));
+        trigger("mnuExportToOutlookCSV");
+        QCOMPARE(shell.requests().size(), 1);
+        QCOMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().shown().first().title, QStringLiteral("Characters Not Saved"));
+        QCOMPARE(dialogs().shown().first().icon, MsgIcon::Exclamation);
+        QCOMPARE(dialogs().texts().first(), AnsiText::unheldMessage(QStringLiteral("PhoneBook.csv"), 2));
+        QVERIFY(dialogs().texts().first().startsWith(QStringLiteral("The file \"PhoneBook.csv\" was written, but 2 characters")));
     }
 
     // Form6: the empty boxes in order, a mismatch on leaving the confirmation, then a password and

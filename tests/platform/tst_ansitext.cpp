@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,21 +56,38 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("polish and han") << QStringLiteral("\u0141\u00F3d\u017A \u6F22") << QByteArray("?\xF3" "d? ?");
-        QTest::newRow("greek and cyrillic") << QStringLiteral("\u03A9 \u0416") << QByteArray("? ?");
-        QTest::newRow("chinese among latin") << QStringLiteral("caf\u00E9 \u6C34") << QByteArray("caf\xE9 ?");
-        QTest::newRow("emoji is one character") << QStringLiteral("a\U0001F600b") << QByteArray("a?b");
-        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
-        QTest::newRow("high block kept") << QStringLiteral("\u201Cquoted\u201D \u2014 \u0178") << QByteArray("\x93quoted\x94 \x97 \x9F");
-        QTest::newRow("undefined byte round trip") << QString(QChar(0x81)) << QByteArray("\x81");
+        QTest::addColumn<int>("unheld");
+        QTest::newRow("polish and han") << QStringLiteral("\u0141\u00F3d\u017A \u6F22") << QByteArray("?\xF3" "d? ?") << 3;
+        QTest::newRow("greek and cyrillic") << QStringLiteral("\u03A9 \u0416") << QByteArray("? ?") << 2;
+        QTest::newRow("chinese among latin") << QStringLiteral("caf\u00E9 \u6C34") << QByteArray("caf\xE9 ?") << 1;
+        QTest::newRow("emoji is one character") << QStringLiteral("a\U0001F600b") << QByteArray("a?b") << 1;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?") << 1;
+        QTest::newRow("high block kept") << QStringLiteral("\u201Cquoted\u201D \u2014 \u0178") << QByteArray("\x93quoted\x94 \x97 \x9F") << 0;
+        QTest::newRow("undefined byte round trip") << QString(QChar(0x81)) << QByteArray("\x81") << 0;
+        QTest::newRow("a question mark is held") << QStringLiteral("why?") << QByteArray("why?") << 0;
     }
 
+    // Each writer tells the notice once per file how many characters became "?", and nothing
+    // when every character was held.
     void charactersOutsideTheEncodingBecomeQuestionMarks()
     {
         QFETCH(QString, text);
         QFETCH(QByteArray, bytes);
+        QFETCH(int, unheld);
+        QList<QPair<QString, qsizetype>> told;
+        const AnsiText::UnheldNotice before
+            = AnsiText::setUnheldNotice([&told](const QString& path, qsizetype count) { told.append({path, count}); });
+        const auto restore = qScopeGuard([&before] { AnsiText::setUnheldNotice(before); });
+        const auto tellsOnce = [&](const QString& path, qsizetype count) {
+            const QList<QPair<QString, qsizetype>> want = count > 0 ? QList<QPair<QString, qsizetype>>{{path, count}}
+                                                                    : QList<QPair<QString, qsizetype>>{};
+            const bool same = told == want;
+            told.clear();
+            return same;
+        };
         const QString path = m_dir.filePath(QStringLiteral("q.txt"));
         AnsiText::writeAll(path, text);
+        QVERIFY(tellsOnce(path, unheld));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray written = f.readAll();
@@ -77,10 +95,25 @@ private Q_SLOTS:
         QVERIFY(!written.contains('\x1A'));
         // The other writers take the same table.
         QCOMPARE(AnsiText::encode(text), bytes);
+        QVERIFY(tellsOnce(path, 0));
         AnsiText::replaceLines(path, {text, text});
+        QVERIFY(tellsOnce(path, 2 * unheld));
         f.close();
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), bytes + "\r\n" + bytes + "\r\n");
+        AnsiText::writeLines(path, {text, QString(), text});
+        QVERIFY(tellsOnce(path, 2 * unheld));
+        {
+            AnsiTextWriter w(path);
+            for (int i = 0; i < 3; ++i)
+                w.writeLine(text);
+            QVERIFY(told.isEmpty());
+            w.close();
+            QVERIFY(tellsOnce(path, 3 * unheld));
+            w.close();
+            QVERIFY(tellsOnce(path, 0));
+        }
+        QCOMPARE(AnsiText::asWritten(text), AnsiText::decode(bytes.constData(), bytes.size()));
     }
 
     void aPlantedLinkIsNeverFollowed()

@@ -127,6 +127,55 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().size(), 2);
     }
 
+    // A new order whose number box was emptied is refused as blank, in the mode's words, and
+    // nothing is saved; the proposal typed back saves as the next number.
+    void emptiedNumberIsRefused()
+    {
+        add(QStringLiteral("1"));
+        QVERIFY(open());
+        click("Command4");
+        box("Text2")->setText(QStringLiteral("BOLT SUPPLY"));
+        box("Text83")->clear();
+        click("Command5");
+        QCOMPARE(dialogs().texts(),
+                 QStringList{QStringLiteral("The Purchase Order Number field is blank. If you don't want to create a new record click Cancel.")});
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(QApplication::focusWidget(), box("Text83"));
+        QCOMPARE(numbers(), QStringList{"1"});
+        QCOMPARE(w("Command4")->text(), QStringLiteral("Cancel"));
+        box("Text83")->setText(QStringLiteral("2"));
+        click("Command5");
+        QCOMPARE(numbers(), (QStringList{"1", "2"}));
+    }
+
+    // An order another computer deleted: the arrow says so and shows an order that exists,
+    // never the previous order's boxes under the gone one.
+    void arrowOntoOrderDeletedElsewhere_data()
+    {
+        QTest::addColumn<QString>("arrow");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("previous") << "Command2" << "1";
+        QTest::newRow("next") << "Command3" << "3";
+    }
+    void arrowOntoOrderDeletedElsewhere()
+    {
+        QFETCH(QString, arrow);
+        add(QStringLiteral("1"), QStringLiteral("ONE"));
+        add(QStringLiteral("2"), QStringLiteral("TWO"));
+        add(QStringLiteral("3"), QStringLiteral("THREE"));
+        QVERIFY(open());   // on 3
+        if (arrow == QStringLiteral("Command2")) {
+            db().exec(QStringLiteral("DELETE FROM PurchaseOrder WHERE Purchase_Number = '2'"));
+        } else {
+            w<QAction>("mnuMoveFirst")->trigger();
+            db().exec(QStringLiteral("DELETE FROM PurchaseOrder WHERE Purchase_Number = '2'"));
+        }
+        click(qPrintable(arrow));
+        QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("The record has been deleted by another user or program.")});
+        QTEST(text("Text83"), "shown");
+        QCOMPARE(text("Text2"), text("Text83") == u"1" ? QStringLiteral("ONE") : QStringLiteral("THREE"));
+    }
+
     // An empty table: no message at load, the ends say so, Update without a row says why, and
     // deleting the only order empties the boxes.
     void emptyTable()

@@ -149,6 +149,83 @@ private Q_SLOTS:
         QVERIFY(w<QAction>("mnuReports")->isEnabled());
     }
 
+    // A saved cost shows at once as it was stored, to the cent, however it was typed.
+    void savedCostShowsAsStored_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("half a cent, new row") << true << "2.505" << "2.51" << "2.51";
+        QTest::newRow("half a cent, stored row") << false << "2.505" << "2.51" << "2.51";
+        QTest::newRow("below half a cent") << false << "0.104" << "0.1" << "0.1";
+        QTest::newRow("grouped") << true << "1,234.567" << "1234.57" << "1234.57";
+        QTest::newRow("whole cents") << false << "3.25" << "3.25" << "3.25";
+    }
+    void savedCostShowsAsStored()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, typed);
+        add(QStringLiteral("FILTERS"), 5, 2.5);
+        QVERIFY(open());
+        if (adding) {
+            click("Command1");
+            box("Text2")->setText(QStringLiteral("BOLTS"));
+            box("Text1")->setText(QStringLiteral("10"));
+        }
+        box("Text4")->setText(typed);
+        click("Command4");
+        QTEST(box("Text4")->text(), "shown");
+        QFETCH(QString, stored);
+        QCOMPARE(rows().last().section(u'|', 2), stored);
+        // What the box shows is what the next visit shows (the new part's name comes first).
+        m_window->close();
+        QVERIFY(open());
+        QTEST(box("Text4")->text(), "shown");
+    }
+
+    // Leaving a box for any control but Cancel or Exit runs its check: Tab from the cost box
+    // reaches Add New, and the refusal comes there, not only at Update.
+    void onlyCancelAndExitAreWaysOut_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("Tab to Add New") << false << "Command1" << true;
+        QTest::newRow("Tab to Cancel") << true << "Command1" << false;
+        QTest::newRow("to Exit") << false << "Command3" << false;
+        QTest::newRow("to Update") << false << "Command4" << true;
+        QTest::newRow("to Delete") << false << "Command2" << true;
+    }
+    void onlyCancelAndExitAreWaysOut()
+    {
+        QFETCH(bool, adding);
+        QFETCH(QString, to);
+        QFETCH(bool, refused);
+        add(QStringLiteral("FILTERS"), 5, 2.5);
+        QVERIFY(open());
+        if (adding)
+            click("Command1");
+        box("Text1")->setText(QStringLiteral("5"));
+        box("Text2")->setText(QStringLiteral("FILTERS"));
+        box("Text4")->setFocus();
+        box("Text4")->selectAll();
+        QTest::keyClicks(box("Text4"), QStringLiteral("abc"));
+        if (to == QStringLiteral("Command1"))
+            QTest::keyClick(box("Text4"), Qt::Key_Tab);
+        else
+            w(qPrintable(to))->setFocus(Qt::TabFocusReason);
+        if (refused) {
+            QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("You entered a non-numeric value in the Cost Per Item text box.")});
+            QCOMPARE(dialogs().shown().last().title, QStringLiteral("Number Was Expected"));
+            QCOMPARE(focused(), box("Text4"));
+            QVERIFY(box("Text4")->text().isEmpty());
+        } else {
+            QVERIFY(dialogs().shown().isEmpty());
+            QCOMPARE(focused(), w(qPrintable(to)));
+        }
+    }
+
     // The valued list in the viewer; closing it hands the focus back to this window's box.
     void valuedListInViewer()
     {

@@ -10,7 +10,10 @@ const QString CrLf = QStringLiteral("\r\n");
 
 // Half an inch from the edges, where envelope printers still put ink.
 constexpr int Margin = 720;
-constexpr int DeliveryWidth = 4320;   // three inches: an address line of 12 points fits
+// The delivery block starts a little left of the middle and reaches the right margin: 5 3/4
+// inches, where a line of 50 characters of 12 points fits whole.
+constexpr int DeliveryLeft = 4680;
+constexpr int DeliveryWidth = WidthTwips - Margin - DeliveryLeft;
 constexpr int DeliveryHeight = 1800;
 
 } // namespace
@@ -43,7 +46,7 @@ PageForm build(const QString& returnText, const QString& deliveryText)
 
     PageLabel to;
     to.name = QStringLiteral("DeliveryAddress");
-    to.rect = QRect((WidthTwips - DeliveryWidth) / 2, (HeightTwips - DeliveryHeight) / 2, DeliveryWidth, DeliveryHeight);
+    to.rect = QRect(DeliveryLeft, (HeightTwips - DeliveryHeight) / 2, DeliveryWidth, DeliveryHeight);
     to.text = deliveryText;
     to.pointSize = 12;
     to.wordWrap = false;

@@ -130,10 +130,9 @@ Form12::Form12(Design design, QWidget* parent)
     m_list->addItems(Printing::printerNames());
     m_ok->setEnabled(false);
 
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_ok->setEnabled(true);
-    });
+    // OK waits for a printer the user picked: the list taking the focus makes its first entry
+    // current without choosing it, and OK then would print on whichever printer sorts first.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { m_ok->setEnabled(!m_list->selectedItems().isEmpty()); });
     connect(m_list, &QListWidget::itemClicked, this, [this] { m_ok->setEnabled(true); });
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Form12::Command1_Click);
     connect(m_ok, &QPushButton::clicked, this, &Form12::Command1_Click);
@@ -193,7 +192,8 @@ void Form12::Command1_Click()
     }
     strNum = qint16(std::floor(*count));
 
-    const QListWidgetItem* chosen = m_list->currentItem();
+    const QList<QListWidgetItem*> selected = m_list->selectedItems();
+    const QListWidgetItem* chosen = selected.isEmpty() ? nullptr : selected.first();
     if (!chosen)
         return;
     for (const QString& name : Printing::printerNames()) {

@@ -73,9 +73,45 @@ void RecordBrowser::fillfields()
         }
         if (m_hooks.fillfields)
             m_hooks.fillfields(*m_rs);
-    } catch (const VbError&) {
-        // A row another program deleted meanwhile: the boxes keep what they show.
+    } catch (const VbError& e) {
+        // A row another program deleted meanwhile is said once and left behind: the boxes show
+        // the next row that exists the way the user went, and no order shows under another's row.
+        if (e.number() != VbError::NoCurrentRecord)
+            return;
+        Dialogs::instance().msgBox(goneText(), MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Record Deleted"));
+        showExistingRow();
     }
+}
+
+void RecordBrowser::showExistingRow()
+{
+    for (;;) {
+        m_rs->dropCurrent();
+        if (m_rs->recordCount() == 0) {
+            if (m_hooks.clearFields)
+                m_hooks.clearFields();
+            return;
+        }
+        if (!m_forward)
+            m_rs->movePrevious();
+        if (m_rs->bof())
+            m_rs->moveFirst();
+        else if (m_rs->eof())
+            m_rs->moveLast();
+        try {
+            if (m_hooks.fillfields)
+                m_hooks.fillfields(*m_rs);
+            return;
+        } catch (const VbError& e) {
+            if (e.number() != VbError::NoCurrentRecord)
+                return;
+        }
+    }
+}
+
+QString RecordBrowser::goneText()
+{
+    return QStringLiteral("The record has been deleted by another user or program.");
 }
 
 void RecordBrowser::back()
@@ -90,6 +126,7 @@ void RecordBrowser::next()
 
 void RecordBrowser::step(bool forward)
 {
+    m_forward = forward;
     // Moving away from one end makes the way back to it open again.
     if (QAbstractButton* other = forward ? m_controls.back : m_controls.next)
         other->setEnabled(true);
@@ -113,14 +150,15 @@ void RecordBrowser::moveLast()
 void RecordBrowser::moveToEnd(bool last)
 {
     if (!m_rs || m_rs->recordCount() == 0) {
-        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Information,
+        Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
     } else {
         last ? m_rs->moveLast() : m_rs->moveFirst();
-        for (QAbstractButton* b : {m_controls.back, m_controls.next}) {
-            if (b)
-                b->setEnabled(true);
-        }
+        m_forward = !last;
+        // Only the way away from the end reached opens again; a button the other end turned off
+        // stays off until an arrow or the other end's item opens it.
+        if (QAbstractButton* away = last ? m_controls.back : m_controls.next)
+            away->setEnabled(true);
         fillfields();
     }
     focusBox();

@@ -125,6 +125,8 @@ public:
     bool mayClose();
 
     static QString noRecordText();
+    // A row shown by a move that another program has deleted since the window read its rows.
+    static QString goneText();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -135,6 +137,7 @@ private:
     void setMode(Mode mode);
     void showRefused(const VbError& error);
     bool hasRow() const;
+    void showExistingRow();
 
     Design m_design;
     Controls m_controls;
@@ -143,4 +146,5 @@ private:
     std::unique_ptr<Recordset> m_rs;
     Database* m_db = nullptr;
     Mode m_mode = Mode::Browse;
+    bool m_forward = true;   // the way the last move went: a gone row is passed in that direction
 };

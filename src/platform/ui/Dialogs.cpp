@@ -1,5 +1,6 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/AnsiText.h"
 #include "platform/SpellChecker.h"
 #include "platform/ui/SpellingDialog.h"
 
@@ -12,6 +13,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <QThread>
 
 #include <utility>
 
@@ -184,6 +186,22 @@ long numberOf(const QColor& colour)
 {
     return long(colour.red()) | (long(colour.green()) << 8) | (long(colour.blue()) << 16);
 }
+
+} // namespace
+
+namespace {
+
+// Whatever links the boxes tells of a file's lost characters through them, on the thread that
+// shows them (a file written elsewhere says nothing rather than open a box there).
+[[maybe_unused]] const bool unheldNoticeInstalled = [] {
+    AnsiText::setUnheldNotice([](const QString& path, qsizetype count) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            Dialogs::instance().msgBox(AnsiText::unheldMessage(path, count), MsgButtons::OKOnly, MsgIcon::Exclamation,
+                                       QStringLiteral("Characters Not Saved"));
+    });
+    return true;
+}();
 
 } // namespace
 
