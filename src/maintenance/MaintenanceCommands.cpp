@@ -17,6 +17,9 @@
 #include "shell/Form1.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QDateTime>
 #include <QDir>
 #include <QEventLoop>
@@ -110,7 +113,16 @@ void installMaintenance(Form1& main, Backup::DatabaseTools tools)
                                                                   : CodeModule::ReplaceYes;
                             },
                             [](const QString&) {
-                                return Dialogs::instance().inputBox(QStringLiteral("Please Enter The Password!"), Program::title());
+                                // The real prompt hides what is typed; a test's scripted boxes answer as for any prompt.
+                                if (!dynamic_cast<QtDialogs*>(&Dialogs::instance()))
+                                    return Dialogs::instance().inputBox(QStringLiteral("Please Enter The Password!"), Program::title());
+                                auto* prompt = new QInputDialog(QApplication::activeWindow());
+                                prompt->setWindowTitle(Program::title());
+                                prompt->setLabelText(QStringLiteral("Please Enter The Password!"));
+                                prompt->setTextEchoMode(QLineEdit::Password);
+                                QString typed;
+                                QObject::connect(prompt, &QInputDialog::textValueSelected, [&typed](const QString& t) { typed = t; });
+                                return Dialogs::execBox(prompt, QStringLiteral("Please Enter The Password!")) == QDialog::Accepted ? typed : QString();
                             }});
     WindowRegistry::instance().registerWindow(QStringLiteral("frmChooseBackupDrive"), [&main] {
         return new frmChooseBackupDrive(main);

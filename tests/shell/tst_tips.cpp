@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QSysInfo>
+#include <QDir>
 #include <QTest>
 #include <QTimer>
 
@@ -295,7 +296,8 @@ private Q_SLOTS:
                 db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"_s, {i, u"U%1"_s.arg(i)});
             t.commit();
         }
-        Expected e{expectedCount, u"c:"_s, u"Never - Never"_s, u"Never - Never"_s, u"Off"_s, u"On"_s, u"Off"_s, u"Office Laser"_s,
+        // The default "c:" is named by the folder that stands in for it.
+        Expected e{expectedCount, u"the home folder "_s + QDir::toNativeSeparators(QDir::homePath()), u"Never - Never"_s, u"Never - Never"_s, u"Off"_s, u"On"_s, u"Off"_s, u"Office Laser"_s,
                    u"MM/DD/YYYY"_s};
         if (keysSet) {
             Settings::put(CommonKeys::BackupDrive, u"/media/usb"_s);

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -43,7 +44,7 @@ int tell(const QString& why)
         QFile f(report);
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
             f.write(why.toUtf8() + '\n');
-    } else {
+    } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora Software - Update Not Installed"), why, QMessageBox::Ok);
         box.exec();
     }
@@ -94,8 +95,12 @@ bool heldByAnother(SingleInstance& lock)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    // The box needs a display; without one the update still goes through (or back), and the
+    // reason goes to stderr only.
+    const bool display = qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY")
+                         || qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+    const std::unique_ptr<QCoreApplication> app(display ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
+    const QStringList args = app->arguments();
     const QString folder = QDir(args.value(1, QDir::currentPath())).absolutePath();
     const QString program = QDir(folder).filePath(QStringLiteral("Tickwell.exe"));
     const QString update = QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"));
