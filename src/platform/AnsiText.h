@@ -57,6 +57,8 @@ public:
     // Bytes that already are Windows-1252, as they are.
     void writeBytes(const char* bytes, std::size_t size);
     void writeBlanks(std::size_t count);
+    // Characters that became "?" before they reached writeBytes, for the notice at close.
+    void countUnheld(qsizetype count) { m_unheld += count; }
     void close();   // raises 61/75 when what was written did not reach the disk; else tells the unheld notice
 
 private:

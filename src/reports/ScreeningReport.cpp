@@ -155,6 +155,8 @@ public:
     }
 
     std::string_view ansi(int i) const { return m_ansi[i]; }
+    // Characters of column i that Windows-1252 cannot hold.
+    qsizetype unheld(int i) const { return m_unheld[i]; }
     QString text(int i) const { return QString::fromUtf8(m_utf8[i].data(), qsizetype(m_utf8[i].size())); }
 
 private:
@@ -168,11 +170,12 @@ private:
                 break;
             }
         }
+        m_unheld[i] = 0;
         if (ascii) {
             m_ansi[i] = u;
             return;
         }
-        m_encoded[i] = AnsiText::encode(QString::fromUtf8(u.data(), qsizetype(u.size())));
+        m_encoded[i] = AnsiText::encode(QString::fromUtf8(u.data(), qsizetype(u.size())), &m_unheld[i]);
         m_ansi[i] = std::string_view(m_encoded[i].constData(), std::size_t(m_encoded[i].size()));
     }
 
@@ -182,6 +185,7 @@ private:
     std::string_view m_ansi[Columns];
     QByteArray m_own[Columns];
     QByteArray m_encoded[Columns];
+    qsizetype m_unheld[Columns] = {};
 };
 
 std::string_view viewOf(const QByteArray& bytes)
@@ -215,10 +219,13 @@ public:
         if (m_file)
             attempt([&] { m_file->writeRecord(values); });
     }
-    void write(const std::string_view* values, std::size_t count)
+    void write(const std::string_view* values, std::size_t count, qsizetype unheld)
     {
         if (m_file)
-            attempt([&] { m_file->writeBytesRecord(values, count); });
+            attempt([&] {
+                m_file->writeBytesRecord(values, count);
+                m_file->countUnheld(unheld);
+            });
     }
 
     void close()
@@ -292,9 +299,12 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     auto writeRow = [&]() {
         try {
             std::string_view values[CsvColumnCount];
-            for (int i = 0; i < CsvColumnCount; ++i)
+            qsizetype csvUnheld = 0;
+            for (int i = 0; i < CsvColumnCount; ++i) {
                 values[i] = row.ansi(i);
-            csv.write(values, CsvColumnCount);
+                csvUnheld += row.unheld(i);
+            }
+            csv.write(values, CsvColumnCount, csvUnheld);
 
             report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]),
                                     Bytes(24, "Date Entered = ", values[EnteredField]),
@@ -345,6 +355,14 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                 report->setFontSize(7);
                 report->writeBytesText(done);
             }
+            qsizetype reportUnheld = row.unheld(OrderIdField) + row.unheld(EnteredField) + row.unheld(CompletedField) +
+                                     row.unheld(UnitField) + row.unheld(workerField(0)) + row.unheld(NameField) +
+                                     row.unheld(WorkOrderField);
+            if (!category.empty())
+                reportUnheld += row.unheld(RawRow::CategoryColumn);
+            if (request.withCompleted && !done.empty())
+                reportUnheld += row.unheld(WorkDoneField);
+            report->countUnheld(reportUnheld);
             report->endRecord();
         } catch (const VbError&) {
             writeFailed = true;

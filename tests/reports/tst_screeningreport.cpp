@@ -13,6 +13,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -534,6 +536,23 @@ private Q_SLOTS:
         QCOMPARE(out.report.records, qint64(1234));
         QCOMPARE(ScreeningText::caption(request.title, out.report.records), QStringLiteral("All Work Orders - All Dates (1,234)"));
         QVERIFY(reportLines().contains(QStringLiteral("Total Number Of Records: (1,234)")));
+    }
+
+    // Letters Windows-1252 cannot hold are counted per file: the report shows the unit and the
+    // description, Report.csv every column, the assigned worker's time included.
+    void unheldCharactersCounted()
+    {
+        auto db = freshDb(QStringLiteral("unheld"));
+        db->exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, Time_In) "
+                                "VALUES (1, ?, '01/01/2026', ?, ?)"),
+                 {QStringLiteral("\u0141-1"), QStringLiteral("LEAK \u6f22\u5b57 CAF\u00c9"), QStringLiteral("\u2603")});
+        QMap<QString, qsizetype> told;
+        const AnsiText::UnheldNotice before = AnsiText::setUnheldNotice(
+            [&told](const QString& path, qsizetype count) { told[QFileInfo(path).fileName()] += count; });
+        writeScreeningReport(*db, requestFor(R::AllAllDates, held()), defaultFields());
+        AnsiText::setUnheldNotice(before);
+        QCOMPARE(told.value(QStringLiteral("report.vlm")), qsizetype(3));
+        QCOMPARE(told.value(QStringLiteral("Report.csv")), qsizetype(4));
     }
 
     // Report.csv read back by Python's csv module: quotes, commas, line breaks and Windows-1252 letters

@@ -46,6 +46,7 @@ public:
     // The same line from values that already are Windows-1252 bytes.
     void writeBytesRecord(const std::string_view* values, std::size_t count);
     void close();
+    void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
     const QString& path() const { return m_path; }
 
 private:

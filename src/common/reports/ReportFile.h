@@ -146,6 +146,7 @@ public:
     void writeBytesLine(std::initializer_list<Bytes> pieces);
     void writeBytesText(std::string_view text);  // as writeText
     void writeEmptyLine();
+    void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
 
     // One work order of the short lists (due alerts, a unit's outstanding orders): its number and
     // dates, the unit, the description and any work completed, then endRecord().
