@@ -18,7 +18,7 @@ qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
     return qMax(low, qMin(value, high));
 }
 
-// Offsets are 32-bit, as the viewer's find state has always been; a larger file shows its start.
+// Offsets are 32-bit, the width the find state keeps them in; a file past 2 GiB shows its start.
 constexpr qsizetype MaxBytes = INT_MAX;
 
 // Each byte's character folded for a search without case, and one byte standing for all the
