@@ -98,7 +98,7 @@ int main(int argc, char** argv)
                 o.company = QStringLiteral("Bench");
                 o.dateFormat = QStringLiteral("MM/DD/YYYY");
                 o.rate = QStringLiteral("6.00");
-                o.currencySign = QStringLiteral("$");
+                o.currency = Money::Currency::Dollar;
                 o.dateLang = QStringLiteral("Date: ");
                 o.totalLang = QStringLiteral("TOTAL");
                 QElapsedTimer w;

@@ -52,6 +52,19 @@ QString formatted(const QString& text)
     return cents ? amountText(*cents) : text;
 }
 
+QString inCurrency(const QString& text, std::optional<Money::Currency> currency)
+{
+    if (!currency || *currency == Money::Currency::None)
+        return text;
+    const QString mark = Money::markOf(*currency);
+    if (*currency == Money::Currency::Riyal)
+        return mark + formatted(text);
+    if (Money::markGoesBehind(*currency))
+        return formatted(text) + mark;
+    const std::optional<qint64> cents = strictCents(text);
+    return cents ? Money::write(*cents, *currency) : text;
+}
+
 Boxes fncTotals(Boxes b)
 {
     // Subtotal: what the ten lines add up to.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Money.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -38,6 +40,13 @@ qint64 lenientCents(const QString& text, bool commasRemoved);
 QString amountText(qint64 cents);
 // A text through "##,###.00": an amount comes back written so, any other text unchanged.
 QString formatted(const QString& text);
+
+// A printed total or a list's amount in the stored currency: one table for every page and list.
+// An amount is written "##,###.00" with the currency's mark ("$1,250.00", "-$3.00"); a mark that
+// stands apart from the pattern (SR in front, " kr" behind) is put to whatever the text is, so an
+// empty total prints it alone ("SR", " kr") and "-3" prints "SR-3.00". A text that is no amount
+// keeps any other mark off. No currency (type 4, or a setting that names none): the text as is.
+QString inCurrency(const QString& text, std::optional<Money::Currency> currency);
 
 // Recomputes the subtotal, net subtotal, sales tax and total. A step whose input is not a number
 // is skipped and its box keeps its text; the other steps still run. With Neither selected the

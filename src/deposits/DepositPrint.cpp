@@ -1,9 +1,9 @@
 #include "deposits/DepositPrint.h"
 
 #include "common/printing/EnvelopePage.h"
+#include "common/printing/PagePrint.h"
 #include "common/reports/ShowPrinter.h"
 #include "platform/AnsiText.h"
-#include "platform/AppPresence.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
@@ -32,18 +32,6 @@ int breaksIn(const QString& text)
             ++n;
     }
     return n;
-}
-
-void printEnvelopePage(const QStringList& returnLines, const QStringList& deliveryLines)
-{
-    const QString crLf = QStringLiteral("\r\n");
-    const PageForm form = EnvelopePage::build(returnLines.join(crLf), deliveryLines.join(crLf));
-    Printing::PrintJob job;
-    job.docName = QStringLiteral("Envelope");
-    const std::unique_ptr<QPrinter> printer = Printing::makePrinter(job);
-    printer->setPageLayout(EnvelopePage::pageLayout());
-    printer->setFullPage(true);
-    Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
 }
 
 } // namespace
@@ -155,51 +143,12 @@ bool printStatement(const DepositStatement& statement, const QString& folder)
     }
 }
 
-QStringList deliveryAddress(const DepositStatement& s)
-{
-    return {s.residentName, s.street, s.city + QStringLiteral(", ") + s.state + QStringLiteral("  ") + s.zip};
-}
-
-QStringList returnAddress(const DepositStatement& s)
-{
-    return {s.company, s.companyAddress, s.companyCity + QStringLiteral(", ") + s.companyState + QStringLiteral("  ") + s.companyZip};
-}
-
 bool printEnvelope(const DepositStatement& statement)
 {
-    Widgets::WaitCursor wait;
-    if (statement.company == QLatin1String(CompanyNotSet)) {
-        wait.release();
-        Dialogs::instance().msgBox(QStringLiteral("You have not setup your Company Information. To do so click Settings, Properties, then Change "
-                                                  "Company/Owner Information on the main window and follow the directions. You can't print an "
-                                                  "envelope until this is done."),
-                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Please Setup Company Information"));
-        return false;
-    }
-    if (!IsAppPresent(QStringLiteral("Word.Document\\CurVer"), QString())) {
-        wait.release();
-        Dialogs::instance().msgBox(QStringLiteral("This computer doesn't have Microsoft Word installed on it. You can't print an envelope on "
-                                                  "this computer until you Install Microsoft Word 97, 2000, 2002, 2003, or 2007."),
-                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Microsoft Word Not Detected"));
-        return true;
-    }
-    try {
-        if (!Printing::hasPrinter())
-            raiseVbError(VbError::PrinterError);
-        wait.release();
-        const MsgAnswer a = Dialogs::instance().msgBox(
-            QStringLiteral("Place a No. 10 size business Envelope in your printer then press ok to print, or click cancel to exit. The current "
-                           "default printer is (")
-                + Printing::currentPrinter() + QStringLiteral(")."),
-            MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Print Envelope"));
-        if (a != MsgAnswer::vbOK)
-            return true;
-        const Widgets::WaitCursor printing;
-        printEnvelopePage(returnAddress(statement), deliveryAddress(statement));
-    } catch (const VbError& e) {
-        reportPrintFailure(e);
-    }
-    return true;
+    // The forwarding address has no second line.
+    const QString to =
+        EnvelopePage::deliveryAddress(statement.residentName, statement.street, QString(), statement.city, statement.state, statement.zip);
+    return EnvelopePrint::print(to) != EnvelopePrint::Outcome::NoCompany;
 }
 
 } // namespace DepositPrint

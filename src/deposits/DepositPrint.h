@@ -25,10 +25,6 @@ bool printStatement(const DepositStatement& statement, const QString& folder);
 // use, a new page where a line would pass the bottom.
 bool drawStatement(QPrinter& printer, const QList<Deposits::Line>& lines);
 
-// The envelope's address blocks, three lines each.
-QStringList deliveryAddress(const DepositStatement& statement);
-QStringList returnAddress(const DepositStatement& statement);
-
 // The envelope: the company check, the question, then the No. 10 page. False when the company
 // is not set up (the window then puts the focus on Street).
 bool printEnvelope(const DepositStatement& statement);

@@ -7,7 +7,9 @@
 #include "common/TotalsColumn.h"
 #include "common/printing/EnvelopePage.h"
 #include "common/printing/Form12.h"
+#include "common/printing/PagePrint.h"
 #include "common/reports/frmScreenForm.h"
+#include "invoices/Form15.h"
 #include "invoices/InvoiceRecord.h"
 #include "invoices/Keys.h"
 #include "platform/DateText.h"
@@ -27,7 +29,6 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -35,9 +36,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
@@ -56,30 +57,24 @@ const char* const TrimmedBoxes[] = {"Text1",  "Text2",  "Text3",  "Text7",  "Tex
 const QString PhoneOffer = QStringLiteral("Include Customer Phone Number On Invoice");
 const QString PhoneDrop = QStringLiteral("Don't Include Customer Phone Number On Invoice");
 
-QString currencySign(int type)
+DocumentWindow::DocumentDesign invoiceDesign()
 {
-    switch (type) {
-    case 1: return QStringLiteral("$");
-    case 2: return QStringLiteral("\u00a3");
-    case 3: return QStringLiteral("\u20ac");
-    case 5: return QStringLiteral("SR");
-    case 6: return QStringLiteral("R");
-    case 7: return QStringLiteral(" kr");
-    default: return QString();
-    }
-}
-
-void setQuietly(QLineEdit* b, const QString& text)
-{
-    const QSignalBlocker block(b);
-    b->setText(text);
+    DocumentWindow::DocumentDesign d;
+    d.numbering = &InvoiceRecord::Numbers;
+    d.numberBox = QStringLiteral("Text68");
+    d.numberField = QStringLiteral("Invoice Number");
+    d.dateBox = QStringLiteral("Text71");
+    d.nameBox = QStringLiteral("Text1");
+    d.nameField = QStringLiteral("Customer Name");
+    d.firstBox = QStringLiteral("Text1");
+    d.todayBoxes = {QStringLiteral("Text71")};
+    return d;
 }
 
 } // namespace
 
-Form13::Form13(MainContext& main, QWidget* parent)
-    : RecordWindow(parent)
-    , m_main(main)
+Form13::Form13(MainContext& context, QWidget* parent)
+    : DocumentWindow(context, invoiceDesign(), parent)
 {
     setObjectName(QStringLiteral("Form13"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -87,40 +82,24 @@ Form13::Form13(MainContext& main, QWidget* parent)
     buildMenus();
     setUpBrowser();
     load();
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
-    connect(&m_main.changes(), &ContextSignals::companyChanged, this, &Form13::companyChanged);
+    Widgets::centreOnScreen(this);
+    connect(&context.changes(), &ContextSignals::companyChanged, this, &Form13::companyChanged);
 }
 
 Form13::~Form13() = default;
 
-QLineEdit* Form13::box(const char* name) const
-{
-    return m_boxes.value(QString::fromLatin1(name));
-}
-
 void Form13::buildControls()
 {
     auto* page = new QVBoxLayout(this);
-    auto makeBox = [this](const char* name, int limit, const char* tip = nullptr) {
-        auto* b = named(new QLineEdit(this), name, tip);
-        if (limit > 0)
-            Widgets::limitTyping(b, limit);
-        b->installEventFilter(this);
-        m_boxes.insert(QString::fromLatin1(name), b);
-        return b;
-    };
     for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
-        makeBox(b.name, b.limit);
+        addBox(QString::fromLatin1(b.name), b.limit);
     for (const char* name : {"Text57", "Text58", "Text59", "Text60", "Text61", "Text63", "Text65", "Text66", "Text69"})
-        makeBox(name, 0);
+        addBox(QString::fromLatin1(name));
     Widgets::upperAsTyped(box("Text5"));
     box("Text69")->setToolTip(QStringLiteral("Enter the tax rate in this format ##.##"));
 
-    auto labelled = [](QGridLayout* g, int row, int col, const QString& caption, QWidget* w) {
-        auto* l = new QLabel(caption);
-        l->setBuddy(w);
-        g->addWidget(l, row, col);
+    auto labelled = [this](QGridLayout* g, int row, int col, const QString& caption, QWidget* w) {
+        g->addWidget(labelFor(this, caption, w), row, col);
         g->addWidget(w, row, col + 1);
     };
 
@@ -135,9 +114,7 @@ void Form13::buildControls()
     csz->addWidget(box("Text4"), 3);
     csz->addWidget(box("Text5"), 1);
     csz->addWidget(box("Text6"), 2);
-    auto* cityLabel = new QLabel(QStringLiteral("City | ST | Zip"));
-    cityLabel->setBuddy(box("Text4"));
-    cg->addWidget(cityLabel, 3, 0);
+    cg->addWidget(labelFor(this, QStringLiteral("City | ST | Zip"), box("Text4")), 3, 0);
     cg->addLayout(csz, 3, 1);
     labelled(cg, 4, 0, QStringLiteral("&Phone Number"), box("Text72"));
     labelled(cg, 5, 0, QStringLiteral("&Email"), box("Text73"));
@@ -151,9 +128,7 @@ void Form13::buildControls()
     connect(upDown2, &Widgets::ArrowSpinner::upClicked, this, [this] { dateStep(1); });
     connect(upDown2, &Widgets::ArrowSpinner::downClicked, this, [this] { dateStep(-1); });
     dateRow->addWidget(upDown2);
-    auto* dateLabel = new QLabel(QStringLiteral("Da&te"));
-    dateLabel->setBuddy(box("Text71"));
-    dn->addWidget(dateLabel, 0, 0);
+    dn->addWidget(labelFor(this, QStringLiteral("Da&te"), box("Text71")), 0, 0);
     dn->addLayout(dateRow, 0, 1);
     labelled(dn, 1, 0, QStringLiteral("Invoice &#"), box("Text68"));
     right->addLayout(dn);
@@ -171,10 +146,11 @@ void Form13::buildControls()
             Option12 = o;
     }
     m_terms->button(0)->setChecked(true);
-    connect(m_terms, &QButtonGroup::buttonClicked, this, [](QAbstractButton* b) { Settings::put(InvoiceKeys::Terms, b->text()); });
-    auto* hashLabel = new QLabel(QStringLiteral("#"));
-    hashLabel->setBuddy(box("Text67"));
-    tg->addWidget(hashLabel, 3, 0);
+    connect(m_terms, &QButtonGroup::buttonToggled, this, [](QAbstractButton* b, bool on) {
+        if (on)
+            Settings::put(InvoiceKeys::Terms, b->text());
+    });
+    tg->addWidget(labelFor(this, QStringLiteral("#"), box("Text67")), 3, 0);
     tg->addWidget(box("Text67"), 3, 1, 1, 2);
     Command3 = Widgets::button(terms, "Command3", QStringLiteral("Print Envelope"), "Click here to print an envelope with this customer information");
     tg->addWidget(Command3, 3, 3);
@@ -187,7 +163,10 @@ void Form13::buildControls()
     Check4 = named(new QCheckBox(QStringLiteral("Unpaid"), status), "Check4");
     for (QCheckBox* c : {Check2, Check3, Check4}) {
         sl->addWidget(c);
-        connect(c, &QCheckBox::clicked, this, [this, c] { statusClicked(c); });
+        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
+            if (on)
+                statusTicked(c);
+        });
     }
     right->addWidget(status);
     auto* details = named(new QGroupBox(QStringLiteral("Details For This Invoice"), this), "Frame2");
@@ -235,14 +214,14 @@ void Form13::buildControls()
     auto* taxGroup = new QButtonGroup(this);
     taxGroup->addButton(Option10);
     taxGroup->addButton(Option11);
-    connect(Option10, &QRadioButton::clicked, this, [this] {
-        fncTotals();
-        Settings::put(InvoiceKeys::SalesTaxCharged, QStringLiteral("Yes"));
-    });
-    connect(Option11, &QRadioButton::clicked, this, [this] {
-        fncTotals();
-        Settings::put(InvoiceKeys::SalesTaxCharged, QStringLiteral("No"));
-    });
+    for (QRadioButton* o : {Option10, Option11}) {
+        connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
+            if (!on)
+                return;
+            fncTotals();
+            Settings::put(InvoiceKeys::SalesTaxCharged, o == Option10 ? QStringLiteral("Yes") : QStringLiteral("No"));
+        });
+    }
     TotalsColumn::Boxes column;
     for (int n = 1; n <= 10; ++n) {
         const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
@@ -261,9 +240,7 @@ void Form13::buildControls()
     m_totals->onInputChanged(this, [this] { fncTotals(); });
     xg->addWidget(Option10, 0, 0);
     xg->addWidget(Option11, 0, 1);
-    auto* rateLabel = new QLabel(QStringLiteral("Tax &Rate"));
-    rateLabel->setBuddy(box("Text69"));
-    xg->addWidget(rateLabel, 1, 0);
+    xg->addWidget(labelFor(this, QStringLiteral("Tax &Rate"), box("Text69")), 1, 0);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(box("Text69"));
     auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);
@@ -288,8 +265,8 @@ void Form13::buildControls()
     auto* bottom = new QHBoxLayout;
     Check1 = named(new QCheckBox(QStringLiteral("Print Additional Signature Line"), this), "Check1");
     Check5 = named(new QCheckBox(QStringLiteral("Print this as a Price Quote"), this), "Check5");
-    connect(Check1, &QCheckBox::clicked, this,
-            [this] { Settings::put(InvoiceKeys::AdditionalSigLine, Check1->isChecked() ? QStringLiteral("1") : QStringLiteral("0")); });
+    connect(Check1, &QCheckBox::toggled, this,
+            [](bool on) { Settings::put(InvoiceKeys::AdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
     bottom->addWidget(Check1);
     bottom->addWidget(Check5);
     Command7 = Widgets::button(this, "Command7", QString(), "Click here to move to the previous record");
@@ -309,23 +286,22 @@ void Form13::buildControls()
     page->addLayout(bottom);
 
     Text70 = Widgets::focusSink(this, "Text70");
-    Text70->installEventFilter(this);
 
     connect(Command5, &QPushButton::clicked, this, &Form13::Command5_Click);
     connect(Command9, &QPushButton::clicked, this, &Form13::Command9_Click);
     connect(Command3, &QPushButton::clicked, this, &Form13::Command3_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
-    connect(Command1, &QPushButton::clicked, this, [] { WindowRegistry::instance().show(QStringLiteral("form14")); });
+    connect(Command1, &QPushButton::clicked, this, &Form13::Command1_Click);
 
-    Widgets::paintBackground(this, m_main.backgroundColor,
+    Widgets::paintBackground(this, main().backgroundColor,
                              {customer, terms, status, details, lines, message, tax, Check1, Check2, Check3, Check4, Check5, Option10,
                               Option11, Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8, Command9});
 }
 
 void Form13::buildMenus()
 {
-    auto* bar = named(new QMenuBar(this), "menuBar");
-    static_cast<QVBoxLayout*>(layout())->setMenuBar(bar);
+    const Menus menus = makeMenuBar();
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menus.bar);
     auto action = [this](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys = {}) {
         QAction* a = menu->addAction(text);
         a->setObjectName(QString::fromLatin1(name));
@@ -336,12 +312,7 @@ void Form13::buildMenus()
         }
         return a;
     };
-    auto menu = [bar](const char* name, const QString& title) {
-        QMenu* m = bar->addMenu(title);
-        m->setObjectName(QString::fromLatin1(name));
-        m->menuAction()->setObjectName(QString::fromLatin1(name));
-        return m;
-    };
+    auto menu = [&menus](const char* name, const QString& title) { return addMenu(menus, name, title); };
     QMenu* edit = menu("MnuMain", QStringLiteral("&Edit"));
     connect(action(edit, "mnuEdit", QStringLiteral("Edit Invoice/Price Quote Headers")), &QAction::triggered, this, &Form13::mnuEdit_Click);
     connect(action(edit, "mnuChangeRportTitle", QStringLiteral("Change Report Title")), &QAction::triggered, this,
@@ -360,20 +331,7 @@ void Form13::buildMenus()
     QMenu* settings = menu("mnusettings", QStringLiteral("&Settings"));
     mnuIncludePhoneNumber = action(settings, "mnuIncludePhoneNumber", PhoneOffer);
     connect(mnuIncludePhoneNumber, &QAction::triggered, this, &Form13::mnuIncludePhoneNumber_Click);
-    for (const char* spacer : {"MnuSpace1", "MnuSpace2"}) {
-        QAction* a = bar->addAction(QStringLiteral("    "));
-        a->setObjectName(QString::fromLatin1(spacer));
-        a->setEnabled(false);
-    }
-    QAction* first = bar->addAction(QStringLiteral("Move First"));
-    first->setObjectName(QStringLiteral("mnuMoveFirst"));
-    QAction* last = bar->addAction(QStringLiteral("Move Last"));
-    last->setObjectName(QStringLiteral("mnuMoveLast"));
-    connect(first, &QAction::triggered, this, [this] {
-        browser().moveFirst();
-    });
-    connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
-    m_menusWhileAdding = {edit->menuAction(), reports->menuAction(), settings->menuAction(), first, last};
+    m_menusWhileAdding = {edit->menuAction(), reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
 }
 
 void Form13::setUpBrowser()
@@ -392,34 +350,7 @@ void Form13::setUpBrowser()
     c.focusBox = Text70;
     c.disabledWhileAdding = {Command1, Command2, Command6, Command7, Command8, Command9, Command3};
     c.actionsDisabledWhileAdding = m_menusWhileAdding;
-    RecordBrowser::Hooks h;
-    h.fillfields = [this](const Recordset& rs) { fillFromRow(rs); };
-    h.clearFields = [this] {
-        clearRecordBoxes();
-        for (QCheckBox* s : {Check2, Check3, Check4})
-            s->setChecked(false);
-        m_storedNumber.clear();
-    };
-    h.startNew = [this] {
-        const Widgets::WaitCursor hourglass;
-        clearRecordBoxes();
-        Check2->setChecked(false);
-        Check3->setChecked(false);
-        Check4->setChecked(true);
-        box("Text71")->setText(DateText::todayText(m_main.dateFormat()));
-        m_proposedNumber = InvoiceRecord::Numbers.proposal(m_main.conn);
-        box("Text68")->setText(m_proposedNumber);
-        box("Text1")->setFocus();
-    };
-    h.writeFields = [this](Recordset& rs) { writeRow(rs); };
-    h.numberNew = [this](Recordset& rs) {
-        QLineEdit* number = box("Text68");
-        number->setText(InvoiceRecord::Numbers.atWrite(m_main.conn, number->text(), m_proposedNumber));
-        rs.setValue(InvoiceRecord::Numbers.column, number->text());
-    };
-    h.canUpdate = [this] { return numberAccepted(); };
-    h.saved = [this](bool) { m_storedNumber = box("Text68")->text(); };
-    setUpRecords(d, c, h);
+    setUpRecords(d, c, documentHooks());
 }
 
 void Form13::load()
@@ -429,7 +360,7 @@ void Form13::load()
     Check1->setChecked(Settings::get(InvoiceKeys::AdditionalSigLine).trimmed() == u"1");
     setQuietly(box("Text69"), Settings::get(InvoiceKeys::SalesTax));
     const QString terms = Settings::get(InvoiceKeys::Terms);
-    m_messages->load(m_main.isMultipleProperty());
+    m_messages->load(main().isMultipleProperty());
     const int termsIndex = int(InvoiceRecord::termsCaptions().indexOf(terms));
     if (termsIndex >= 0) {
         m_terms->button(termsIndex)->setChecked(true);
@@ -437,21 +368,12 @@ void Form13::load()
     }
     const QString charged = Settings::get(InvoiceKeys::SalesTaxCharged);
     if (charged == u"Yes")
-        Option10->click();
+        Option10->setChecked(true);
     else if (charged == u"No")
-        Option11->click();
-    const std::optional<Money::Currency> currency = Money::fromSetting(Settings::get(CommonKeys::CurrencyType));
-    bytCurrencyType = currency ? quint8(*currency) : quint8(Settings::get(CommonKeys::CurrencyType).toUInt());
-    strCurrType = currencySign(bytCurrencyType);
+        Option11->setChecked(true);
+    m_currency = Money::fromSetting(Settings::get(CommonKeys::CurrencyType));
 
-    try {
-        browser().open(m_main.conn);
-    } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The work.mdb database file is currently opened by another process. You must close that "
-                                                  "process and restart Velmora before you can continue.")
-                                       + QStringLiteral("\r\n\r\n") + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Database Error"));
-    }
+    openRecords(main().conn, databaseHeldText(), MsgIcon::Critical);
     fncTotals();
     QTimer::singleShot(0, this, [this] { focusSink(); });
 }
@@ -491,7 +413,14 @@ void Form13::clearRecordBoxes()
 {
     for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
         setQuietly(box(b.name), QString());
+    for (QCheckBox* s : {Check2, Check3, Check4})
+        s->setChecked(false);
     fncTotals();
+}
+
+void Form13::newDocument()
+{
+    Check4->setChecked(true);
 }
 
 void Form13::fillFromRow(const Recordset& rs)
@@ -502,7 +431,6 @@ void Form13::fillFromRow(const Recordset& rs)
     int i = 0;
     for (const InvoiceRecord::Status& s : InvoiceRecord::statuses())
         const_cast<QCheckBox*>(checks[i++])->setChecked(Vb::isTrue(rs.value(QString::fromLatin1(s.column))));
-    m_storedNumber = box("Text68")->text();
     fncTotals();
 }
 
@@ -521,31 +449,33 @@ void Form13::fncTotals()
     m_totals->recompute();
 }
 
-bool Form13::numberAccepted()
+void Form13::Command1_Click()
 {
-    QLineEdit* name = box("Text1");
-    QLineEdit* number = box("Text68");
-    if (name->text().isEmpty()) {
-        Dialogs::instance().msgBox(QStringLiteral("The Customer Name field is blank. If you don't want to create a new record click Cancel."),
-                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-        name->setFocus();
-        return false;
-    }
-    // Nothing here holds the database: a number taken at the write is taken inside its transaction.
-    const DocumentRules::NumberCheck check = DocumentRules::checkNumber(isAdding(), number->text(), m_proposedNumber, m_storedNumber);
-    if (check == DocumentRules::NumberCheck::Blank) {
-        Dialogs::instance().msgBox(QStringLiteral("The Invoice Number field is blank. If you don't want to create a new record click Cancel."),
-                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-        number->setFocus();
-        return false;
-    }
-    if (check == DocumentRules::NumberCheck::MustBeFree && InvoiceRecord::rowsNumbered(m_main.conn, number->text()) > 0) {
-        Dialogs::instance().msgBox(InvoiceRecord::numberInUseText(number->text()), MsgButtons::OKOnly, MsgIcon::Information,
-                                   QStringLiteral("Number In Use"));
-        number->setFocus();
-        return false;
-    }
-    return true;
+    QPointer<Form13> self(this);
+    showPrinterDialog(Form12::Design{
+        QStringLiteral("form14"),
+        QStringLiteral("Choose Printer For Invoice"),
+        QStringLiteral("You can Save Invoices to PDF by downloading the Free program CutePDF Writer from our website at "),
+        QString::fromLatin1(InvoiceKeys::InvoiceRememberIfCopies.name),
+        QString::fromLatin1(InvoiceKeys::InvoiceNumberOfPrintCopies.name),
+        [self](Form12& dialog) {
+            if (!self)
+                return;
+            try {
+                Form15::print(self->shownInvoice(), dialog.strNum);
+            } catch (const VbError& e) {
+                // The dialog stays open for another try; the printer's own failure it reports itself.
+                if (e.number() != VbError::PrinterError)
+                    Dialogs::instance().msgBox(QStringLiteral("The invoice could not be printed.") + QStringLiteral("\r\n\r\n") + e.reason(),
+                                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Printer Error"));
+                throw;
+            }
+        },
+        [self] {
+            if (self)
+                self->focusSink();
+        },
+    });
 }
 
 void Form13::Command5_Click()
@@ -597,12 +527,11 @@ void Form13::Command9_Click()
                                QStringLiteral("Not Found"));
 }
 
-void Form13::statusClicked(QCheckBox* clicked)
+void Form13::statusTicked(QCheckBox* ticked)
 {
-    if (!clicked->isChecked())
-        return;
+    // One status at a time, however it came to be ticked.
     for (QCheckBox* c : {Check2, Check3, Check4}) {
-        if (c != clicked)
+        if (c != ticked)
             c->setChecked(false);
     }
 }
@@ -610,7 +539,7 @@ void Form13::statusClicked(QCheckBox* clicked)
 void Form13::dateStep(int days)
 {
     QLineEdit* date = box("Text71");
-    const DateText::Pattern pattern = m_main.dateFormat();
+    const DateText::Pattern pattern = main().dateFormat();
     if (DateText::readsAsDate(date->text(), pattern))
         date->setText(DateText::step(date->text(), pattern, days));
     focusSink();
@@ -628,7 +557,7 @@ void Form13::entered(QLineEdit* b)
         QTimer::singleShot(0, b, &QLineEdit::selectAll);
     };
     if (name == u"Text71") {
-        b->setText(DateText::todayText(m_main.dateFormat()));
+        b->setText(DateText::todayText(main().dateFormat()));
         QTimer::singleShot(0, b, &QLineEdit::selectAll);
     } else if (name == u"Text4" && !box("Text2")->text().isEmpty()) {
         offer(InvoiceKeys::DefaultInvoiceCity);
@@ -641,7 +570,7 @@ void Form13::entered(QLineEdit* b)
 
 void Form13::left(QLineEdit* b)
 {
-    if (m_totals->left(b) || m_messages->left(b, m_main.isMultipleProperty()))
+    if (m_totals->left(b) || m_messages->left(b, main().isMultipleProperty()))
         return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
@@ -652,7 +581,7 @@ void Form13::left(QLineEdit* b)
         }
     }
     if (name == u"Text71") {
-        const InvoiceRecord::DateOutcome out = InvoiceRecord::dateLeft(b->text(), m_main.dateFormat());
+        const InvoiceRecord::DateOutcome out = InvoiceRecord::dateLeft(b->text(), main().dateFormat());
         b->setText(out.text);
         if (out.improper)
             Dialogs::instance().msgBox(InvoiceRecord::improperDateText(), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Date Error"));
@@ -669,26 +598,6 @@ void Form13::left(QLineEdit* b)
                                              : InvoiceKeys::DefaultInvoiceZip,
                           t);
     }
-}
-
-bool Form13::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* b = qobject_cast<QLineEdit*>(watched);
-    if (b && b != Text70 && !m_inRule) {
-        if (event->type() == QEvent::FocusIn) {
-            entered(b);
-        } else if (event->type() == QEvent::FocusOut) {
-            // A message of the rule moves the focus again; that move runs no second rule.
-            m_inRule = true;
-            left(b);
-            m_inRule = false;
-        } else if (event->type() == QEvent::KeyPress && b->objectName() == u"Text71"
-                   && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
-            b->setText(DateText::todayText(m_main.dateFormat()));
-            return true;
-        }
-    }
-    return RecordWindow::eventFilter(watched, event);
 }
 
 void Form13::closeEvent(QCloseEvent* event)
@@ -738,17 +647,16 @@ void Form13::runList(InvoiceLists::Variant variant)
         focusSink();
     Widgets::WaitCursor hourglass;
     InvoiceLists::Options o;
-    o.company = m_main.strCompanyName;
-    o.dateFormat = m_main.strDateFormat;
+    o.company = main().strCompanyName;
+    o.dateFormat = main().strDateFormat;
     o.rate = box("Text69")->text();
     o.taxShipping = Option10->isChecked();
-    o.currencyType = bytCurrencyType;
-    o.currencySign = strCurrType;
+    o.currency = m_currency;
     o.dateLang = Settings::get(InvoiceKeys::ListDateLang);
     o.totalLang = Settings::get(InvoiceKeys::ListTotalLang);
     try {
         frmScreenForm::unloadViewer();
-        const ReportOutput out = InvoiceLists::write(variant, m_main.conn, o);
+        const ReportOutput out = InvoiceLists::write(variant, main().conn, o);
         ReportView view;
         view.workOrders = false;
         view.hint = false;
@@ -800,43 +708,8 @@ void Form13::mnuEdit_Click()
 void Form13::Command3_Click()
 {
     focusSink();
-    Widgets::WaitCursor hourglass;
-    const QString company = Settings::get(CommonKeys::CompanyName);
-    if (company == Settings::defaultOf(CommonKeys::CompanyName)) {
-        hourglass.release();
-        Dialogs::instance().msgBox(QStringLiteral("You have not setup your Company Information. To do so click Settings, Properties, then "
-                                                  "Change Company/Owner Information on the main window and follow the directions. You "
-                                                  "can't print an envelope until this is done."),
-                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Please Setup Company Information"));
+    const EnvelopePrint::Outcome done = EnvelopePrint::print(EnvelopePage::deliveryAddress(
+        box("Text1")->text(), box("Text2")->text(), box("Text3")->text(), box("Text4")->text(), box("Text5")->text(), box("Text6")->text()));
+    if (done == EnvelopePrint::Outcome::NoCompany)
         focusSink();
-        return;
-    }
-    const QString printerError = Form12::printerErrorText();
-    if (!Printing::hasPrinter()) {
-        hourglass.release();
-        Dialogs::instance().msgBox(printerError, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Printer Error"));
-        return;
-    }
-    hourglass.release();
-    const MsgAnswer answer = Dialogs::instance().msgBox(
-        QStringLiteral("Place a No. 10 size business Envelope in your printer then press ok to print, or click cancel to exit. The current "
-                       "default printer is (")
-            + Printing::currentPrinter() + QStringLiteral(")."),
-        MsgButtons::OKCancel, MsgIcon::None, QStringLiteral("Print Envelope"));
-    if (answer != MsgAnswer::vbOK)
-        return;
-    const Widgets::WaitCursor printing;
-    const PageForm form = EnvelopePage::build(
-        EnvelopePage::returnAddress(company, Settings::get(CommonKeys::CompanyAddress), Settings::get(CommonKeys::CompanyCity),
-                                    Settings::get(CommonKeys::CompanyState), Settings::get(CommonKeys::CompanyZip)),
-        EnvelopePage::deliveryAddress(box("Text1")->text(), box("Text2")->text(), box("Text3")->text(), box("Text4")->text(),
-                                      box("Text5")->text(), box("Text6")->text()));
-    try {
-        auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), 1, QString()});
-        printer->setPageLayout(EnvelopePage::pageLayout());
-        Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
-    } catch (const VbError& e) {
-        Dialogs::instance().msgBox(e.number() == VbError::PrinterError ? printerError : e.reason(), MsgButtons::OKOnly, MsgIcon::Critical,
-                                   QStringLiteral("Printer Error"));
-    }
 }

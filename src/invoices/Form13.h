@@ -1,10 +1,9 @@
 #pragma once
 
-#include "common/records/RecordWindow.h"
+#include "common/records/DocumentWindow.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/InvoicePage.h"
 
-#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -24,7 +23,7 @@ struct WorkOrder;
 // The invoice and price-quote window over Invoices: one invoice at a time in the order of its
 // number, its ten lines and totals column, the payment status and the terms; printing, the
 // lists, the envelope and the page's headings and logo are reached from it.
-class Form13 final : public RecordWindow
+class Form13 final : public DocumentWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form13)
@@ -51,34 +50,30 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fillFromRow(const Recordset& rs) override;
+    void writeRow(Recordset& rs) override;
+    void clearRecordBoxes() override;
+    void newDocument() override;
+    void entered(QLineEdit* b) override;
+    void left(QLineEdit* b) override;
 
 private:
     void buildControls();
     void buildMenus();
     void load();
     void setUpBrowser();
-    QLineEdit* box(const char* name) const;
-    void clearRecordBoxes();
-    void fillFromRow(const Recordset& rs);
-    void writeRow(Recordset& rs);
+    void Command1_Click();   // Print
     void Command5_Click();   // Update
     void Command9_Click();   // Find
     void Command3_Click();   // Print Envelope
-    void entered(QLineEdit* b);
-    void left(QLineEdit* b);
     void dateStep(int days);
-    void statusClicked(QCheckBox* clicked);
+    void statusTicked(QCheckBox* ticked);
     void mnuChangeRportTitle_Click();
     void mnuIncludePhoneNumber_Click();
     void mnuEdit_Click();
-    bool numberAccepted();
 
-    MainContext& m_main;
     // The currency the lists write, as the window read it at load.
-    QString strCurrType;
-    quint8 bytCurrencyType = 1;
-    QHash<QString, QLineEdit*> m_boxes;
+    std::optional<Money::Currency> m_currency;
     std::unique_ptr<TotalsColumn> m_totals;
     std::unique_ptr<MessageLines> m_messages;
     QCheckBox* Check1 = nullptr;
@@ -102,7 +97,4 @@ private:
     QLineEdit* Text70 = nullptr;
     QAction* mnuIncludePhoneNumber = nullptr;
     QList<QAction*> m_menusWhileAdding;
-    QString m_proposedNumber;   // what Add New put in the number box
-    QString m_storedNumber;     // the number of the row shown, as stored
-    bool m_inRule = false;      // a leave rule's message is up: the focus it moves runs no rule
 };

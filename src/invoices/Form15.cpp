@@ -1,6 +1,7 @@
 #include "invoices/Form15.h"
 
 #include "common/Program.h"
+#include "common/printing/PagePrint.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
@@ -16,8 +17,7 @@ void print(const InvoicePage::Shown& shown, int copies, const QString& outputFil
         Dialogs::instance().msgBox(page.logoMissing ? InvoicePage::logoMissingText() : InvoicePage::logoUnreadableText(), MsgButtons::OKOnly,
                                    MsgIcon::Information, InvoicePage::logoMissingTitle());
     const Widgets::WaitCursor hourglass;
-    auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), copies, outputFile});
-    Printing::printPageForms(*printer, [&page](QPainter& painter) { return renderPageForms(painter, {page.form}); });
+    printForms(Printing::PrintJob{Program::title(), copies, outputFile}, {page.form});
 }
 
 } // namespace Form15

@@ -2,10 +2,8 @@
 
 #include "common/Program.h"
 #include "common/Rights.h"
-#include "common/printing/Form12.h"
 #include "common/reports/ReportWindow.h"
 #include "invoices/Form13.h"
-#include "invoices/Form15.h"
 #include "invoices/Form23.h"
 #include "invoices/InvoiceLists.h"
 #include "invoices/InvoiceLogo.h"
@@ -30,32 +28,6 @@ void focusInvoiceWindow()
 {
     if (Form13* f = invoiceWindow())
         f->focusSink();
-}
-
-Form12::Design form14Design()
-{
-    return Form12::Design{
-        QStringLiteral("form14"),
-        QStringLiteral("Choose Printer For Invoice"),
-        QStringLiteral("You can Save Invoices to PDF by downloading the Free program CutePDF Writer from our website at "),
-        QString::fromLatin1(InvoiceKeys::InvoiceRememberIfCopies.name),
-        QString::fromLatin1(InvoiceKeys::InvoiceNumberOfPrintCopies.name),
-        [](Form12& dialog) {
-            Form13* invoice = invoiceWindow();
-            if (!invoice)
-                return;
-            try {
-                Form15::print(invoice->shownInvoice(), dialog.strNum);
-            } catch (const VbError& e) {
-                // The dialog stays open for another try; the printer's own failure it reports itself.
-                if (e.number() != VbError::PrinterError)
-                    Dialogs::instance().msgBox(QStringLiteral("The invoice could not be printed.") + QStringLiteral("\r\n\r\n") + e.reason(),
-                                               MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Printer Error"));
-                throw;
-            }
-        },
-        &focusInvoiceWindow,
-    };
 }
 
 // Whether the user may work in the invoice window: those who cannot see its own menu item
@@ -91,7 +63,6 @@ void installInvoiceCommands(Form1& main)
     WindowRegistry& windows = WindowRegistry::instance();
     QPointer<Form1> window(&main);
     windows.registerWindow(QStringLiteral("Form13"), [window]() -> QWidget* { return window ? new Form13(*window) : nullptr; });
-    windows.registerWindow(QStringLiteral("form14"), [] { return new Form12(form14Design()); });
     windows.registerWindow(QStringLiteral("Form23"), [window] { return new Form23(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });
     windows.registerWindow(QStringLiteral("InvoiceLogo"),
                            [window] { return new InvoiceLogo(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });

@@ -8,15 +8,6 @@
 
 namespace InvoiceLists {
 
-namespace {
-
-QString withSign(const QString& amount, const Options& o)
-{
-    return o.currencyType == 7 ? amount + o.currencySign : o.currencySign + amount;
-}
-
-} // namespace
-
 const Design& design(Variant variant)
 {
     static const Design designs[] = {
@@ -56,11 +47,11 @@ ReportOutput write(Variant variant, Database& db, const Options& o)
         for (int i = 4; i < 14; ++i)
             extended << q.value(i).toString();
         const qint64 total = Totals::storedTotal(extended, q.value(14).toString(), q.value(15).toString(), o.rate, o.taxShipping);
-        file.writeLine(o.totalLang + QStringLiteral(": ") + withSign(Money::writePlain(total), o));
+        file.writeLine(o.totalLang + QStringLiteral(": ") + Totals::inCurrency(Money::writePlain(total), o.currency));
         sum = Money::add(sum, total).value_or(sum);
         file.endRecord();
     }
-    file.writeFoot(2, {QStringLiteral("Total Amount: ") + withSign(Money::writePlain(sum), o)}, ReportFile::TotalsLast);
+    file.writeFoot(2, {QStringLiteral("Total Amount: ") + Totals::inCurrency(Money::writePlain(sum), o.currency)}, ReportFile::TotalsLast);
     return file.close();
 }
 

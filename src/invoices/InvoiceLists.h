@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/reports/ReportFile.h"
+#include "platform/Money.h"
 
 #include <QString>
 
@@ -25,8 +26,7 @@ struct Options
     QString dateFormat;
     QString rate;             // the window's tax rate box
     bool taxShipping = true;  // its "Yes" option
-    int currencyType = 1;     // bytCurrencyType
-    QString currencySign;     // strCurrType
+    std::optional<Money::Currency> currency = Money::Currency::Dollar;   // none: plain amounts
     QString dateLang;         // strDateLang as the lists read it
     QString totalLang;
 };

@@ -4,6 +4,7 @@
 #include "common/Totals.h"
 #include "invoices/InvoiceRecord.h"
 #include "invoices/Keys.h"
+#include "platform/Money.h"
 #include "platform/Settings.h"
 
 #include <QFileInfo>
@@ -36,20 +37,6 @@ PageLine rule(const QByteArray& name, int x1, int x2, int y)
     l.from = QPoint(x1, y);
     l.to = QPoint(x2, y);
     return l;
-}
-
-// The six totals in the stored currency; type 4 and unknown types print as the window shows.
-QString inCurrency(const QString& shown, const QString& type)
-{
-    const QString t = type.trimmed();
-    const QString amount = Totals::formatted(shown);
-    if (t == u"1") return shown.isEmpty() ? QString() : u'$' + amount;
-    if (t == u"2") return shown.isEmpty() ? QString() : QStringLiteral("\u00a3") + amount;
-    if (t == u"3") return shown.isEmpty() ? QString() : QStringLiteral("\u20ac") + amount;
-    if (t == u"5") return QStringLiteral("SR") + amount;
-    if (t == u"6") return shown.isEmpty() ? QString() : u'R' + amount;
-    if (t == u"7") return amount + QStringLiteral(" kr");
-    return shown;
 }
 
 bool isDigitsNumber(const QString& text)
@@ -177,7 +164,7 @@ Page build(const Shown& in, const Settings& s)
     const bool noDiscount = in.discount.isEmpty();
     for (const Row& row : rows) {
         PageLabel head = label(row.head, 8925, row.y, 975, row.headHeight, h[size_t(row.heading)], 8.25, true);
-        PageLabel value = label(row.value, 9975, row.y, 1095, 255, inCurrency(*row.text, s.currencyType), 8.25, false, PageAlign::Right);
+        PageLabel value = label(row.value, 9975, row.y, 1095, 255, Totals::inCurrency(*row.text, Money::fromSetting(s.currencyType)), 8.25, false, PageAlign::Right);
         value.underline = QByteArray(row.value) == "Total";
         bool shown = true;
         if (row.heading == 9 || row.heading == 10)

@@ -1,6 +1,7 @@
 #include "knowledgebase/Form43.h"
 
 #include "common/Program.h"
+#include "common/printing/PagePrint.h"
 #include "knowledgebase/Articles.h"
 #include "platform/ui/Printing.h"
 
@@ -102,9 +103,7 @@ QList<PageForm> pages(const Source& article)
 
 void print(const Source& article, const QString& pdfFile)
 {
-    const QList<PageForm> forms = pages(article);
-    auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), 0, pdfFile});
-    Printing::printPageForms(*printer, [&forms](QPainter& painter) { return renderPageForms(painter, forms); });
+    printForms(Printing::PrintJob{Program::title(), 0, pdfFile}, pages(article));
 }
 
 } // namespace Form43

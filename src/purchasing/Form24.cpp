@@ -6,6 +6,7 @@
 #include "common/Program.h"
 #include "common/TotalsColumn.h"
 #include "common/printing/Form12.h"
+#include "common/printing/PagePrint.h"
 #include "common/records/RecordBrowser.h"
 #include "common/reports/frmScreenForm.h"
 #include "platform/DateText.h"
@@ -15,10 +16,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
-#include "platform/ui/WindowRegistry.h"
 #include "purchasing/Keys.h"
 #include "purchasing/PurchaseOrders.h"
-#include "purchasing/RecordParts.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -32,6 +31,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -58,36 +58,34 @@ const Remembered RememberedBoxes[] = {
     {"Text80", &DefaultPOShippingMethod}, {"Text81", &DefaultPOShippingTerms},
 };
 
-void setQuietly(QLineEdit* box, const QString& text)
+DocumentWindow::DocumentDesign orderDesign()
 {
-    if (box->text() == text)
-        return;
-    const QSignalBlocker quiet(box);
-    box->setText(text);
-}
-
-QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
+    DocumentWindow::DocumentDesign d;
+    d.numbering = &PurchaseOrders::Numbers;
+    d.numberBox = QStringLiteral("Text83");
+    d.numberField = QStringLiteral("Purchase Order Number");
+    d.dateBox = QStringLiteral("Text84");
+    d.dateField = QStringLiteral("Purchase Order Date");
+    d.nameBox = QStringLiteral("Text2");
+    d.nameField = QStringLiteral("Company Name");
+    d.firstBox = QStringLiteral("Text1");
+    d.todayBoxes = {QStringLiteral("Text84"), QStringLiteral("Text82")};
+    return d;
 }
 
 } // namespace
 
-Form24::Form24(MainContext& main, QWidget* parent)
-    : RecordWindow(parent)
-    , m_main(main)
+Form24::Form24(MainContext& context, QWidget* parent)
+    : DocumentWindow(context, orderDesign(), parent)
 {
     setObjectName(QStringLiteral("Form24"));
     setAttribute(Qt::WA_DeleteOnClose);
 
-    const RecordParts::Menus menus = RecordParts::menuBar(this, "mnureports");
-    QAction* all = menus.reports->addAction(QStringLiteral("All Purchase Orders"));
+    const Menus menus = makeMenuBar();
+    QMenu* reports = addMenu(menus, "mnureports", QStringLiteral("&Reports"));
+    QAction* all = reports->addAction(QStringLiteral("All Purchase Orders"));
     all->setObjectName(QStringLiteral("mnuAllPO"));
-    auto* settings = new QMenu(QStringLiteral("&Settings"), menus.bar);
-    settings->menuAction()->setObjectName(QStringLiteral("mnuSettings"));
-    menus.bar->insertMenu(menus.bar->actions().at(1), settings);
+    QMenu* settings = addMenu(menus, "mnuSettings", QStringLiteral("&Settings"));
     mnuEditMethodLabel = settings->addAction(QString());
     mnuEditMethodLabel->setObjectName(QStringLiteral("mnuEditMethodLabel"));
     mnuEditTerm = settings->addAction(QString());
@@ -247,9 +245,9 @@ Form24::Form24(MainContext& main, QWidget* parent)
         buttons->addWidget(b);
     layout->addLayout(buttons);
     Text89 = Widgets::focusSink(this, "Text89");
-    layout->addLayout(RecordParts::arrowRow(this, &Command2, "Command2", &Command3, "Command3", Text89));
+    layout->addLayout(arrowRow(&Command2, "Command2", &Command3, "Command3", Text89));
 
-    Widgets::paintBackground(this, main.backgroundColor,
+    Widgets::paintBackground(this, context.backgroundColor,
                              {lines, findChild<QWidget*>(QStringLiteral("VendorFrame")), findChild<QWidget*>(QStringLiteral("ShipToFrame")),
                               tax, Delivery, Terms, findChild<QWidget*>(QStringLiteral("Frame2")), message, details, Check1, Option10,
                               Option11, Picture1, Command1, Command4, Command5, Command6, Command7});
@@ -267,51 +265,21 @@ Form24::Form24(MainContext& main, QWidget* parent)
     c.next = Command3;
     c.focusBox = Text89;
     c.disabledWhileAdding = {Command1, Command2, Command6, Command3, Command7};
-    c.actionsDisabledWhileAdding = {menus.reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
-    RecordBrowser::Hooks h;
-    h.fillfields = [this](const Recordset& rs) {
-        for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
-            box(col.box)->setText(rs.text(col.name));
-        m_storedNumber = box("Text83")->text();
-    };
-    h.clearFields = [this] {
-        clearRecordBoxes();
-        m_storedNumber.clear();
-    };
-    h.startNew = [this] {
-        const Widgets::WaitCursor hourglass;
-        clearRecordBoxes();
-        box("Text84")->setText(DateText::todayText(m_main.dateFormat()));
-        m_proposedNumber = PurchaseOrders::Numbers.proposal(m_main.conn);
-        box("Text83")->setText(m_proposedNumber);
-        box("Text1")->setFocus();
-    };
-    h.writeFields = [this](Recordset& rs) {
-        for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
-            rs.setValue(col.name, box(col.box)->text());
-    };
-    h.numberNew = [this](Recordset& rs) {
-        QLineEdit* number = box("Text83");
-        number->setText(PurchaseOrders::Numbers.atWrite(m_main.conn, number->text(), m_proposedNumber));
-        rs.setValue(PurchaseOrders::Numbers.column, number->text());
-    };
-    h.canUpdate = [this] { return numberAccepted(); };
-    h.saved = [this](bool) { m_storedNumber = box("Text83")->text(); };
-    setUpRecords(d, c, h);
+    c.actionsDisabledWhileAdding = {reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
+    setUpRecords(d, c, documentHooks());
 
     connect(Command1, &QPushButton::clicked, this, &Form24::Command1_Click);
-    connect(Command6, &QPushButton::clicked, this, [this] { RecordParts::removeShown(this); });
+    connect(Command6, &QPushButton::clicked, this, &Form24::removeShown);
     connect(Command7, &QPushButton::clicked, this, &QWidget::close);
-    RecordParts::connectMoves(this, menus);
     connect(all, &QAction::triggered, this, &Form24::mnuAllPO_Click);
     connect(mnuEditMethodLabel, &QAction::triggered, this, [this] { editLabel(true); });
     connect(mnuEditTerm, &QAction::triggered, this, [this] { editLabel(false); });
     connect(UpDown2, &Widgets::ArrowSpinner::upClicked, this, [this] {
-        box("Text84")->setText(DateText::step(box("Text84")->text(), m_main.dateFormat(), 1));
+        box("Text84")->setText(DateText::step(box("Text84")->text(), main().dateFormat(), 1));
         Text89->setFocus();
     });
     connect(UpDown2, &Widgets::ArrowSpinner::downClicked, this, [this] {
-        box("Text84")->setText(DateText::step(box("Text84")->text(), m_main.dateFormat(), -1));
+        box("Text84")->setText(DateText::step(box("Text84")->text(), main().dateFormat(), -1));
         Text89->setFocus();
     });
     TotalsColumn::Boxes column;
@@ -352,29 +320,16 @@ Form24::Form24(MainContext& main, QWidget* parent)
     });
     connect(Check1, &QCheckBox::toggled, this,
             [](bool on) { Settings::put(PurchaseAdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
-    connect(&main.changes(), &ContextSignals::companyChanged, this, &Form24::retitle);
+    connect(&context.changes(), &ContextSignals::companyChanged, this, &Form24::retitle);
 
-    RecordParts::fixAndCentre(this);
-    RecordParts::openRecords(this, main.conn, QStringLiteral("purchase orders"));
+    fixAndCentre();
+    openRecords(context.conn, databaseHeldText(), MsgIcon::Critical);
     fncTotals();
     // The focus box takes the focus once the window is up.
     QTimer::singleShot(10, this, [this] { Text89->setFocus(); });
 }
 
 Form24::~Form24() = default;
-
-QLineEdit* Form24::addBox(const QString& name, int limit, const QString& tip)
-{
-    auto* b = new QLineEdit(this);
-    b->setObjectName(name);
-    if (!tip.isEmpty())
-        b->setToolTip(tip);
-    if (limit > 0)
-        Widgets::limitTyping(b, limit);
-    b->installEventFilter(this);
-    m_boxes.insert(name, b);
-    return b;
-}
 
 void Form24::retitle()
 {
@@ -393,12 +348,24 @@ void Form24::loadSettings()
     mnuEditTerm->setText(QStringLiteral("Edit ") + terms + QStringLiteral(" Label"));
     Terms->setTitle(terms);
 
-    m_messages->load(m_main.isMultipleProperty());
+    m_messages->load(main().isMultipleProperty());
     const QString charged = Settings::get(PurchaseSalesTaxCharged);
     if (charged == QLatin1String("Yes"))
         Option10->setChecked(true);
     else if (charged == QLatin1String("No"))
         Option11->setChecked(true);
+}
+
+void Form24::fillFromRow(const Recordset& rs)
+{
+    for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
+        box(col.box)->setText(rs.text(col.name));
+}
+
+void Form24::writeRow(Recordset& rs)
+{
+    for (const PurchaseOrders::Column& col : PurchaseOrders::columns())
+        rs.setValue(col.name, box(col.box)->text());
 }
 
 void Form24::clearRecordBoxes()
@@ -412,63 +379,13 @@ void Form24::fncTotals()
     m_totals->recompute();
 }
 
-bool Form24::numberAccepted()
-{
-    auto refuse = [](QLineEdit* b, const QString& text, const QString& title) {
-        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Information, title);
-        b->setFocus();
-        return false;
-    };
-    const QString empty = QStringLiteral("Empty Field");
-    if (box("Text2")->text().isEmpty())
-        return refuse(box("Text2"),
-                      QStringLiteral("The Company Name field is blank. If you don't want to create a new record click Cancel."), empty);
-    QLineEdit* number = box("Text83");
-    const DocumentRules::NumberCheck check =
-        DocumentRules::checkNumber(browser().isAdding(), number->text(), m_proposedNumber, m_storedNumber);
-    if (check == DocumentRules::NumberCheck::Blank)
-        return refuse(number,
-                      QStringLiteral("The Purchase Order Number field is blank. If you don't want to create a new record click Cancel."),
-                      empty);
-    if (box("Text84")->text().isEmpty())
-        return refuse(box("Text84"),
-                      QStringLiteral("The Purchase Order Date field is blank. If you don't want to create a new record click Cancel."),
-                      empty);
-    if (check == DocumentRules::NumberCheck::MustBeFree && PurchaseOrders::rowsNumbered(m_main.conn, number->text()) > 0)
-        return refuse(number, PurchaseOrders::numberInUseText(number->text()), QStringLiteral("Number In Use"));
-    return true;
-}
-
-bool Form24::eventFilter(QObject* watched, QEvent* event)
-{
-    auto* b = qobject_cast<QLineEdit*>(watched);
-    if (b && m_boxes.value(b->objectName()) == b && !m_inRule) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11
-            && (b->objectName() == u"Text84" || b->objectName() == u"Text82")) {
-            b->setText(DateText::todayText(m_main.dateFormat()));
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window taking over (a message box, the main window) neither enters nor leaves a box.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                // A message of the rule moves the focus again; that move runs no second rule.
-                m_inRule = true;
-                event->type() == QEvent::FocusIn ? entered(b) : left(b);
-                m_inRule = false;
-            }
-        }
-    }
-    return RecordWindow::eventFilter(watched, event);
-}
-
 void Form24::entered(QLineEdit* b)
 {
     if (!browser().isAdding())
         return;
     const QString name = b->objectName();
     if (name == u"Text84") {
-        b->setText(DateText::todayText(m_main.dateFormat()));
+        b->setText(DateText::todayText(main().dateFormat()));
         QTimer::singleShot(0, b, &QLineEdit::selectAll);
         return;
     }
@@ -482,7 +399,7 @@ void Form24::entered(QLineEdit* b)
 
 void Form24::left(QLineEdit* b)
 {
-    if (m_totals->left(b) || m_messages->left(b, m_main.isMultipleProperty()))
+    if (m_totals->left(b) || m_messages->left(b, main().isMultipleProperty()))
         return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
@@ -499,13 +416,13 @@ void Form24::left(QLineEdit* b)
         }
     }
     if (name == u"Text84") {
-        const PurchaseOrders::DateOutcome out = PurchaseOrders::dateLeft(b->text(), m_main.dateFormat());
+        const PurchaseOrders::DateOutcome out = PurchaseOrders::dateLeft(b->text(), main().dateFormat());
         b->setText(out.text);
         if (out.improper)
             Dialogs::instance().msgBox(PurchaseOrders::improperDateText(), MsgButtons::OKOnly, MsgIcon::Information,
                                        QStringLiteral("Date Error"));
     } else if (name == u"Text82") {
-        b->setText(PurchaseOrders::deliveryDateLeft(b->text(), m_main.dateFormat()));
+        b->setText(PurchaseOrders::deliveryDateLeft(b->text(), main().dateFormat()));
     } else {
         for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
             const PurchaseOrders::Line& l = PurchaseOrders::line(n);
@@ -548,7 +465,7 @@ void Form24::mnuAllPO_Click()
     frmScreenForm::unloadViewer();
     ReportOutput out;
     try {
-        out = PurchaseOrders::writeList(m_main.conn, m_main.strCompanyName, m_main.strDateFormat, Settings::get(ListDateLang));
+        out = PurchaseOrders::writeList(main().conn, main().strCompanyName, main().strDateFormat, Settings::get(ListDateLang));
     } catch (const VbError& e) {
         hourglass.release();
         Dialogs::instance().msgBox(QStringLiteral("The list of purchase orders could not be written.\r\n\r\n") + e.reason(),
@@ -556,13 +473,13 @@ void Form24::mnuAllPO_Click()
         Text89->setFocus();
         return;
     }
-    frmScreenForm::showReport(PurchaseOrders::ListTitle, RecordParts::listView(this, QStringLiteral("Text89"), out.fontSize));
+    frmScreenForm::showReport(PurchaseOrders::ListTitle, listView(QStringLiteral("Text89"), out.fontSize));
 }
 
 PurchaseOrderPage::Shown Form24::shownOrder() const
 {
     PurchaseOrderPage::Shown s;
-    for (auto it = m_boxes.cbegin(); it != m_boxes.cend(); ++it)
+    for (auto it = boxes().cbegin(); it != boxes().cend(); ++it)
         s.boxes.insert(it.key(), it.value()->text());
     s.extraSignature = Check1->isChecked();
     s.methodCaption = Delivery->title();
@@ -573,46 +490,38 @@ PurchaseOrderPage::Shown Form24::shownOrder() const
 void Form24::printOrder(int copies, const QString& pdf)
 {
     // Every printing brings the main window's company place back into line with the settings.
-    m_main.strCompanyCity = Settings::get(CommonKeys::CompanyCity);
-    m_main.strCompanyState = Settings::get(CommonKeys::CompanyState);
-    m_main.strCompanyZip = Settings::get(CommonKeys::CompanyZip);
+    main().strCompanyCity = Settings::get(CommonKeys::CompanyCity);
+    main().strCompanyState = Settings::get(CommonKeys::CompanyState);
+    main().strCompanyZip = Settings::get(CommonKeys::CompanyZip);
     PurchaseOrderPage::Company company{Settings::get(CommonKeys::CompanyName),
                                        Settings::get(CommonKeys::CompanyAddress),
-                                       m_main.strCompanyCity,
-                                       m_main.strCompanyState,
-                                       m_main.strCompanyZip,
+                                       main().strCompanyCity,
+                                       main().strCompanyState,
+                                       main().strCompanyZip,
                                        Settings::get(CommonKeys::CompanyPhone),
                                        Settings::get(CommonKeys::CompanyFax)};
     const PageForm form = PurchaseOrderPage::build(shownOrder(), company, Money::fromSetting(Settings::get(CommonKeys::CurrencyType)));
-    auto printer = Printing::makePrinter(Printing::PrintJob{Program::title(), copies, pdf});
-    Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
+    printForms(Printing::PrintJob{Program::title(), copies, pdf}, {form});
 }
 
 void Form24::Command1_Click()
 {
-    WindowRegistry& windows = WindowRegistry::instance();
-    if (!windows.isLoaded(QStringLiteral("Form26"))) {
-        QPointer<Form24> self(this);
-        Form12::Design d{
-            QStringLiteral("Form26"),
-            QStringLiteral("Choose Printer For Purchase Order"),
-            QStringLiteral("You can Save Purchase Orders to PDF by downloading the Free program CutePDF Writer from our website at "),
-            QString::fromLatin1(PurchaseRememberIfCopies.name),
-            QString::fromLatin1(PurchaseNumberOfPrintCopies.name),
-            [self](Form12& dialog) {
-                if (self) {
-                    const Widgets::WaitCursor wait;
-                    self->printOrder(dialog.strNum);
-                }
-            },
-            [self] {
-                if (self)
-                    self->Text89->setFocus();
-            },
-        };
-        auto* dialog = new Form12(std::move(d));
-        dialog->setAttribute(Qt::WA_DeleteOnClose);
-        windows.add(dialog);
-    }
-    windows.show(QStringLiteral("Form26"));
+    QPointer<Form24> self(this);
+    showPrinterDialog(Form12::Design{
+        QStringLiteral("Form26"),
+        QStringLiteral("Choose Printer For Purchase Order"),
+        QStringLiteral("You can Save Purchase Orders to PDF by downloading the Free program CutePDF Writer from our website at "),
+        QString::fromLatin1(PurchaseRememberIfCopies.name),
+        QString::fromLatin1(PurchaseNumberOfPrintCopies.name),
+        [self](Form12& dialog) {
+            if (self) {
+                const Widgets::WaitCursor wait;
+                self->printOrder(dialog.strNum);
+            }
+        },
+        [self] {
+            if (self)
+                self->Text89->setFocus();
+        },
+    });
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "common/records/RecordWindow.h"
+#include "common/records/DocumentWindow.h"
 #include "purchasing/PurchaseOrderPage.h"
-
-#include <QHash>
 
 #include <memory>
 
@@ -20,7 +18,7 @@ class TotalsColumn;
 // The purchase-order window over PurchaseOrder: one order at a time, the highest number first,
 // with its vendor and ship-to blocks, ten lines that total themselves, the printed order and the
 // list of every order.
-class Form24 final : public RecordWindow
+class Form24 final : public DocumentWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(Form24)
@@ -37,24 +35,19 @@ public:
     void printOrder(int copies, const QString& pdf = QString());
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void fillFromRow(const Recordset& rs) override;
+    void writeRow(Recordset& rs) override;
+    void clearRecordBoxes() override;
+    void entered(QLineEdit* b) override;
+    void left(QLineEdit* b) override;
 
 private:
-    QLineEdit* box(const QString& name) const { return m_boxes.value(name); }
-    QLineEdit* box(const char* name) const { return m_boxes.value(QString::fromLatin1(name)); }
-    QLineEdit* addBox(const QString& name, int limit, const QString& tip);
     void retitle();
     void loadSettings();
-    void clearRecordBoxes();
-    bool numberAccepted();
-    void entered(QLineEdit* b);
-    void left(QLineEdit* b);
     void editLabel(bool method);
     void Command1_Click();
 
-    MainContext& m_main;
-    QHash<QString, QLineEdit*> m_boxes;
     std::unique_ptr<TotalsColumn> m_totals;
     std::unique_ptr<MessageLines> m_messages;
     QGroupBox* Delivery = nullptr;
@@ -72,7 +65,4 @@ private:
     QPushButton* Command6 = nullptr;
     QPushButton* Command7 = nullptr;
     QWidget* Text89 = nullptr;
-    QString m_proposedNumber;
-    QString m_storedNumber;
-    bool m_inRule = false;
 };

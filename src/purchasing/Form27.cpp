@@ -12,7 +12,6 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/Widgets.h"
 #include "purchasing/Inventory.h"
-#include "purchasing/RecordParts.h"
 
 #include <QAction>
 #include <QGridLayout>
@@ -52,10 +51,11 @@ Form27::Form27(MainContext& main, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Inventory Tallix By Velmora Software"));
 
-    const RecordParts::Menus menus = RecordParts::menuBar(this, "mnuReport");
-    QAction* all = menus.reports->addAction(QStringLiteral("All Inventory Items"));
+    const Menus menus = makeMenuBar();
+    QMenu* reports = addMenu(menus, "mnuReport", QStringLiteral("&Reports"));
+    QAction* all = reports->addAction(QStringLiteral("All Inventory Items"));
     all->setObjectName(QStringLiteral("mnuAllInventory"));
-    QAction* csv = menus.reports->addAction(QStringLiteral("Export All Inventory items to To Excel File"));
+    QAction* csv = reports->addAction(QStringLiteral("Export All Inventory items to To Excel File"));
     csv->setObjectName(QStringLiteral("mnuInventoryToCSV"));
 
     auto* layout = new QVBoxLayout(this);
@@ -110,7 +110,7 @@ Form27::Form27(MainContext& main, QWidget* parent)
     layout->addLayout(buttons);
     // The focus box: out of sight, yet able to take the focus (a hidden widget cannot).
     Text9 = Widgets::focusSink(this, "Text9");
-    layout->addLayout(RecordParts::arrowRow(this, &Command4, "Command4", &Command5, "Command5", Text9));
+    layout->addLayout(arrowRow(&Command4, "Command4", &Command5, "Command5", Text9));
 
     QList<QWidget*> order;
     for (QLineEdit* line : m_lines)
@@ -160,14 +160,13 @@ Form27::Form27(MainContext& main, QWidget* parent)
     h.canUpdate = [this] { return typeGiven(); };
     setUpRecords(d, c, h);
 
-    connect(Command3, &QPushButton::clicked, this, [this] { RecordParts::removeShown(this); });
+    connect(Command3, &QPushButton::clicked, this, [this] { removeShown(); });
     connect(Command6, &QPushButton::clicked, this, &QWidget::close);
-    RecordParts::connectMoves(this, menus);
     connect(all, &QAction::triggered, this, &Form27::mnuAllInventory_Click);
     connect(csv, &QAction::triggered, this, &Form27::mnuInventoryToCSV_Click);
 
-    RecordParts::fixAndCentre(this);
-    RecordParts::openRecords(this, main.conn, QStringLiteral("inventory items"));
+    fixAndCentre();
+    openRecords(main.conn, QStringLiteral("The inventory items could not be read from the database."));
 }
 
 Form27::~Form27() = default;
@@ -187,12 +186,7 @@ void Form27::setBoxText(int field, const QString& text)
 
 bool Form27::typeGiven()
 {
-    if (!m_lines[0]->text().isEmpty())
-        return true;
-    Dialogs::instance().msgBox(QStringLiteral("The Inventory Type field is blank. If you don't want to create a new record click Cancel."),
-                               MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-    m_lines[0]->setFocus();
-    return false;
+    return requireText(m_lines[0], QStringLiteral("Inventory Type"));
 }
 
 bool Form27::eventFilter(QObject* watched, QEvent* event)
@@ -257,7 +251,7 @@ void Form27::mnuAllInventory_Click()
         reportFailed(QStringLiteral("The list of inventory items could not be written."), e.reason());
         return;
     }
-    keepReachable(frmScreenForm::showReport(Inventory::ListTitle, RecordParts::listView(this, QStringLiteral("Text9"), out.fontSize)));
+    keepReachable(frmScreenForm::showReport(Inventory::ListTitle, listView(QStringLiteral("Text9"), out.fontSize)));
 }
 
 void Form27::keepReachable(QWidget* viewer)

@@ -8,7 +8,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "purchasing/PartsStock.h"
-#include "purchasing/RecordParts.h"
 
 #include <QAction>
 #include <QApplication>
@@ -41,8 +40,9 @@ Form31::Form31(MainContext& main, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Inventory Adjustment"));
 
-    const RecordParts::Menus menus = RecordParts::menuBar(this, "mnuReports");
-    QAction* all = menus.reports->addAction(QStringLiteral("All Inventory Items"));
+    const Menus menus = makeMenuBar();
+    QMenu* reports = addMenu(menus, "mnuReports", QStringLiteral("&Reports"));
+    QAction* all = reports->addAction(QStringLiteral("All Inventory Items"));
     all->setObjectName(QStringLiteral("mnuAllItems"));
 
     auto* layout = new QVBoxLayout(this);
@@ -90,7 +90,7 @@ Form31::Form31(MainContext& main, QWidget* parent)
         buttons->addWidget(b);
     layout->addLayout(buttons);
     Text3 = Widgets::focusSink(this, "Text3");
-    layout->addLayout(RecordParts::arrowRow(this, &cmdBack, "cmdBack", &cmdNext, "cmdNext", Text3));
+    layout->addLayout(arrowRow(&cmdBack, "cmdBack", &cmdNext, "cmdNext", Text3));
 
     setTabOrder(Text2, Text1);
     setTabOrder(Text1, Text4);
@@ -114,7 +114,7 @@ Form31::Form31(MainContext& main, QWidget* parent)
     c.next = cmdNext;
     c.focusBox = Text3;
     c.disabledWhileAdding = {Command2, Command3, cmdBack, cmdNext};
-    c.actionsDisabledWhileAdding = {menus.reports->menuAction(), menus.moveFirst, menus.moveLast};
+    c.actionsDisabledWhileAdding = {reports->menuAction(), menus.moveFirst, menus.moveLast};
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
         Text2->setText(rs.text(QStringLiteral("PartName")));
@@ -138,15 +138,14 @@ Form31::Form31(MainContext& main, QWidget* parent)
     h.canUpdate = [this] { return readyToSave(); };
     setUpRecords(d, c, h);
 
-    connect(Command2, &QPushButton::clicked, this, [this] { RecordParts::removeShown(this); });
+    connect(Command2, &QPushButton::clicked, this, [this] { removeShown(); });
     connect(Command3, &QPushButton::clicked, this, &QWidget::close);
     connect(UpDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { UpDown1_Click(1); });
     connect(UpDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { UpDown1_Click(-1); });
-    RecordParts::connectMoves(this, menus);
     connect(all, &QAction::triggered, this, &Form31::mnuAllItems_Click);
 
-    RecordParts::fixAndCentre(this);
-    RecordParts::openRecords(this, main.conn, QStringLiteral("inventory parts"));
+    fixAndCentre();
+    openRecords(main.conn, QStringLiteral("The inventory parts could not be read from the database."));
 }
 
 Form31::~Form31() = default;
@@ -271,5 +270,5 @@ void Form31::mnuAllItems_Click()
         browser().focusBox();
         return;
     }
-    frmScreenForm::showReport(PartsStock::ListCaption, RecordParts::listView(this, QStringLiteral("Text3"), out.fontSize));
+    frmScreenForm::showReport(PartsStock::ListCaption, listView(QStringLiteral("Text3"), out.fontSize));
 }

@@ -41,20 +41,6 @@ QString cityLine(const QString& city, const QString& state, const QString& zip)
 
 } // namespace
 
-QString totalText(const QString& text, std::optional<Money::Currency> currency)
-{
-    if (!currency || *currency == Money::Currency::None)
-        return text;
-    const std::optional<qint64> cents = Totals::strictCents(text);
-    if (!cents) {
-        // An empty total keeps only a mark that stands apart from the amount.
-        if (text.isEmpty() && (*currency == Money::Currency::Riyal || *currency == Money::Currency::Krona))
-            return Money::markOf(*currency);
-        return text;
-    }
-    return Money::write(*cents, *currency);
-}
-
 PageForm build(const Shown& s, const Company& c, std::optional<Money::Currency> currency)
 {
     PageForm page(Width, Height);
@@ -138,7 +124,7 @@ PageForm build(const Shown& s, const Company& c, std::optional<Money::Currency> 
     };
     for (const TotalRow& r : rows) {
         PageLabel caption = label(r.caption, 8920, r.top, 975, QString::fromLatin1(r.captionText), 8.25, true);
-        PageLabel value = label(r.value, 9980, r.top, 1095, totalText(s.box(r.box), currency), 8.25, false, PageAlign::Right);
+        PageLabel value = label(r.value, 9980, r.top, 1095, Totals::inCurrency(s.box(r.box), currency), 8.25, false, PageAlign::Right);
         caption.visible = value.visible = r.visible;
         value.underline = QLatin1String(r.value) == QLatin1String("Total");
         page.add(caption);

@@ -27,10 +27,6 @@ struct Company
 inline constexpr int Width = 11700;
 inline constexpr int Height = 14280;
 
-// The six totals in the currency's pattern; any currency but the listed marks (or none) leaves
-// the text as the window shows it.
-QString totalText(const QString& text, std::optional<Money::Currency> currency);
-
 PageForm build(const Shown& shown, const Company& company, std::optional<Money::Currency> currency);
 
 } // namespace PurchaseOrderPage

@@ -14,6 +14,7 @@
 #include "reports/ThreeDayNotice.h"
 #include "shell/Form1.h"
 #include "common/Keys.h"
+#include "common/printing/PagePrint.h"
 #include "work_orders/WorkOrder.h"
 
 #include <QAbstractButton>
@@ -137,8 +138,7 @@ void printPage(const WorkOrder& shown, const Form1& context, int copies)
 {
     const WorkOrderPrint::Order order = orderFor(shown, context);
     const PageForm form = WorkOrderPrint::buildPage(pageFor(context), order, preferences(context), Clock::now());
-    auto printer = Printing::makePrinter(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()});
-    Printing::printPageForms(*printer, [&form](QPainter& painter) { return renderPageForms(painter, {form}); });
+    printForms(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()}, {form});
 }
 
 bool screenMatchesStoredOrder(const Form1& main)

@@ -207,11 +207,11 @@ private Q_SLOTS:
         open();
         auto* button = w<QPushButton>(QStringLiteral("Command7"));
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Missing Alert Name"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Missing Alert Name"));
         QVERIFY(w(QStringLiteral("Text7"))->hasFocus());
         typeAndLeave(QStringLiteral("Text7"), QStringLiteral("Pool"));
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Missing Valid Date"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Missing Valid Date"));
         QVERIFY(w(QStringLiteral("Text22"))->hasFocus());
         QCOMPARE(button->text(), QStringLiteral("Start"));
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
         m_pattern = Pattern::MonthFirst;
         w(QStringLiteral("Text7"))->clear();
         QTest::mouseClick(button, Qt::LeftButton);
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You must enter an Alert Name before you can start this alert."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You must enter an Alert Name before you can start this alert."));
         QCOMPARE(Settings::get(AlertKeys::commandKey(7)), QStringLiteral("Stop"));
     }
 

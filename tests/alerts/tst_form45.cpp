@@ -144,15 +144,15 @@ private Q_SLOTS:
         QVERIFY(dialogs().shown().isEmpty());
         QVERIFY(name().isEmpty());
         click("Command4");   // empty name first
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
         w<QLineEdit>("Text2")->setText(QStringLiteral("TYPED"));
         click("Command4");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record To Update"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Record To Update"));
         QVERIFY(rows().isEmpty());
         click("Command1");
         w<QDateEdit>("DTPicker1")->setFocus();
         click("Command4");   // add state, empty name: nothing added, still adding
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("The Task Name field is blank. If you don't want to create a new record click Cancel."));
         QCOMPARE(w("Command1")->text(), QStringLiteral("Cancel"));
         QVERIFY(m_window->isActiveWindow());
@@ -186,15 +186,15 @@ private Q_SLOTS:
         addTask(QStringLiteral("ONLY"), QStringLiteral("2026-12-01"));
         open();
         click("cmdBack");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the first record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the first record."));
         QVERIFY(!w("cmdBack")->isEnabled());
         click("cmdNext");
         QVERIFY(w("cmdBack")->isEnabled());
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         dialogs().answer(MsgAnswer::vbYes);
         click("Command2");
         QVERIFY(name().isEmpty());
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Last record has been deleted."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Last record has been deleted."));
         QVERIFY(rows().isEmpty());
         click("Command3");
         QVERIFY(!m_window->isVisible());

@@ -160,7 +160,7 @@ private Q_SLOTS:
         QTest::keyClick(w.sink, Qt::Key_Right);
         QCOMPARE(w.name->text(), QStringLiteral("CHARLIE"));
         QTest::mouseClick(w.next, Qt::LeftButton);
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QCOMPARE(titles(), (QStringList{QStringLiteral("First Record"), QStringLiteral("Last Record")}));
         QVERIFY(!w.next->isEnabled());
         QTest::keyClick(w.sink, Qt::Key_Left);
@@ -212,7 +212,7 @@ private Q_SLOTS:
         w.name->setText(QStringLiteral("TYPED"));
         QTest::mouseClick(w.update, Qt::LeftButton);
         QCOMPARE(titles(), QStringList{NoRecordTitle});
-        QCOMPARE(dialogs().texts().last(), RecordBrowser::noRecordText());
+        QCOMPARE(dialogs().lastText(), RecordBrowser::noRecordText());
         QVERIFY(tableNames().isEmpty());
         QTest::mouseClick(w.addNew, Qt::LeftButton);
         QTest::mouseClick(w.addNew, Qt::LeftButton);
@@ -235,8 +235,8 @@ private Q_SLOTS:
         QTest::keyClicks(w.name, QStringLiteral("REFUSED"));
         QVERIFY(!w.browser->update());
         QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
-        QVERIFY2(dialogs().texts().last().contains(QStringLiteral("CHECK constraint failed")), qPrintable(dialogs().texts().last()));
-        QVERIFY(!dialogs().texts().last().contains(QStringLiteral("INSERT")));
+        QVERIFY2(dialogs().lastText().contains(QStringLiteral("CHECK constraint failed")), qPrintable(dialogs().lastText()));
+        QVERIFY(!dialogs().lastText().contains(QStringLiteral("INSERT")));
         QVERIFY(w.browser->isAdding());
         QCOMPARE(w.name->text(), QStringLiteral("REFUSED"));
         QCOMPARE(tableNames(), QStringList{QStringLiteral("ALPHA")});
@@ -312,11 +312,11 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);   // the only one
         QTest::mouseClick(w.remove, Qt::LeftButton);
         QVERIFY(w.name->text().isEmpty());
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Last record has been deleted."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Last record has been deleted."));
         QVERIFY(tableNames().isEmpty());
         dialogs().answer(MsgAnswer::vbYes);   // nothing left: nothing happens
         QTest::mouseClick(w.remove, Qt::LeftButton);
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Are you sure you want to delete this record?"));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Are you sure you want to delete this record?"));
     }
 };
 

@@ -371,8 +371,8 @@ private Q_SLOTS:
 
         find->click();   // past the last one
         QCOMPARE(dialogs().texts(), QStringList{u"Text Not Found."_s});
-        QCOMPARE(dialogs().shown().last().title, u"Not Found"_s);
-        QCOMPARE(dialogs().shown().last().icon, MsgIcon::Information);
+        QCOMPARE(dialogs().lastShown().title, u"Not Found"_s);
+        QCOMPARE(dialogs().lastShown().icon, MsgIcon::Information);
         QCOMPARE(find->text(), u"&Find"_s);
         QCOMPARE(search->text(), u"FAUCET"_s);
         find->click();   // and again from the top
@@ -384,8 +384,8 @@ private Q_SLOTS:
         search->clear();
         QCOMPARE(find->text(), u"&Find"_s);
         find->click();
-        QCOMPARE(dialogs().texts().last(), u"The Search Text Box is Empty."_s);
-        QCOMPARE(dialogs().shown().last().title, u"Error - Empty Field"_s);
+        QCOMPARE(dialogs().lastText(), u"The Search Text Box is Empty."_s);
+        QCOMPARE(dialogs().lastShown().title, u"Error - Empty Field"_s);
         QCOMPARE(box->toPlainText(), text);
         noSurprises();
 
@@ -397,9 +397,9 @@ private Q_SLOTS:
         QTest::keyClick(dupeSearch, Qt::Key_Return);
         QCOMPARE(dialogs().texts().size(), 2);
         button(d, "cmdFindText")->click();
-        QCOMPARE(dialogs().texts().last(), u"Text Not Found."_s);
-        QCOMPARE(dialogs().shown().last().icon, MsgIcon::None);
-        QCOMPARE(dialogs().shown().last().title, Dialogs::effectiveTitle(QString()));
+        QCOMPARE(dialogs().lastText(), u"Text Not Found."_s);
+        QCOMPARE(dialogs().lastShown().icon, MsgIcon::None);
+        QCOMPARE(dialogs().lastShown().title, Dialogs::effectiveTitle(QString()));
         QCOMPARE(dupeSearch->text(), QString());
         noSurprises();
     }
@@ -484,7 +484,7 @@ private Q_SLOTS:
         main->setAddMode(true);
         main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->setPlainText(u"NEW LEAK"_s);
         doubleClick(v->textBox(), positionOf(v->textBox(), u"# "_s, u"12"_s));
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  u"A new work order is being entered. Save it or cancel it before you view Work Order record # 12."_s);
         QVERIFY(viewer());
         QVERIFY(main->isAddMode());
@@ -534,9 +534,9 @@ private Q_SLOTS:
         QCOMPARE(carried, u"0012"_s);
 
         QTest::keyClicks(box, u"x"_s);   // typing: the notice with the error icon
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  u"You can't type in this area. You can only double click the Work Order # to go to that record."_s);
-        QCOMPARE(dialogs().shown().last().icon, MsgIcon::Critical);
+        QCOMPARE(dialogs().lastShown().icon, MsgIcon::Critical);
         main->setAddMode(false);
         noSurprises();
     }

@@ -352,7 +352,7 @@ private Q_SLOTS:
         QCOMPARE(t("txtResidentName"), QStringLiteral("JANE DOE"));
         dialogs().answer(MsgAnswer::vbOK);
         c<QPushButton>("Command2")->click();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Reset Form"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Reset Form"));
         QCOMPARE(t("txtResidentName"), QString());
         QCOMPARE(t("txtKeyDeposit"), QStringLiteral("$0"));
         QCOMPARE(t("lblDepTotal"), QString());

@@ -15,9 +15,10 @@
 #include "platform/ui/WindowRegistry.h"
 #include "work_orders/WorkOrder.h"
 
-#include "support/Fixture.h"
+#include "support/WindowOver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -36,16 +37,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TestForm13 final : public QObject
+class TestForm13 final : public QObject, public WindowOverFixture<Form13>
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-    std::unique_ptr<MainContext> m_main;
-    QPointer<Form13> m_window;
-
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
 
     void addInvoice(const QString& number, const QString& extended = QString(), const QString& name = QString())
     {
@@ -63,24 +59,17 @@ private:
 
     void open()
     {
-        m_window = new Form13(*m_main);
-        m_window->show();
-        m_window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QVERIFY(WindowOverFixture::open());
         QApplication::processEvents();
     }
 
     template <class T = QLineEdit>
     T* w(const char* name) const
     {
-        T* c = m_window->findChild<T*>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("Form13 has no %s", name);
-        return c;
+        return WindowOverFixture::w<T>(name);
     }
     QString text(const char* name) const { return w(name)->text(); }
     void click(const char* name) { QTest::mouseClick(w<QPushButton>(name), Qt::LeftButton); }
-    void trigger(const char* name) { w<QAction>(name)->trigger(); }
     // Types into a box and leaves it, as a user tabbing out does.
     void type(const char* name, const QString& typed)
     {
@@ -98,23 +87,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_main = std::make_unique<MainContext>();
-        m_main->conn.open(m_fx->file(u"work.mdb"_s));
+        setUpFixture();
         m_main->strCompanyName = u"Acme Rentals"_s;
     }
     void cleanup()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
-        if (m_window) {
-            if (m_window->isAdding())
-                m_window->Command4_Click();
-            m_window->close();
-        }
-        delete m_window;
-        frmScreenForm::unloadViewer();
-        m_main.reset();
-        m_fx.reset();
+        const QStringList unexpected = dialogs().unexpected();
+        if (m_window && m_window->isAdding())
+            m_window->Command4_Click();
+        tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     // Numeric order, opening on the highest number; the ends say so.
@@ -151,7 +133,7 @@ private Q_SLOTS:
         QCOMPARE(text("Text71"), u"12/15/2026"_s);
         QVERIFY(w<QCheckBox>("Check4")->isChecked());
         click("Command5");
-        QCOMPARE(dialogs().texts().last(), u"The Customer Name field is blank. If you don't want to create a new record click Cancel."_s);
+        QCOMPARE(dialogs().lastText(), u"The Customer Name field is blank. If you don't want to create a new record click Cancel."_s);
         w("Text1")->setText(u"Ann Lee"_s);
         click("Command5");
         QCOMPARE(numbers(), (QStringList{u"1"_s, u"2"_s, u"4"_s, u"5"_s, u"6"_s}));
@@ -234,7 +216,7 @@ private Q_SLOTS:
         // Not found left the row behind: Update has nothing to write.
         dialogs().clear();
         click("Command5");
-        QCOMPARE(dialogs().shown().last().title, u"No Record To Update"_s);
+        QCOMPARE(dialogs().lastShown().title, u"No Record To Update"_s);
         dialogs().answerInput(u"012"_s);
         click("Command9");
         QCOMPARE(text("Text68"), u"012"_s);
@@ -244,10 +226,10 @@ private Q_SLOTS:
         click("Command6");
         QCOMPARE(text("Text68"), u"7"_s);
         click("Command6");
-        QCOMPARE(dialogs().texts().last(), u"Last record has been deleted."_s);
+        QCOMPARE(dialogs().lastText(), u"Last record has been deleted."_s);
         QCOMPARE(text("Text68"), QString());
         trigger("mnuMoveFirst");
-        QCOMPARE(dialogs().texts().last(), u"There are no records in the database."_s);
+        QCOMPARE(dialogs().lastText(), u"There are no records in the database."_s);
     }
 
     // The field rules as a user leaves each box.
@@ -263,7 +245,7 @@ private Q_SLOTS:
         w("Text71")->setText(u"12-01-2026"_s);
         type("Text71", u"13/45/2026"_s);
         QCOMPARE(text("Text71"), u"12/15/2026"_s);
-        QCOMPARE(dialogs().shown().last().title, u"Date Error"_s);
+        QCOMPARE(dialogs().lastShown().title, u"Date Error"_s);
         // City memory: stored on leaving, offered on the next new invoice once address 1 is there.
         type("Text2", u"12 Elm St"_s);
         type("Text4", u"Dover"_s);
@@ -278,6 +260,65 @@ private Q_SLOTS:
         // Status: one tick at a time, none at all allowed.
         QTest::mouseClick(w<QCheckBox>("Check2"), Qt::LeftButton, {}, QPoint(4, 4));
         QVERIFY(w<QCheckBox>("Check2")->isChecked() && !w<QCheckBox>("Check4")->isChecked());
+    }
+
+    // Another window taking the focus leaves no box: the rule waits until the user leaves it.
+    void leaveRulesWaitForTheUser()
+    {
+        open();
+        click("Command4");
+        w("Text71")->setFocus();
+        QTest::keyClick(w("Text71"), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w("Text71"), u"99"_s);
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QApplication::processEvents();
+        QVERIFY(dialogs().shown().isEmpty());
+        QCOMPARE(text("Text71"), u"99"_s);
+        // Back in the window the box is as it was left; leaving it now runs the rule.
+        m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        QCOMPARE(text("Text71"), u"99"_s);
+        w("Text70")->setFocus();
+        QCOMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().shown().last().title, u"Date Error"_s);
+    }
+
+    // The rules of the ticks and options run however they change: by a click, a key or the program.
+    void toggledRules()
+    {
+        m_main->conn.exec(u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Quantity_1, Unit_Price_1, Extended_1, Shipping, UnPaid) "
+                          "VALUES ('1', 'Ann', '1', '100.00', '100.00', '10.00', -1)"_s);
+        Settings::put(InvoiceKeys::SalesTax, u"10.00"_s);
+        Settings::put(InvoiceKeys::SalesTaxCharged, u"Yes"_s);
+        open();
+        QCOMPARE(text("Text65"), u"11.00"_s);
+        w<QRadioButton>("Option11")->setChecked(true);
+        QCOMPARE(text("Text65"), u"10.00"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"No"_s);
+        w<QRadioButton>("Option10")->setChecked(true);
+        QCOMPARE(text("Text65"), u"11.00"_s);
+        QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"Yes"_s);
+
+        w<QRadioButton>("Option2")->setChecked(true);
+        QCOMPARE(Settings::get(InvoiceKeys::Terms), u"Cash"_s);
+        w<QCheckBox>("Check1")->setChecked(!w<QCheckBox>("Check1")->isChecked());
+        QCOMPARE(Settings::get(InvoiceKeys::AdditionalSigLine), w<QCheckBox>("Check1")->isChecked() ? u"1"_s : u"0"_s);
+
+        // Paid and Unpaid are never both ticked, so never both stored.
+        w<QCheckBox>("Check2")->setChecked(true);
+        QVERIFY(!w<QCheckBox>("Check4")->isChecked());
+        QTest::keyClick(w<QCheckBox>("Check4"), Qt::Key_Space);
+        QVERIFY(w<QCheckBox>("Check4")->isChecked() && !w<QCheckBox>("Check2")->isChecked());
+        w<QCheckBox>("Check2")->setChecked(true);
+        click("Command5");
+        QSqlQuery q = m_main->conn.exec(u"SELECT Paid, PartialPayment, UnPaid FROM Invoices WHERE Invoice_Number = '1'"_s);
+        QVERIFY(q.next());
+        QVERIFY(q.value(0).toInt() != 0);
+        QCOMPARE(q.value(1).toInt(), 0);
+        QCOMPARE(q.value(2).toInt(), 0);
     }
 
     // One invoice, one total: in the window, on the page and in the list.
@@ -321,13 +362,13 @@ private Q_SLOTS:
         type("Text62", u"-5"_s);
         QCOMPARE(text("Text62"), QString());
         type("Text62", u"100"_s);
-        QCOMPARE(dialogs().texts().last(), u"You have entered a discount amount that is greater than your subtotal."_s);
+        QCOMPARE(dialogs().lastText(), u"You have entered a discount amount that is greater than your subtotal."_s);
         QCOMPARE(text("Text63"), u"-41.50"_s);
         type("Text62", QString());
         // A rate that is no number is refused and the stored rate comes back.
         Settings::put(InvoiceKeys::SalesTax, u"7.00"_s);
         type("Text69", u"abc"_s);
-        QCOMPARE(dialogs().texts().last(), u"The Sales tax rate is not a number"_s);
+        QCOMPARE(dialogs().lastText(), u"The Sales tax rate is not a number"_s);
         QCOMPARE(text("Text69"), u"7.00"_s);
         QCOMPARE(text("Text65"), u"4.10"_s);
         QTest::mouseClick(w<QToolButton>("UpDown1Up"), Qt::LeftButton);
@@ -376,7 +417,7 @@ private Q_SLOTS:
 
         // Headings: OK stores only the boxes filled; Default puts all sixteen back and stays open.
         trigger("mnuEdit");
-        QCOMPARE(dialogs().shown().last().title, u"Change Header Titles"_s);
+        QCOMPARE(dialogs().lastShown().title, u"Change Header Titles"_s);
         auto* headings = WindowRegistry::instance().find(u"Form23"_s);
         QVERIFY(headings);
         QCOMPARE(headings->findChild<QLabel*>(u"Label8"_s)->text(), u"QUANTITY"_s);
@@ -410,7 +451,7 @@ private Q_SLOTS:
         QTest::mouseClick(load, Qt::LeftButton);
         QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), QString());
         QCOMPARE(dialogs().shown().at(0).defaultText, QDir::homePath());
-        QCOMPARE(dialogs().shown().last().title, u"Logo Not Loaded"_s);
+        QCOMPARE(dialogs().lastShown().title, u"Logo Not Loaded"_s);
         QTest::mouseClick(load, Qt::LeftButton);
         QCOMPARE(Settings::get(InvoiceKeys::LoadLogoPicture), good);
         QVERIFY(Settings::get(InvoiceKeys::InitialInvoiceLogoDirectory).endsWith(u'/'));

@@ -155,14 +155,14 @@ private Q_SLOTS:
         trigger("mnuPrintInvoice");
         auto* envelope = in<QPushButton>(invoice(), "Command3");
         QTest::mouseClick(envelope, Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, u"Please Setup Company Information"_s);
+        QCOMPARE(dialogs().lastShown().title, u"Please Setup Company Information"_s);
 
         Settings::put(CommonKeys::CompanyName, u"Acme Rentals"_s);
         in(invoice(), "Text1")->setText(u"Ann Lee"_s);
         in(invoice(), "Text2")->setText(u"12 Elm St"_s);
         dialogs().answer(MsgAnswer::vbCancel).answer(MsgAnswer::vbOK);
         QTest::mouseClick(envelope, Qt::LeftButton);
-        QVERIFY(dialogs().texts().last().endsWith(u"The current default printer is (PDF)."_s));
+        QVERIFY(dialogs().lastText().endsWith(u"The current default printer is (PDF)."_s));
         QVERIFY(Printing::Test::capturedJobs().isEmpty());
         QTest::mouseClick(envelope, Qt::LeftButton);
         const auto jobs = Printing::Test::capturedJobs();

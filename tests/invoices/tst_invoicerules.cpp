@@ -101,14 +101,13 @@ private:
     std::unique_ptr<Fixture> m_fx;
     Database m_db;
 
-    QString listText(InvoiceLists::Variant variant, const QString& rate = u"6.00"_s, int currency = 1, const QString& sign = u"$"_s)
+    QString listText(InvoiceLists::Variant variant, const QString& rate = u"6.00"_s, int currency = 1)
     {
         InvoiceLists::Options o;
         o.company = u"Acme Rentals"_s;
         o.dateFormat = u"MM/DD/YYYY"_s;
         o.rate = rate;
-        o.currencyType = currency;
-        o.currencySign = sign;
+        o.currency = Money::fromSetting(QString::number(currency));
         o.dateLang = Settings::get(InvoiceKeys::ListDateLang);
         o.totalLang = Settings::get(InvoiceKeys::ListTotalLang);
         const ReportOutput out = InvoiceLists::write(variant, m_db, o);
@@ -331,7 +330,7 @@ private Q_SLOTS:
         QVERIFY(paid.contains(u"Complete list of ALL Paid Invoices\r\n"_s));
         QVERIFY(paid.contains(u"TOTAL: $156.60\r\n"_s));
         QVERIFY(!paid.contains(u"Invoice #: 2"_s));
-        const QString krona = listText(InvoiceLists::Variant::Unpaid, u"0"_s, 7, u" kr"_s);
+        const QString krona = listText(InvoiceLists::Variant::Unpaid, u"0"_s, 7);
         QVERIFY(krona.contains(u"TOTAL: 1,234.00 kr\r\n"_s));
         QVERIFY(krona.endsWith(u"Total Amount: 1,234.00 kr\r\n"_s));
         // Nothing matching: the count, the line saying so, and the total after it.

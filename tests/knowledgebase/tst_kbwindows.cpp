@@ -15,7 +15,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "support/Fixture.h"
+#include "support/WindowOver.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -38,34 +38,19 @@
 
 namespace {
 
-class Context final : public MainContext
-{
-public:
-    bool forced = false;
-    bool isForcedExit() const override { return forced; }
-};
-
 template <class T = QWidget>
 T* child(QWidget* window, const char* name)
 {
-    T* c = window->findChild<T*>(QString::fromLatin1(name));
-    if (!c)
-        qFatal("%s has no %s", qPrintable(window->objectName()), name);
-    return c;
+    return WindowOver::childOf<T>(window, name);
 }
 
 } // namespace
 
-class TestKbWindows : public QObject
+class TestKbWindows : public QObject, public WindowOver
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fixture;
-    std::unique_ptr<Context> m_ctx;
-
-    ScriptedDialogs& dialogs() { return m_fixture->dialogs(); }
-    Database& db() { return m_ctx->conn; }
 
     qint64 addArticle(const QString& subject, const QString& category, const QString& body, const QString& isoDate)
     {
@@ -120,20 +105,15 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<Fixture>();
-        m_ctx = std::make_unique<Context>();
-        m_ctx->conn.open(m_fixture->file(QStringLiteral("work.mdb")));
-        KnowledgeBase::registerWindows(*m_ctx);
+        setUpFixture();
+        m_main->strCompanyName.clear();
+        KnowledgeBase::registerWindows(*m_main);
     }
 
     void cleanup()
     {
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
-        m_ctx->forced = true;   // nothing left asks on the way out
-        for (const QString& name : WindowRegistry::instance().loadedNames())
-            delete WindowRegistry::instance().find(name);
-        m_ctx.reset();
-        m_fixture.reset();
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     }
 
     // One sort state for the window: every applying click flips it; a search result sorts alone.
@@ -178,7 +158,7 @@ private Q_SLOTS:
         // Cancel or blanks change nothing but the caption; the box offers the last term.
         dialogs().answerInput(QStringLiteral("   "));
         list->Command2_Click();
-        QCOMPARE(dialogs().shown().last().defaultText, QStringLiteral("heat"));
+        QCOMPARE(dialogs().lastShown().defaultText, QStringLiteral("heat"));
         QCOMPARE(column(list, 1).size(), 3);
 
         // Found, then not found: the flag stays, so a column click runs the new, empty search.
@@ -188,8 +168,8 @@ private Q_SLOTS:
         QCOMPARE(column(list, 1), QStringList{"Attic"});
         dialogs().answerInput(QStringLiteral("zzz"));
         list->Command2_Click();
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("zzz was not found in the Knowledge Base."));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Not Found"));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("zzz was not found in the Knowledge Base."));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Not Found"));
         QCOMPARE(list->windowTitle(), QStringLiteral("Knowledge Base - Not Found (zzz)"));
         QVERIFY(column(list, 1).isEmpty());
         QVERIFY(list->searchShown());
@@ -276,7 +256,7 @@ private Q_SLOTS:
             child<QTextEdit>(f, "Text2")->clear();
         for (int a : answers)
             dialogs().answer(MsgAnswer(a));
-        m_ctx->forced = forced;
+        m_main->forced = forced;
         if (how == QLatin1String("exit"))
             QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
         else if (how == QLatin1String("save"))
@@ -330,7 +310,7 @@ private Q_SLOTS:
         const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Gone category"), QStringLiteral("x"), QStringLiteral("2025-01-01"));
         Rights clerk;
         clerk.user = QStringLiteral("CLERK");
-        m_ctx->setRights(clerk);
+        m_main->setRights(clerk);
         int reloaded = 0;
         Form41* f = article(id, &reloaded);
         auto* combo = child<QComboBox>(f, "Combo1");
@@ -360,7 +340,7 @@ private Q_SLOTS:
         db().exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {gone});
         int reloaded = 0;
         QVERIFY(!article(gone, &reloaded));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Article Not Found"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Article Not Found"));
         QCOMPARE(reloaded, 1);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
@@ -374,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(child<QPushButton>(f, "Command1")->isEnabled());   // nothing saved, still to save
         dialogs().answer(MsgAnswer::vbYes);
         f->Command1_Click();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Saved"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
         QVERIFY(f->recordNumber() != id);
         QCOMPARE(stored(f->recordNumber(), "Knowledge"), QStringLiteral("Relight twice"));
         // Delete of a row gone meanwhile closes all the same.
@@ -401,12 +381,12 @@ private Q_SLOTS:
         child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
         child<QTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Missing Category"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Missing Category"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
         combo->setCurrentIndex(1);
         QPointer<Form42> guard(f);
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("New Article Saved"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("New Article Saved"));
         QCOMPARE(reloaded, 1);
         QCOMPARE(db().scalar(QStringLiteral("SELECT Subject || '|' || Category || '|' || AddDate || '|' || Knowledge FROM KnowledgeBase")).toString(),
                  QStringLiteral("Gutters|Roof|2026-12-15|Clear them in the fall."));
@@ -424,7 +404,7 @@ private Q_SLOTS:
         Printing::Test::pretendNoPrinter();
         child<QAction>(f, "mnuPrint")->trigger();
         Printing::Test::reset();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Printer Error"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Printer Error"));
         Shell::Recorder shell;
         child<QAction>(f, "mnuExport")->trigger();
         QCOMPARE(shell.requests().size(), 1);
@@ -434,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkdir(shell.requests().first().target));   // a folder in its place: no file can be written
         child<QAction>(f, "mnuExport")->trigger();
         QCOMPARE(shell.requests().size(), 1);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Export Error"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Export Error"));
     }
 
     // Add, duplicates, renames, the ends and the list of all categories.
@@ -461,7 +441,7 @@ private Q_SLOTS:
                 clickOn("Command1");
             name->setText(text);
             clickOn("Command3");
-            return dialogs().shown().last().title;
+            return dialogs().lastShown().title;
         };
         QCOMPARE(add(QStringLiteral("Roof")), QStringLiteral("Added"));
         QCOMPARE(add(QStringLiteral("Attic")), QStringLiteral("Added"));
@@ -479,18 +459,18 @@ private Q_SLOTS:
         QCOMPARE(name->text(), QStringLiteral("roof"));
         name->setText(QStringLiteral("Attic"));
         clickOn("Command3");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Saved"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM CategoryKB WHERE Category = 'Attic' COLLATE BINARY")).toInt(), 2);
 
         // At the last one: the message, the arrow off, and the Right key still says so.
         auto* sink = child<QLineEdit>(f, "Text1");
         clickOn("cmdMoveNext");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QVERIFY(!child<QPushButton>(f, "cmdMoveNext")->isEnabled());
         const qsizetype before = dialogs().shown().size();
         QTest::keyClick(sink, Qt::Key_Right);
         QCOMPARE(dialogs().shown().size(), before + 1);
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QTest::keyClick(sink, Qt::Key_Left);
         QVERIFY(child<QPushButton>(f, "cmdMoveNext")->isEnabled());
 

@@ -135,7 +135,7 @@ private Q_SLOTS:
 
         dialogs().answer(MsgAnswer::vbOK);
         trigger("mnuBackup");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("BackUp is Complete."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("BackUp is Complete."));
         other.exec(QStringLiteral("COMMIT"));
         other.close();
         QVERIFY(QFile::exists(archive()));
@@ -149,7 +149,7 @@ private Q_SLOTS:
         const qint64 mirrorBefore = QFileInfo(fixture().file(QStringLiteral("File BackUp/work.mdb"))).lastModified().toMSecsSinceEpoch();
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
         trigger("mnuRestore");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."));
         QVERIFY(Program::ended());
         QCOMPARE(orders(fixture().file(QStringLiteral("work.mdb"))), 25LL);
         QVERIFY(!QFile::exists(fixture().file(QStringLiteral("work.mdb-journal"))));
@@ -200,8 +200,8 @@ private Q_SLOTS:
 
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
         trigger("mnuRestore");
-        QVERIFY2(dialogs().texts().last().startsWith(QStringLiteral("An Error has occured with your restore.")),
-                 qPrintable(dialogs().texts().last()));
+        QVERIFY2(dialogs().lastText().startsWith(QStringLiteral("An Error has occured with your restore.")),
+                 qPrintable(dialogs().lastText()));
         QVERIFY(!Program::ended());
         QCOMPARE(readFile(work), before);
         QVERIFY(main->conn.isOpen());
@@ -260,8 +260,8 @@ private Q_SLOTS:
         QVERIFY(main);
         Shell::Recorder shell;
         trigger("mnuAbout");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("ABOUT VELMORA ") + Program::versionText());
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("VELMORA SOFTWARE - VERSION ") + Program::versionText()
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("ABOUT VELMORA ") + Program::versionText());
+        QCOMPARE(dialogs().lastText(), QStringLiteral("VELMORA SOFTWARE - VERSION ") + Program::versionText()
                                                + QStringLiteral("  -  Customer Database Management Work Order Software."));
         trigger("mnuVersionHistory");
         QCOMPARE(shell.requests().last().target, Settings::get(CommonKeys::MakerWebAddress) + QStringLiteral("/history.htm"));
@@ -271,7 +271,7 @@ private Q_SLOTS:
         QFile::remove(fixture().file(QStringLiteral("TechSupport.exe")));
         const qsizetype made = shell.requests().size();
         trigger("mnuTechSupport");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("TechSupport.exe is missing"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("TechSupport.exe is missing"));
         QCOMPARE(shell.requests().size(), made);
     }
 
@@ -329,10 +329,10 @@ private Q_SLOTS:
             dialogs().answer(MsgAnswer::vbYes);    // download it
         trigger("mnuWebUpdate");
 
-        const QString last = dialogs().texts().last();
+        const QString last = dialogs().lastText();
         const QString temp = fixture().file(QStringLiteral("TickwellTemp.exe"));
         if (verdict == QLatin1String("internet")) {
-            QCOMPARE(dialogs().shown().last().title, QStringLiteral("Internet Error"));
+            QCOMPARE(dialogs().lastShown().title, QStringLiteral("Internet Error"));
             QCOMPARE(readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm"))), oldTips);
         } else if (verdict == QLatin1String("badversion")) {
             QVERIFY2(last.contains(QStringLiteral("is not three numbers")), qPrintable(last));

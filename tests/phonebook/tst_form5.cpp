@@ -17,7 +17,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "support/Fixture.h"
+#include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
 #include <QAction>
@@ -36,30 +36,17 @@
 
 namespace {
 
-// The running program's part of the context: who gets the focus back, and whether anybody is
-// there to answer.
-struct TestContext final : MainContext
-{
-    bool forced = false;
-    int sinks = 0;
-    bool isForcedExit() const override { return forced; }
-    void focusSink() override { ++sinks; }
-};
-
 const QString NoPassword = QStringLiteral("You haven't setup your password yet. To do so click on the Password Menu option.");
 
 } // namespace
 
-class TestForm5 final : public QObject
+class TestForm5 final : public QObject, public WindowOver
 {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Fixture> m_fx;
-    std::unique_ptr<TestContext> m_main;
     std::unique_ptr<QTemporaryDir> m_jobs;
 
-    ScriptedDialogs& dialogs() { return m_fx->dialogs(); }
     static WindowRegistry& windows() { return WindowRegistry::instance(); }
 
     Form5* open()
@@ -107,13 +94,13 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_main = std::make_unique<TestContext>();
+        setUpFixture();
+        m_main->strCompanyName.clear();
         m_jobs = std::make_unique<QTemporaryDir>();
         Printing::Test::reset();
         Printing::Test::simulatePrinters({QStringLiteral("PDF"), QStringLiteral("Office Laser")}, QStringLiteral("PDF"));
         Printing::Test::captureJobsIn(m_jobs->path());
-        TestContext& c = *m_main;
+        PlainContext& c = *m_main;
         windows().registerWindow(QStringLiteral("Form5"), [&c] { return new Form5(c); });
         windows().registerWindow(QStringLiteral("Form6"), [&c] { return new Form6(c); });
         windows().registerWindow(QStringLiteral("Form7"), [&c] { return new Form7(c); });
@@ -123,10 +110,9 @@ private Q_SLOTS:
     {
         setPrintDialogHook({});
         windows().unloadAllBut(nullptr);
-        QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
         Printing::Test::reset();
-        m_main.reset();
-        m_fx.reset();
     }
 
     // The mouse over the windows' background counts as activity for the idle log-out.

@@ -11,7 +11,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "WindowOverFixture.h"
+#include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
 #include <QAction>
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
         click("Command4");
         click("Command5");   // the company first
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("The Company Name field is blank. If you don't want to create a new record click Cancel."));
         box("Text2")->setText(QStringLiteral("BOLT SUPPLY"));
         click("Command5");
@@ -119,7 +119,7 @@ private Q_SLOTS:
         box("Text2")->setText(QStringLiteral("NUT SUPPLY"));
         box("Text83")->setText(QStringLiteral("10"));
         click("Command5");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Number In Use"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Number In Use"));
         box("Text83")->setText(QStringLiteral("50"));
         click("Command5");
         QCOMPARE(numbers(), (QStringList{"9", "10", "2", "11", "50"}));
@@ -134,12 +134,12 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(dialogs().shown().isEmpty());
         w<QAction>("mnuMoveFirst")->trigger();
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("There are no records in the database."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("There are no records in the database."));
         box("Text2")->setText(QStringLiteral("ACME"));
         box("Text83")->setText(QStringLiteral("1"));
         box("Text84")->setText(QStringLiteral("12/01/2026"));
         click("Command5");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record To Update"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Record To Update"));
         click("Command4");
         QCOMPARE(text("Text83"), QStringLiteral("1"));
         box("Text2")->setText(QStringLiteral("ACME"));
@@ -147,7 +147,7 @@ private Q_SLOTS:
         QCOMPARE(numbers(), QStringList{"1"});
         dialogs().answer(MsgAnswer::vbYes);
         click("Command6");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Last record has been deleted."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Last record has been deleted."));
         QVERIFY(text("Text2").isEmpty());
         QVERIFY(numbers().isEmpty());
     }
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QVERIFY(open());
         type("Text84", QString());
         QCOMPARE(dialogs().shown().size(), 1);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Date Error"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Date Error"));
         QCOMPARE(text("Text84"), QStringLiteral("12/15/2026"));
         type("Text84", QStringLiteral("12-31-2026"));
         QCOMPARE(text("Text84"), QStringLiteral("12/31/2026"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
 
         dialogs().answerInput(QStringLiteral(" Carrier "));
         w<QAction>("mnuEditMethodLabel")->trigger();
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("Input the text you would like to appear in the Shipping Method label."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("Input the text you would like to appear in the Shipping Method label."));
         QCOMPARE(w<QGroupBox>("Delivery")->title(), QStringLiteral("Carrier"));
         QCOMPARE(w<QAction>("mnuEditMethodLabel")->text(), QStringLiteral("Edit Carrier Label"));
         QCOMPARE(Settings::get(PurchasingKeys::ShippingMethodText), QStringLiteral("Carrier"));

@@ -11,7 +11,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "WindowOverFixture.h"
+#include "support/WindowOver.h"
 
 #include <QAction>
 #include <QDir>
@@ -71,9 +71,9 @@ private Q_SLOTS:
         QVERIFY(dialogs().shown().isEmpty());
         w<QLineEdit>("Text1")->setText(QStringLiteral("FRIDGE"));
         click("Command2");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record To Update"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Record To Update"));
         trigger("mnuMoveFirst");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("There are no records in the database."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("There are no records in the database."));
         QVERIFY(rows().isEmpty());
     }
 
@@ -122,7 +122,7 @@ private Q_SLOTS:
         open();
         dialogs().answer(MsgAnswer::vbYes);
         click("Command3");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Last record has been deleted."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Last record has been deleted."));
         QVERIFY(text("Text1").isEmpty());
         QVERIFY(rows().isEmpty());
     }
@@ -159,7 +159,7 @@ private Q_SLOTS:
 
         dialogs().answer(MsgAnswer::vbCancel);
         QTest::mouseClick(w<QLabel>("Label4"), Qt::LeftButton);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Change Model Number Label?"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Change Model Number Label?"));
         dialogs().answer(MsgAnswer::vbOK).cancelInput();
         QTest::mouseDClick(w<QLabel>("Label2"), Qt::LeftButton);
         QCOMPARE(w<QLabel>("Label2")->text(), QStringLiteral("Inventory Type"));
@@ -198,12 +198,12 @@ private Q_SLOTS:
         trigger("mnuAllInventory");
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
         QCOMPARE(dialogs().texts().size(), 1);
-        QVERIFY(dialogs().texts().last().startsWith(QStringLiteral("The list of inventory items could not be written.")));
+        QVERIFY(dialogs().lastText().startsWith(QStringLiteral("The list of inventory items could not be written.")));
 
         Shell::Recorder shell;
         shell.setResult(false);
         trigger("mnuInventoryToCSV");
-        QVERIFY(dialogs().texts().last().contains(Environment::tempFile(QStringLiteral("Inventory-All.csv"))));
+        QVERIFY(dialogs().lastText().contains(Environment::tempFile(QStringLiteral("Inventory-All.csv"))));
     }
 };
 

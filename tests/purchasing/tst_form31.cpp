@@ -7,7 +7,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
-#include "WindowOverFixture.h"
+#include "support/WindowOver.h"
 
 #include <QAction>
 #include <QApplication>
@@ -96,8 +96,8 @@ private Q_SLOTS:
         box("Text1")->setFocus();
         QTest::keyClicks(box("Text1"), QStringLiteral("-3"));
         box("Text4")->setFocus();
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("The Quantity must be a whole number of 0 or more."));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Number Was Expected"));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("The Quantity must be a whole number of 0 or more."));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Number Was Expected"));
         QCOMPARE(focused(), box("Text1"));
         QVERIFY(box("Text1")->text().isEmpty());
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(focused(), box("Text4"));
         box("Text2")->setFocus();   // the cost box left empty: accepted
         box("Text1")->setFocus();   // the name left empty with a count typed
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You must enter a inventory item name."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You must enter a inventory item name."));
         QCOMPARE(focused(), box("Text2"));
 
         const qsizetype shown = dialogs().shown().size();
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QVERIFY(open());
         box("Text4")->clear();
         click("Command4");
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("The Cost Per Item field is blank. Since this record has already been created and "
                                 "saved you must enter a Cost Per Item."));
         QCOMPARE(focused(), box("Text4"));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(!w("Command4")->isEnabled());
         box("Text2")->setText(QStringLiteral("BULBS"));
         click("Command4");
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("The Quantity field is blank. If you don't want to create a new record click Cancel."));
         box("Text1")->setText(QStringLiteral("1,200"));
         box("Text4")->setText(QStringLiteral("1,234.5"));

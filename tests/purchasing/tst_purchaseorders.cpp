@@ -1,5 +1,5 @@
 // The purchase orders' rules without a window: numbering, the date box, the list of orders and
-// the totals in the currency of the printed order.
+// the printed order.
 #include "purchasing/PurchaseOrderPage.h"
 #include "purchasing/PurchaseOrders.h"
 
@@ -131,27 +131,6 @@ private Q_SLOTS:
         QVERIFY(page.label(QStringLiteral("Total"))->underline);
         QCOMPARE(page.label(QStringLiteral("Phone"))->text, QStringLiteral("Phone: "));
         QCOMPARE(page.label(QStringLiteral("Fax"))->text, QStringLiteral("Fax:     "));
-    }
-
-    void totalText_data()
-    {
-        QTest::addColumn<QString>("shown");
-        QTest::addColumn<int>("currency");
-        QTest::addColumn<QString>("printed");
-        QTest::newRow("dollar") << "1,234.50" << 1 << "$1,234.50";
-        QTest::newRow("none keeps the text") << "1,234.50" << 4 << "1,234.50";
-        QTest::newRow("riyal in front") << ".50" << 5 << "SR.50";
-        QTest::newRow("krona behind") << "100.70" << 7 << "100.70 kr";
-        QTest::newRow("empty krona") << "" << 7 << " kr";
-        QTest::newRow("empty dollar") << "" << 1 << "";
-        QTest::newRow("unknown setting") << "5.00" << 9 << "5.00";
-    }
-    void totalText()
-    {
-        QFETCH(QString, shown);
-        QFETCH(int, currency);
-        QFETCH(QString, printed);
-        QCOMPARE(PurchaseOrderPage::totalText(shown, Money::fromSetting(QString::number(currency))), printed);
     }
 };
 

@@ -282,8 +282,8 @@ private Q_SLOTS:
         answerUpToPosting();
         dialogs().answerInput(QStringLiteral("5")).answerInput(QStringLiteral("05"));
         run();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Day Error"));
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("The Posting day and Ending day are the same day. Please try "
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Day Error"));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("The Posting day and Ending day are the same day. Please try "
                                                                "again. Three Day Tallix will now be closed."));
         QVERIFY(Printing::Test::capturedJobs().isEmpty());
     }
@@ -380,7 +380,7 @@ private Q_SLOTS:
         answerUpToPosting();
         dialogs().answerInput(QStringLiteral("15")).answerInput(QStringLiteral("18"));
         run();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Enter Ending Day"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Enter Ending Day"));
         const QString file = PdfTools::cupsJobFile(QStringLiteral("Three_Day_for_Unit*3*.pdf"), since);
         QVERIFY2(!file.isEmpty(), "the job did not arrive in ~/PDF");
         QCOMPARE(PdfTools::pages(file), 1);

@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(sections(), QStringLiteral("0010"));
         QVERIFY(f<QCheckBox>("Check5")->isChecked());
         push("Command5");
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("You are at the last record."));
         QVERIFY(!f<QPushButton>("Command5")->isEnabled());
         QCOMPARE(name(), QStringLiteral("BRAVO"));
         QTest::keyClick(f<QLineEdit>("Text4"), Qt::Key_Left);
@@ -146,8 +146,8 @@ private Q_SLOTS:
         f<QLineEdit>("Text13")->setText(QStringLiteral("Net 10"));
         clickBox(f<QCheckBox>("Check4"));
         push("Command2");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Added"));
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("The record has been added."));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Added"));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("The record has been added."));
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Add New"));
         QCOMPARE(name(), QStringLiteral("BRAVO"));   // the boxes keep what was typed
         QCOMPARE(rows(), 3);                         // names need not be unique
@@ -160,8 +160,8 @@ private Q_SLOTS:
         // Changing the row just added changes that row, not the older one of the same name.
         f<QLineEdit>("Text6")->setText(QStringLiteral("SHELBYVILLE"));
         push("Command2");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Updated"));
-        QVERIFY(dialogs().shown().last().text.startsWith(QStringLiteral("The record has been updated. If you just made changes")));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Updated"));
+        QVERIFY(dialogs().lastShown().text.startsWith(QStringLiteral("The record has been updated. If you just made changes")));
         QCOMPARE(rows(), 3);
         QCOMPARE(work()
                      .scalar(QStringLiteral("SELECT COUNT(*) FROM Property_Name WHERE Company_City = 'SHELBYVILLE' AND Invoice_Message1 = "
@@ -174,7 +174,7 @@ private Q_SLOTS:
         push("Command1");
         f<QLineEdit>("Text3")->setText(QStringLiteral("   "));
         push("Command2");
-        QCOMPARE(dialogs().shown().last().text,
+        QCOMPARE(dialogs().lastShown().text,
                  QStringLiteral("The Property Name field is blank. If you don't want to create a new record click Cancel."));
         QCOMPARE(rows(), 3);
         push("Command1");
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(rows(), 3);
         dialogs().answer(MsgAnswer::vbYes);
         push("Command3");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Delete?"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Delete?"));
         QCOMPARE(rows(), 2);
         QCOMPARE(name(), QStringLiteral("BRAVO"));
 
@@ -225,17 +225,17 @@ private Q_SLOTS:
         QVERIFY(dialogs().shown().isEmpty());
         f<QLineEdit>("Text3")->setText(QStringLiteral("TYPED"));
         push("Command2");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record To Update"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Record To Update"));
         QCOMPARE(rows(), 0);
         f<QAction>("mnuMoveFirst")->trigger();
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("There are no records in the database."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("There are no records in the database."));
         push("Command1");
         f<QLineEdit>("Text3")->setText(QStringLiteral("ONLY"));
         push("Command2");
         QCOMPARE(rows(), 1);
         dialogs().answer(MsgAnswer::vbYes);
         push("Command3");
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("Last record has been deleted."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("Last record has been deleted."));
         QVERIFY(name().isEmpty());
         QCOMPARE(rows(), 0);
     }
@@ -396,8 +396,8 @@ private Q_SLOTS:
         f<QLineEdit>("Text6")->setText(QStringLiteral("OGDENVILLE"));
         push("Command2");
         QCOMPARE(dialogs().shown().size(), 1);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Record Not Saved"));
-        QVERIFY(dialogs().shown().last().text.contains(QStringLiteral("locked")));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Record Not Saved"));
+        QVERIFY(dialogs().lastShown().text.contains(QStringLiteral("locked")));
         QVERIFY(stored(QStringLiteral("ALPHA"), "Company_City").isNull());
         QCOMPARE(f<QLineEdit>("Text6")->text(), QStringLiteral("OGDENVILLE"));
 
@@ -406,7 +406,7 @@ private Q_SLOTS:
         clickBox(f<QCheckBox>("Check5"));
         push("Command2");
         QCOMPARE(dialogs().shown().size(), 2);
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Record Not Saved"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Record Not Saved"));
         QCOMPARE(rows(), 2);
         QCOMPARE(Settings::get(Section, QStringLiteral("CategoryAddress")), QStringLiteral("Category"));
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Cancel"));

@@ -98,7 +98,7 @@ private Q_SLOTS:
         const QString unit = text("Label1");
         QVERIFY(!visible("txtPropertyName"));
         w<QAction>("mnuMultipleAndSingleProperty")->trigger();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Read Me - Multiple Properties Mode"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Read Me - Multiple Properties Mode"));
         QCOMPARE(text("mnuMultipleAndSingleProperty"), QStringLiteral("Switch To Single Property Support"));
         QCOMPARE(stored("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
         QCOMPARE(text("mnuCompanyInfo"), QStringLiteral("Create && Edit Company/Property Information"));
@@ -108,7 +108,7 @@ private Q_SLOTS:
         QVERIFY(text("StatusBar1Panel1").startsWith(QLatin1String("Current Work Order is Assigned to: ")));
 
         w<QAction>("mnuMultipleAndSingleProperty")->trigger();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Read Me - Single Property Mode"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Read Me - Single Property Mode"));
         QCOMPARE(stored("MultipleProperty"), QStringLiteral("Switch To Multiple Property Support"));
         QCOMPARE(text("mnuCompanyInfo"), QStringLiteral("Edit Company/Property Information"));
         for (const char* n : {"mnuChangeToProperty", "lblCurrentProperty", "txtPropertyName", "StatusBar1"})
@@ -173,7 +173,7 @@ private Q_SLOTS:
         c.bytReportSection = 2;
         Form22* form = build();
         in<QPushButton>(form, "cmdBack")->click();
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the first record."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("You are at the first record."));
         QVERIFY(!in<QPushButton>(form, "cmdBack")->isEnabled());
         in<QPushButton>(form, "cmdNext")->click();
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("BETA"));
@@ -189,7 +189,7 @@ private Q_SLOTS:
         form = build();
         WindowTest::child<QAction>(form, "mnuMoveLast")->trigger();
         QTest::keyClick(in(form, "Text18"), Qt::Key_Right);
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("You are at the last record."));
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("GAMMA"));
         in<QPushButton>(form, "Command1")->click();
         using F = MainContext::LabelField;
@@ -258,11 +258,11 @@ private Q_SLOTS:
         fx(false);
         Form22* form = build();
         in<QPushButton>(form, "Command1")->click();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Record Selected"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Record Selected"));
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
         QCOMPARE(stored("strCompanyPhone"), QStringLiteral("555-0000"));
         WindowTest::child<QAction>(form, "mnuMoveFirst")->trigger();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("No Records"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Records"));
         in<QPushButton>(form, "Command2")->click();
         QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form22")));
     }

@@ -142,7 +142,7 @@ private Q_SLOTS:
         if (message.isEmpty())
             QVERIFY(dialogs().shown().isEmpty());
         else
-            QVERIFY(dialogs().shown().last().text.startsWith(message));
+            QVERIFY(dialogs().lastShown().text.startsWith(message));
     }
 
     // Print left unticked is ticked again, with a message, when the box loses the focus.
@@ -157,7 +157,7 @@ private Q_SLOTS:
         QTest::keyClick(print, Qt::Key_Space);
         QVERIFY(!print->isChecked());
         f<QLineEdit>("Text2")->setFocus();
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("You must Grant at least Print rights to this user."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("You must Grant at least Print rights to this user."));
         QVERIFY(print->isChecked());
     }
 
@@ -191,15 +191,15 @@ private Q_SLOTS:
         QCOMPARE(f<QLineEdit>("Text1")->text(), QStringLiteral("CAROL"));
         f<QLineEdit>("Text2")->setText(QStringLiteral("   "));
         push("Command7");
-        QCOMPARE(dialogs().shown().last().text,
+        QCOMPARE(dialogs().lastShown().text,
                  QStringLiteral("The Password field is blank. If you don't want to create a new record click Cancel."));
         f<QLineEdit>("Text2")->setText(QStringLiteral(" pw2 "));
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Permissions Not Set"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Permissions Not Set"));
         f<QLineEdit>("Text1")->setText(QStringLiteral("admin"));
         f<QCheckBox>("Check1")->setChecked(true);
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Duplicate Record Detected"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Duplicate Record Detected"));
         QCOMPARE(f<QPushButton>("Command2")->text(), QStringLiteral("Cancel"));
         QCOMPARE(rows(), 2);
 
@@ -217,11 +217,11 @@ private Q_SLOTS:
 
         // An existing user: the password must be typed again, and the name may not be taken.
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
         f<QLineEdit>("Text1")->setText(QStringLiteral("BOB"));
         f<QLineEdit>("Text2")->setText(QStringLiteral("X"));
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Duplicate Record Detected"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Duplicate Record Detected"));
         QVERIFY(Users::find(users(), QStringLiteral("carol"), QStringLiteral("pw2")));
 
         push("Command2");
@@ -240,9 +240,9 @@ private Q_SLOTS:
         QVERIFY(start());
         QVERIFY(open());
         push("Command3");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Error - Can't Delete This User"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Error - Can't Delete This User"));
         clickBox(f<QCheckBox>("Check2"));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Error - Can't Change User"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Error - Can't Change User"));
         QCOMPARE(rights(), QStringLiteral("1111"));
         QCOMPARE(rows(), 1);
 
@@ -251,10 +251,10 @@ private Q_SLOTS:
         QVERIFY(open());
         f<QCheckBox>("Check4")->setChecked(false);   // unticked on screen, still an administrator
         push("Command3");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Error - Can't Delete This User"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Error - Can't Delete This User"));
         f<QLineEdit>("Text2")->setText(QStringLiteral("SECRET"));
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Error - Can't Change This User"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Error - Can't Change This User"));
         QCOMPARE(users().scalar(QStringLiteral("SELECT Administrator FROM UsersId WHERE UserId = 'ADMIN'")).toInt() != 0, true);
 
         // Two administrators: one may go, the other then stays.
@@ -265,7 +265,7 @@ private Q_SLOTS:
         push("Command3");
         QCOMPARE(rows(), 1);
         push("Command3");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Error - Can't Delete This User"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Error - Can't Delete This User"));
         QCOMPARE(rows(), 1);
         noUnexpectedBoxes();
     }
@@ -280,7 +280,7 @@ private Q_SLOTS:
         QCOMPARE(f<QPushButton>("Command4")->text(), QStringLiteral("Turn On Password"));   // the fixture starts with it off
         push("Command4");
         QCOMPARE(f<QPushButton>("Command4")->text(), QStringLiteral("Turn Off Password"));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora Software  - Password protection turned On"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Velmora Software  - Password protection turned On"));
         QCOMPARE(users().scalar(QStringLiteral("SELECT COUNT(*) FROM UsersId WHERE UserNum = 'on'")).toInt(), 0);
         push("Command1");
         QTRY_VERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form3")));
@@ -333,7 +333,7 @@ private Q_SLOTS:
         f<QLineEdit>("Text2")->setText(QStringLiteral("PW"));
         f<QCheckBox>("Check1")->setChecked(true);
         push("Command7");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("User Not Saved"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("User Not Saved"));
         QCOMPARE(rows(), 1);
         QCOMPARE(f<QPushButton>("Command2")->text(), QStringLiteral("Cancel"));
         QCOMPARE(f<QLineEdit>("Text1")->text(), QStringLiteral("CAROL"));

@@ -71,7 +71,7 @@ private Q_SLOTS:
         WindowTest::logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         QTRY_VERIFY(shown("Form3"));
         QVERIFY(!WindowTest::loginWindow());
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Successfull Log-In"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Successfull Log-In"));
         QVERIFY(m->isVisible());
 
         QTest::mouseClick(WindowTest::child<QPushButton>(loaded("Form3"), "Command2"), Qt::LeftButton);   // Add User

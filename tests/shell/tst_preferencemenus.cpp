@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(!checked("mnuDupeWorkOrderCheck"));
         QVERIFY(!main()->blDupeCheck);
         QCOMPARE(stored("dupe"), QStringLiteral("False"));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora Software - Duplicate Work Order Check - OFF - Not Recommended"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Velmora Software - Duplicate Work Order Check - OFF - Not Recommended"));
 
         QVERIFY(restart());
         QCOMPARE(text("mnuChangeDateFormat"), QStringLiteral("Change Date Format To MM/DD/YYYY"));

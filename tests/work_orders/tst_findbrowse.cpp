@@ -240,7 +240,7 @@ private Q_SLOTS:
         click("UpDown2Up");
         QCOMPARE(shown(), QStringLiteral("4"));
         click("UpDown2Up");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("No more records were found for Unit Number (B-10)"));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("No more records were found for Unit Number (B-10)"));
         QCOMPARE(shown(), QStringLiteral("4"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 4);
         click("UpDown2Down");
@@ -248,7 +248,7 @@ private Q_SLOTS:
         // A unit with no order: the message, and the order shown stays current.
         dialogs().answerInput(QStringLiteral("zz"));
         click("cmdFindUnitNumber");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Unit Number (ZZ) was not found."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Unit Number (ZZ) was not found."));
         QCOMPARE(shown(), QStringLiteral("2"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 2);
         noUnexpectedBoxes();
@@ -260,7 +260,7 @@ private Q_SLOTS:
         trigger("MnuMoveFirst");
         QCOMPARE(shown(), QStringLiteral("1"));
         click("cmdMovePrevious");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the first record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the first record."));
         QVERIFY(!enabled("cmdMovePrevious"));
         QCOMPARE(shown(), QStringLiteral("1"));
         main()->focusSink();
@@ -272,7 +272,7 @@ private Q_SLOTS:
         trigger("MnuMoveLast");
         QCOMPARE(shown(), QStringLiteral("5"));
         click("cmdMoveNext");
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("You are at the last record."));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QVERIFY(!enabled("cmdMoveNext"));
         QCOMPARE(shown(), QStringLiteral("5"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 5);
@@ -331,7 +331,7 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbNo).answer(MsgAnswer::vbYes).answer(MsgAnswer::vbYes);
         trigger("MnuMOveOutUnit");
         noUnexpectedBoxes();
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("1. (2) entries were removed from the Special Info field for Unit Number (B-10).\r\n"
                                 "2. Removal of Back Charge was not chosen.\r\n"
                                 "3. (2) Phone Numbers were removed for Unit Number (B-10).\r\n"

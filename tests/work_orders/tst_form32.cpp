@@ -80,8 +80,8 @@ private Q_SLOTS:
         press("Command4");   // an unchanged edit is written back as it is
         f<QLineEdit>("Text2")->clear();
         press("Command4");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
-        QCOMPARE(dialogs().shown().last().text,
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().lastShown().text,
                  QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."));
         press("Command1");
         QVERIFY(!f<QPushButton>("Command3")->isEnabled());
@@ -126,7 +126,7 @@ private Q_SLOTS:
         context().setMultipleProperty(true);
         mode->trigger();
         QVERIFY(!context().isAddressMode());
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Notice"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Notice"));
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("CategoryAddress")), QStringLiteral("Category"));
     }
 

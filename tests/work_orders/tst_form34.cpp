@@ -97,7 +97,7 @@ private Q_SLOTS:
         insert();
         const QString folder = f.file(QStringLiteral("Pictures/5"));
         QVERIFY(QFile::exists(folder + QStringLiteral("/1.jpg")));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Added Image File"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Added Image File"));
         QVERIFY(visible("image1"));
 
         // Excel mode: no preview, the file's own name, a same-named file kept beside the new one.
@@ -107,7 +107,7 @@ private Q_SLOTS:
         choose(QStringLiteral("sheet.xls"));
         insert();
         insert();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Added Excel File"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Added Excel File"));
         QVERIFY(QFile::exists(folder + QStringLiteral("/sheet.xls")));
         QVERIFY(QFile::exists(folder + QStringLiteral("/sheet (2).xls")));
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
         form()->setFolder(m_source);
         choose(QStringLiteral("photo.jpg"));
         insert();
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("File Not Added"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("File Not Added"));
         QVERIFY(!QDir(f.file(QStringLiteral("Pictures/5"))).exists());
     }
 };

@@ -88,7 +88,7 @@ private Q_SLOTS:
         QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
         QTest::keyClicks(f<QLineEdit>("Text1"), QStringLiteral("Joe Tech"));
         press("Command4");
-        QCOMPARE(dialogs().shown().last().text, QStringLiteral("Your record was updated."));
+        QCOMPARE(dialogs().lastShown().text, QStringLiteral("Your record was updated."));
         QCOMPARE(rows(QStringLiteral("SELECT EmailAddress, FullName FROM EmailNotify")), QStringList{QStringLiteral("tech@example.org|Joe Tech")});
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Add New"));
 
@@ -96,7 +96,7 @@ private Q_SLOTS:
         f<QLineEdit>("Text4")->clear();
         f<QLineEdit>("Text1")->setText(QStringLiteral("Changed"));
         press("Command4");
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
         QCOMPARE(rows(QStringLiteral("SELECT EmailAddress, FullName FROM EmailNotify")), QStringList{QStringLiteral("tech@example.org|Joe Tech")});
 
         f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
@@ -139,7 +139,7 @@ private Q_SLOTS:
         f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
         f<QCheckBox>("Check1")->setChecked(true);
         press("Command3");
-        QVERIFY(dialogs().shown().last().text.contains(QStringLiteral("settings locked")));
+        QVERIFY(dialogs().lastShown().text.contains(QStringLiteral("settings locked")));
         QVERIFY(form() && form()->isVisible());
         QCOMPARE(f<QLineEdit>("Text4")->text(), QStringLiteral("boss@example.org"));
         QVERIFY(f<QCheckBox>("Check1")->isChecked());
@@ -169,7 +169,7 @@ private Q_SLOTS:
         press("Command1");
         QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
         press("Command4");
-        QVERIFY(dialogs().shown().last().text.contains(QStringLiteral("list is closed")));
+        QVERIFY(dialogs().lastShown().text.contains(QStringLiteral("list is closed")));
         QCOMPARE(f<QLineEdit>("Text2")->text(), QStringLiteral("tech@example.org"));
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Cancel"));
         QVERIFY(rows(QStringLiteral("SELECT EmailAddress, FullName FROM EmailNotify")).isEmpty());

@@ -91,7 +91,7 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);
         main()->focusSink();
         noUnexpectedBoxes();
-        QCOMPARE(dialogs().texts().last(),
+        QCOMPARE(dialogs().lastText(),
                  QStringLiteral("2 Outstanding Work Orders for Unit Number (B-10) have been found. Would you like to view them now?"));
         QCOMPARE(text("txtCallInDate"), QStringLiteral("12/15/2026"));
         QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
@@ -103,9 +103,9 @@ private Q_SLOTS:
         QVERIFY(visible("imgTenantCheck"));
         QCOMPARE(text("txtTenantName"), QString());
         QTest::mouseClick(w("imgTenantCheck"), Qt::LeftButton);
-        QVERIFY(dialogs().texts().last().startsWith(QLatin1String("VELMORA has found prior Names for Unit Number B-10.")));
-        QVERIFY(dialogs().texts().last().endsWith(QLatin1String("Email addresses are not deleted by Move Out.")));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Velmora"));
+        QVERIFY(dialogs().lastText().startsWith(QLatin1String("VELMORA has found prior Names for Unit Number B-10.")));
+        QVERIFY(dialogs().lastText().endsWith(QLatin1String("Email addresses are not deleted by Move Out.")));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Velmora"));
 
         // Yes in the duplicate list: a double-click on number 7 (past the count of 4 orders)
         // drops the new order and shows the stored one.
@@ -113,7 +113,7 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);
         doubleClick(listBox, QStringLiteral("Work Order # 7"));
         noUnexpectedBoxes();
-        QCOMPARE(dialogs().texts().last(), QStringLiteral("Would you like to view Work Order record # 7, and Cancel this new work order?"));
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Would you like to view Work Order record # 7, and Cancel this new work order?"));
         QVERIFY(!main()->isAddMode());
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 7);

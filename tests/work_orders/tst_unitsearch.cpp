@@ -407,9 +407,9 @@ private Q_SLOTS:
         QCOMPARE(dialogs.pending(), qsizetype(0));
         QCOMPARE(int(out.ended), ended);
         if (!lastText.isEmpty())
-            QCOMPARE(dialogs.texts().last(), lastText);
+            QCOMPARE(dialogs.lastText(), lastText);
         if (ended == int(MoveOut::Outcome::Ended::Refused))
-            QVERIFY(dialogs.texts().last().startsWith(QLatin1String("Nothing was removed for Unit Number (B-10)")));
+            QVERIFY(dialogs.lastText().startsWith(QLatin1String("Nothing was removed for Unit Number (B-10)")));
         QCOMPARE(refreshed, ended == int(MoveOut::Outcome::Ended::Done) || ended == int(MoveOut::Outcome::Ended::NotFound) ? 1 : 0);
         QCOMPARE(column(2, "TenantName"), nameOf2);
         QCOMPARE(column(5, "TenantName"), QStringLiteral("OAK TENANT"));   // the other property's order of B-10

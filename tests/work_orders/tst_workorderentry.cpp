@@ -470,7 +470,7 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QCOMPARE(dialogs().texts(), (QStringList{missing, QStringLiteral("The Customer field is blank. If you don't want to "
                                                                                   "create a new record click Cancel.")}));
-        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Empty Field"));
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
         QVERIFY(main()->isAddMode());
         QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
         dialogs().clear();

@@ -2,13 +2,19 @@
 
 #include "platform/ui/Accessibility.h"
 
+#include "common/reports/frmScreenForm.h"
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyle>
 
@@ -56,17 +62,127 @@ void RecordWindow::setUpRecords(RecordBrowser::Design design, RecordBrowser::Con
     m_browser = new RecordBrowser(std::move(design), std::move(controls), std::move(hooks), this);
 }
 
+RecordWindow::Menus RecordWindow::makeMenuBar()
+{
+    Menus m;
+    m.bar = Widgets::named(new QMenuBar(this), "menuBar");
+    for (const char* name : {"MnuSpace1", "MnuSpace2"}) {
+        QAction* space = m.bar->addAction(QStringLiteral("    "));
+        space->setObjectName(QString::fromLatin1(name));
+        space->setEnabled(false);
+        if (!m.firstSpace)
+            m.firstSpace = space;
+    }
+    m.moveFirst = m.bar->addAction(QStringLiteral("Move First"));
+    m.moveFirst->setObjectName(QStringLiteral("mnuMoveFirst"));
+    m.moveLast = m.bar->addAction(QStringLiteral("Move Last"));
+    m.moveLast->setObjectName(QStringLiteral("mnuMoveLast"));
+    connect(m.moveFirst, &QAction::triggered, this, [this] {
+        if (m_browser)
+            m_browser->moveFirst();
+    });
+    connect(m.moveLast, &QAction::triggered, this, [this] {
+        if (m_browser)
+            m_browser->moveLast();
+    });
+    return m;
+}
+
+QMenu* RecordWindow::addMenu(const Menus& menus, const char* name, const QString& title)
+{
+    auto* menu = new QMenu(title, menus.bar);
+    menu->setObjectName(QString::fromLatin1(name));
+    menu->menuAction()->setObjectName(QString::fromLatin1(name));
+    menus.bar->insertMenu(menus.firstSpace, menu);
+    return menu;
+}
+
+QHBoxLayout* RecordWindow::arrowRow(QPushButton** back, const char* backName, QPushButton** next, const char* nextName, QWidget* focusBox)
+{
+    ButtonsDesign design;
+    *back = Widgets::button(this, backName, QString(), design.back.tip);
+    (*back)->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
+    *next = Widgets::button(this, nextName, QString(), design.next.tip);
+    (*next)->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(*back);
+    row->addWidget(*next);
+    row->addStretch();
+    row->addWidget(focusBox);
+    return row;
+}
+
+void RecordWindow::fixAndCentre()
+{
+    adjustSize();
+    setFixedSize(sizeHint());
+    Widgets::centreOnScreen(this);
+}
+
+ReportView RecordWindow::listView(const QString& focusControl, int fontSize) const
+{
+    ReportView view;
+    view.workOrders = false;
+    view.hint = false;
+    view.fontSize = fontSize;
+    view.focusWindow = objectName();
+    view.focusControl = focusControl;
+    return view;
+}
+
+void RecordWindow::showPrinterDialog(Form12::Design design)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    const QString name = design.name;
+    if (!windows.isLoaded(name)) {
+        auto* dialog = new Form12(std::move(design));
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        windows.add(dialog);
+    }
+    windows.show(name);
+}
+
+void RecordWindow::removeShown()
+{
+    const Recordset* rs = m_browser->recordset();
+    if (!rs || rs->recordCount() == 0)
+        m_browser->focusBox();
+    else
+        m_browser->remove();
+}
+
+QString RecordWindow::databaseHeldText()
+{
+    return QStringLiteral("The work.mdb database file is currently opened by another process. You must close that process and restart "
+                          "Velmora before you can continue.");
+}
+
 bool RecordWindow::openRecords(Database& db, const QString& failure, const QString& path)
+{
+    if (!path.isEmpty()) {
+        Widgets::WaitCursor hourglass;
+        try {
+            db.open(path);
+        } catch (const VbError& e) {
+            hourglass.release();
+            Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
+                                       QStringLiteral("Database Error"));
+            return false;
+        }
+    }
+    return openRecords(db, failure, MsgIcon::Exclamation);
+}
+
+bool RecordWindow::openRecords(Database& db, const QString& failure, MsgIcon icon)
 {
     Widgets::WaitCursor hourglass;
     try {
-        if (!path.isEmpty())
-            db.open(path);
         m_browser->open(db);
         return true;
     } catch (const VbError& e) {
         hourglass.release();
-        Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
+        Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, icon,
                                    QStringLiteral("Database Error"));
         return false;
     }

@@ -1,12 +1,19 @@
 #pragma once
 
+#include "common/printing/Form12.h"
 #include "common/records/RecordBrowser.h"
 
 #include <QWidget>
 
+class QAction;
 class QCloseEvent;
+class QHBoxLayout;
 class QLineEdit;
+class QMenu;
+class QMenuBar;
 class QPushButton;
+enum class MsgIcon;
+struct ReportView;
 
 // The base of the windows over one table: a fixed window without a close box whose rows a
 // RecordBrowser browses, and which does not close while a new row is typed. A close that goes
@@ -61,7 +68,34 @@ protected:
         QPushButton* next;
     };
 
+    // The menu bar of a window that moves through its rows: the window's own menus (added with
+    // addMenu, in order), two empty spacers, then Move First and Move Last.
+    struct Menus
+    {
+        QMenuBar* bar = nullptr;
+        QAction* moveFirst = nullptr;
+        QAction* moveLast = nullptr;
+        QAction* firstSpace = nullptr;
+    };
+
     explicit RecordWindow(QWidget* parent = nullptr);
+
+    // The bar, its moves connected to the browser once it exists.
+    Menus makeMenuBar();
+    // A menu named `name` (the menu and its item) before the spacers.
+    static QMenu* addMenu(const Menus& menus, const char* name, const QString& title);
+    // The previous and next buttons centred in a row, the focus box beside them.
+    QHBoxLayout* arrowRow(QPushButton** back, const char* backName, QPushButton** next, const char* nextName, QWidget* focusBox);
+    // Keeps the size the layout gives the window and centres it on its screen.
+    void fixAndCentre();
+    // How the window's lists are shown: no work orders in them, no hint about them, and closing
+    // the list hands the focus back to `focusControl` of this window.
+    ReportView listView(const QString& focusControl, int fontSize) const;
+    // The printer-and-copies dialog this window prints through: made on first use from `design`
+    // (and known to the registry under its name while open), then shown.
+    void showPrinterDialog(Form12::Design design);
+    // Delete: nothing to ask about on an empty table.
+    void removeShown();
 
     // The standard buttons, children of this window for its layout to place.
     Buttons makeButtons();
@@ -75,6 +109,9 @@ protected:
     // table cannot be read, says `failure` and the reason (title "Database Error") rather than
     // show an empty window as if there were no rows; false then.
     bool openRecords(Database& db, const QString& failure, const QString& path = {});
+    bool openRecords(Database& db, const QString& failure, MsgIcon icon);
+    // What a document window says when its table is held by another process at load.
+    static QString databaseHeldText();
     // A required box left empty: "The <field> field is blank. ..." (title "Empty Field") and
     // the focus into `box`. True when `text` holds something.
     static bool requireText(const QString& text, QWidget* box, const QString& field);

@@ -280,6 +280,11 @@ void Dialogs::setApplicationTitle(const QString& title)
     s_applicationTitle = title;
 }
 
+void Dialogs::databaseError(const QString& what, const QString& reason, MsgIcon icon)
+{
+    instance().msgBox(what + QStringLiteral("\r\n\r\n") + reason, MsgButtons::OKOnly, icon, QStringLiteral("Database Error"));
+}
+
 QString Dialogs::effectiveTitle(const QString& title)
 {
     if (!title.isEmpty())

@@ -36,6 +36,10 @@ public:
     virtual MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OKOnly,
                              MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
 
+    // The box that says a database step failed: what failed, a blank line and the reason the
+    // database gave, under "Database Error".
+    static void databaseError(const QString& what, const QString& reason, MsgIcon icon = MsgIcon::Exclamation);
+
     // The text typed, or an empty text on Cancel; `cancelled` (when given) tells the two apart.
     virtual QString inputBox(const QString& prompt, const QString& title = QString(),
                              const QString& defaultText = QString(), bool* cancelled = nullptr) = 0;

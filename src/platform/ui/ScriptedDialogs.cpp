@@ -118,6 +118,19 @@ QStringList ScriptedDialogs::texts() const
     return out;
 }
 
+ScriptedDialogs::Shown ScriptedDialogs::lastShown()
+{
+    if (!m_shown.isEmpty())
+        return m_shown.constLast();
+    const QString line = QStringLiteral("A box was awaited; none was shown");
+    m_unexpected << line;
+    qWarning("ScriptedDialogs: %s", qPrintable(line));
+    Shown none;
+    none.text = NoBoxShown;
+    none.title = NoBoxShown;
+    return none;
+}
+
 void ScriptedDialogs::clear()
 {
     m_script.clear();

@@ -59,6 +59,12 @@ public:
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;                               // the text of every box, in order
+    // The last box shown, and its text. When none was shown they say so (NoBoxShown, in text and
+    // title) and note it in unexpected(), so a test that awaited a box fails on its comparison
+    // instead of ending the whole test program.
+    Shown lastShown();
+    QString lastText() { return lastShown().text; }
+    static inline const QString NoBoxShown = QStringLiteral("<no box was shown>");
     QStringList unexpected() const { return m_unexpected; }
     const QList<Shown>& closedUnanswered() const { return m_closed; }
     qsizetype pending() const { return m_script.size(); }    // answers not yet used

@@ -291,9 +291,10 @@ void asFocusSink(QLineEdit* box)
     box->setAccessibleDescription(QStringLiteral("Press Tab to go to the fields of this window"));
 }
 
-void centreOnScreen(QWidget* window)
+void centreOnScreen(QWidget* window, Sizing sizing)
 {
-    window->adjustSize();
+    if (sizing == Sizing::FitContents)
+        window->adjustSize();
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (screen)
         window->move(screen->availableGeometry().center() - window->rect().center());

@@ -70,8 +70,10 @@ QLineEdit* focusSink(QWidget* parent, const char* name);
 // An existing box made into one.
 void asFocusSink(QLineEdit* box);
 
-// The window at the size its contents need, in the middle of its screen.
-void centreOnScreen(QWidget* window);
+// The window in the middle of its own screen (the primary one while it has none), by default at
+// the size its contents need; a window sized already keeps its size with KeepSize.
+enum class Sizing { FitContents, KeepSize };
+void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
 
 // The window fills its background with `colour` (a stored &H00BBGGRR number); each of `controls`
 // shows it too: buttons are drawn in it, frames and check boxes stand on it. Nulls are passed over.
