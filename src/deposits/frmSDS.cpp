@@ -68,12 +68,14 @@ frmSDS::frmSDS(MainContext& main, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Security Deposit Transmittal Tallix By Velmora Software"));
     // Laid out in the drawn order and grouping, at the size its texts need at the system's font.
-    auto* column = new QVBoxLayout(this);
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
     column->setSizeConstraint(QLayout::SetFixedSize);
     column->addLayout(buildHeader());
     column->addWidget(buildAddress());
     column->addLayout(buildAmounts());
     column->addLayout(buildButtons());
+    Widgets::holdOnScreen(this, body);
 
     // Load: the main window's colour, the state list, no custom descriptions, the printer in the
     // tooltips, and the folder the copies go to, whether or not there is a printer.

@@ -31,8 +31,8 @@ Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
     setWindowTitle(QStringLiteral("Edit Invoice / Price Quote Headers"));
 
     // Laid out as drawn: the two headed columns, then the note beside OK and Default.
-    auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
     QFont head = font();
     head.setBold(true);
     head.setUnderline(true);
@@ -68,6 +68,7 @@ Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
     grid->addLayout(bottom, InvoiceKeys::HeadingCount + 1, 0, 1, 2);
     Text17 = Widgets::focusSink(this, "Text17");
     grid->addWidget(Text17, InvoiceKeys::HeadingCount + 2, 0);
+    Widgets::holdOnScreen(this, body);
     connect(ok, &QPushButton::clicked, this, &Form23::Command1_Click);
     connect(def, &QPushButton::clicked, this, &Form23::Command2_Click);
     Widgets::paintBackground(this, backColor, {ok, def});

@@ -409,6 +409,9 @@ private Q_SLOTS:
         w<QLineEdit>("Form6", "Text2")->setText(second);
         t1->setText(first);
         w<QLineEdit>("Form6", "Text3")->setText(QStringLiteral("BOSTON"));
+        f6->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f6);
+        w<QLineEdit>("Form6", "Text3")->setFocus();
         dialogs().letEventsRun(2000, [book] {
             book->activateWindow();
             return QApplication::activeWindow() == book;
@@ -420,7 +423,7 @@ private Q_SLOTS:
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SECRET"));
         QCOMPARE(t1->text(), QStringLiteral("SECRET"));
         for (const QLineEdit* e : book->findChildren<QLineEdit*>())
-            QVERIFY2(!e->text().contains(QStringLiteral("SECRET")), qPrintable(e->objectName()));
+            QVERIFY2(e->window() != book || !e->text().contains(QStringLiteral("SECRET")), qPrintable(e->objectName()));
     }
 
     // Form6: the empty boxes in order, a mismatch on leaving the confirmation, then a password and

@@ -47,7 +47,9 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTextEdit>
+#include <QTextCursor>
 #include <QTimer>
+#include <QTreeView>
 #include <QToolButton>
 
 #include <memory>
@@ -88,7 +90,7 @@ const Opened Windows[] = {
     {"Form7", "show:Form7"},
     {"frmSDS", "Form1:mnuSDS"},
     {"Form13", "Form1:mnuCreateInvoice"},
-    {"form14", "Form1:mnuCreateInvoice;show:form14"},
+    {"form14", "Form1:mnuCreateInvoice;Form13:Command1"},
     {"Form23", "Form1:mnuCreateInvoice;Form13:mnuEdit"},
     {"InvoiceLogo", "Form1:mnuCreateInvoice;show:InvoiceLogo"},
     {"Form24", "Form1:mnuPurchaseOrder"},
@@ -184,6 +186,16 @@ public:
     }
 
 private:
+    // A panel taller than what holds it, moved by a scroll bar beside it (the phone book's rows).
+    static bool scrolledByHand(const QWidget* w)
+    {
+        const QWidget* holder = w->parentWidget();
+        if (!holder || holder->isWindow() || w->height() <= holder->height())
+            return false;
+        const QWidget* around = holder->parentWidget();
+        return around && !around->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly).isEmpty();
+    }
+
     // The title bar shows the whole title beside its buttons (about 24 px each) and icon.
     void titleFits()
     {
@@ -223,6 +235,10 @@ private:
             if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
                 if (QWidget* inside = scroll->widget())
                     walk(inside, inside->rect(), inside);
+                continue;
+            }
+            if (scrolledByHand(w)) {
+                walk(w, w->rect(), w);
                 continue;
             }
             walk(w, clip.intersected(rect), area);
@@ -389,8 +405,7 @@ private Q_SLOTS:
 
     void fits()
     {
-        static const QStringList mending{u"Form1"_s, u"Form5"_s, u"Form13"_s, u"Form16"_s, u"Form21"_s, u"Form23"_s, u"Form24"_s,
-                                         u"Form30"_s, u"Form33"_s, u"Form45"_s, u"frmSDS"_s};
+        static const QStringList mending{u"Form1"_s, u"Form5"_s, u"Form21"_s, u"Form33"_s};
         QFETCH(int, points);
         QFETCH(QString, window);
         QFETCH(QString, steps);
@@ -433,6 +448,94 @@ private Q_SLOTS:
         if (mending.contains(window))
             QEXPECT_FAIL("", "being mended", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
+    // Where a person clicks a button: its middle, which must lie inside its window, on the screen,
+    // clear of anything that holds it.
+    static void clickAsSeen(QAbstractButton* button)
+    {
+        QWidget* window = button->window();
+        const QPoint middle = button->rect().center();
+        for (const QWidget* w = button; w != window; w = w->parentWidget()) {
+            const QPoint at = button->mapTo(w->parentWidget(), middle);
+            QVERIFY2(w->parentWidget()->rect().contains(at), qPrintable(button->objectName() + u" is out of sight"_s));
+        }
+        QVERIFY2(window->screen()->availableGeometry().contains(button->mapToGlobal(middle)),
+                 qPrintable(button->objectName() + u" is off the screen"_s));
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + u" is greyed out"_s));
+        QTest::mouseClick(button, Qt::LeftButton, {}, middle);
+    }
+
+    // A new article added, saved, changed and deleted through the knowledge-base windows with the
+    // mouse (and Save by its key), every button where a person sees it.
+    void knowledgeBaseByMouse()
+    {
+        Fixture& fixture = fx();
+        Settings::put(ShellKeys::Tips, u"off"_s);
+        {
+            Database db;
+            db.open(fixture.file(u"work.mdb"_s));
+            db.exec(u"INSERT INTO CategoryKB (Category) VALUES ('Roof')"_s);
+        }
+        QVERIFY(activated(start()));
+        w<QAction>("mnuKB")->trigger();
+        QWidget* list = shownWindow(u"Form40"_s);
+        QVERIFY(list);
+        const auto count = [list] { return WindowTest::child<QLabel>(list, "Label3")->text(); };
+        QCOMPARE(count(), u"0"_s);
+
+        bool added = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* add = shownWindow(u"Form42"_s);
+            QVERIFY(add);
+            add->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(add));
+            WindowTest::child<QTextEdit>(add, "Text1")->setPlainText(u"Gutters"_s);
+            WindowTest::child<QComboBox>(add, "Combo1")->setCurrentIndex(0);
+            WindowTest::child<QTextEdit>(add, "Text2")->setPlainText(u"Clear them in the fall."_s);
+            auto* save = WindowTest::child<QPushButton>(add, "Command1");
+            QVERIFY(save->isVisible() && add->rect().contains(QRect(save->mapTo(add, QPoint()), save->size())));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);   // Save's key, no label's
+            added = !shownWindow(u"Form42"_s);
+            if (!added)
+                add->hide();
+        });
+        clickAsSeen(WindowTest::child<QPushButton>(list, "Command1"));
+        QVERIFY(added);
+        QCOMPARE(dialogs().lastShown().title, u"New Article Saved"_s);
+        QCOMPARE(count(), u"1"_s);
+
+        dialogs().answer(MsgAnswer::vbYes);
+        bool deleted = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* article = shownWindow(u"Form41"_s);
+            QVERIFY(article);
+            article->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(article));
+            auto* body = WindowTest::child<QTextEdit>(article, "Text2");
+            body->setFocus();
+            body->moveCursor(QTextCursor::End);
+            QTest::keyClicks(body, u" Twice."_s);
+            clickAsSeen(WindowTest::child<QPushButton>(article, "Command1"));   // Save
+            clickAsSeen(WindowTest::child<QPushButton>(article, "Command2"));   // Delete
+            deleted = !shownWindow(u"Form41"_s);
+            if (!deleted)
+                article->hide();
+        });
+        auto* rows = WindowTest::child<QTreeView>(list, "ListView1");
+        const QModelIndex first = rows->model()->index(0, 1);
+        const QPoint at = rows->visualRect(first).center();
+        QVERIFY(rows->viewport()->rect().contains(at));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(deleted);
+        QCOMPARE(count(), u"0"_s);
+        Database db;
+        db.open(fixture.file(u"work.mdb"_s));
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KnowledgeBase"_s).toInt(), 0);
+        clickAsSeen(WindowTest::child<QPushButton>(list, "Command4"));   // Exit
+        QTRY_VERIFY(!shownWindow(u"Form40"_s));
+        noUnexpectedBoxes();
     }
 
     // The table above knows every window the program can register.

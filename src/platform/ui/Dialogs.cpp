@@ -189,9 +189,12 @@ long numberOf(const QColor& colour)
 } // namespace
 
 Dialogs::OwnerKept::OwnerKept()
-    : m_window(ownerWindow())
-    , m_focus(QApplication::focusWidget())
+    : m_focus(QApplication::focusWidget())
 {
+    // The window that holds the keyboard: a tool window counts as active with its owner, so the
+    // active window alone may name the owner instead.
+    const auto* focus = qobject_cast<QWidget*>(m_focus.data());
+    m_window = focus && !QApplication::activeModalWidget() ? focus->window() : ownerWindow();
 }
 
 Dialogs::OwnerKept::~OwnerKept()
