@@ -48,6 +48,7 @@
 #include <QTest>
 #include <QTextEdit>
 #include <QTextCursor>
+#include <QKeySequence>
 #include <QTimer>
 #include <QTreeView>
 #include <QToolButton>
@@ -90,7 +91,7 @@ const Opened Windows[] = {
     {"Form7", "show:Form7"},
     {"frmSDS", "Form1:mnuSDS"},
     {"Form13", "Form1:mnuCreateInvoice"},
-    {"form14", "Form1:mnuCreateInvoice;Form13:Command1"},
+    {"form14", "Form1:mnuCreateInvoice;type:Form13/Text1/JANE ROE;Form13:Command5;Form13:Command1"},
     {"Form23", "Form1:mnuCreateInvoice;Form13:mnuEdit"},
     {"InvoiceLogo", "Form1:mnuCreateInvoice;show:InvoiceLogo"},
     {"Form24", "Form1:mnuPurchaseOrder"},
@@ -323,6 +324,15 @@ private:
             main()->findChild<PickListOpeners*>(u"PickListOpeners"_s)->open(PickListKind::AssignedTo);
             return;
         }
+        if (what == u"type"_s) {   // type:Window/box/text
+            const QStringList parts = arg.split(u'/');
+            QWidget* window = shownWindow(parts.value(0));
+            QVERIFY2(window, qPrintable(parts.value(0) + u" is not shown"_s));
+            auto* box = WindowTest::child<QLineEdit>(window, qPrintable(parts.value(1)));
+            box->setFocus();
+            QTest::keyClicks(box, parts.value(2));
+            return;
+        }
         if (what == u"dupes"_s) {
             Form2::showDupeList(u"Work Orders For Unit 101"_s);
             return;
@@ -495,7 +505,11 @@ private Q_SLOTS:
             WindowTest::child<QTextEdit>(add, "Text2")->setPlainText(u"Clear them in the fall."_s);
             auto* save = WindowTest::child<QPushButton>(add, "Command1");
             QVERIFY(save->isVisible() && add->rect().contains(QRect(save->mapTo(add, QPoint()), save->size())));
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);   // Save's key, no label's
+            // Alt+S is Save's alone.
+            for (const QLabel* l : add->findChildren<QLabel*>())
+                QVERIFY2(QKeySequence::mnemonic(l->text()) != QKeySequence(Qt::ALT | Qt::Key_S), qPrintable(l->text()));
+            QCOMPARE(QKeySequence::mnemonic(save->text()), QKeySequence(Qt::ALT | Qt::Key_S));
+            clickAsSeen(save);
             added = !shownWindow(u"Form42"_s);
             if (!added)
                 add->hide();
