@@ -435,7 +435,8 @@ private Q_SLOTS:
         QWidget* f6 = form("Form6");
         QVERIFY(f6 && f6->isVisible());
         QVERIFY(windows().isLoaded(QStringLiteral("Form5")));
-        QVERIFY(QTest::qWaitForWindowActive(f6));
+        f6->activateWindow();   // a tool window counts as active with its owner: wait for its own turn
+        QTRY_COMPARE(QApplication::activeWindow(), f6);
         auto* t1 = w<QLineEdit>("Form6", "Text1");
         auto* t2 = w<QLineEdit>("Form6", "Text2");
         auto* t3 = w<QLineEdit>("Form6", "Text3");
