@@ -59,16 +59,9 @@ const QString PhoneDrop = QStringLiteral("Don't Include Customer Phone Number On
 
 DocumentWindow::DocumentDesign invoiceDesign()
 {
-    DocumentWindow::DocumentDesign d;
-    d.numbering = &InvoiceRecord::Numbers;
-    d.numberBox = QStringLiteral("Text68");
-    d.numberField = QStringLiteral("Invoice Number");
-    d.dateBox = QStringLiteral("Text71");
-    d.nameBox = QStringLiteral("Text1");
-    d.nameField = QStringLiteral("Customer Name");
-    d.firstBox = QStringLiteral("Text1");
-    d.todayBoxes = {QStringLiteral("Text71")};
-    return d;
+    return {.numbering = &InvoiceRecord::Numbers, .numberBox = QStringLiteral("Text68"), .numberField = QStringLiteral("Invoice Number"),
+            .dateBox = QStringLiteral("Text71"), .dateField = {}, .nameBox = QStringLiteral("Text1"), .nameField = QStringLiteral("Customer Name"),
+            .firstBox = QStringLiteral("Text1"), .todayBoxes = {QStringLiteral("Text71")}};
 }
 
 } // namespace

@@ -60,17 +60,12 @@ const Remembered RememberedBoxes[] = {
 
 DocumentWindow::DocumentDesign orderDesign()
 {
-    DocumentWindow::DocumentDesign d;
-    d.numbering = &PurchaseOrders::Numbers;
-    d.numberBox = QStringLiteral("Text83");
-    d.numberField = QStringLiteral("Purchase Order Number");
-    d.dateBox = QStringLiteral("Text84");
-    d.dateField = QStringLiteral("Purchase Order Date");
-    d.nameBox = QStringLiteral("Text2");
-    d.nameField = QStringLiteral("Company Name");
-    d.firstBox = QStringLiteral("Text1");
-    d.todayBoxes = {QStringLiteral("Text84"), QStringLiteral("Text82")};
-    return d;
+    // The date is required too; F11 also fills the delivery date.
+    return {.numbering = &PurchaseOrders::Numbers, .numberBox = QStringLiteral("Text83"),
+            .numberField = QStringLiteral("Purchase Order Number"), .dateBox = QStringLiteral("Text84"),
+            .dateField = QStringLiteral("Purchase Order Date"), .nameBox = QStringLiteral("Text2"),
+            .nameField = QStringLiteral("Company Name"), .firstBox = QStringLiteral("Text1"),
+            .todayBoxes = {QStringLiteral("Text84"), QStringLiteral("Text82")}};
 }
 
 } // namespace

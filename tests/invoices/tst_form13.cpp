@@ -268,7 +268,7 @@ private Q_SLOTS:
         open();
         click("Command4");
         w("Text71")->setFocus();
-        QTest::keyClick(w("Text71"), Qt::Key_A, Qt::ControlModifier);
+        w("Text71")->selectAll();
         QTest::keyClicks(w("Text71"), u"99"_s);
         QWidget other;
         other.show();

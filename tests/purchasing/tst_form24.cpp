@@ -152,6 +152,20 @@ private Q_SLOTS:
         QVERIFY(numbers().isEmpty());
     }
 
+    // A table that cannot be read at load says so as the invoice window does, and the window
+    // still opens, empty.
+    void tableHeldAtLoad()
+    {
+        db().exec(QStringLiteral("DROP TABLE PurchaseOrder"));
+        QVERIFY(open());
+        QCOMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Database Error"));
+        QCOMPARE(dialogs().lastShown().icon, MsgIcon::Critical);
+        QVERIFY(dialogs().lastText().startsWith(QStringLiteral("The work.mdb database file is currently opened by another process. You must "
+                                                               "close that process and restart Velmora before you can continue.\r\n\r\n")));
+        QVERIFY(text("Text83").isEmpty());
+    }
+
     // The order's date: an improper one gives today and says so, dashes are taken; the spinner
     // steps a day in the user's order; F11 gives today.
     void dates()

@@ -3,9 +3,9 @@
 #include "common/MainContext.h"
 #include "platform/DateText.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 
-#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,10 @@ QLineEdit* DocumentWindow::addBox(const QString& name, int limit, const QString&
         b->setToolTip(tip);
     if (limit > 0)
         Widgets::limitTyping(b, limit);
-    b->installEventFilter(this);
+    b->installEventFilter(this);   // F11
+    LeaveWatch& watch = LeaveWatch::of(this);
+    watch.onEnter(b, [this, b] { entered(b); });
+    watch.onLeave(b, [this, b] { left(b); });
     m_boxes.insert(name, b);
     return b;
 }
@@ -101,22 +104,10 @@ bool DocumentWindow::numberAccepted()
 bool DocumentWindow::eventFilter(QObject* watched, QEvent* event)
 {
     auto* b = qobject_cast<QLineEdit*>(watched);
-    if (b && m_boxes.value(b->objectName()) == b && !m_inRule) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11
-            && m_design.todayBoxes.contains(b->objectName())) {
-            b->setText(DateText::todayText(m_main.dateFormat()));
-            return true;
-        }
-        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-            // Another window taking over (a message box, the main window) neither enters nor leaves a box.
-            if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
-                // A message of the rule moves the focus again; that move runs no second rule.
-                m_inRule = true;
-                event->type() == QEvent::FocusIn ? entered(b) : left(b);
-                m_inRule = false;
-            }
-        }
+    if (b && event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11 && m_boxes.value(b->objectName()) == b
+        && m_design.todayBoxes.contains(b->objectName())) {
+        b->setText(DateText::todayText(m_main.dateFormat()));
+        return true;
     }
     return RecordWindow::eventFilter(watched, event);
 }

@@ -13,7 +13,8 @@ class QLineEdit;
 
 // A record window over numbered, dated documents (invoices, purchase orders): its boxes by name,
 // the number Add New proposes and the write takes, the checks before Update, F11 for today's
-// date, and the boxes' enter and leave rules. The window gives what its own document has.
+// date, and the boxes' enter and leave rules (run as a person moves, through the window's
+// LeaveWatch). The window gives what its own document has.
 class DocumentWindow : public RecordWindow
 {
     Q_OBJECT
@@ -67,5 +68,4 @@ private:
     QHash<QString, QLineEdit*> m_boxes;
     QString m_proposedNumber;   // what Add New put in the number box
     QString m_storedNumber;     // the number of the row shown, as stored
-    bool m_inRule = false;      // a rule's message is up: the focus it moves runs no rule
 };

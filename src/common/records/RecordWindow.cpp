@@ -116,7 +116,7 @@ QHBoxLayout* RecordWindow::arrowRow(QPushButton** back, const char* backName, QP
 void RecordWindow::fixAndCentre()
 {
     Widgets::holdOnScreen(this);   // fixed at the size it needs, or scrolled within the screen
-    Widgets::centreOnScreen(this);
+    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
 ReportView RecordWindow::listView(const QString& focusControl, int fontSize) const
@@ -165,8 +165,7 @@ bool RecordWindow::openRecords(Database& db, const QString& failure, const QStri
             db.open(path);
         } catch (const VbError& e) {
             hourglass.release();
-            Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, MsgIcon::Exclamation,
-                                       QStringLiteral("Database Error"));
+            Dialogs::databaseError(failure, e.reason());
             return false;
         }
     }
@@ -181,8 +180,7 @@ bool RecordWindow::openRecords(Database& db, const QString& failure, MsgIcon ico
         return true;
     } catch (const VbError& e) {
         hourglass.release();
-        Dialogs::instance().msgBox(failure + QStringLiteral("\r\n\r\n") + e.reason(), MsgButtons::OKOnly, icon,
-                                   QStringLiteral("Database Error"));
+        Dialogs::databaseError(failure, e.reason(), icon);
         return false;
     }
 }
