@@ -330,6 +330,7 @@ void holdOnScreen(QWidget* window, QWidget* body)
     if (need.width() <= room.width() && need.height() <= room.height()) {
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(body);
+        window->adjustSize();   // the size is the window's from here on
         return;
     }
     auto* scroll = new QScrollArea(window);
