@@ -40,8 +40,10 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Personal Preventative Maintenance & Task Scheduler Alert"));
 
-    // Laid out, not placed: the window takes the size its texts need at the system's font.
-    auto* grid = new QGridLayout(this);
+    // Laid out, not placed: the window takes the size its texts need at the system's font (and
+    // scrolls where a large font makes that taller than the screen).
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
     grid->setColumnStretch(0, 1);
     auto* label1 = Widgets::boldLabel(this, "Label1", QStringLiteral("Alert Name"));
     label1->setAlignment(Qt::AlignCenter);
@@ -130,6 +132,7 @@ Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidg
     Text31 = Widgets::focusSink(this, "Text31");
     grid->addWidget(Text31, Slots + 3, 0);
     grid->setSizeConstraint(QLayout::SetFixedSize);
+    Widgets::holdOnScreen(this, body);
 
     // Load: the window and its seventeen buttons take the main window's colour; the slots show
     // what is stored, unchecked.

@@ -85,6 +85,7 @@ Form45::Form45(Database& conn, long backColor, const QString& dateFormat, QWidge
     // The note wraps to the width the boxes and buttons take, and its height follows.
     const int noteWidth = std::max(fields->sizeHint().width(), buttons->sizeHint().width());
     label3->setMinimumSize(noteWidth, label3->heightForWidth(noteWidth));
+    grid->addItem(Widgets::titleSpace(this), 5, 0, 1, 4);
     grid->setSizeConstraint(QLayout::SetFixedSize);
 
     setTabOrder(Text2, DTPicker1);

@@ -16,6 +16,7 @@ void MessageLines::load(bool multipleProperty) const
     for (size_t i = 0; i < m_boxes.size(); ++i) {
         QLineEdit* b = m_boxes[i];
         b->setText(Settings::get(multipleProperty ? *m_property[i] : *m_own[i]));
+        b->setCursorPosition(0);   // a line longer than its box shows its start
         const QString tip = QStringLiteral("Message Line %1 - Can Be Left Blank").arg(i + 1);
         b->setToolTip(multipleProperty
                           ? tip + QStringLiteral(". To save changes go to Create & Edit Company/Property Information under Properties")
@@ -29,6 +30,7 @@ bool MessageLines::left(QLineEdit* box, bool multipleProperty) const
         if (box != m_boxes[i])
             continue;
         box->setText(box->text().trimmed());
+        box->setCursorPosition(0);
         if (!multipleProperty)
             Settings::put(*m_own[i], box->text());
         return true;

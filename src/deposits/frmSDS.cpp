@@ -18,7 +18,10 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFocusEvent>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,11 +35,6 @@ using namespace Deposits;
 
 namespace {
 
-int px(int twips)
-{
-    return Vb::twipsToPixels(twips);
-}
-
 const char* const DateTail = " - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter Today's Date or Use Up & Down "
                              "Arrows on keyboard or on window";
 const char* const SpinnerTip = "Click to Change Date or use the Up and Down Arrows on keyboard";
@@ -46,12 +44,17 @@ QString reportsFolder()
     return Environment::installFolder() + QStringLiteral("/Transmittal Reports");
 }
 
-QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy, const QRect& where)
+QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy)
 {
     auto* l = new QLabel(text, parent);
-    l->setGeometry(where);
     l->setBuddy(buddy);
     return l;
+}
+
+// A box as wide as `chars` average characters of its font.
+void widthFor(QWidget* box, int chars)
+{
+    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * chars + 12);
 }
 
 } // namespace
@@ -64,12 +67,15 @@ frmSDS::frmSDS(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("frmSDS"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Security Deposit Transmittal Tallix By Velmora Software"));
-    setFixedSize(px(7305), px(7485));
-
-    buildHeader();
-    buildAddress();
-    buildAmounts();
-    buildButtons();
+    // Laid out in the drawn order and grouping, at the size its texts need at the system's font.
+    auto* body = new QWidget(this);
+    auto* column = new QVBoxLayout(body);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    column->addLayout(buildHeader());
+    column->addWidget(buildAddress());
+    column->addLayout(buildAmounts());
+    column->addLayout(buildButtons());
+    Widgets::holdOnScreen(this, body);
 
     // Load: the main window's colour, the state list, no custom descriptions, the printer in the
     // tooltips, and the folder the copies go to, whether or not there is a printer.
@@ -83,33 +89,39 @@ frmSDS::frmSDS(MainContext& main, QWidget* parent)
         Dialogs::instance().msgBox(Program::readWriteText(Program::title(), VbError::standardText(VbError::PathFileAccess)),
                                    MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Read/Write Permissions Error"));
 
-    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
+    Widgets::centreOnScreen(this);
 }
 
 frmSDS::~frmSDS() = default;
 
-void frmSDS::buildHeader()
+QGridLayout* frmSDS::buildHeader()
 {
-    const auto box = [this](const char* name, const char* tip, int length, const QRect& where) {
+    auto* grid = new QGridLayout;
+    const auto box = [this](const char* name, const char* tip, int length) {
         auto* b = Widgets::named(new QLineEdit(this), name, tip);
         Widgets::limitTyping(b, length);
-        b->setGeometry(where);
         b->installEventFilter(this);
         m_leave->onLeave(b, [this, b] { textLeft(b); });
         Widgets::colourOnFocus(b);
         return b;
     };
-    constexpr int labelW = 104, boxW = 124, right = 246, row = 26, top = 8, h = 21;
-    const auto at = [](int column, int line, int width) { return QRect(column, top + line * row, width, h); };
+    // Two groups of label, box and arrows; the right one starts at column 4.
+    constexpr int right = 4;
+    const auto place = [grid](QLabel* label, QWidget* b, int line, int at, int span) {
+        grid->addWidget(label, line, at);
+        grid->addWidget(b, line, at + 1, 1, span);
+    };
 
-    txtResidentName = box("txtResidentName", "RESIDENT(S) NAMES", 50, at(8 + labelW, 0, boxW));
-    caption(this, QStringLiteral("Resident Name"), txtResidentName, at(8, 0, labelW));
-    txtTenantCode = box("txtTenantCode", "TENANT CODE", 15, at(8 + labelW, 1, boxW));
-    caption(this, QStringLiteral("Tenant Code"), txtTenantCode, at(8, 1, labelW));
-    txtReasonForMoving = box("txtReasonForMoving", "REASON FOR MOVING", 45, at(right + labelW, 0, boxW - 6));
-    caption(this, QStringLiteral("Reason for Moving"), txtReasonForMoving, at(right, 0, labelW));
-    for (QLineEdit* b : {txtResidentName, txtTenantCode, txtReasonForMoving})
+    txtResidentName = box("txtResidentName", "RESIDENT(S) NAMES", 50);
+    place(caption(this, QStringLiteral("Resident Name"), txtResidentName), txtResidentName, 0, 0, 2);
+    txtTenantCode = box("txtTenantCode", "TENANT CODE", 15);
+    place(caption(this, QStringLiteral("Tenant Code"), txtTenantCode), txtTenantCode, 1, 0, 2);
+    txtReasonForMoving = box("txtReasonForMoving", "REASON FOR MOVING", 45);
+    place(caption(this, QStringLiteral("Reason for Moving"), txtReasonForMoving), txtReasonForMoving, 0, right, 2);
+    for (QLineEdit* b : {txtResidentName, txtTenantCode, txtReasonForMoving}) {
         Widgets::upperAsTyped(b);
+        widthFor(b, 16);
+    }
 
     struct DateSpec {
         DateBox which;
@@ -120,17 +132,19 @@ void frmSDS::buildHeader()
         int column, line;
     };
     const DateSpec dates[] = {
-        {MoveOut, "txtMoveOutDate", "UpDown1", "MOVE OUT DATE", "Move-Out Date", 8, 2},
+        {MoveOut, "txtMoveOutDate", "UpDown1", "MOVE OUT DATE", "Move-Out Date", 0, 2},
         {RentPaidThrough, "txtRentPaidThrough", "UpDown4", "RENT PAID THROUGH", "Rent Paid Through", right, 1},
         {LeaseExpiration, "txtLeaseExpiration", "UpDown3", "LEASE EXPIRATION ", "Lease Expiration", right, 2},
         {NoticeGiven, "txtDateNoticeGiven", "UpDown2", "DATE NOTICE GIVEN ", "Date Notice Given", right, 3},
     };
     for (const DateSpec& d : dates) {
         const QByteArray tip = QByteArray(d.tip) + DateTail;
-        QLineEdit* b = box(d.box, tip.constData(), 10, at(d.column + labelW, d.line, 90));
-        caption(this, QString::fromLatin1(d.label), b, at(d.column, d.line, labelW));
+        QLineEdit* b = box(d.box, tip.constData(), 10);
+        widthFor(b, 11);
+        place(caption(this, QString::fromLatin1(d.label), b), b, d.line, d.column, 1);
         auto* spinner = new Widgets::ArrowSpinner(d.spinner, Qt::Vertical, SpinnerTip, this);
-        spinner->setGeometry(d.column + labelW + 92, top + d.line * row, 16, h);
+        spinner->setFixedWidth(16);
+        grid->addWidget(spinner, d.line, d.column + 2, Qt::AlignLeft);
         spinner->setArrowNames(QStringLiteral("One day later"), QStringLiteral("One day earlier"));
         m_dates[d.which] = b;
         m_leave->onLeave(b, [this, which = d.which] { dateLeft(which); });
@@ -142,129 +156,176 @@ void frmSDS::buildHeader()
     Widgets::upperAsTyped(m_dates[NoticeGiven]);
 
     auto* keys = new QLabel(QStringLiteral("All Keys Turned In"), this);
-    keys->setGeometry(at(8, 3, labelW));
     optYes = Widgets::named(new QRadioButton(QStringLiteral("Yes"), this), "optYes", "CLICK HERE IF ALL KEYS WERE TURNED IN");
-    optYes->setGeometry(at(8 + labelW, 3, 50));
     optNo = Widgets::named(new QRadioButton(QStringLiteral("No"), this), "optNo", "CLICK HERE IF ALL KEYS WEREN'T TURNED IN");
-    optNo->setGeometry(at(8 + labelW + 56, 3, 50));
+    auto* options = new QHBoxLayout;
+    options->addWidget(optYes);
+    options->addWidget(optNo);
+    options->addStretch(1);
+    grid->addWidget(keys, 3, 0);
+    grid->addLayout(options, 3, 1, 1, 2);
     optYes->setChecked(true);
     keys->setBuddy(optYes);
     for (QRadioButton* o : {optYes, optNo})
         connect(o, &QRadioButton::clicked, this, [this] { txtReasonForMoving->setFocus(Qt::OtherFocusReason); });
     connect(txtResidentName, &QLineEdit::textChanged, this, [this](const QString& t) { Command1->setEnabled(!t.isEmpty()); });
     m_coloured << optYes << optNo;
+    grid->setColumnMinimumWidth(3, 8);   // between the two groups
+    grid->setColumnStretch(3, 1);
+    return grid;
 }
 
-void frmSDS::buildAddress()
+QGroupBox* frmSDS::buildAddress()
 {
     m_addressFrame = Widgets::named(new QGroupBox(QStringLiteral("Forwarding Address"), this), "Frame3",
                                     "THIS AREA IS FOR ADDING THE FORWARDING ADDRESS");
-    m_addressFrame->setGeometry(8, 112, width() - 16, 76);
-    const auto box = [this](const char* name, const char* tip, int length, const QRect& where) {
+    auto* grid = new QGridLayout(m_addressFrame);
+    const auto box = [this](const char* name, const char* tip, int length) {
         auto* b = Widgets::named(new QLineEdit(m_addressFrame), name, tip);
         Widgets::limitTyping(b, length);
         Widgets::upperAsTyped(b);
-        b->setGeometry(where);
         b->installEventFilter(this);
         m_leave->onLeave(b, [this, b] { textLeft(b); });
         Widgets::colourOnFocus(b);
         return b;
     };
-    txtStreet = box("txtStreet", "TENANTS FORWARDING ADDRESS", 50, QRect(60, 20, 300, 21));
-    m_coloured << caption(m_addressFrame, QStringLiteral("Street"), txtStreet, QRect(8, 20, 50, 21));
-    txtCity = box("txtCity", "TENANTS FORWARDING CITY", 40, QRect(60, 46, 130, 21));
-    m_coloured << caption(m_addressFrame, QStringLiteral("City"), txtCity, QRect(8, 46, 50, 21));
+    txtStreet = box("txtStreet", "TENANTS FORWARDING ADDRESS", 50);
+    widthFor(txtStreet, 30);
+    auto* street = caption(m_addressFrame, QStringLiteral("Street"), txtStreet);
+    grid->addWidget(street, 0, 0);
+    grid->addWidget(txtStreet, 0, 1, 1, 5);
+    txtCity = box("txtCity", "TENANTS FORWARDING CITY", 40);
+    widthFor(txtCity, 14);
+    auto* city = caption(m_addressFrame, QStringLiteral("City"), txtCity);
+    grid->addWidget(city, 1, 0);
+    grid->addWidget(txtCity, 1, 1);
     txtState = Widgets::named(new QComboBox(m_addressFrame), "txtState", "TENANTS FORWARDING STATE CODE");
-    txtState->setGeometry(218, 46, 52, 21);
+    txtState->setAccessibleName(QStringLiteral("ST"));
     m_leave->onLeave(txtState, [this] { stateLeft(); });
     Widgets::colourOnFocus(txtState);
-    m_coloured << caption(m_addressFrame, QStringLiteral("ST"), txtState, QRect(196, 46, 20, 21));
-    txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10, QRect(330, 46, 74, 21));
+    auto* state = caption(m_addressFrame, QStringLiteral("ST"), txtState);
+    grid->addWidget(state, 1, 2);
+    grid->addWidget(txtState, 1, 3);
+    txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10);
     m_leave->onLeave(txtZipCode, [this] { zipLeft(); });
-    m_coloured << caption(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode, QRect(276, 46, 52, 21));
+    txtZipCode->setAccessibleName(QStringLiteral("Zip Code"));
+    widthFor(txtZipCode, 10);
+    auto* zip = caption(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode);
+    grid->addWidget(zip, 1, 4);
+    grid->addWidget(txtZipCode, 1, 5);
+    m_coloured << street << city << state << zip;
     cmdLabel = Widgets::button(m_addressFrame, "cmdLabel", QStringLiteral("Print &Envelope"), nullptr);
-    cmdLabel->setGeometry(366, 16, m_addressFrame->width() - 372, 26);
+    grid->addWidget(cmdLabel, 0, 6, 2, 1, Qt::AlignTop);
+    grid->setColumnStretch(1, 1);
     cmdLabel->setEnabled(false);
     connect(txtStreet, &QLineEdit::textChanged, this, [this](const QString& t) { cmdLabel->setEnabled(!t.isEmpty()); });
     connect(cmdLabel, &QPushButton::clicked, this, &frmSDS::cmdLabel_Click);
     m_coloured << m_addressFrame;
+    return m_addressFrame;
 }
 
-void frmSDS::buildAmounts()
+QHBoxLayout* frmSDS::buildAmounts()
 {
     m_depositFrame = Widgets::named(new QGroupBox(QStringLiteral("Deposits"), this), "Frame1", "THIS AREA IS FOR ALL DEPOSITS");
-    m_depositFrame->setGeometry(8, 194, 228, 254);
     m_chargeFrame = Widgets::named(new QGroupBox(QStringLiteral("Charges"), this), "Frame2", "THIS AREA IS FOR CREATING CHARGES");
-    m_chargeFrame->setGeometry(242, 194, width() - 250, 254);
     m_coloured << m_depositFrame << m_chargeFrame;
+    auto* deposits = new QGridLayout(m_depositFrame);
+    auto* charges = new QGridLayout(m_chargeFrame);
+    for (QGridLayout* g : {deposits, charges}) {
+        g->setVerticalSpacing(2);
+        g->setColumnStretch(0, 1);
+    }
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_depositFrame, 0, Qt::AlignTop);
+    row->addWidget(m_chargeFrame, 1, Qt::AlignTop);
 
     const QIcon describeIcon = style()->standardIcon(QStyle::SP_FileDialogContentsView);
-    constexpr int row = 20, top = 18;
     for (int i = 0; i < ItemCount; ++i) {
         const Item& it = items()[size_t(i)];
         const bool deposit = it.group == Group::Deposit;
         QGroupBox* frame = deposit ? m_depositFrame : m_chargeFrame;
-        const int y = top + (deposit ? i : i - FirstCharge) * row;
+        QGridLayout* grid = deposit ? deposits : charges;
+        const int line = deposit ? i : i - FirstCharge;
         auto* box = Widgets::named(new QLineEdit(Zero, frame), it.box, it.tip);
         Widgets::limitTyping(box, 11);
-        box->setGeometry(112, y, 88, row - 1);
+        widthFor(box, 11);
         box->installEventFilter(this);
         m_leave->onEnter(box, [this, i] { amountEntered(i); });
         m_leave->onLeave(box, [this, i] { amountLeft(i); });
         Widgets::colourOnFocus(box);
         m_amounts[size_t(i)] = box;
-        m_coloured << caption(frame, QString::fromLatin1(it.label), box, QRect(6, y, 104, row - 1));
+        QLabel* label = caption(frame, QString::fromLatin1(it.label), box);
+        m_coloured << label;
+        grid->addWidget(label, line, 0);
+        grid->addWidget(box, line, 1);
         if (!it.button)
             continue;
         auto* button = Widgets::button(frame, it.button, QString(),
                                          deposit ? "Click here to input a Custom Description for this Deposit."
                                                  : "Click here to input a Custom Description for this Charge.");
         button->setIcon(describeIcon);
-        button->setGeometry(202, y, 18, row - 1);
+        button->setFixedWidth(18);
+        // Its place is kept while it is hidden, so that nothing moves as an amount comes and goes.
+        QSizePolicy keep = button->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);
+        button->setSizePolicy(keep);
+        grid->addWidget(button, line, 2);
         button->hide();
         m_describe[size_t(i)] = button;
         connect(button, &QPushButton::clicked, this, [this, i] { describe(i); });
         connect(box, &QLineEdit::textChanged, button, [button](const QString& t) { button->setVisible(holdsAmount(t)); });
     }
+    deposits->setColumnMinimumWidth(2, 18);
+    charges->setColumnMinimumWidth(2, 18);
 
-    const auto total = [this](QGroupBox* frame, const char* name, const char* text, const char* tip, int y, bool underline) {
+    const auto total = [this](QGroupBox* frame, QGridLayout* grid, const char* name, const char* text, const char* tip, int line,
+                              bool underline) {
         auto* value = Widgets::named(new QLabel(frame), name, tip);
         QFont f = value->font();
         f.setBold(true);
         f.setUnderline(underline);
         value->setFont(f);
-        value->setGeometry(112, y, 108, row - 1);
+        value->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("$000,000.00-")));
         auto* label = Widgets::boldLabel(frame, "", QString::fromLatin1(text));
         label->setObjectName(QString());
-        label->setGeometry(6, y, 104, row - 1);
+        grid->addWidget(label, line, 0);
+        grid->addWidget(value, line, 1, 1, 2);
         m_coloured << value << label;
         return value;
     };
-    lblDepTotal = total(m_depositFrame, "lblDepTotal", "Total Deposits", "TOTAL TENANTS DEPOSIT", top + 6 * row + 8, true);
-    lblResidentRecs = total(m_depositFrame, "lblResidentRecs", "Resident Receives", "TENANT RECEIVES", top + 8 * row, false);
-    lblBalanceDue = total(m_depositFrame, "lblBalanceDue", "Balance Due", "TENANT OWES", top + 9 * row, false);
-    lblTotalCharges = total(m_chargeFrame, "lblTotalCharges", "Total Charges", "TOTAL TENANTS CHARGES ", top + 11 * row + 4, true);
+    deposits->setRowMinimumHeight(FirstCharge, 8);
+    lblDepTotal = total(m_depositFrame, deposits, "lblDepTotal", "Total Deposits", "TOTAL TENANTS DEPOSIT", FirstCharge + 1, true);
+    deposits->setRowMinimumHeight(FirstCharge + 2, 8);
+    lblResidentRecs = total(m_depositFrame, deposits, "lblResidentRecs", "Resident Receives", "TENANT RECEIVES", FirstCharge + 3, false);
+    lblBalanceDue = total(m_depositFrame, deposits, "lblBalanceDue", "Balance Due", "TENANT OWES", FirstCharge + 4, false);
+    const int charged = ItemCount - FirstCharge;
+    charges->setRowMinimumHeight(charged, 4);
+    lblTotalCharges = total(m_chargeFrame, charges, "lblTotalCharges", "Total Charges", "TOTAL TENANTS CHARGES ", charged + 1, true);
+    return row;
 }
 
-void frmSDS::buildButtons()
+QHBoxLayout* frmSDS::buildButtons()
 {
-    const int y = height() - 40;
+    auto* row = new QHBoxLayout;
     Command1 = Widgets::button(this, "Command1", QStringLiteral("&Print"), nullptr);
-    Command1->setGeometry(110, y, 70, 28);
     Command1->setEnabled(false);
     Command2 = Widgets::button(this, "Command2", QStringLiteral("&Reset"), "CLICK HERE TO RESET ENTIRE FORM");
-    Command2->setGeometry(190, y, 70, 28);
     Command4 = Widgets::button(this, "Command4", QStringLiteral("&Exit"), nullptr);
-    Command4->setGeometry(270, y, 70, 28);
     Command5 = Widgets::button(this, "Command5", QString(), "Click to Open Saved Security Deposit Files");
     Command5->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
-    Command5->setGeometry(350, y, 34, 28);
+    row->addStretch(1);
+    for (QPushButton* b : {Command1, Command2, Command4})
+        row->addWidget(b);
+    row->addWidget(Command5);
+    row->addStretch(1);
     connect(Command1, &QPushButton::clicked, this, &frmSDS::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &frmSDS::Command2_Click);
     connect(Command4, &QPushButton::clicked, this, &frmSDS::Command4_Click);
     connect(Command5, &QPushButton::clicked, this, &frmSDS::Command5_Click);
     m_coloured << Command1 << Command2 << Command4;
     cmbFont = Widgets::focusSink(this, "cmbFont");
+    row->addWidget(cmbFont);
+    return row;
 }
 
 void frmSDS::fillStates()

@@ -10,6 +10,8 @@
 
 class MainContext;
 class QComboBox;
+class QGridLayout;
+class QHBoxLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -49,10 +51,10 @@ protected:
 private:
     enum DateBox { RentPaidThrough, MoveOut, LeaseExpiration, NoticeGiven, DateBoxes };
 
-    void buildHeader();
-    void buildAddress();
-    void buildAmounts();
-    void buildButtons();
+    QGridLayout* buildHeader();
+    QGroupBox* buildAddress();
+    QHBoxLayout* buildAmounts();
+    QHBoxLayout* buildButtons();
     void fillStates();
 
     void amountEntered(int item);

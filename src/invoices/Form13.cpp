@@ -75,6 +75,7 @@ Form13::Form13(MainContext& context, QWidget* parent)
     buildMenus();
     setUpBrowser();
     load();
+    Widgets::holdOnScreen(this);
     Widgets::centreOnScreen(this);
     connect(&context.changes(), &ContextSignals::companyChanged, this, &Form13::companyChanged);
 }
@@ -109,6 +110,10 @@ void Form13::buildControls()
     csz->addWidget(box("Text6"), 2);
     cg->addWidget(labelFor(this, QStringLiteral("City | ST | Zip"), box("Text4")), 3, 0);
     cg->addLayout(csz, 3, 1);
+    // One label for three boxes: each is named by its own part of it.
+    box("Text4")->setAccessibleName(QStringLiteral("City"));
+    box("Text5")->setAccessibleName(QStringLiteral("ST"));
+    box("Text6")->setAccessibleName(QStringLiteral("Zip"));
     labelled(cg, 4, 0, QStringLiteral("&Phone Number"), box("Text72"));
     labelled(cg, 5, 0, QStringLiteral("&Email"), box("Text73"));
     top->addWidget(customer, 3);
@@ -178,8 +183,12 @@ void Form13::buildControls()
     for (int n = 1; n <= 10; ++n) {
         const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
         const char* const names[] = {l.product, l.description, l.quantity, l.unitPrice, l.extended};
-        for (int c = 0; c < 5; ++c)
+        for (int c = 0; c < 5; ++c) {
             lg->addWidget(box(names[c]), n, c);
+            box(names[c])->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(heads[c])).arg(n));
+        }
+        // The description holds 85 characters: about half of them show while typed.
+        box(l.description)->setMinimumWidth(box(l.description)->fontMetrics().averageCharWidth() * 42);
         box(l.quantity)->setAlignment(Qt::AlignCenter);
         box(l.unitPrice)->setAlignment(Qt::AlignRight);
         box(l.extended)->setAlignment(Qt::AlignRight);

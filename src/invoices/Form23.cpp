@@ -7,6 +7,8 @@
 
 #include <QCloseEvent>
 #include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -27,43 +29,51 @@ Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
     setObjectName(QStringLiteral("Form23"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Edit Invoice / Price Quote Headers"));
-    setFixedSize(px(6525), px(7140) - 30);
 
+    // Laid out as drawn: the two headed columns, then the note beside OK and Default.
+    auto* body = new QWidget(this);
+    auto* grid = new QGridLayout(body);
     QFont head = font();
     head.setBold(true);
     head.setUnderline(true);
     auto* label1 = Widgets::named(new QLabel(QStringLiteral("Current"), this), "Label1");
     label1->setFont(head);
-    label1->move(px(720), px(240));
+    grid->addWidget(label1, 0, 0, Qt::AlignCenter);
     auto* label2 = Widgets::named(new QLabel(QStringLiteral("Change To"), this), "Label2");
     label2->setFont(head);
-    label2->move(px(4320), px(240));
+    grid->addWidget(label2, 0, 1, Qt::AlignCenter);
     for (int n = 0; n < InvoiceKeys::HeadingCount; ++n) {
-        const int y = 600 + 360 * n;
         m_current[n] = new QLabel(this);
         m_current[n]->setObjectName(QStringLiteral("Label") + QString::number(n + 3));
-        m_current[n]->setGeometry(px(240), px(y), px(2415), px(255));
+        m_current[n]->setMinimumWidth(px(2415));
         m_change[n] = new QLineEdit(this);
         m_change[n]->setObjectName(QStringLiteral("Text") + QString::number(n + 1));
-        m_change[n]->setGeometry(px(3600), px(y), px(2295), px(285));
+        m_change[n]->setMinimumWidth(px(2295));
         m_change[n]->setAccessibleName(QStringLiteral("Change ") + QString::fromUtf8(InvoiceKeys::Heading[n].defaultValue));
         m_current[n]->setBuddy(m_change[n]);
+        grid->addWidget(m_current[n], n + 1, 0);
+        grid->addWidget(m_change[n], n + 1, 1);
     }
     auto* note = Widgets::named(
         new QLabel(QStringLiteral("Changes will only appear on the printed invoice and not the headers on the screen."), this), "Label19");
     note->setWordWrap(true);
     note->setAlignment(Qt::AlignCenter);
-    note->setGeometry(px(120), px(6600), px(3855), px(495));
+    note->setMinimumWidth(px(3855) - 2 * grid->contentsMargins().left());
     auto* ok = Widgets::button(this, "Command1", QStringLiteral("OK"), "Click to save and exit this window");
-    ok->setGeometry(px(4080), px(6600), px(735), px(255) + 4);
     auto* def = Widgets::button(this, "Command2", QStringLiteral("Default"), "Click to set all field headers to their default settings");
-    def->setGeometry(px(4800), px(6600), px(735), px(255) + 4);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(note, 1);
+    bottom->addWidget(ok, 0, Qt::AlignTop);
+    bottom->addWidget(def, 0, Qt::AlignTop);
+    grid->addLayout(bottom, InvoiceKeys::HeadingCount + 1, 0, 1, 2);
     Text17 = Widgets::focusSink(this, "Text17");
-    Text17->move(0, height() - 1);
+    grid->addWidget(Text17, InvoiceKeys::HeadingCount + 2, 0);
+    Widgets::holdOnScreen(this, body);
     connect(ok, &QPushButton::clicked, this, &Form23::Command1_Click);
     connect(def, &QPushButton::clicked, this, &Form23::Command2_Click);
     Widgets::paintBackground(this, backColor, {ok, def});
     showCurrent();
+    Widgets::centreOnScreen(this);
 }
 
 Form23::~Form23() = default;

@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,10 +33,15 @@ InvoiceLogo::InvoiceLogo(long backColor, std::function<void()> onExit, QWidget* 
     setObjectName(QStringLiteral("InvoiceLogo"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Insert Invoice Logo"));
-    setFixedSize(px(5370), px(2895) - 30);
 
+    // Laid out as drawn: the preview frame beside the note, the three buttons under them.
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+    auto* top = new QHBoxLayout;
+    column->addLayout(top);
     auto* frame = Widgets::named(new QGroupBox(QStringLiteral("Logo Preview"), this), "Frame1");
-    frame->setGeometry(px(120), px(120), px(2775), px(1815));
+    frame->setFixedSize(px(2775), px(1815));
+    top->addWidget(frame, 0, Qt::AlignTop);
     Image1 = Widgets::named(new QLabel(frame), "Image1");
     Image1->setGeometry(px(120), px(240), px(2505), px(1455));
     Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -45,15 +52,22 @@ InvoiceLogo::InvoiceLogo(long backColor, std::function<void()> onExit, QWidget* 
                    this),
         "Label1");
     note->setWordWrap(true);
-    note->setGeometry(px(3000), px(240), px(2295), px(1815));
+    note->setMinimumWidth(px(2295));
+    note->setMinimumHeight(note->heightForWidth(px(2295)));
+    top->addWidget(note, 1);
     auto* load = Widgets::button(this, "Command1", QStringLiteral("Load Picture"), "Click here to find the picture file that you have just saved");
-    load->setGeometry(px(698), px(2520), px(1335), px(255) + 4);
     auto* remove = Widgets::button(this, "Command2", QStringLiteral("Remove Picture"), "Click here to remove the picture from the main window");
-    remove->setGeometry(px(2018), px(2520), px(1335), px(255) + 4);
     auto* exit = Widgets::button(this, "Command3", QStringLiteral("Exit"), nullptr);
-    exit->setGeometry(px(3338), px(2520), px(1335), px(255) + 4);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {load, remove, exit}) {
+        b->setMinimumWidth(px(1335));
+        buttons->addWidget(b);
+    }
+    buttons->addStretch(1);
+    column->addLayout(buttons);
     Setfocustome = Widgets::focusSink(this, "Setfocustome");
-    Setfocustome->move(0, height() - 1);
+    column->addWidget(Setfocustome);
     connect(load, &QPushButton::clicked, this, &InvoiceLogo::Command1_Click);
     connect(remove, &QPushButton::clicked, this, &InvoiceLogo::Command2_Click);
     connect(exit, &QPushButton::clicked, this, &InvoiceLogo::Command3_Click);
@@ -62,6 +76,7 @@ InvoiceLogo::InvoiceLogo(long backColor, std::function<void()> onExit, QWidget* 
     const QString stored = Settings::get(InvoiceKeys::LoadLogoPicture);
     if (!stored.isEmpty())
         preview(stored);
+    Widgets::centreOnScreen(this);
 }
 
 InvoiceLogo::~InvoiceLogo() = default;

@@ -4,6 +4,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include <QComboBox>
+#include <QGridLayout>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,11 +21,10 @@ int px(int twips)
     return Vb::twipsToPixels(twips);
 }
 
-QLabel* label(QWidget* parent, const char* name, const QString& text, int left, int top, QWidget* buddy)
+QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* buddy)
 {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setGeometry(px(left), px(top), px(1200), px(255));
     l->setBuddy(buddy);
     return l;
 }
@@ -54,8 +54,13 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text1->setTabChangesFocus(true);
-    Text1->setGeometry(px(1560), px(120), px(7695), px(330));
-    label(content, "lblSubject", QStringLiteral("&Subject"), 240, 150, Text1);
+    Text1->setMinimumWidth(px(7695));
+    Text1->setFixedHeight(Text1->fontMetrics().lineSpacing() + 2 * Text1->frameWidth()
+                          + 2 * int(Text1->document()->documentMargin()) + 2);
+    // Alt+S is the window's Save.
+    grid = new QGridLayout;
+    grid->addWidget(label(content, "lblSubject", QStringLiteral("S&ubject"), Text1), 0, 0);
+    grid->addWidget(Text1, 0, 1);
 
     Combo1 = new QComboBox(content);
     Combo1->setObjectName(QStringLiteral("Combo1"));
@@ -66,16 +71,19 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     Combo1->setEditable(true);
     Combo1->lineEdit()->setReadOnly(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
-    Combo1->setGeometry(px(1560), px(540), px(4000), px(330));
-    label(content, "lblCategory", QStringLiteral("&Category"), 240, 570, Combo1);
+    Combo1->setMinimumWidth(px(4000));
+    grid->addWidget(label(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
+    grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
     Text2 = new QTextEdit(content);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
     Text2->setAcceptRichText(false);
     Text2->setTabChangesFocus(true);
-    Text2->setGeometry(px(1560), px(960), px(7695), px(4455));
-    label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), 240, 990, Text2)->setWordWrap(true);
+    Text2->setMinimumSize(px(7695), px(4455));
+    grid->addWidget(label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), Text2), 2, 0, Qt::AlignTop);
+    grid->addWidget(Text2, 2, 1);
+    grid->setRowStretch(2, 1);
 
     for (QObject* o : {static_cast<QObject*>(Text1), static_cast<QObject*>(Text2), static_cast<QObject*>(Combo1),
                        static_cast<QObject*>(Combo1->lineEdit())})

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 class QComboBox;
+class QGridLayout;
 class QLabel;
 class QTextEdit;
 class QWidget;
@@ -19,8 +20,11 @@ class ArticleBoxes final : public QObject
     Q_OBJECT
 
 public:
-    // Builds the boxes on `content`, whose window they belong to.
+    // Builds the boxes on `content`, whose window they belong to, in `grid` (label beside box)
+    // for the window to place.
     explicit ArticleBoxes(QWidget* content);
+
+    QGridLayout* grid = nullptr;
 
     QTextEdit* Text1 = nullptr;    // subject, one line
     QComboBox* Combo1 = nullptr;   // category

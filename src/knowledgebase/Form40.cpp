@@ -24,6 +24,7 @@
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTreeView>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 // The list's rows as read: the record number, subject, date as shown and category.
@@ -99,12 +100,13 @@ Form40::Form40(MainContext& main, QWidget* parent)
     QAction* categories = bar->addAction(QStringLiteral("Categories"));
     categories->setObjectName(QStringLiteral("mnuCategory"));
 
+    // Laid out in the drawn order: the note, the list, and under it the count and the buttons.
     auto* content = new QWidget(this);
-    content->setFixedSize(px(11250), px(6630) - 30);
     layout->addWidget(content);
+    auto* column = new QVBoxLayout(content);
 
     auto* label1 = Widgets::boldLabel(content, "Label1", QStringLiteral("Double Click an Item to Edit or Print"));
-    label1->setGeometry(px(60), px(60), px(6000), px(255));
+    column->addWidget(label1);
 
     ListView1 = new QTreeView(content);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -121,29 +123,34 @@ Form40::Form40(MainContext& main, QWidget* parent)
     ListView1->header()->setSectionsClickable(true);
     ListView1->header()->setSectionsMovable(false);
     ListView1->setColumnHidden(0, true);
-    ListView1->setGeometry(px(60), px(360), px(11110), px(5775));
+    ListView1->setMinimumSize(px(11110), px(5775));
     label1->setBuddy(ListView1);
+    column->addWidget(ListView1, 1);
 
     auto* label2 = new QLabel(QStringLiteral("Number of Records:"), content);
     label2->setObjectName(QStringLiteral("Label2"));
     label2->setToolTip(QStringLiteral("Number of records in the current view"));
-    label2->setGeometry(px(120), px(6240), px(1500), px(255));
     Label3 = new QLabel(QStringLiteral("0"), content);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setToolTip(QStringLiteral("Number of records in the current view"));
-    Label3->setGeometry(px(1680), px(6240), px(1200), px(255));
+    Label3->setMinimumWidth(Label3->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+    label2->setBuddy(Label3);
 
     Command1 = Widgets::button(content, "Command1", QStringLiteral("&Add"), "Click here to add a new Knowledge base article");
     Command2 = Widgets::button(content, "Command2", QStringLiteral("&Search"), "Click here to search the Knowledge Base by keyword");
     Command3 = Widgets::button(content, "Command3", QStringLiteral("&Reload"), "Click here to Reload all Knowledge Base articles");
     Command4 = Widgets::button(content, "Command4", QStringLiteral("E&xit"), "Click here to exit this window");
-    int left = 6120;
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(label2);
+    bottom->addWidget(Label3);
+    bottom->addStretch(1);
     for (QPushButton* b : {Command1, Command2, Command3, Command4}) {
-        b->setGeometry(px(left), px(6180), px(1215), px(375));
-        left += 1275;
+        b->setMinimumWidth(px(1215));
+        bottom->addWidget(b);
     }
     Text1 = Widgets::focusSink(content, "Text1");
-    Text1->move(0, content->height() - 1);
+    bottom->addWidget(Text1);
+    column->addLayout(bottom);
 
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3, Command4});
 

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -56,30 +57,41 @@ Form41::Form41(MainContext& main, QWidget* parent)
     print->setObjectName(QStringLiteral("mnuPrint"));
     QAction* exportFile = bar->addAction(QStringLiteral("Export"));
     exportFile->setObjectName(QStringLiteral("mnuExport"));
+    // Laid out: the boxes, the date under them, and Save, Exit and Delete at the right.
     auto* content = new QWidget(this);
-    content->setFixedSize(px(9705), px(6510) - 30);
-    layout->addWidget(content);
+    layout->addWidget(content, 1);
+    auto* column = new QVBoxLayout(content);
 
     m_boxes = new ArticleBoxes(content);
+    column->addLayout(m_boxes->grid, 1);
     auto* label4 = new QLabel(QStringLiteral("Modified Date ="), content);
     label4->setObjectName(QStringLiteral("Label4"));
     label4->setToolTip(QStringLiteral("The date that this Knowledge base article was either created or last modified"));
-    label4->setGeometry(px(1560), px(5520), px(1300), px(255));
     Label5 = new QLabel(content);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setToolTip(QStringLiteral("The date that this Knowledge base article was either created or modified"));
-    Label5->setGeometry(px(2880), px(5520), px(1575), px(255));
+    Label5->setMinimumWidth(px(1575));
+    label4->setBuddy(Label5);
+    auto* date = new QHBoxLayout;
+    date->addWidget(label4);
+    date->addWidget(Label5);
+    date->addStretch(1);
+    m_boxes->grid->addLayout(date, 3, 1);   // under the boxes, as drawn
 
     Command1 = Widgets::button(content, "Command1", QStringLiteral("&Save"), "Click here to save your changes");
     Command3 = Widgets::button(content, "Command3", QStringLiteral("Exit"), "Click here to exit this window");
     Command2 = Widgets::button(content, "Command2", QStringLiteral("Delete"),
                                "Click here to delete this record. Only an administrator can delete a record.");
-    Command1->setGeometry(px(5040), px(5880), px(1095), px(375));
-    Command3->setGeometry(px(6240), px(5880), px(1095), px(375));
-    Command2->setGeometry(px(7440), px(5880), px(1095), px(375));
-    Command1->setEnabled(false);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command1, Command3, Command2}) {
+        b->setMinimumWidth(px(1095));
+        buttons->addWidget(b);
+    }
     Text3 = Widgets::focusSink(content, "Text3");
-    Text3->move(0, content->height() - 1);
+    buttons->addWidget(Text3);
+    column->addLayout(buttons);
+    Command1->setEnabled(false);
 
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
 

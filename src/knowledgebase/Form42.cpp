@@ -9,6 +9,8 @@
 #include "platform/ui/Widgets.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -29,13 +31,20 @@ Form42::Form42(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("Form42"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Add a Knowledge Base Article"));
-    setFixedSize(px(9705), px(5910) - 30);
 
+    // Laid out: the boxes, and Save and Cancel under them at the right.
+    auto* layout = new QVBoxLayout(this);
     m_boxes = new ArticleBoxes(this);
+    layout->addLayout(m_boxes->grid, 1);
     Command1 = Widgets::button(this, "Command1", QStringLiteral("&Save"), "Click here to save and update the current record");
     Command2 = Widgets::button(this, "Command2", QStringLiteral("Cancel"), "Click here to cancel");
-    Command1->setGeometry(px(6240), px(5460), px(1095), px(375));
-    Command2->setGeometry(px(7440), px(5460), px(1095), px(375));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command1, Command2}) {
+        b->setMinimumWidth(px(1095));
+        buttons->addWidget(b);
+    }
+    layout->addLayout(buttons);
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2});
     connect(Command1, &QPushButton::clicked, this, &Form42::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
@@ -48,7 +57,7 @@ Form42::Form42(MainContext& main, QWidget* parent)
     }
     m_boxes->Combo1->setEditText(QString());
 
-    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
+    Widgets::centreOnScreen(this);
 }
 
 Form42::~Form42() = default;

@@ -7,8 +7,11 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
 
 #include <QAction>
+#include <QGridLayout>
+#include <QHBoxLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -34,8 +37,9 @@ void databaseError(const QString& what, const VbError& e)
 
 } // namespace
 
+// A tool window of the knowledge-base list: it stays above the list, after a message too.
 Form44::Form44(MainContext& main, QWidget* parent)
-    : RecordWindow(parent)
+    : RecordWindow(parent ? parent : WindowRegistry::instance().find(QStringLiteral("Form40")))
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form44"));
@@ -52,35 +56,46 @@ Form44::Form44(MainContext& main, QWidget* parent)
     reports->setObjectName(QStringLiteral("mnuReports"));
     QAction* all = reports->addAction(QStringLiteral("All Records"));
     all->setObjectName(QStringLiteral("mnuListAll"));
+    // Laid out in the drawn order (the box, the buttons, the arrows), at the size its texts need.
     auto* content = new QWidget(this);
-    content->setFixedSize(px(5160), px(1740) - 30);
     layout->addWidget(content);
+    auto* grid = new QGridLayout(content);
 
     Text2 = new QLineEdit(content);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setMaxLength(74);
-    Text2->setGeometry(px(1800), px(120), px(3200), px(315));
+    Text2->setMinimumWidth(px(3200));
     auto* label1 = new QLabel(QStringLiteral("Service && &Category"), content);
     label1->setObjectName(QStringLiteral("Label1"));
     label1->setBuddy(Text2);
-    label1->setGeometry(px(120), px(150), px(1650), px(255));
+    grid->addWidget(label1, 0, 0);
+    grid->addWidget(Text2, 0, 1);
 
     Command1 = Widgets::button(content, "Command1", QStringLiteral("Add New"), "Create a New record");
     Command3 = Widgets::button(content, "Command3", QStringLiteral("Update"), "Click here to save and update the current record");
     Command2 = Widgets::button(content, "Command2", QStringLiteral("Delete"), "Click to Delete the current record");
-    int left = 840;
-    for (QPushButton* b : {Command1, Command3, Command2}) {
-        b->setGeometry(px(left), px(600), px(1095), px(375));
-        left += 1200;
-    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {Command1, Command3, Command2})
+        buttons->addWidget(b);
+    buttons->addStretch(1);
+    grid->addLayout(buttons, 1, 0, 1, 2);
     cmdMovePrevious = Widgets::button(content, "cmdMovePrevious", QString(), "Previous category");
     cmdMovePrevious->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdMovePrevious->setGeometry(px(2160), px(1080), px(420), px(330));
     cmdMoveNext = Widgets::button(content, "cmdMoveNext", QString(), "Next category");
     cmdMoveNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    cmdMoveNext->setGeometry(px(2580), px(1080), px(420), px(330));
+    auto* arrows = new QHBoxLayout;
+    arrows->setSpacing(0);
+    arrows->addStretch(1);
+    for (QPushButton* b : {cmdMovePrevious, cmdMoveNext}) {
+        b->setMinimumSize(px(420), px(330));
+        arrows->addWidget(b);
+    }
+    arrows->addStretch(1);
+    grid->addLayout(arrows, 2, 0, 1, 2);
     Text1 = Widgets::focusSink(content, "Text1");
-    Text1->move(0, content->height() - 1);
+    grid->addWidget(Text1, 3, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
 

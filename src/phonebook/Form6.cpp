@@ -11,6 +11,7 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -20,6 +21,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,8 +35,10 @@ const QString PasswordsDiffer = QStringLiteral("Your passwords don't match. Plea
 
 } // namespace
 
+// A tool window of the phone book: it stays above it, and its messages come back to it.
 Form6::Form6(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent ? parent : WindowRegistry::instance().find(QStringLiteral("Form5")),
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -90,7 +95,11 @@ Form6::Form6(MainContext& main, QWidget* parent)
     label5->setTextFormat(Qt::PlainText);
     label5->setWordWrap(true);
     label5->setAlignment(Qt::AlignCenter);
-    label5->setMinimumWidth(px(3195) - 2 * layout->contentsMargins().left());
+    // At least as wide as the title, in a title bar's bold, beside the close box.
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle()) + 80;
+    label5->setMinimumWidth(std::max(px(3195), titleWidth) - 2 * layout->contentsMargins().left());
     layout->addWidget(label5, row++, 0, 1, 2);
 
     setTabOrder(Text1, Text2);

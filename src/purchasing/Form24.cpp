@@ -170,6 +170,9 @@ Form24::Form24(MainContext& context, QWidget* parent)
                 b->setAlignment(Qt::AlignCenter);
             if (name == l.unitPrice || name == l.extended)
                 b->setAlignment(Qt::AlignRight);
+            if (name == l.description)   // 85 characters: about half of them show while typed
+                b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 42);
+            b->setAccessibleName(headings.at(c) + u' ' + QString::number(n));
             lineGrid->addWidget(b, n, c++);
         }
         box(l.extended)->setReadOnly(true);

@@ -26,7 +26,7 @@ Form33::Form33(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Select A Category"));
-    setFixedSize(Vb::twipsToPixels(4455), Vb::twipsToPixels(2100));
+    setMinimumSize(Vb::twipsToPixels(4455), Vb::twipsToPixels(2100));
     setMouseTracking(true);
 
     Label1 = named(new QLabel(QStringLiteral("Choose The Category You Want Then Click OK"), this), "Label1");
@@ -94,7 +94,9 @@ Form33::Form33(QWidget* parent)
     m_position = 0;
     fillfields();
 
-    Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
+    // As drawn, or larger where the font needs it; fixed from then on.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    Widgets::centreOnScreen(this);
 }
 
 void Form33::fillfields()

@@ -282,6 +282,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
     connect(all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
 
     openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
+    Widgets::holdOnScreen(this);
     Widgets::centreOnScreen(this);
 }
 

@@ -17,6 +17,8 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 Form16::Form16(Design design, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , m_design(std::move(design))
@@ -74,7 +76,8 @@ Form16::Form16(Design design, QWidget* parent)
 
     m_entries.load();
     showEntries();
-    resize(300, 360);
+    // As drawn, or wider where a large font needs it for the heading.
+    resize(std::max(300, sizeHint().width()), 360);
     setFixedSize(size());
     Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }

@@ -82,9 +82,11 @@ private Q_SLOTS:
         QFETCH(int, points);
         const FontRows::Applied font(points);
         open();
-        const QRect inside = m_window->rect();
-        for (const char* n : {"Text1", "Text30", "Command15", "Label3", "Command16", "Command17"})
-            QVERIFY2(inside.contains(w<QWidget>(QString::fromLatin1(n))->geometry()), n);
+        // Inside what holds them: the window, or the area that scrolls in it at a large font.
+        for (const char* n : {"Text1", "Text30", "Command15", "Label3", "Command16", "Command17"}) {
+            const QWidget* c = w<QWidget>(QString::fromLatin1(n));
+            QVERIFY2(c->parentWidget()->rect().contains(c->geometry()), n);
+        }
         auto* note = w<QLabel>(QStringLiteral("Label3"));
         QVERIFY(note->height() >= note->heightForWidth(note->width()));
         QVERIFY(w<QWidget>(QStringLiteral("Command16"))->geometry().top() >= note->geometry().bottom());

@@ -202,7 +202,9 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         WindowRegistry::instance().setMoved(false);
-        QTest::mouseMove(m_sds, QPoint(m_sds->width() / 2, m_sds->height() - 8));
+        // Beside the buttons, on the window's background.
+        const QWidget* open = WindowTest::child<QWidget>(m_sds, "Command5");
+        QTest::mouseMove(m_sds, open->mapTo(m_sds, QPoint(open->width() + 20, open->height() / 2)));
         QTRY_VERIFY(WindowRegistry::instance().moved());
     }
 

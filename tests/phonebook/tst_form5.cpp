@@ -400,6 +400,50 @@ private Q_SLOTS:
         QVERIFY(dialogs().texts().first().startsWith(QStringLiteral("The file \"PhoneBook.csv\" was written, but 2 characters")));
     }
 
+    // While a message of Form6 is up the window manager hands the phone book the focus; once the box
+    // goes, the password box it names has the keyboard again, so that a password typed next never
+    // lands in a phone-book box. The password window stays above the phone book.
+    void passwordKeepsKeyboardAfterMessage_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("box 1 empty") << QString() << QString() << "Password box # 1 is empty. Please try again.";
+        QTest::newRow("mismatch") << "LOCK" << "LOCKS" << "Your passwords don't match. Please try again.";
+    }
+    void passwordKeepsKeyboardAfterMessage()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(QString, message);
+        Form5* book = open();
+        QVERIFY(book);
+        trigger("mnuchangephonebookpassword");
+        QWidget* f6 = form("Form6");
+        QVERIFY(f6 && QTest::qWaitForWindowActive(f6));
+        QCOMPARE(f6->parentWidget(), book);
+        QVERIFY(f6->windowFlags() & Qt::Tool);
+        auto* t1 = w<QLineEdit>("Form6", "Text1");
+        w<QLineEdit>("Form6", "Text2")->setText(second);
+        t1->setText(first);
+        w<QLineEdit>("Form6", "Text3")->setText(QStringLiteral("BOSTON"));
+        f6->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), f6);
+        w<QLineEdit>("Form6", "Text3")->setFocus();
+        dialogs().letEventsRun(2000, [book] {
+            book->activateWindow();
+            return QApplication::activeWindow() == book;
+        });
+        click("Form6", "Command1");
+        QCOMPARE(dialogs().texts(), QStringList{message});
+        QTRY_COMPARE(QApplication::activeWindow(), f6);
+        QCOMPARE(QApplication::focusWidget(), t1);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SECRET"));
+        QCOMPARE(t1->text(), QStringLiteral("SECRET"));
+        for (const QLineEdit* e : book->findChildren<QLineEdit*>())
+            QVERIFY2(e->window() != book || !e->text().contains(QStringLiteral("SECRET")), qPrintable(e->objectName()));
+    }
+
     // Form6: the empty boxes in order, a mismatch on leaving the confirmation, then a password and
     // an answer pasted in lower case and confirmed by Enter before the answer box is left.
     void setPassword()
@@ -409,7 +453,8 @@ private Q_SLOTS:
         QWidget* f6 = form("Form6");
         QVERIFY(f6 && f6->isVisible());
         QVERIFY(windows().isLoaded(QStringLiteral("Form5")));
-        QVERIFY(QTest::qWaitForWindowActive(f6));
+        f6->activateWindow();   // a tool window counts as active with its owner: wait for its own turn
+        QTRY_COMPARE(QApplication::activeWindow(), f6);
         auto* t1 = w<QLineEdit>("Form6", "Text1");
         auto* t2 = w<QLineEdit>("Form6", "Text2");
         auto* t3 = w<QLineEdit>("Form6", "Text3");

@@ -115,8 +115,7 @@ QHBoxLayout* RecordWindow::arrowRow(QPushButton** back, const char* backName, QP
 
 void RecordWindow::fixAndCentre()
 {
-    adjustSize();
-    setFixedSize(sizeHint());
+    Widgets::holdOnScreen(this);   // fixed at the size it needs, or scrolled within the screen
     Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 

@@ -86,6 +86,7 @@ public:
     int exec(const QString& note = QString())
     {
         const QPointer<QDialog> box(m_box.data());
+        const Dialogs::OwnerKept owner;
         s_open.append(OpenBox{box, note});
         const int result = m_box->exec();
         s_open.removeIf([&](const OpenBox& o) { return o.box == box || !o.box; });
@@ -204,6 +205,31 @@ namespace {
 }();
 
 } // namespace
+
+Dialogs::OwnerKept::OwnerKept()
+    : m_focus(QApplication::focusWidget())
+{
+    // The window that holds the keyboard: a tool window counts as active with its owner, so the
+    // active window alone may name the owner instead.
+    const auto* focus = qobject_cast<QWidget*>(m_focus.data());
+    m_window = focus && !QApplication::activeModalWidget() ? focus->window() : ownerWindow();
+}
+
+Dialogs::OwnerKept::~OwnerKept()
+{
+    auto* window = qobject_cast<QWidget*>(m_window.data());
+    auto* focus = qobject_cast<QWidget*>(m_focus.data());
+    if (!window || !window->isVisible())
+        return;
+    if (const QWidget* modal = QApplication::activeModalWidget(); modal && modal != window)
+        return;   // another box is still up over it
+    if (QApplication::activeWindow() != window) {
+        window->raise();
+        window->activateWindow();
+    }
+    if (focus && focus->window() == window && focus->isVisible() && !focus->hasFocus())
+        focus->setFocus(Qt::OtherFocusReason);
+}
 
 Dialogs& Dialogs::instance()
 {

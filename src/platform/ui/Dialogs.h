@@ -1,9 +1,10 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QDialog;
-#include <QStringList>
 
 class SpellingSession;
 
@@ -79,6 +80,22 @@ public:
     static QStringList takeUnsaid();
     // The answer of a box that nobody answered.
     static MsgAnswer wayOut(MsgButtons buttons);
+
+    // For as long as a box is up: when it goes, the window it came from is the active one again
+    // (whatever the window manager picked in between), its keyboard where it was, so that the
+    // box the caller names next really gets the keys.
+    class OwnerKept final
+    {
+    public:
+        OwnerKept();
+        ~OwnerKept();
+        OwnerKept(const OwnerKept&) = delete;
+        OwnerKept& operator=(const OwnerKept&) = delete;
+
+    private:
+        QPointer<QObject> m_window;   // widgets
+        QPointer<QObject> m_focus;
+    };
 
     // Helpers shared by the implementations.
     static QString effectiveTitle(const QString& title);

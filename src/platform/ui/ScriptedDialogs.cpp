@@ -188,6 +188,7 @@ bool ScriptedDialogs::take(Kind kind, const Shown& box, Answer* out)
 MsgAnswer ScriptedDialogs::msgBox(const QString& text, MsgButtons buttons, MsgIcon icon, const QString& title)
 {
     Shown box{Kind::Message, text, effectiveTitle(title), buttons, icon, QString(), QString()};
+    const OwnerKept owner;
     if (!stayUp(box))
         return hasSeveralButtons(buttons) ? MsgAnswer::vbCancel : MsgAnswer::vbOK;
     MsgAnswer result = MsgAnswer::vbOK;
@@ -205,6 +206,7 @@ QString ScriptedDialogs::inputBox(const QString& prompt, const QString& title, c
                                   bool* cancelled)
 {
     Shown box{Kind::Input, prompt, effectiveTitle(title), MsgButtons::OKCancel, MsgIcon::None, defaultText, QString()};
+    const OwnerKept owner;
     if (!stayUp(box)) {
         if (cancelled)
             *cancelled = true;

@@ -12,6 +12,12 @@
 #include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QSpacerItem>
+#include <QStyle>
+#include <QVBoxLayout>
 #include <QScreen>
 
 #include <algorithm>
@@ -79,7 +85,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QString::fromLatin1(tip));
-    b->setAccessibleName(text.isEmpty() ? QString::fromLatin1(tip) : text);
+    if (text.isEmpty())   // a caption names the button itself, and goes on naming it as it changes
+        b->setAccessibleName(QString::fromLatin1(tip));
     return b;
 }
 
@@ -296,8 +303,80 @@ void centreOnScreen(QWidget* window, Sizing sizing)
     if (sizing == Sizing::FitContents)
         window->adjustSize();
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (screen)
-        window->move(screen->availableGeometry().center() - window->rect().center());
+    if (!screen)
+        return;
+    // The frame is what must fit: a window as tall as the screen keeps its title bar on it.
+    const QRect room = screen->availableGeometry();
+    QRect frame(0, 0, window->width() + BorderAllowance, window->height() + TitleBarAllowance + BorderAllowance);
+    frame.moveCenter(room.center());
+    frame.moveTop(std::max(frame.top(), room.top()));
+    frame.moveLeft(std::max(frame.left(), room.left()));
+    window->move(frame.topLeft());
+}
+
+void holdOnScreen(QWidget* window, QWidget* body)
+{
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addItem(titleSpace(window));
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QSize need = body->sizeHint().expandedTo(body->minimumSizeHint()).expandedTo(QSize(titleWidth(window), 0));
+    if (!screen) {
+        layout->addWidget(body);
+        return;
+    }
+    const QSize room = screen->availableGeometry().size() - QSize(BorderAllowance, TitleBarAllowance + BorderAllowance);
+    if (need.width() <= room.width() && need.height() <= room.height()) {
+        layout->setSizeConstraint(QLayout::SetFixedSize);
+        layout->addWidget(body);
+        window->adjustSize();   // the size is the window's from here on
+        return;
+    }
+    auto* scroll = new QScrollArea(window);
+    scroll->setObjectName(QStringLiteral("scrolledBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    body->setAutoFillBackground(false);
+    layout->addWidget(scroll);
+    const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
+    const int width = std::min(need.width() + (need.height() > room.height() ? bar : 0), room.width());
+    const int height = std::min(need.height() + (need.width() > room.width() ? bar : 0), room.height());
+    window->setFixedSize(width, height);
+}
+
+void holdOnScreen(QWidget* window)
+{
+    QLayout* contents = window->layout();
+    if (!contents)
+        return;
+    QWidget* bar = contents->menuBar();
+    contents->setMenuBar(nullptr);
+    auto* body = new QWidget(window);
+    body->setLayout(contents);   // taken off the window, with the widgets it places
+    holdOnScreen(window, body);
+    if (bar)
+        window->layout()->setMenuBar(bar);
+}
+
+int titleWidth(const QWidget* window)
+{
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const Qt::WindowFlags f = window->windowFlags();
+    int buttons = 3;
+    if (f & Qt::CustomizeWindowHint)
+        buttons = bool(f & Qt::WindowCloseButtonHint) + bool(f & Qt::WindowMinimizeButtonHint) + bool(f & Qt::WindowMaximizeButtonHint);
+    else if (window->windowType() == Qt::Dialog || window->windowType() == Qt::Tool)
+        buttons = 1;
+    return QFontMetrics(bold).horizontalAdvance(window->windowTitle()) + 48 + 24 * buttons;
+}
+
+QSpacerItem* titleSpace(const QWidget* window)
+{
+    return new QSpacerItem(titleWidth(window), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
 void paintBackground(QWidget* window, long colour, const QList<QWidget*>& controls)

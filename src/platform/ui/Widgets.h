@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpacerItem;
 class QToolButton;
 
 // The small pieces every window builds its controls from.
@@ -74,6 +75,23 @@ void asFocusSink(QLineEdit* box);
 // the size its contents need; a window sized already keeps its size with KeepSize.
 enum class Sizing { FitContents, KeepSize };
 void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
+
+// Room a window manager takes around a window: the title bar above it and a thin border.
+inline constexpr int TitleBarAllowance = 30;
+inline constexpr int BorderAllowance = 4;
+
+// Puts `body`, the window's laid-out contents, in `window` at the size they need (and as wide as
+// its title) when that fits the screen (title bar included), otherwise in a scrolled area as large as the screen allows, so
+// that every control can still be reached. Call it once the body's layout is complete.
+void holdOnScreen(QWidget* window, QWidget* body);
+// The same for a window whose layout is already set: its contents (all but the menu bar) become
+// the body.
+void holdOnScreen(QWidget* window);
+
+// How wide the window must be for its title bar to show the whole title beside its buttons;
+// a layout takes it as a spacer (titleSpace) so that the window is never narrower.
+int titleWidth(const QWidget* window);
+QSpacerItem* titleSpace(const QWidget* window);
 
 // The window fills its background with `colour` (a stored &H00BBGGRR number); each of `controls`
 // shows it too: buttons are drawn in it, frames and check boxes stand on it. Nulls are passed over.

@@ -68,6 +68,7 @@ public:
     template <class W>
     W* find(const QString& name) const { return qobject_cast<W*>(find(name)); }
     QStringList loadedNames() const;   // in the order the windows were loaded
+    QStringList registeredNames() const { return m_factories.keys(); }   // every window it can make
 
     // Closes the window; false when it refused (and so is still loaded). Not loaded: true.
     bool unload(const QString& name);

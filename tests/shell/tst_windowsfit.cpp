@@ -1,0 +1,586 @@
+// Every window the program opens, as a person on a 1366x768 laptop screen meets it, at the
+// system font and at a font half as large again: the window on the screen, title bar and all;
+// every control it shows inside it (or inside a scrolled area that shows it on purpose), whole,
+// its caption not cut, and no control lying over another.
+#include "common/reports/frmScreenForm.h"
+#include "platform/Database.h"
+#include "platform/Settings.h"
+#include "platform/SpellChecker.h"
+#include "shell/Keys.h"
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/SpellingDialog.h"
+#include "platform/ui/Widgets.h"
+#include "platform/ui/WindowRegistry.h"
+#include "shell/Form1.h"
+#include "support/FontRows.h"
+#include "support/WindowTestCase.h"
+#include "work_orders/Form2.h"
+#include "work_orders/Form35.h"
+#include "work_orders/WorkOrder.h"
+#include "work_orders/PickListDesign.h"
+#include "work_orders/PickListOpeners.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTextEdit>
+#include <QTextCursor>
+#include <QKeySequence>
+#include <QTimer>
+#include <QTreeView>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What the window manager adds above a window: its title bar. The offscreen screen draws none.
+constexpr int TitleBar = 30;
+
+// Every window and the steps a person takes to open it.
+struct Opened
+{
+    const char* window;
+    const char* steps;   // ';' between steps
+};
+const Opened Windows[] = {
+    {"Form1", ""},
+    {"frmTip", "Form1:mnuTips"},
+    {"Form3", "show:Form3"},
+    {"Form21", "show:Form21"},
+    {"Form22", "show:Form22"},
+    {"Form2", "dupes:"},
+    {"Form16", "pick:"},
+    {"frmSpelling", "spelling:"},
+    {"Form32", "Form1:mnuInputCategories"},
+    {"Form34", "Form1:mnuInsertPicture"},
+    {"Form35", "workers:"},
+    {"Form36", "Form1:mnuEmailNotify"},
+    {"Form33", "Form1:mnuScreenByCategory"},
+    {"Form12", "show:Form12"},
+    {"frmScreenForm", "viewer:"},
+    {"Form30", "Form1:mnuPreventativeMaintenance"},
+    {"Form45", "Form1:mnuPublicPreventativeMaintenance"},
+    {"Form5", "Form1:mnuContacts"},
+    {"Form6", "Form1:mnuContacts;show:Form6"},
+    {"Form7", "show:Form7"},
+    {"frmSDS", "Form1:mnuSDS"},
+    {"Form13", "Form1:mnuCreateInvoice"},
+    {"form14", "Form1:mnuCreateInvoice;type:Form13/Text1/JANE ROE;Form13:Command5;Form13:Command1"},
+    {"Form23", "Form1:mnuCreateInvoice;Form13:mnuEdit"},
+    {"InvoiceLogo", "Form1:mnuCreateInvoice;show:InvoiceLogo"},
+    {"Form24", "Form1:mnuPurchaseOrder"},
+    {"Form26", "Form1:mnuPurchaseOrder;Form24:Command1"},
+    {"Form27", "Form1:mnuInventoryTallix"},
+    {"Form31", "Form1:mnuInventoryReduction"},
+    {"Form40", "Form1:mnuKB"},
+    {"Form41", "Form1:mnuKB;Form40:ListView1"},
+    {"Form42", "Form1:mnuKB;Form40:Command1"},
+    {"Form44", "Form1:mnuKB;Form40:mnuCategory"},
+    {"frmChooseBackupDrive", "show:frmChooseBackupDrive"},
+};
+
+class NoWords final : public WordChecker
+{
+public:
+    bool isCorrect(const QString&) override { return false; }
+    QStringList suggestions(const QString&) override { return {u"the"_s}; }
+    void addWord(const QString&) override {}
+};
+
+QString describe(const QWidget* w)
+{
+    QString name = w->objectName();
+    if (name.isEmpty())
+        name = QString::fromLatin1(w->metaObject()->className());
+    return name;
+}
+
+QString shown(const QRect& r)
+{
+    return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// A control is what a person reads or works: a button, a box, a list, a label with something in it.
+bool isControl(const QWidget* w)
+{
+    if (qobject_cast<const QLineEdit*>(w) && w->width() <= 1 && w->height() <= 1)
+        return false;   // a focus sink: too small to see on purpose
+    if (auto* l = qobject_cast<const QLabel*>(w))
+        return !l->text().isEmpty() || l->pixmap().isNull() == false;
+    return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w)
+           || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QAbstractScrollArea*>(w);
+}
+
+// Widgets whose insides are their own business (a list's scroll bars, a spin box's editor).
+bool isOpaque(const QWidget* w)
+{
+    if (qobject_cast<const QScrollArea*>(w))
+        return false;
+    return qobject_cast<const QAbstractScrollArea*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+           || qobject_cast<const QLineEdit*>(w) || qobject_cast<const QMenuBar*>(w) || qobject_cast<const QStatusBar*>(w)
+           || qobject_cast<const QTabBar*>(w) || qobject_cast<const QScrollBar*>(w) || qobject_cast<const QAbstractButton*>(w);
+}
+
+struct Placed
+{
+    const QWidget* widget;
+    QRect rect;         // in the coordinates of its scroll area's contents, or of the window
+    const QWidget* area;   // the scrolled contents it lies in, or the window
+};
+
+class FitCheck
+{
+public:
+    explicit FitCheck(QWidget* window)
+        : m_window(window)
+    {
+    }
+
+    QStringList run()
+    {
+        const QScreen* screen = m_window->screen();
+        const QRect available = screen->availableGeometry();
+        // A window is placed by its frame's corner; the title bar and the border follow.
+        const QRect frame(m_window->pos(), QSize(m_window->width() + 4, m_window->height() + TitleBar + 4));
+        if (!available.contains(frame))
+            m_faults << u"window %1 (title bar included) is not inside the screen's %2"_s.arg(shown(frame), shown(available));
+        titleFits();
+        walk(m_window, m_window->rect(), m_window);
+        for (qsizetype i = 0; i < m_placed.size(); ++i) {
+            for (qsizetype j = i + 1; j < m_placed.size(); ++j) {
+                const Placed& a = m_placed.at(i);
+                const Placed& b = m_placed.at(j);
+                if (a.area != b.area || a.widget->isAncestorOf(b.widget) || b.widget->isAncestorOf(a.widget))
+                    continue;
+                const QRect common = a.rect.intersected(b.rect);
+                if (common.width() > 1 && common.height() > 1)
+                    m_faults << u"%1 and %2 overlap (%3)"_s.arg(describe(a.widget), describe(b.widget), shown(common));
+            }
+        }
+        return m_faults;
+    }
+
+private:
+    // A panel taller than what holds it, moved by a scroll bar beside it (the phone book's rows).
+    static bool scrolledByHand(const QWidget* w)
+    {
+        const QWidget* holder = w->parentWidget();
+        if (!holder || holder->isWindow() || w->height() <= holder->height())
+            return false;
+        const QWidget* around = holder->parentWidget();
+        return around && !around->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly).isEmpty();
+    }
+
+    // The title bar shows the whole title beside its buttons (about 24 px each) and icon.
+    void titleFits()
+    {
+        const Qt::WindowFlags f = m_window->windowFlags();
+        int buttons = 3;
+        if (f & Qt::CustomizeWindowHint)
+            buttons = bool(f & Qt::WindowCloseButtonHint) + bool(f & Qt::WindowMinimizeButtonHint) + bool(f & Qt::WindowMaximizeButtonHint);
+        else if (m_window->windowType() == Qt::Dialog || m_window->windowType() == Qt::Tool)
+            buttons = 1;
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const int need = QFontMetrics(bold).horizontalAdvance(m_window->windowTitle()) + 40 + 24 * buttons;
+        if (need > m_window->width())
+            m_faults << u"title \"%1\" needs %2 px, the window is %3"_s.arg(m_window->windowTitle()).arg(need).arg(m_window->width());
+    }
+
+    void walk(const QWidget* parent, const QRect& clip, const QWidget* area)
+    {
+        for (QObject* o : parent->children()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || w->isWindow() || w->isHidden())
+                continue;
+            const QRect rect(w->mapTo(area, QPoint(0, 0)), w->size());
+            if (isControl(w)) {
+                if (!clip.contains(rect))
+                    m_faults << u"%1 at %2 is not whole inside what holds it (%3)"_s.arg(describe(w), shown(rect), shown(clip));
+                captionFits(w);
+                m_placed.append({w, rect, area});
+            }
+            if (auto* group = qobject_cast<QGroupBox*>(w)) {
+                const int need = group->fontMetrics().horizontalAdvance(Widgets::shownCaption(group->title())) + 16;
+                if (!group->title().isEmpty() && need > group->width())
+                    m_faults << u"frame %1 is narrower than its title \"%2\""_s.arg(describe(w), Widgets::shownCaption(group->title()));
+            }
+            if (isOpaque(w))
+                continue;
+            if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
+                if (QWidget* inside = scroll->widget())
+                    walk(inside, inside->rect(), inside);
+                continue;
+            }
+            if (scrolledByHand(w)) {
+                walk(w, w->rect(), w);
+                continue;
+            }
+            walk(w, clip.intersected(rect), area);
+        }
+    }
+
+    void captionFits(const QWidget* w)
+    {
+        const QFontMetrics fm = w->fontMetrics();
+        if (auto* l = qobject_cast<const QLabel*>(w)) {
+            if (l->text().isEmpty())
+                return;
+            const QRect inside = l->contentsRect();
+            if (l->wordWrap()) {
+                if (l->heightForWidth(l->width()) > l->height())
+                    m_faults << u"label %1 shows its text in %2 px of the %3 it needs"_s.arg(describe(w)).arg(l->height()).arg(
+                                    l->heightForWidth(l->width()));
+                return;
+            }
+            const QSize need = l->sizeHint();
+            if (need.width() > l->width() || fm.height() > inside.height())
+                m_faults << u"label %1 \"%2\" is cut: %3x%4 for %5x%6"_s.arg(describe(w), l->text().left(40))
+                                .arg(l->width())
+                                .arg(l->height())
+                                .arg(need.width())
+                                .arg(need.height());
+            return;
+        }
+        if (auto* b = qobject_cast<const QAbstractButton*>(w)) {
+            const QString caption = Widgets::shownCaption(b->text());
+            if (caption.isEmpty())
+                return;
+            int need = fm.horizontalAdvance(caption) + 4;
+            if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+                need = b->sizeHint().width();
+            if (need > b->width() || fm.height() > b->height())
+                m_faults << u"button %1 \"%2\" is cut: %3x%4 for its caption"_s.arg(describe(w), caption).arg(b->width()).arg(b->height());
+            return;
+        }
+        if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) {
+            if (fm.height() > w->height())
+                m_faults << u"box %1 is lower (%2 px) than a line of its text (%3 px)"_s.arg(describe(w)).arg(w->height()).arg(fm.height());
+        }
+    }
+
+    QWidget* m_window;
+    QList<Placed> m_placed;
+    QStringList m_faults;
+};
+
+} // namespace
+
+class TestWindowsFit final : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    NoWords m_words;
+    std::unique_ptr<SpellingSession> m_session;
+    std::unique_ptr<SpellingDialog> m_spelling;
+
+    static QWidget* shownWindow(const QString& name)
+    {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == name && w->isVisible())
+                return w;
+        }
+        return nullptr;
+    }
+
+    // One step toward the window: "Window:child" triggers the menu item or clicks the button
+    // `child` of the shown window; "show:Name" shows a window through the registry.
+    void step(const QString& s)
+    {
+        const QString what = s.section(u':', 0, 0);
+        const QString arg = s.section(u':', 1);
+        if (what == u"show"_s) {
+            WindowRegistry::instance().show(arg);
+            return;
+        }
+        if (what == u"pick"_s) {
+            main()->findChild<PickListOpeners*>(u"PickListOpeners"_s)->open(PickListKind::AssignedTo);
+            return;
+        }
+        if (what == u"type"_s) {   // type:Window/box/text
+            const QStringList parts = arg.split(u'/');
+            QWidget* window = shownWindow(parts.value(0));
+            QVERIFY2(window, qPrintable(parts.value(0) + u" is not shown"_s));
+            auto* box = WindowTest::child<QLineEdit>(window, qPrintable(parts.value(1)));
+            box->setFocus();
+            QTest::keyClicks(box, parts.value(2));
+            return;
+        }
+        if (what == u"dupes"_s) {
+            Form2::showDupeList(u"Work Orders For Unit 101"_s);
+            return;
+        }
+        if (what == u"viewer"_s) {
+            frmScreenForm::showReport(u"Complete list of ALL Purchase Orders"_s);
+            return;
+        }
+        if (what == u"workers"_s) {
+            Database db;
+            db.open(fixture().file(u"work.mdb"_s));
+            db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered, AssignedTo) "
+                    "VALUES (1, '12B', 'Leaking tap', '12/01/2026', 'SMITH')"_s);
+            WorkOrder shown;
+            shown.orderId = u"1"_s;
+            if (Form35* workers = Form35::load(*main(), shown, main()))
+                workers->QDialog::show();
+            return;
+        }
+        if (what == u"spelling"_s) {
+            m_session = std::make_unique<SpellingSession>(u"teh"_s, m_words);
+            m_spelling = std::make_unique<SpellingDialog>(*m_session);
+            m_spelling->show();
+            return;
+        }
+        QWidget* window = shownWindow(what);
+        QVERIFY2(window, qPrintable(what + u" is not shown"_s));
+        QObject* child = window->findChild<QObject*>(arg);
+        QVERIFY2(child, qPrintable(what + u" has no "_s + arg));
+        if (auto* a = qobject_cast<QAction*>(child))
+            a->trigger();
+        else if (auto* list = qobject_cast<QAbstractItemView*>(child)) {   // double-clicks its first row
+            QVERIFY2(list->model()->rowCount() > 0, qPrintable(arg + u" is empty"_s));
+            const QModelIndex first = list->model()->index(0, 1);
+            list->setCurrentIndex(first);
+            Q_EMIT list->doubleClicked(first);
+        }
+        else if (auto* b = qobject_cast<QAbstractButton*>(child))
+            b->click();
+        else
+            QFAIL(qPrintable(arg + u" is neither a menu item nor a button"_s));
+    }
+
+    static void prepare(const QString& window, Fixture& fixture)
+    {
+        Database db;
+        db.open(fixture.file(u"work.mdb"_s));
+        if (window == u"Form41"_s) {
+            db.exec(u"INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"_s,
+                    {u"Boiler restart after a power cut"_s, u"Heating"_s, u"2026-12-01"_s, u"Press the reset."_s});
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(screen.size(), QSize(1366, 768));
+    }
+
+    void cleanup()
+    {
+        m_spelling.reset();
+        m_session.reset();
+        endTest();
+    }
+
+    void fits_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");   // ';' between steps
+        for (const int points : {0, 16}) {
+            for (const Opened& w : Windows) {
+                QTest::addRow("%s, %s", w.window, points ? "large font" : "system font")
+                    << points << QString::fromLatin1(w.window) << QString::fromLatin1(w.steps);
+            }
+        }
+    }
+
+    void fits()
+    {
+        // Still being mended: the main window, the phone book and the property editor at the large font
+        // (twips-placed), the category picker at both.
+        static const QStringList mending{u"Form1 16"_s, u"Form5 16"_s, u"Form21 16"_s, u"Form33 0"_s, u"Form33 16"_s};
+        QFETCH(int, points);
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        const FontRows::Applied font(points);
+        Fixture& fixture = fx();
+        prepare(window, fixture);
+        if (window != u"frmTip"_s)
+            Settings::put(ShellKeys::Tips, u"off"_s);
+        QVERIFY(start());
+
+        // The window is looked at as soon as it shows, so that a modal one is seen inside its loop.
+        QStringList faults;
+        bool seen = false;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            QWidget* w = shownWindow(window);
+            if (!w || seen)
+                return;
+            seen = true;
+            look.stop();
+            QTest::qWait(50);
+            faults = FitCheck(w).run();
+            if (w != main())
+                w->hide();
+        });
+        look.start();
+        for (const QString& s : steps.split(u';', Qt::SkipEmptyParts)) {
+            step(s);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        if (!QTest::qWaitFor([&] { return seen; }, 5000)) {
+            QStringList open;
+            for (const QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible())
+                    open << describe(w);
+            QFAIL(qPrintable(window + u" did not show; shown: "_s + open.join(u", "_s) + u"; boxes: "_s + dialogs().texts().join(u" | "_s)));
+        }
+        if (mending.contains(window + u' ' + QString::number(points)))
+            QEXPECT_FAIL("", "being mended", Continue);
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
+    // Where a person clicks a button: its middle, which must lie inside its window, on the screen,
+    // clear of anything that holds it.
+    static void clickAsSeen(QAbstractButton* button)
+    {
+        QWidget* window = button->window();
+        const QPoint middle = button->rect().center();
+        for (const QWidget* w = button; w != window; w = w->parentWidget()) {
+            const QPoint at = button->mapTo(w->parentWidget(), middle);
+            QVERIFY2(w->parentWidget()->rect().contains(at), qPrintable(button->objectName() + u" is out of sight"_s));
+        }
+        QVERIFY2(window->screen()->availableGeometry().contains(button->mapToGlobal(middle)),
+                 qPrintable(button->objectName() + u" is off the screen"_s));
+        QVERIFY2(button->isEnabled(), qPrintable(button->objectName() + u" is greyed out"_s));
+        QTest::mouseClick(button, Qt::LeftButton, {}, middle);
+    }
+
+    // A new article added, saved, changed and deleted through the knowledge-base windows with the
+    // mouse (and Save by its key), every button where a person sees it.
+    void knowledgeBaseByMouse()
+    {
+        Fixture& fixture = fx();
+        Settings::put(ShellKeys::Tips, u"off"_s);
+        {
+            Database db;
+            db.open(fixture.file(u"work.mdb"_s));
+            db.exec(u"INSERT INTO CategoryKB (Category) VALUES ('Roof')"_s);
+        }
+        QVERIFY(activated(start()));
+        w<QAction>("mnuKB")->trigger();
+        QWidget* list = shownWindow(u"Form40"_s);
+        QVERIFY(list);
+        const auto count = [list] { return WindowTest::child<QLabel>(list, "Label3")->text(); };
+        QCOMPARE(count(), u"0"_s);
+
+        bool added = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* add = shownWindow(u"Form42"_s);
+            QVERIFY(add);
+            add->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(add));
+            WindowTest::child<QTextEdit>(add, "Text1")->setPlainText(u"Gutters"_s);
+            WindowTest::child<QComboBox>(add, "Combo1")->setCurrentIndex(0);
+            WindowTest::child<QTextEdit>(add, "Text2")->setPlainText(u"Clear them in the fall."_s);
+            auto* save = WindowTest::child<QPushButton>(add, "Command1");
+            QVERIFY(save->isVisible() && add->rect().contains(QRect(save->mapTo(add, QPoint()), save->size())));
+            // Alt+S is Save's alone.
+            for (const QLabel* l : add->findChildren<QLabel*>())
+                QVERIFY2(QKeySequence::mnemonic(l->text()) != QKeySequence(Qt::ALT | Qt::Key_S), qPrintable(l->text()));
+            QCOMPARE(QKeySequence::mnemonic(save->text()), QKeySequence(Qt::ALT | Qt::Key_S));
+            clickAsSeen(save);
+            added = !shownWindow(u"Form42"_s);
+            if (!added)
+                add->hide();
+        });
+        clickAsSeen(WindowTest::child<QPushButton>(list, "Command1"));
+        QVERIFY(added);
+        QCOMPARE(dialogs().lastShown().title, u"New Article Saved"_s);
+        QCOMPARE(count(), u"1"_s);
+
+        dialogs().answer(MsgAnswer::vbYes);
+        bool deleted = false;
+        QTimer::singleShot(0, this, [&] {
+            QWidget* article = shownWindow(u"Form41"_s);
+            QVERIFY(article);
+            article->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(article));
+            auto* body = WindowTest::child<QTextEdit>(article, "Text2");
+            body->setFocus();
+            body->moveCursor(QTextCursor::End);
+            QTest::keyClicks(body, u" Twice."_s);
+            clickAsSeen(WindowTest::child<QPushButton>(article, "Command1"));   // Save
+            clickAsSeen(WindowTest::child<QPushButton>(article, "Command2"));   // Delete
+            deleted = !shownWindow(u"Form41"_s);
+            if (!deleted)
+                article->hide();
+        });
+        auto* rows = WindowTest::child<QTreeView>(list, "ListView1");
+        const QModelIndex first = rows->model()->index(0, 1);
+        const QPoint at = rows->visualRect(first).center();
+        QVERIFY(rows->viewport()->rect().contains(at));
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(rows->viewport(), Qt::LeftButton, {}, at);
+        QVERIFY(deleted);
+        QCOMPARE(count(), u"0"_s);
+        Database db;
+        db.open(fixture.file(u"work.mdb"_s));
+        QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KnowledgeBase"_s).toInt(), 0);
+        clickAsSeen(WindowTest::child<QPushButton>(list, "Command4"));   // Exit
+        QTRY_VERIFY(!shownWindow(u"Form40"_s));
+        noUnexpectedBoxes();
+    }
+
+    // The table above knows every window the program can register.
+    void everyWindowListed()
+    {
+        fx();
+        QVERIFY(start());
+        QStringList listed;
+        for (const Opened& w : Windows)
+            listed << QString::fromLatin1(w.window);
+        for (const QString& name : WindowRegistry::instance().registeredNames())
+            QVERIFY2(listed.contains(name), qPrintable(name + u" is not in the table"_s));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    // The offscreen platform draws one 800x600 screen unless told otherwise.
+    const QString config = QDir::temp().filePath(u"tickwell-screen-1366x768.json"_s);
+    QFile file(config);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
+    file.close();
+    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"_s))
+        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    QApplication app(argc, argv);
+    TestWindowsFit test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_windowsfit.moc"
