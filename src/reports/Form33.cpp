@@ -95,7 +95,7 @@ Form33::Form33(QWidget* parent)
     fillfields();
 
     // As drawn, or larger where the font needs it; fixed from then on.
-    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     Widgets::centreOnScreen(this);
 }
 

@@ -202,9 +202,9 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         WindowRegistry::instance().setMoved(false);
-        // Beside the buttons, on the window's background.
-        const QWidget* open = WindowTest::child<QWidget>(m_sds, "Command5");
-        QTest::mouseMove(m_sds, open->mapTo(m_sds, QPoint(open->width() + 20, open->height() / 2)));
+        // The pointer comes in at one corner and moves across the window's margin to the other.
+        QTest::mouseMove(m_sds, QPoint(3, 3));
+        QTest::mouseMove(m_sds, QPoint(m_sds->width() - 3, m_sds->height() - 3));
         QTRY_VERIFY(WindowRegistry::instance().moved());
     }
 

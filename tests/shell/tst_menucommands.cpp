@@ -4,6 +4,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
+#include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
 #include "support/WindowTestCase.h"
@@ -29,11 +30,13 @@ bool shown(const char* name)
     return w && w->isVisible();
 }
 
-// Opened in the middle of the screen, within a few pixels.
+// Opened in the middle of the screen, within a few pixels, as a frame: the window's position is
+// its frame's, and the frame is the window with the room kept for its title bar and border.
 bool centred(const QWidget* window)
 {
+    const QRect frame(window->pos(), window->size() + QSize(Widgets::BorderAllowance, Widgets::TitleBarAllowance + Widgets::BorderAllowance));
     const QPoint screen = QGuiApplication::primaryScreen()->availableGeometry().center();
-    return (window->geometry().center() - screen).manhattanLength() <= 4;
+    return (frame.center() - screen).manhattanLength() <= 4;
 }
 
 } // namespace

@@ -417,7 +417,7 @@ private Q_SLOTS:
     {
         // Still being mended: the main window, the phone book and the property editor at the large font
         // (twips-placed), the category picker at both.
-        static const QStringList mending{u"Form1 16"_s, u"Form5 16"_s, u"Form21 16"_s, u"Form33 0"_s, u"Form33 16"_s};
+        static const QStringList mending{u"Form1 16"_s, u"Form5 16"_s};
         QFETCH(int, points);
         QFETCH(QString, window);
         QFETCH(QString, steps);

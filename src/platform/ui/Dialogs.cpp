@@ -207,8 +207,11 @@ namespace {
 } // namespace
 
 Dialogs::OwnerKept::OwnerKept()
-    : m_focus(QApplication::focusWidget())
 {
+    // Rules run without widgets too (a plain core application): then there is no window to keep.
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return;
+    m_focus = QApplication::focusWidget();
     // The window that holds the keyboard: a tool window counts as active with its owner, so the
     // active window alone may name the owner instead.
     const auto* focus = qobject_cast<QWidget*>(m_focus.data());

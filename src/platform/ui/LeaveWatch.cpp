@@ -21,6 +21,7 @@ LeaveWatch::Rules& LeaveWatch::rulesOf(QWidget* box)
     if (!m_rules.contains(box)) {
         box->installEventFilter(this);
         connect(box, &QObject::destroyed, this, [this](QObject* gone) { m_rules.remove(gone); });
+        m_rules[box].type = box->metaObject();
     }
     return m_rules[box];
 }
@@ -47,7 +48,9 @@ bool LeaveWatch::eventFilter(QObject* watched, QEvent* event)
     if ((type != QEvent::FocusIn && type != QEvent::FocusOut) || isQuiet() || !byPerson(event))
         return false;
     const auto found = m_rules.constFind(watched);
-    if (found == m_rules.constEnd())
+    // A box being destroyed with the focus in it (its window deleted under it) is left by no one,
+    // and its window's rules would run on a half-destroyed window.
+    if (found == m_rules.constEnd() || watched->metaObject() != found->type)
         return false;
     // A copy: the rule may replace the rules of its own box.
     const Rule rule = type == QEvent::FocusIn ? found->enter : found->leave;

@@ -65,6 +65,7 @@ private:
     {
         Rule enter;
         Rule leave;
+        const QMetaObject* type = nullptr;   // the box's own class, which it loses once its destructor runs
     };
     Rules& rulesOf(QWidget* box);
 

@@ -53,6 +53,23 @@ private Q_SLOTS:
         QVERIFY(w.second->hasFocus());
     }
 
+    // A window deleted with the focus in a watched box runs no rule on its way down.
+    void deletedWindowLeavesNoBox()
+    {
+        auto* window = new QWidget;
+        auto* box = new QLineEdit(window);
+        new QLineEdit(window);
+        int left = 0;
+        LeaveWatch::of(window).onLeave(box, [&] { ++left; });
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        box->setFocus(Qt::TabFocusReason);
+        QVERIFY(box->hasFocus());
+        delete window;
+        QCOMPARE(left, 0);
+    }
+
     // Another window taking the focus, or a menu opening, leaves no box.
     void anotherWindowLeavesNoBox_data()
     {
