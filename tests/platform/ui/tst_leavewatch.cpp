@@ -53,20 +53,18 @@ private Q_SLOTS:
         QVERIFY(w.second->hasFocus());
     }
 
-    // A window deleted with the focus in a watched box runs no rule on its way down.
-    void deletedWindowLeavesNoBox()
+    // A box destroyed with the focus in it (as when its window is deleted) runs no rule on its
+    // way down: the rule would reach a half-destroyed box and window.
+    void destroyedBoxLeavesNoRule()
     {
-        auto* window = new QWidget;
-        auto* box = new QLineEdit(window);
-        new QLineEdit(window);
+        Window w;
         int left = 0;
-        LeaveWatch::of(window).onLeave(box, [&] { ++left; });
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* box = new QLineEdit(&w.window);
+        w.watch.onLeave(box, [&] { ++left; });
+        QVERIFY(w.show());
         box->setFocus(Qt::TabFocusReason);
         QVERIFY(box->hasFocus());
-        delete window;
+        delete box;
         QCOMPARE(left, 0);
     }
 
