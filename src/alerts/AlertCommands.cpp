@@ -28,6 +28,23 @@ AlertChecks::Context contextOf(Form1& main)
     return c;
 }
 
+// The Edit menu's alert search: closes the windows it replaces, hides the unit-search spinner
+// and runs the work-order alert check; a failure is said and the program goes on.
+void mnuRunAlertSearch_Click(Form1& main)
+{
+    WindowRegistry& windows = WindowRegistry::instance();
+    windows.unloadForSearch();
+    main.hideSearchArrows();
+    try {
+        main.fncCheckForAlerts();
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("The Alert Record Search could not be completed.") + QStringLiteral("\r\n\r\n")
+                                       + e.reason(),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Alert Record Search"));
+        main.focusSink();
+    }
+}
+
 } // namespace
 
 } // namespace AlertCommands
@@ -60,22 +77,3 @@ void installAlerts(Form1& main)
     checks.publicTasks = [&main] { return AlertChecks::checkForPublicAlerts(main.conn, main.strDateFormat); };
     main.setDueChecks(std::move(checks));
 }
-
-namespace AlertCommands {
-
-void mnuRunAlertSearch_Click(Form1& main)
-{
-    WindowRegistry& windows = WindowRegistry::instance();
-    windows.unloadForSearch();
-    main.hideSearchArrows();
-    try {
-        main.fncCheckForAlerts();
-    } catch (const VbError& e) {
-        Dialogs::instance().msgBox(QStringLiteral("The Alert Record Search could not be completed.") + QStringLiteral("\r\n\r\n")
-                                       + e.reason(),
-                                   MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Alert Record Search"));
-        main.focusSink();
-    }
-}
-
-} // namespace AlertCommands

@@ -12,6 +12,7 @@
 #include "common/printing/Form12.h"
 #include "common/printing/PageForm.h"
 #include "reports/ThreeDayNotice.h"
+#include "reports/WorkOrderPrint.h"
 #include "shell/Form1.h"
 #include "common/Keys.h"
 #include "common/printing/PagePrint.h"
@@ -47,6 +48,8 @@ QString lineBreaks(QString text)
     return text;
 }
 
+bool screenMatchesStoredOrder(const Form1& main);
+
 // Saves the order shown before it is printed, when that is both needed and allowed: a new
 // order is stored first; a stored order is saved only when the screen holds changes and the
 // user may edit, so that printing alone never moves an order to the current property or mails
@@ -68,8 +71,7 @@ void showPrinterError()
                                QStringLiteral("Printer Error"));
 }
 
-} // namespace
-
+// An order as the page reads it, with the field captions of the running program.
 WorkOrderPrint::Order orderFor(const WorkOrder& shown, const Form1& context)
 {
     WorkOrderPrint::Order o;
@@ -134,6 +136,8 @@ WorkOrderPrint::Page pageFor(const Form1& main)
     return WorkOrderPrint::choosePage(checkedSection(main), main.strLoadUnitNumberLabel);
 }
 
+// Prints the page for `shown` on the current printer, `copies` times. Raises VbError 482 when
+// the job cannot be printed.
 void printPage(const WorkOrder& shown, const Form1& context, int copies)
 {
     const WorkOrderPrint::Order order = orderFor(shown, context);
@@ -141,6 +145,7 @@ void printPage(const WorkOrder& shown, const Form1& context, int copies)
     printForms(Printing::PrintJob{WorkOrderPrint::jobName(order.unit), copies, QString()}, {form});
 }
 
+// Whether the screen shows the stored order unchanged (nothing to save).
 bool screenMatchesStoredOrder(const Form1& main)
 {
     if (main.isAddMode() || !main.rsBrowse || main.rsBrowse->bof() || main.rsBrowse->eof())
@@ -221,6 +226,8 @@ void mnuInkSaver_Click(Form1& main)
     main.focusSink();
 }
 
+} // namespace
+
 } // namespace PrintWorkOrder
 
 void installWorkOrderPrint(Form1& main)
@@ -254,7 +261,11 @@ void installWorkOrderPrint(Form1& main)
     onAction("mnContractorReport", [&main] { sectionMenu_Click(main, Section::Contractor); });
     onAction("mnuPrinterDialogYesNo", [&main] { mnuPrinterDialogYesNo_Click(main); });
     onAction("mnuInkSaver", [&main] { mnuInkSaver_Click(main); });
-    onAction("mnu3day", [&main] { ThreeDayNotice::mnu3day_Click(main); });
+    // The notice is written for month-first dates only; its menu item is hidden otherwise.
+    onAction("mnu3day", [&main] {
+        if (const QAction* item = main.action(QStringLiteral("mnu3day")); !item || item->isVisible())
+            ThreeDayNotice::mnu3day_Click(main);
+    });
     if (QAbstractButton* button = main.printButton())
         QObject::connect(button, &QAbstractButton::clicked, &main, [&main] { cmdPrint_Click(main); });
 }

@@ -8,7 +8,7 @@
 #include "platform/ui/Printing.h"
 #include "common/printing/Form12.h"
 #include "reports/Keys.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "common/Keys.h"
 #include "common/Program.h"
 
@@ -35,7 +35,7 @@ void error(const QString& text, const QString& title = QStringLiteral("Error"))
 }
 
 // The company values the notice prints: the settings' values replace the main window's.
-bool companyIsSetUp(Form1& main)
+bool companyIsSetUp(MainContext& main)
 {
     struct Field {
         QString* member;
@@ -76,7 +76,7 @@ bool companyIsSetUp(Form1& main)
     return false;
 }
 
-End run(Form1& main)
+End run(MainContext& main)
 {
     QString server = Settings::get(ReportsKeys::ServerNameSaved);
     if (!companyIsSetUp(main))
@@ -230,11 +230,8 @@ void print(const Notice& notice)
     Printing::printPageForms(*printer, [&page](QPainter& painter) { return renderPageForms(painter, {page}); });
 }
 
-void mnu3day_Click(Form1& main)
+void mnu3day_Click(MainContext& main)
 {
-    // The notice is written for month-first dates only; its menu item is hidden otherwise.
-    if (const QAction* item = main.action(QStringLiteral("mnu3day")); item && !item->isVisible())
-        return;
     try {
         if (run(main) == End::FocusSink)
             main.focusSink();
