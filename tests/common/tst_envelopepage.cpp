@@ -10,6 +10,15 @@ class TestEnvelopePage final : public QObject
 {
     Q_OBJECT
 
+    // The envelope drawn into a PDF on its own No. 10 page.
+    static bool writePdf(const QString& pdf, const PageForm& form)
+    {
+        QPdfWriter writer(pdf);
+        writer.setResolution(1200);
+        writer.setPageLayout(EnvelopePage::pageLayout());
+        return renderPageForms(writer, {form});
+    }
+
 private Q_SLOTS:
     void addressBlocks_data()
     {
@@ -44,12 +53,7 @@ private Q_SLOTS:
 
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
-        {
-            QPdfWriter writer(pdf);
-            writer.setResolution(1200);
-            writer.setPageLayout(EnvelopePage::pageLayout());
-            QVERIFY(renderPageForms(writer, {form}));
-        }
+        QVERIFY(writePdf(pdf, form));
         const QSizeF size = PdfTools::pageSize(pdf);
         QVERIFY2(qAbs(size.width() - 684) < 1 && qAbs(size.height() - 297) < 1, qPrintable(QString::number(size.width())));
 
@@ -89,12 +93,7 @@ private Q_SLOTS:
         const PageForm form = EnvelopePage::build(QStringLiteral("Acme Rentals\r\n1 Main St\r\nDover, DE  19901"), delivery);
         QTemporaryDir dir;
         const QString pdf = dir.filePath(QStringLiteral("envelope.pdf"));
-        {
-            QPdfWriter writer(pdf);
-            writer.setResolution(1200);
-            writer.setPageLayout(EnvelopePage::pageLayout());
-            QVERIFY(renderPageForms(writer, {form}));
-        }
+        QVERIFY(writePdf(pdf, form));
         const auto last = PdfTools::word(pdf, lastWord);
         QVERIFY(last);
         QVERIFY2(last->box.right() < 684 - 36, qPrintable(QString::number(last->box.right())));
