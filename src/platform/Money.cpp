@@ -184,38 +184,11 @@ std::optional<Decimal> readNumber(const QString& text)
     qsizetype i = 0;
     bool negative = false;
     takeSign(s, i, negative);
-    QString digits;
-    int group = 0;
-    bool grouped = false;
-    bool any = false;
-    while (i < s.size()) {
-        if (isDigit(s[i])) {
-            digits += s[i++];
-            ++group;
-            any = true;
-        } else if (s[i] == u',') {
-            if (group == 0 || (grouped && group != 3) || (!grouped && group > 3))
-                return std::nullopt;
-            grouped = true;
-            group = 0;
-            ++i;
-        } else {
-            break;
-        }
-    }
-    if (grouped && group != 3)
+    const std::optional<Vb::NumberDigits> n = Vb::readNumberDigits(s, i);
+    if (!n || (n->whole.isEmpty() && n->fraction.isEmpty()) || i != s.size() || n->fraction.size() > 9)
         return std::nullopt;
-    int scale = 0;
-    if (i < s.size() && s[i] == u'.') {
-        ++i;
-        while (i < s.size() && isDigit(s[i])) {
-            digits += s[i++];
-            ++scale;
-            any = true;
-        }
-    }
-    if (!any || i != s.size() || scale > 9)
-        return std::nullopt;
+    const int scale = int(n->fraction.size());
+    QString digits = n->whole + n->fraction;
     while (digits.size() > 1 && digits.startsWith(u'0'))
         digits.remove(0, 1);
     if (digits.size() > 18)
