@@ -45,6 +45,8 @@ ScriptedDialogs& WindowTestCase::dialogs() const
 
 void WindowTestCase::noUnexpectedBoxes() const
 {
+    if (!m_fx) // a test skipped before it made its fixture
+        return;
     QVERIFY2(dialogs().unexpected().isEmpty(), qPrintable(dialogs().unexpected().join(u'\n')));
 }
 
