@@ -70,13 +70,15 @@ UnitStatement unitsBeginningStatement(const QString& typed)
     // The units are taken by skipping through the index, each the least one above the last, so
     // the cost grows with the units listed, not with their orders (a DISTINCT over the range
     // reads every order of every unit). The same units come out, in the index's order, each as
-    // its first order spells it.
+    // its first order spells it. The pattern goes in as an expression: a bare bound pattern makes
+    // the engine prepare the statement a second time at every run, to see whether it could search
+    // an index for its prefix (the range does that already), and auto-complete runs at every key.
     const QString above = typed + QString::fromUcs4(&Highest, 1);
     return {QStringLiteral("WITH RECURSIVE unit(name) AS ("
                            "SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber >= ? AND UnitNumber < ?) "
                            "UNION ALL SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber > unit.name AND UnitNumber < ?) "
                            "FROM unit WHERE unit.name IS NOT NULL) "
-                           "SELECT name FROM unit WHERE name LIKE ? ESCAPE '\\'"),
+                           "SELECT name FROM unit WHERE name LIKE (? || '') ESCAPE '\\'"),
             QVariantList{typed, above, above, beginsWithPattern(typed)}};
 }
 
