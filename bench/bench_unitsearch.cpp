@@ -13,7 +13,7 @@
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
 // running "SELECT 1": what the anchor no longer counts.
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
-// Each size runs in a process of its own, five alternated rounds; at the end the 100,000-order
+// Each size runs in a process of its own, seven alternated rounds; at the end the 100,000-order
 // figures are set beside the 100-order office's (the growth a user feels) with their goals.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
@@ -35,7 +35,9 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QElapsedTimer>
@@ -53,7 +55,7 @@ namespace {
 using BenchTools::median;
 
 constexpr int Runs = 21;
-constexpr int Rounds = 5;   // processes of each size, alternated
+constexpr int Rounds = 7;   // processes of each size, alternated
 
 QString literalSql(const UnitStatement& s)
 {
@@ -80,15 +82,34 @@ struct Figure
     double sqlite = 0;
 };
 
-int runSize(int count, bool* goalMet, const QString& figuresFile)
+// The generated installation, made once per size by the parent and copied for each round.
+void generate(const QString& folder, int count)
 {
-    QTemporaryDir root;
-    const QString install = root.filePath(QStringLiteral("install"));
     OrderGeneratorOptions o;
-    o.folder = install;
+    o.folder = folder;
     o.count = count;
     o.lastDay = QDate(2026, 12, 15);
     OrderGenerator::generate(o);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!QFile::copy(entry.filePath(), target))
+            qFatal("could not copy %s", qPrintable(entry.filePath()));
+    }
+}
+
+int runSize(int count, const QString& generated, bool* goalMet, const QString& figuresFile)
+{
+    QTemporaryDir root;
+    const QString install = root.filePath(QStringLiteral("install"));
+    copyFolder(generated, install);
     Environment::setInstallFolder(install);
     Environment::setTempFolder(root.filePath(QStringLiteral("temp")));
     Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
@@ -314,20 +335,23 @@ int main(int argc, char** argv)
     installSubsystems();
     QApplication app(argc, argv);
     bool goalMet = true;
-    if (argc == 4 && QByteArray(argv[1]) == "--size") {
-        runSize(QByteArray(argv[2]).toInt(), &goalMet, QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "--size") {
+        runSize(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), &goalMet, QString::fromLocal8Bit(argv[4]));
         return goalMet ? 0 : 3;
     }
-    // Each size in a process of its own, alternated over three rounds; the sizes are then set
-    // side by side by the medians of their rounds.
+    // Each size in a process of its own, alternated over the rounds; the sizes are then set
+    // side by side by the medians of their rounds. Each size is generated once.
     QTemporaryDir figures;
+    for (int count : {100, 100000})
+        generate(figures.filePath(QString::number(count)), count);
     QMap<int, QList<QList<double>>> rounds;
     for (int round = 0; round < Rounds; ++round) {
         for (int count : {100, 100000}) {
             const QString file = figures.filePath(QStringLiteral("figures.txt"));
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(count), file});
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--size"), QString::number(count), figures.filePath(QString::number(count)), file});
             if (!child.waitForFinished(-1) || (child.exitCode() != 0 && child.exitCode() != 3))
                 qFatal("the run at %d orders failed", count);
             goalMet = goalMet && child.exitCode() == 0;
