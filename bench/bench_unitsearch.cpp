@@ -5,14 +5,15 @@
 //     and the order shown (fillfields);
 //   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
 //     and the first keystroke, one character, which matches about a fifth of the units;
-//   - the duplicate check: "dupe.vlm" written, the prior lists filled and de-duplicated, and the
-//     duplicate list shown.
+//   - the duplicate check: from the Tab out of the unit box of a new order to the question about
+//     its outstanding orders (the prior lists filled and de-duplicated), beside the library reading
+//     the same values; then from the Yes to the duplicate list shown ("dupe.vlm" written).
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
 // running "SELECT 1": what the anchor no longer counts.
 // Also prints each statement's query plan, which must search an index and never scan Tickwell.
-// Each size runs in a process of its own, three alternated rounds; at the end the 100,000-order
+// Each size runs in a process of its own, seven alternated rounds; at the end the 100,000-order
 // figures are set beside the 100-order office's (the growth a user feels) with their goals.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
@@ -27,19 +28,23 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Keys.h"
 #include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/UnitSearch.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -50,6 +55,7 @@ namespace {
 using BenchTools::median;
 
 constexpr int Runs = 21;
+constexpr int Rounds = 7;   // processes of each size, alternated
 
 QString literalSql(const UnitStatement& s)
 {
@@ -76,15 +82,34 @@ struct Figure
     double sqlite = 0;
 };
 
-int runSize(int count, bool* goalMet, const QString& figuresFile)
+// The generated installation, made once per size by the parent and copied for each round.
+void generate(const QString& folder, int count)
 {
-    QTemporaryDir root;
-    const QString install = root.filePath(QStringLiteral("install"));
     OrderGeneratorOptions o;
-    o.folder = install;
+    o.folder = folder;
     o.count = count;
     o.lastDay = QDate(2026, 12, 15);
     OrderGenerator::generate(o);
+}
+
+void copyFolder(const QString& from, const QString& to)
+{
+    QDir().mkpath(to);
+    const QDir source(from);
+    for (const QFileInfo& entry : source.entryInfoList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString target = QDir(to).filePath(entry.fileName());
+        if (entry.isDir())
+            copyFolder(entry.filePath(), target);
+        else if (!QFile::copy(entry.filePath(), target))
+            qFatal("could not copy %s", qPrintable(entry.filePath()));
+    }
+}
+
+int runSize(int count, const QString& generated, bool* goalMet, const QString& figuresFile)
+{
+    QTemporaryDir root;
+    const QString install = root.filePath(QStringLiteral("install"));
+    copyFolder(generated, install);
     Environment::setInstallFolder(install);
     Environment::setTempFolder(root.filePath(QStringLiteral("temp")));
     Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
@@ -102,6 +127,7 @@ int runSize(int count, bool* goalMet, const QString& figuresFile)
                     i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
     }
 
+    Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
     ScriptedDialogs dialogs;
     auto* main = new Form1;
     WindowRegistry::instance().add(main);
@@ -143,79 +169,113 @@ int runSize(int count, bool* goalMet, const QString& figuresFile)
         findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
     }
 
-    // One auto-complete keystroke into the unit box: the fifth character, and the first.
+    // One auto-complete keystroke into the unit box, typed as a user types it: from the key to
+    // the completion shown (the fifth character, and the first, which offers the most units).
     auto* box = main->control<QComboBox>(QStringLiteral("txtUnitNumber"));
     const QString firstKey = newestUnit.left(1);
+    main->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
+    main->setLocked(QStringLiteral("txtUnitNumber"), false);
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        qFatal("the main window did not become active");
+    box->setFocus(Qt::MouseFocusReason);
     auto keystroke = [&](const QString& text, QList<double>* ms, QList<double>* raw, int* matched) {
-        for (int run = 0; run < Runs; ++run) {
-            QElapsedTimer t;
-            t.start();
-            const QStringList units = UnitSearch::unitsBeginningWith(db, text);
-            box->clear();
-            box->addItems(units);
-            if (!units.isEmpty()) {
-                box->setEditText(units.first());
-                if (QLineEdit* edit = box->lineEdit())
-                    edit->setSelection(int(text.size()), int(units.first().size()));
-            }
-            QApplication::processEvents();
-            *ms << double(t.nsecsElapsed()) / 1e6;
-            *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
-            *matched = int(units.size());
-        }
+        const QString before = text.chopped(1);
+        const QChar last = text.back();
+        box->clear();
+        box->setEditText(before);
+        box->lineEdit()->setCursorPosition(int(before.size()));
+        QApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        QTest::keyClick(box->lineEdit(), last.toLatin1());
+        QApplication::processEvents();
+        *ms << double(t.nsecsElapsed()) / 1e6;
+        *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
+        *matched = box->count();
+        if (box->count() == 0 || !box->currentText().startsWith(text, Qt::CaseInsensitive))
+            qFatal("no completion for %s: %s", qPrintable(text), qPrintable(box->currentText()));
     };
     QList<double> key, keyRaw, first, firstRaw;
     int keyMatched = 0;
     int firstMatched = 0;
-    keystroke(typed, &key, &keyRaw, &keyMatched);
-    keystroke(firstKey, &first, &firstRaw, &firstMatched);
+    // Alternated, so that neither figure has the warmer caches.
+    for (int run = 0; run < Runs; ++run) {
+        keystroke(typed, &key, &keyRaw, &keyMatched);
+        keystroke(firstKey, &first, &firstRaw, &firstMatched);
+    }
+    main->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn ON Auto Complete Feature"));
+    box->clear();
 
-    // The duplicate check, until the duplicate list shows.
-    const QStringList priorBoxes{QStringLiteral("txtSpecialInfo"), QStringLiteral("cmbBackCharge"), QStringLiteral("txtTenantName"),
-                                 QStringLiteral("txtTenantPhone"), QStringLiteral("txtEmailMeHere")};
-    double dedupeMs = 0;   // of the last run: the prior lists de-duplicated
-    auto dupeCheck = [&](const UnitFilter& f, int* outstanding) {
-        for (const QString& name : priorBoxes)
-            main->control<QComboBox>(name)->clear();
+    // The duplicate check as a user meets it: a new order, the unit typed, Tab out of the box;
+    // timed from the key to the question about the outstanding orders (what the user sees
+    // first), and from the Yes to the duplicate list shown.
+    main->show();
+    main->activateWindow();
+    if (!QTest::qWaitForWindowActive(main))
+        qFatal("the main window did not become active");
+    double dedupeMs = 0;   // of the last run: the prior lists de-duplicated, outside the program
+    auto dupeCheck = [&](const UnitFilter& f, int* outstanding, double* toList) {
+        main->cmdNewWorkOrder_Click();
+        if (!main->isAddMode())
+            qFatal("no new order");
+        main->activateWindow();
+        if (!QTest::qWaitForWindowActive(main))
+            qFatal("the main window is not active");
+        box->setFocus(Qt::MouseFocusReason);
+        box->setEditText(f.unit);
+        QApplication::processEvents();
         QElapsedTimer t;
+        qint64 askedAt = -1;
+        dialogs.clear();
+        dialogs.letEventsRun(0, [&] {
+            if (askedAt < 0)
+                askedAt = t.nsecsElapsed();
+            return true;
+        });
+        dialogs.answer(MsgAnswer::vbYes);
         t.start();
-        const DupeCheckResult r = DupeCheck::run(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat});
-        const QList<const QStringList*> lists{&r.prior.specialInfo, &r.prior.backCharge, &r.prior.tenantName, &r.prior.tenantPhone,
-                                              &r.prior.emailWhenDone};
-        dedupeMs = 0;
-        for (int i = 0; i < priorBoxes.size(); ++i) {
-            auto* combo = main->control<QComboBox>(priorBoxes.at(i));
-            QStringList items;
-            for (int k = 0; k < combo->count(); ++k)
-                items << combo->itemText(k);
-            items << *lists.at(i);
+        if (QApplication::focusWidget() != box && QApplication::focusWidget() != box->lineEdit())
+            qFatal("the unit box has no focus (%s has, active window %s)",
+                   QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing",
+                   QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QApplication::processEvents();
+        const qint64 shownAt = t.nsecsElapsed();
+        QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
+        if (askedAt < 0 || !list || !list->isVisible() || !dialogs.unexpected().isEmpty())
+            qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
+        *outstanding = int(DupeCheck::check(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat}).outstanding);
+        *toList = double(shownAt - askedAt) / 1e6;
+        WindowRegistry::instance().unload(QStringLiteral("Form2"));
+        main->focusSink();
+        dialogs.letEventsRun(0);
+        main->cmdNewWorkOrder_Click();   // cancels the new order
+        QApplication::processEvents();
+        {
+            QStringList items = DupeCheck::check(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat})
+                                    .prior.tenantName;
             QElapsedTimer d;
             d.start();
             removeDuplicatesKeepLast(items);
-            dedupeMs += double(d.nsecsElapsed()) / 1e6;
-            combo->clear();
-            combo->addItems(items);
+            dedupeMs = double(d.nsecsElapsed()) / 1e6;
         }
-        *outstanding = r.outstanding;
-        if (r.outstanding > 0) {
-            if (!Form2::showDupeList(DupeCheck::listCaption(main->strLoadUnitNumberLabel, f.unit)))
-                qFatal("no duplicate list");
-            QApplication::processEvents();
-        }
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        WindowRegistry::instance().unload(QStringLiteral("Form2"));
-        return ms;
+        return double(askedAt) / 1e6;
     };
-    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe;
+    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList;
     int outstanding = 0;
     int newestOutstanding = 0;
     const UnitFilter newestFilter{newestUnit};
     for (int run = 0; run < Runs; ++run) {
-        dupe << dupeCheck(filter, &outstanding);
-        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(filter))});
-        newest << dupeCheck(newestFilter, &newestOutstanding);
+        double listMs = 0;
+        dupe << dupeCheck(filter, &outstanding, &listMs);
+        dupeList << listMs;
+        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(filter))});
+        newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
+        newestList << listMs;
         newestDedupe << dedupeMs;
-        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::ordersStatement(newestFilter))});
+        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(newestFilter))});
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
@@ -225,25 +285,28 @@ int runSize(int count, bool* goalMet, const QString& figuresFile)
     const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(find), median(findRaw)}},
                                                         {"auto-complete keystroke", {median(key), median(keyRaw)}},
                                                         {"first keystroke", {median(first), median(firstRaw)}},
-                                                        {"duplicate check to Form2 shown", {median(dupe), median(dupeRaw)}},
+                                                        {"duplicate check, Tab to the question", {median(dupe), median(dupeRaw)}},
                                                         {"  the same, newest unit", {median(newest), median(newestRaw)}}};
     for (const auto& [label, f] : figures) {
         const double ratio = f.ms / f.sqlite;
         *goalMet = *goalMet && ratio <= 2.0;
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, ratio);
     }
-    std::printf("    of which the prior lists de-duplicated %9.3f\n", median(newestDedupe));
+    std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(newestDedupe));
+    std::printf("  %-36s %9.3f\n  %-36s %9.3f\n", "Yes to the duplicate list shown", median(dupeList), "  the same, newest unit",
+                median(newestList));
     {
         // For the parent, which sets the sizes side by side.
         QFile f(figuresFile);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QString::asprintf("%f %f %f %f %f %d\n", median(find), median(key), median(first), median(dupe), median(newest),
-                                      newestHistory)
+            f.write(QString::asprintf("%f %f %f %f %f %d %f %f\n", median(find), median(key), median(first), median(dupe), median(newest),
+                                      newestHistory, median(dupeList), median(newestList))
                         .toLatin1());
     }
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
-                                                                  {"orders of the unit", DupeCheck::ordersStatement(filter)}};
+                                                                  {"prior values of the unit", DupeCheck::priorStatement(filter)},
+                                                                  {"outstanding of the unit", DupeCheck::ordersStatement(filter)}};
     for (const auto& [label, s] : statements) {
         QString plan;
         const bool ok = searchesOnly(db, s, &plan);
@@ -272,20 +335,23 @@ int main(int argc, char** argv)
     installSubsystems();
     QApplication app(argc, argv);
     bool goalMet = true;
-    if (argc == 4 && QByteArray(argv[1]) == "--size") {
-        runSize(QByteArray(argv[2]).toInt(), &goalMet, QString::fromLocal8Bit(argv[3]));
+    if (argc == 5 && QByteArray(argv[1]) == "--size") {
+        runSize(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), &goalMet, QString::fromLocal8Bit(argv[4]));
         return goalMet ? 0 : 3;
     }
-    // Each size in a process of its own, alternated over three rounds; the sizes are then set
-    // side by side by the medians of their rounds.
+    // Each size in a process of its own, alternated over the rounds; the sizes are then set
+    // side by side by the medians of their rounds. Each size is generated once.
     QTemporaryDir figures;
+    for (int count : {100, 100000})
+        generate(figures.filePath(QString::number(count)), count);
     QMap<int, QList<QList<double>>> rounds;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         for (int count : {100, 100000}) {
             const QString file = figures.filePath(QStringLiteral("figures.txt"));
             QProcess child;
             child.setProcessChannelMode(QProcess::ForwardedChannels);
-            child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--size"), QString::number(count), file});
+            child.start(QCoreApplication::applicationFilePath(),
+                        {QStringLiteral("--size"), QString::number(count), figures.filePath(QString::number(count)), file});
             if (!child.waitForFinished(-1) || (child.exitCode() != 0 && child.exitCode() != 3))
                 qFatal("the run at %d orders failed", count);
             goalMet = goalMet && child.exitCode() == 0;
@@ -304,13 +370,15 @@ int main(int argc, char** argv)
             values << r.value(i);
         return median(values);
     };
-    std::printf("\n100,000 orders beside the 100-order office, medians of 3 alternated rounds:\n");
+    std::printf("\n100,000 orders beside the 100-order office, medians of %d alternated rounds:\n", Rounds);
     BenchTools::printGoal("Find By Unit Number, 100,000 / 100 orders", at(100000, 0) / at(100, 0), 1.2);
     BenchTools::printGoal("auto-complete keystroke, 100,000 / 100 orders", at(100000, 1) / at(100, 1), 1.2);
     BenchTools::printGoal("first auto-complete keystroke, 100,000 / 100 orders", at(100000, 2) / at(100, 2), 1.2);
     const QByteArray newest = QByteArray("duplicate check, unit of ") + QByteArray::number(int(at(100000, 5)))
                               + " orders / unit of 6 orders (2 outstanding)";
     BenchTools::printGoal(newest.constData(), at(100000, 4) / at(100000, 3), 1.2);
+    std::printf("  then Yes to the duplicate list shown: %.2f ms for the unit of 6, %.2f ms for the unit of %d (no goal)\n",
+                at(100000, 6), at(100000, 7), int(at(100000, 5)));
     std::printf("\ngoal (each within 2 times the SQLite library, every plan an index search): %s\n", goalMet ? "met" : "NOT met");
     return 0;
 }

@@ -23,40 +23,62 @@ void addWhenPresent(QStringList& list, const QVariant& value)
 
 } // namespace
 
-UnitStatement ordersStatement(const UnitFilter& filter)
+UnitStatement priorStatement(const UnitFilter& filter)
 {
-    return {QStringLiteral("SELECT OrderID, SpecialInfo, Back_Charge, TenantName, TenantPhone, EmailWhenDone, DateEntered, "
-                           "DateCompleted, UnitNumber, WorkOrder, WorkDone FROM Tickwell WHERE ")
+    return {QStringLiteral("SELECT SpecialInfo, Back_Charge, TenantName, TenantPhone, EmailWhenDone, DateCompleted FROM Tickwell WHERE ")
                 + filter.condition() + QStringLiteral(" ORDER BY OrderID"),
             filter.params()};
 }
 
-DupeCheckResult run(Database& db, const Input& input)
+UnitStatement ordersStatement(const UnitFilter& filter)
+{
+    return {QStringLiteral("SELECT OrderID, DateEntered, DateCompleted, UnitNumber, WorkOrder, WorkDone FROM Tickwell WHERE ")
+                + filter.condition() + QStringLiteral(" AND (DateCompleted IS NULL OR DateCompleted = '') ORDER BY OrderID"),
+            filter.params()};
+}
+
+DupeCheckResult check(Database& db, const Input& input)
 {
     DupeCheckResult result;
-    ReportFile file(DupeFile);
-    file.writeHead(ReportHead(input.company, listCaption(input.unitLabel, input.filter.unit), input.dateFormat));
-
-    const UnitStatement s = ordersStatement(input.filter);
+    const UnitStatement s = priorStatement(input.filter);
     QSqlQuery q = db.exec(s.sql, s.params);
     while (q.next()) {
-        addWhenPresent(result.prior.specialInfo, q.value(1));
-        addWhenPresent(result.prior.backCharge, q.value(2));
-        addWhenPresent(result.prior.tenantName, q.value(3));
-        addWhenPresent(result.prior.tenantPhone, q.value(4));
-        addWhenPresent(result.prior.emailWhenDone, q.value(5));
-        const QString completed = q.value(7).toString();
-        if (!completed.isEmpty())
-            continue;
-        file.writeOrderEntry({q.value(0).toString(), q.value(6).toString(), completed, input.unitLabel, q.value(8).toString(),
-                              q.value(9).toString(), q.value(10).toString()});
+        addWhenPresent(result.prior.specialInfo, q.value(0));
+        addWhenPresent(result.prior.backCharge, q.value(1));
+        addWhenPresent(result.prior.tenantName, q.value(2));
+        addWhenPresent(result.prior.tenantPhone, q.value(3));
+        addWhenPresent(result.prior.emailWhenDone, q.value(4));
+        if (q.value(5).toString().isEmpty())
+            ++result.outstanding;
+    }
+    return result;
+}
+
+void writeList(Database& db, const Input& input, DupeCheckResult& result)
+{
+    ReportFile file(DupeFile);
+    file.writeHead(ReportHead(input.company, listCaption(input.unitLabel, input.filter.unit), input.dateFormat));
+    // Nothing outstanding: the head and the count of none, without asking again.
+    if (result.outstanding > 0) {
+        const UnitStatement s = ordersStatement(input.filter);
+        QSqlQuery q = db.exec(s.sql, s.params);
+        while (q.next())
+            file.writeOrderEntry({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), input.unitLabel,
+                                  q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
     }
     file.writeBreak();
     file.writeBreak();
     file.writeCountLine();
     const ReportOutput out = file.close();
+    // As listed: another workstation may have completed an order since the check.
     result.outstanding = int(out.records);
     result.path = out.path;
+}
+
+DupeCheckResult run(Database& db, const Input& input)
+{
+    DupeCheckResult result = check(db, input);
+    writeList(db, input, result);
     return result;
 }
 

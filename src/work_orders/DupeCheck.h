@@ -18,12 +18,15 @@ struct DupeCheckResult
 {
     PriorInformation prior;
     int outstanding = 0;   // orders listed in "dupe.vlm"
-    QString path;          // of "dupe.vlm"
+    QString path;          // of "dupe.vlm"; empty until the list is written
 };
 
-// The duplicate check of a new order's unit, without the window: one search of the unit's orders
-// writes the outstanding ones to "dupe.vlm" in the private temporary folder and collects the
-// values of all of them for the prior-information lists.
+// The duplicate check of a new order's unit, without the window, in two steps: check() reads the
+// short columns of the unit's orders (the values of all of them for the prior-information lists,
+// and how many are outstanding), and writeList() writes the outstanding ones, descriptions and
+// all, to "dupe.vlm" in the private temporary folder. What the user waits for after leaving the
+// box (the question, or the lists) then costs the same for a unit with a long history as for a
+// new one: the long texts are read only for the list.
 namespace DupeCheck {
 
 struct Input
@@ -34,9 +37,16 @@ struct Input
     QString dateFormat;     // strDateFormat
 };
 
+// Every order of the unit, short columns only; and the outstanding ones with their texts.
+UnitStatement priorStatement(const UnitFilter& filter);
 UnitStatement ordersStatement(const UnitFilter& filter);
 
+// Raises VbError when the database fails.
+DupeCheckResult check(Database& db, const Input& input);
+// Writes "dupe.vlm" for the result of check() and sets its path (and the count, as listed).
 // Raises VbError when the database or the file fails; the file is then not to be shown.
+void writeList(Database& db, const Input& input, DupeCheckResult& result);
+// Both steps at once.
 DupeCheckResult run(Database& db, const Input& input);
 
 // The question after the check (count >= 1) and the duplicate list's caption. `unit` is the

@@ -12,12 +12,47 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractListModel>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
+
+// The entries as the view reads them, a row at a time: no item object per entry, so a list of a
+// hundred thousand opens as fast as one of ten. Shares the list's strings (no copy).
+class PickListModel final : public QAbstractListModel
+{
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setEntries(const QStringList& entries)
+    {
+        beginResetModel();
+        m_entries = entries;
+        endResetModel();
+    }
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_entries.size()); }
+
+    QVariant data(const QModelIndex& index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_entries.size())
+            return QVariant();
+        if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
+            return m_entries.at(index.row());
+        return QVariant();
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return index.isValid() ? Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemNeverHasChildren : Qt::NoItemFlags;
+    }
+
+private:
+    QStringList m_entries;
+};
 
 Form16::Form16(Design design, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
@@ -31,9 +66,13 @@ Form16::Form16(Design design, QWidget* parent)
 
     auto* label = new QLabel(QString::fromLatin1(d.label), this);
     label->setObjectName(QStringLiteral("Label1"));
-    m_list = new QListWidget(this);
+    m_model = new PickListModel(this);
+    m_list = new QListView(this);
     m_list->setObjectName(QString::fromLatin1(d.list));
     m_list->setToolTip(QString::fromLatin1(d.listTip));
+    m_list->setModel(m_model);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One line each: a list of many thousands lays out without measuring every entry.
     m_list->setUniformItemSizes(true);
     if (d.twoColumns) {
@@ -72,7 +111,7 @@ Form16::Form16(Design design, QWidget* parent)
 
     connect(add, &QPushButton::clicked, this, &Form16::Command1_Click);
     connect(del, &QPushButton::clicked, this, &Form16::Command2_Click);
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { list_DblClick(); });
+    connect(m_list, &QListView::doubleClicked, this, [this] { list_DblClick(); });
 
     m_entries.load();
     showEntries();
@@ -99,10 +138,9 @@ Form16* Form16::open(Design design)
 
 void Form16::showEntries(int current)
 {
-    m_list->clear();
-    m_list->addItems(m_entries.entries());
-    if (current >= 0 && current < m_list->count())
-        m_list->setCurrentRow(current);
+    m_model->setEntries(m_entries.entries());
+    if (current >= 0 && current < m_model->rowCount())
+        m_list->setCurrentIndex(m_model->index(current));
 }
 
 void Form16::save()
@@ -127,11 +165,11 @@ void Form16::Command1_Click()
     m_sink->setFocus();
 }
 
-QListWidgetItem* Form16::highlighted() const
+int Form16::highlighted() const
 {
     // The row current at opening is not highlighted: only a name the user chose counts.
-    QListWidgetItem* item = m_list->currentItem();
-    return item && item->isSelected() ? item : nullptr;
+    const QModelIndex current = m_list->currentIndex();
+    return current.isValid() && m_list->selectionModel()->isSelected(current) ? current.row() : -1;
 }
 
 bool Form16::eventFilter(QObject* watched, QEvent* event)
@@ -139,7 +177,7 @@ bool Form16::eventFilter(QObject* watched, QEvent* event)
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (highlighted())
+            if (highlighted() >= 0)
                 list_DblClick();
             return true;
         }
@@ -149,12 +187,12 @@ bool Form16::eventFilter(QObject* watched, QEvent* event)
 
 void Form16::Command2_Click()
 {
-    QListWidgetItem* item = highlighted();
-    if (!item) {
+    const int row = highlighted();
+    if (row < 0) {
         m_sink->setFocus();
         return;
     }
-    m_entries.removeAt(m_list->row(item));
+    m_entries.removeAt(row);
     m_entries.removeDuplicates();
     showEntries();
     m_sink->setFocus();
@@ -162,11 +200,11 @@ void Form16::Command2_Click()
 
 void Form16::list_DblClick()
 {
-    QListWidgetItem* item = highlighted();
-    if (!item)
+    const int row = highlighted();
+    if (row < 0)
         return;
     if (m_design.insert)
-        m_design.insert(item->text(), bytWhereFrom);
+        m_design.insert(m_entries.entries().at(row), bytWhereFrom);
     close();
 }
 

@@ -8,9 +8,9 @@
 #include <functional>
 
 class QLineEdit;
-class QListWidget;
-class QListWidgetItem;
+class QListView;
 class QPushButton;
+class PickListModel;
 
 // The pick-list window, one class for the five lists (Form16 to Form19, Form29; the Design says
 // which): the entries of its file sorted, Add New and Delete, and a double-click that puts the
@@ -49,11 +49,12 @@ protected:
 
 private:
     void showEntries(int current = -1);
-    QListWidgetItem* highlighted() const;
+    int highlighted() const;   // the row the user chose, or -1
     void save();
 
     Design m_design;
     PickList m_entries;
-    QListWidget* m_list = nullptr;
+    PickListModel* m_model = nullptr;
+    QListView* m_list = nullptr;
     QLineEdit* m_sink = nullptr;
 };

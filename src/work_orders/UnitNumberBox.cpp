@@ -203,15 +203,19 @@ void UnitNumberBox::fncDupeCheck()
     WindowRegistry::instance().unload(QStringLiteral("Form2"));
     const QString label = m_main.strLoadUnitNumberLabel;
     const QString property = m_main.isMultipleProperty() ? m_main.currentProperty() : QString();
-    DupeCheckResult r;
-    try {
-        r = DupeCheck::run(m_main.conn, {UnitFilter(m_main.strUnitNumber, property, m_main.isMultipleProperty()), m_main.strCompanyName,
-                                         label, m_main.strDateFormat});
-    } catch (const VbError& e) {
+    const DupeCheck::Input input{UnitFilter(m_main.strUnitNumber, property, m_main.isMultipleProperty()), m_main.strCompanyName, label,
+                                 m_main.strDateFormat};
+    const auto failed = [&](const VbError& e) {
         wait.release();
-        Dialogs::instance().msgBox(QStringLiteral("The earlier work orders of ") + label + QStringLiteral(" (") + m_main.strUnitNumber
+        Dialogs::instance().msgBox(QStringLiteral("The earlier work orders of ") + label + QStringLiteral(" (") + input.filter.unit
                                        + QStringLiteral(") could not be checked. ") + e.description(),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, appTitle());
+    };
+    DupeCheckResult r;
+    try {
+        r = DupeCheck::check(m_main.conn, input);
+    } catch (const VbError& e) {
+        failed(e);
         return;
     }
     const struct {
@@ -239,14 +243,28 @@ void UnitNumberBox::fncDupeCheck()
         combo->addItems(items);
         combo->setEditText(typed);
     }
-    if (r.outstanding == 0)
+    // The list's file is written whatever the answer, but only after the question: the
+    // descriptions of a unit with a long history are read while nobody waits for them.
+    const auto writeList = [&] {
+        try {
+            DupeCheck::writeList(m_main.conn, input, r);
+            return true;
+        } catch (const VbError& e) {
+            failed(e);
+            return false;
+        }
+    };
+    if (r.outstanding == 0) {
+        writeList();
         return;
+    }
     const QString unit = m_main.caption(QStringLiteral("txtUnitNumber"));
     m_main.setCaption(QStringLiteral("txtCallInDate"), Vb::formatDate(Clock::today(), m_main.strDateFormat));
     wait.release();
-    if (Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo, MsgIcon::Question,
-                                   DupeCheck::questionTitle(r.outstanding, label, unit))
-        != MsgAnswer::vbYes)
+    const bool view = Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo,
+                                                 MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
+                      == MsgAnswer::vbYes;
+    if (!writeList() || !view || r.outstanding == 0)
         return;
     Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
 }

@@ -5,6 +5,8 @@
 
 #include <QSqlQuery>
 
+#include <sqlite3.h>
+
 QString UnitFilter::condition() const
 {
     return byProperty ? QStringLiteral("UnitNumber = ? AND Property_Name = ?") : QStringLiteral("UnitNumber = ?");
@@ -70,13 +72,15 @@ UnitStatement unitsBeginningStatement(const QString& typed)
     // The units are taken by skipping through the index, each the least one above the last, so
     // the cost grows with the units listed, not with their orders (a DISTINCT over the range
     // reads every order of every unit). The same units come out, in the index's order, each as
-    // its first order spells it.
+    // its first order spells it. The pattern goes in as an expression: a bare bound pattern makes
+    // the engine prepare the statement a second time at every run, to see whether it could search
+    // an index for its prefix (the range does that already), and auto-complete runs at every key.
     const QString above = typed + QString::fromUcs4(&Highest, 1);
     return {QStringLiteral("WITH RECURSIVE unit(name) AS ("
                            "SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber >= ? AND UnitNumber < ?) "
                            "UNION ALL SELECT (SELECT MIN(UnitNumber) FROM Tickwell WHERE UnitNumber > unit.name AND UnitNumber < ?) "
                            "FROM unit WHERE unit.name IS NOT NULL) "
-                           "SELECT name FROM unit WHERE name LIKE ? ESCAPE '\\'"),
+                           "SELECT name FROM unit WHERE name LIKE (? || '') ESCAPE '\\'"),
             QVariantList{typed, above, above, beginsWithPattern(typed)}};
 }
 
@@ -86,6 +90,12 @@ QStringList unitsBeginningWith(Database& db, const QString& typed)
     if (typed.isEmpty())
         return units;
     const UnitStatement s = unitsBeginningStatement(typed);
+    // Straight from the engine: it runs at every key, and a value a unit costs little more.
+    const bool raw = db.eachRawRow(s.sql, s.params, [&](sqlite3_stmt* stmt) {
+        units << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+    });
+    if (raw)
+        return units;
     QSqlQuery q = db.exec(s.sql, s.params);
     while (q.next())
         units << q.value(0).toString();

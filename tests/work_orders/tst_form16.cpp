@@ -11,7 +11,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -26,24 +26,38 @@ private:
     {
         return qobject_cast<Form16*>(WindowRegistry::instance().find(QString::fromLatin1(pickListDesign(kind).window)));
     }
-    static QListWidget* entries(PickListKind kind)
+    static QListView* entries(PickListKind kind)
     {
-        return WindowTest::child<QListWidget>(list(kind), pickListDesign(kind).list);
+        return WindowTest::child<QListView>(list(kind), pickListDesign(kind).list);
     }
-    static void doubleClickEntry(PickListKind kind, int row)
+    static QModelIndex row(QListView* l, int r) { return l->model()->index(r, 0); }
+    // The entry's centre, inside the part of the list a user sees.
+    static QPoint centreOf(QListView* l, int r)
     {
-        QListWidget* l = entries(kind);
+        const QRect rect = l->visualRect(row(l, r));
+        [&] { QVERIFY2(l->viewport()->rect().contains(rect), "the entry is out of sight"); }();
+        return rect.center();
+    }
+    static QString selectedText(QListView* l)
+    {
+        const QModelIndexList selected = l->selectionModel()->selectedIndexes();
+        return selected.isEmpty() ? QString() : selected.first().data().toString();
+    }
+    static void doubleClickEntry(PickListKind kind, int r)
+    {
+        QListView* l = entries(kind);
         QVERIFY(QTest::qWaitForWindowExposed(list(kind)));
-        l->setCurrentRow(row);
-        const QPoint at = l->visualItemRect(l->item(row)).center();
+        l->setCurrentIndex(row(l, r));
+        const QPoint at = centreOf(l, r);
         QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(l->viewport(), Qt::LeftButton, {}, at);
     }
     static QStringList shownEntries(PickListKind kind)
     {
         QStringList out;
-        for (int i = 0; i < entries(kind)->count(); ++i)
-            out << entries(kind)->item(i)->text();
+        const QAbstractItemModel* m = entries(kind)->model();
+        for (int i = 0; i < m->rowCount(); ++i)
+            out << m->index(i, 0).data().toString();
         return out;
     }
 
@@ -80,7 +94,7 @@ private Q_SLOTS:
         QTest::mouseClick(WindowTest::child<QPushButton>(list(kind), "Command1"), Qt::LeftButton);
         // Add New writes the file at once, without the duplicate it dropped.
         QCOMPARE(PickListFile::read(path), (QStringList{"  3/4\" PIPE, \"ODD\" ", "SMITH, JOHN", "ZED"}));
-        entries(kind)->setCurrentRow(2);   // ZED
+        entries(kind)->setCurrentIndex(row(entries(kind), 2));   // ZED
         QTest::mouseClick(WindowTest::child<QPushButton>(list(kind), "Command2"), Qt::LeftButton);
         list(kind)->close();
         QCOMPARE(PickListFile::read(path), (QStringList{"  3/4\" PIPE, \"ODD\" ", "SMITH, JOHN"}));
@@ -122,14 +136,14 @@ private Q_SLOTS:
         PickListFile::write(path, {QStringLiteral("ANN"), QStringLiteral("BOB")});
         QVERIFY(start());
         main()->findChild<PickListOpeners*>(QStringLiteral("PickListOpeners"))->open(PickListKind::TakenBy);
-        QListWidget* l = entries(PickListKind::TakenBy);
+        QListView* l = entries(PickListKind::TakenBy);
         QVERIFY(QTest::qWaitForWindowExposed(list(PickListKind::TakenBy)));
         l->setFocus();
-        l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
-        QVERIFY(l->selectedItems().isEmpty());
+        l->selectionModel()->setCurrentIndex(row(l, 0), QItemSelectionModel::NoUpdate);
+        QVERIFY(!l->selectionModel()->hasSelection());
         QTest::mouseClick(WindowTest::child<QPushButton>(list(PickListKind::TakenBy), "Command2"), Qt::LeftButton);
         QCOMPARE(shownEntries(PickListKind::TakenBy), (QStringList{"ANN", "BOB"}));
-        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, l->visualItemRect(l->item(1)).center());
+        QTest::mouseClick(l->viewport(), Qt::LeftButton, {}, centreOf(l, 1));
         QTest::mouseClick(WindowTest::child<QPushButton>(list(PickListKind::TakenBy), "Command2"), Qt::LeftButton);
         list(PickListKind::TakenBy)->close();
         QCOMPARE(PickListFile::read(path), QStringList{QStringLiteral("ANN")});
@@ -147,14 +161,14 @@ private Q_SLOTS:
         QTest::mouseDClick(w("txtAssignedTo"), Qt::LeftButton);
         QVERIFY(list(PickListKind::AssignedTo));
         QVERIFY(QTest::qWaitForWindowExposed(list(PickListKind::AssignedTo)));
-        QListWidget* l = entries(PickListKind::AssignedTo);
+        QListView* l = entries(PickListKind::AssignedTo);
         l->setFocus();
-        l->setCurrentRow(0, QItemSelectionModel::NoUpdate);
+        l->selectionModel()->setCurrentIndex(row(l, 0), QItemSelectionModel::NoUpdate);
         QTest::keyClick(l, Qt::Key_Return);
         QVERIFY(list(PickListKind::AssignedTo));
         QVERIFY(dialogs().shown().isEmpty());
         QTest::keyClick(l, Qt::Key_Down);
-        QCOMPARE(l->selectedItems().value(0) ? l->selectedItems().value(0)->text() : QString(), QStringLiteral("BOB"));
+        QCOMPARE(selectedText(l), QStringLiteral("BOB"));
         QTest::keyClick(l, Qt::Key_Enter);
         QVERIFY2(!list(PickListKind::AssignedTo), "the list is still open");
         QCOMPARE(text("txtAssignedTo"), QStringLiteral("BOB"));

@@ -16,7 +16,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -203,9 +203,11 @@ private Q_SLOTS:
         QVERIFY(list);
         QCOMPARE(list->bytWhereFrom, quint8(3));
         QVERIFY(QTest::qWaitForWindowExposed(list));
-        auto* entries = WindowTest::child<QListWidget>(list, pickListDesign(PickListKind::AssignedTo).list);
-        entries->setCurrentRow(0);
-        const QPoint at = entries->visualItemRect(entries->item(0)).center();
+        auto* entries = WindowTest::child<QListView>(list, pickListDesign(PickListKind::AssignedTo).list);
+        const QModelIndex first = entries->model()->index(0, 0);
+        entries->setCurrentIndex(first);
+        const QPoint at = entries->visualRect(first).center();
+        QVERIFY(entries->viewport()->rect().contains(at));
         QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, at);
         QTest::mouseDClick(entries->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(shownIn("Text20"), u"ANN"_s);

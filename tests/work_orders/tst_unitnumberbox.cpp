@@ -120,6 +120,27 @@ private Q_SLOTS:
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
     }
 
+    // No to the question: no list, but its file is written all the same.
+    void outstandingOrdersNotViewed()
+    {
+        QVERIFY(startNewOrder());
+        typeUnit(QStringLiteral("B-10"));
+        dialogs().answer(MsgAnswer::vbNo);
+        main()->focusSink();
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts().size(), 1);
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form2")));
+        QFile dupe(Environment::tempFile(QStringLiteral("dupe.vlm")));
+        QVERIFY(dupe.open(QIODevice::ReadOnly));
+        const QByteArray written = dupe.readAll();
+        QVERIFY(written.contains("Complete list of ALL Outstanding Work Orders for Unit Number B-10\r\n"));
+        QVERIFY(written.contains("Work Order # 2 "));
+        QVERIFY(written.contains("Work Order # 7 "));
+        QVERIFY(!written.contains("Work Order # 3 "));
+        QVERIFY(written.endsWith("Total Number Of Records: (2)\r\n"));
+        QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
+    }
+
     void noOutstandingOrder()
     {
         QVERIFY(startNewOrder());

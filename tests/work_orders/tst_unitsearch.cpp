@@ -211,7 +211,7 @@ private Q_SLOTS:
         QFETCH(bool, byProperty);
         const UnitFilter filter{QStringLiteral("B-10"), QStringLiteral("MAPLE"), byProperty};
         const QList<UnitStatement> statements{UnitSearch::nextOrderStatement(filter, 3),
-            UnitSearch::unitsBeginningStatement(QStringLiteral("B-1")), DupeCheck::ordersStatement(filter),
+            UnitSearch::unitsBeginningStatement(QStringLiteral("B-1")), DupeCheck::priorStatement(filter), DupeCheck::ordersStatement(filter),
             MoveOut::countStatement(filter)};
         for (const UnitStatement& s : statements) {
             const QStringList plan = planOf(*m_db, s);
