@@ -415,9 +415,6 @@ private Q_SLOTS:
 
     void fits()
     {
-        // Still being mended: the main window, the phone book and the property editor at the large font
-        // (twips-placed), the category picker at both.
-        static const QStringList mending{u"Form1 16"_s, u"Form5 16"_s};
         QFETCH(int, points);
         QFETCH(QString, window);
         QFETCH(QString, steps);
@@ -457,8 +454,6 @@ private Q_SLOTS:
                     open << describe(w);
             QFAIL(qPrintable(window + u" did not show; shown: "_s + open.join(u", "_s) + u"; boxes: "_s + dialogs().texts().join(u" | "_s)));
         }
-        if (mending.contains(window + u' ' + QString::number(points)))
-            QEXPECT_FAIL("", "being mended", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
     }
 

@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Widgets {
 
@@ -359,6 +360,18 @@ void holdOnScreen(QWidget* window)
     holdOnScreen(window, body);
     if (bar)
         window->layout()->setMenuBar(bar);
+}
+
+double twipsScale(int boxTwips)
+{
+    // A line box's frame takes two pixels above and below its text.
+    const int need = QFontMetrics(QApplication::font()).height() + 4;
+    return std::max(1.0, double(need) / double(Vb::twipsToPixels(boxTwips)));
+}
+
+int scaledTwips(int twips, double scale)
+{
+    return int(std::lround(double(twips) * scale / Vb::TwipsPerPixel));
 }
 
 int titleWidth(const QWidget* window)

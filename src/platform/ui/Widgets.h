@@ -88,6 +88,12 @@ void holdOnScreen(QWidget* window, QWidget* body);
 // the body.
 void holdOnScreen(QWidget* window);
 
+// How much a window placed in twips for its design font must grow at the application's font: 1
+// while a box `boxTwips` high holds a line of that font inside its frame, more as the font
+// outgrows it. Places, sizes and scroll steps all take the same factor (scaledTwips).
+double twipsScale(int boxTwips);
+int scaledTwips(int twips, double scale);   // nearest pixel
+
 // How wide the window must be for its title bar to show the whole title beside its buttons;
 // a layout takes it as a spacer (titleSpace) so that the window is never narrower.
 int titleWidth(const QWidget* window);
