@@ -50,7 +50,7 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, int left
 } // namespace
 
 Form5::Form5(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMinimizeButtonHint)
     , m_main(main)
     , m_scale(Widgets::twipsScale(BoxHeight))

@@ -24,7 +24,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 } // namespace
 
 SpellingDialog::SpellingDialog(SpellingSession& session, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
 {
     setObjectName(QStringLiteral("frmSpelling"));
