@@ -169,6 +169,7 @@ Form3::Form3(MainContext& main, QWidget* parent)
     m_protect->setText(off ? OnCaption : OffCaption);
     m_protect->setToolTip(off ? QStringLiteral("Click to turn On Password Protection")
                               : QStringLiteral("Click to turn Off Password Protection"));
+    Widgets::centreOnScreen(this);
 }
 
 Form3::~Form3()

@@ -93,6 +93,7 @@ Form34::Form34(MainContext& main, const QString& orderNumber, QWidget* parent)
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     setFolder(QDir::homePath());
+    Widgets::centreOnScreen(this);
 }
 
 void Form34::setFolder(const QString& path)

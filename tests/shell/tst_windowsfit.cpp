@@ -488,6 +488,8 @@ private Q_SLOTS:
                 faults << u"the title bar is the window manager's default, not the design's"_s;
             if (!(f & Qt::MSWindowsFixedSizeDialogHint))
                 faults << u"the border is not fixed"_s;
+            if (w->minimumSize() != w->maximumSize())
+                faults << u"the window can be resized"_s;
             QStringList shown;
             if (f & Qt::WindowMinimizeButtonHint)
                 shown << u"min"_s;

@@ -1,6 +1,7 @@
 #include "platform/ui/SpellingDialog.h"
 
 #include "platform/SpellChecker.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -85,6 +86,7 @@ SpellingDialog::SpellingDialog(SpellingSession& session, QWidget* parent)
 
     if (!m_session.atEnd())
         showWord();
+    Widgets::centreOnScreen(this);
 }
 
 template <typename Step>

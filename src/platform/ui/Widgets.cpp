@@ -301,8 +301,12 @@ void asFocusSink(QLineEdit* box)
 
 void centreOnScreen(QWidget* window, Sizing sizing)
 {
-    if (sizing == Sizing::FitContents)
+    if (sizing == Sizing::FitContents) {
+        // The size its contents need, and no other: the border does not resize.
+        if (QLayout* layout = window->layout(); layout && window->minimumSize() != window->maximumSize())
+            layout->setSizeConstraint(QLayout::SetFixedSize);
         window->adjustSize();
+    }
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;

@@ -72,7 +72,8 @@ QLineEdit* focusSink(QWidget* parent, const char* name);
 void asFocusSink(QLineEdit* box);
 
 // The window in the middle of its own screen (the primary one while it has none), by default at
-// the size its contents need; a window sized already keeps its size with KeepSize.
+// the size its contents need, which its layout then holds (a fixed border: no resizing by hand);
+// a window sized already keeps its size with KeepSize.
 enum class Sizing { FitContents, KeepSize };
 void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
 
