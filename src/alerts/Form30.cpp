@@ -33,7 +33,7 @@ QString numbered(const char* stem, int n)
 } // namespace
 
 Form30::Form30(long backColor, std::function<DateText::Pattern()> pattern, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_pattern(std::move(pattern))
 {
     setObjectName(QStringLiteral("Form30"));

@@ -23,7 +23,7 @@ int px(int twips)
 } // namespace
 
 Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_onClose(std::move(onClose))
 {
     setObjectName(QStringLiteral("Form23"));

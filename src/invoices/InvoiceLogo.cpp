@@ -27,7 +27,7 @@ int px(int twips)
 } // namespace
 
 InvoiceLogo::InvoiceLogo(long backColor, std::function<void()> onExit, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_onExit(std::move(onExit))
 {
     setObjectName(QStringLiteral("InvoiceLogo"));

@@ -2,6 +2,7 @@
 
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -199,7 +200,8 @@ bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
                 return true;   // one line
             Q_EMIT edited();
         }
-    } else if (event->type() == QEvent::FocusOut && !inCategory) {
+    } else if (event->type() == QEvent::FocusOut && !inCategory && LeaveWatch::byPerson(event)) {
+        // Switching windows mid-sentence keeps the blank just typed.
         auto* box = static_cast<QTextEdit*>(watched);
         const QString text = box->toPlainText();
         const QString trimmed = trimBlanks(text);

@@ -80,7 +80,7 @@ const QString Caption = QStringLiteral("Knowledge Base");
 } // namespace
 
 Form40::Form40(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form40"));

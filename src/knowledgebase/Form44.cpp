@@ -45,7 +45,7 @@ Form44::Form44(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("Form44"));
     setAttribute(Qt::WA_DeleteOnClose);
     // A close box, not in the task bar: the editor has no Exit button of its own.
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Service & Category Types"));
 
     auto* layout = new QVBoxLayout(this);

@@ -31,22 +31,18 @@
 
 namespace {
 
-int px(int twips)
-{
-    return Vb::twipsToPixels(twips);
-}
-
 constexpr int MoveHeight = 18200;        // twips: the panel with the fifty rows
 constexpr int ContainerHeight = 5160;    // twips: the part of it in view
+constexpr int BoxHeight = 285;           // twips: one box of a row
 
-QLabel* heading(QWidget* parent, const char* name, const QString& text, int left)
+QLabel* heading(QWidget* parent, const char* name, const QString& text, int left, double scale)
 {
     QLabel* l = Widgets::boldLabel(parent, name, text);
     QFont f = l->font();
     f.setFamily(pageFontFamily(QStringLiteral("MS Sans Serif")));
-    f.setPointSizeF(8.25);
+    f.setPointSizeF(8.25 * scale);
     l->setFont(f);
-    l->move(px(left), px(120));
+    l->move(Widgets::scaledTwips(left, scale), Widgets::scaledTwips(120, scale));
     l->adjustSize();
     return l;
 }
@@ -54,11 +50,14 @@ QLabel* heading(QWidget* parent, const char* name, const QString& text, int left
 } // namespace
 
 Form5::Form5(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                           | Qt::WindowMinimizeButtonHint)
     , m_main(main)
+    , m_scale(Widgets::twipsScale(BoxHeight))
 {
     using PhoneBook::boxesOf;
+    // The design's places, grown with the font so that every box holds a line of its text.
+    const auto px = [this](int twips) { return Widgets::scaledTwips(twips, m_scale); };
     setObjectName(QStringLiteral("Form5"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("VELMORA - PHONE BOOK & CONTACTS TALLIX"));
@@ -85,9 +84,9 @@ Form5::Form5(MainContext& main, QWidget* parent)
     client->setObjectName(QStringLiteral("client"));
     client->setGeometry(0, top, px(9480), px(6150));
 
-    heading(client, "Label2", QStringLiteral("Name"), 1320);
-    heading(client, "Label1", QStringLiteral("Phone"), 3720);
-    heading(client, "Label3", QStringLiteral("Email"), 6840);
+    heading(client, "Label2", QStringLiteral("Name"), 1320, m_scale);
+    heading(client, "Label1", QStringLiteral("Phone"), 3720, m_scale);
+    heading(client, "Label3", QStringLiteral("Email"), 6840, m_scale);
 
     picContainer = new QWidget(client);
     picContainer->setObjectName(QStringLiteral("picContainer"));
@@ -113,7 +112,7 @@ Form5::Form5(MainContext& main, QWidget* parent)
             e->setObjectName(QStringLiteral("Text%1").arg(r.number));
             e->setToolTip(QString::fromLatin1(r.tip));
             e->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(r.what)).arg(slot));
-            e->setGeometry(px(r.left), px(rowTop), px(r.width), px(285));
+            e->setGeometry(px(r.left), px(rowTop), px(r.width), px(BoxHeight));
             Widgets::limitTyping(e, r.length);
             Widgets::upperAsTyped(e);
             Widgets::colourOnFocus(e);
@@ -129,9 +128,10 @@ Form5::Form5(MainContext& main, QWidget* parent)
     vscUpDown = new QScrollBar(Qt::Vertical, client);
     vscUpDown->setObjectName(QStringLiteral("vscUpDown"));
     vscUpDown->setGeometry(px(9000), px(480), px(255), px(4995));
-    vscUpDown->setSingleStep(20);
+    // The bar counts pixels of the panel: a step is 300 twips of the design, grown with the rows.
+    vscUpDown->setSingleStep(px(300));
     vscUpDown->setTracking(false);   // the panel moves when the thumb is let go
-    connect(vscUpDown, &QScrollBar::valueChanged, this, [this](int v) { picmove->move(0, -px(15 * v)); });
+    connect(vscUpDown, &QScrollBar::valueChanged, this, [this](int v) { picmove->move(0, -v); });
 
     ckPassword = Widgets::named(new QCheckBox(QStringLiteral("Password Protect Phone &Book"), client), "ckPassword",
                                 "Check this option to enable the Phone Book password protection");
@@ -143,12 +143,13 @@ Form5::Form5(MainContext& main, QWidget* parent)
     Check1->adjustSize();
     Check1->move(px(9480 - 240) - Check1->width(), px(5820));
 
+    // The three buttons stand 720 twips apart; each ends where the next begins, not over it.
     Command1 = Widgets::button(client, "Command1", QStringLiteral("&Save"), "Click to Save All");
-    Command1->setGeometry(px(3653), px(5760), px(735), px(255 + 60));
+    Command1->setGeometry(px(3653), px(5760), px(4373) - px(3653), px(255 + 60));
     Command2 = Widgets::button(client, "Command2", QStringLiteral("&Print"), "");
-    Command2->setGeometry(px(4373), px(5760), px(735), px(255 + 60));
+    Command2->setGeometry(px(4373), px(5760), px(5093) - px(4373), px(255 + 60));
     Command4 = Widgets::button(client, "Command4", QStringLiteral("&Exit"), "Click here to Exit Phone Book");
-    Command4->setGeometry(px(5093), px(5760), px(735), px(255 + 60));
+    Command4->setGeometry(px(5093), px(5760), px(5093 + 720) - px(5093), px(255 + 60));
     setTabOrder(previous, ckPassword);
     setTabOrder(ckPassword, Command1);
     setTabOrder(Command1, Command2);
@@ -178,8 +179,8 @@ Form5::Form5(MainContext& main, QWidget* parent)
     Command2->setToolTip(QStringLiteral("Click to Print Phone Contacts to Printer (") + printer + u')');
     Command2->setAccessibleName(QStringLiteral("Print"));
     picmove->move(0, 0);
-    vscUpDown->setRange(0, (MoveHeight - ContainerHeight) / 15);
-    vscUpDown->setPageStep(10);
+    vscUpDown->setRange(0, picmove->height() - picContainer->height());
+    vscUpDown->setPageStep(px(150));
 
     Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
@@ -225,7 +226,7 @@ bool Form5::eventFilter(QObject* watched, QEvent* event)
     if (event->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason) {
         // Tabbing on from a row out of view scrolls to it, in the scroll bar's steps.
         auto* e = static_cast<QWidget*>(watched);
-        const int margin = px(120);
+        const int margin = Widgets::scaledTwips(120, m_scale);
         const int y = e->y() + picmove->y();
         if (y < 0 || y + e->height() > picContainer->height()) {
             const int wanted = y < 0 ? e->y() - margin : e->y() + e->height() + margin - picContainer->height();

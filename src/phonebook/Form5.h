@@ -50,6 +50,7 @@ private:
     QLineEdit* box(int number) const { return m_boxes[size_t(number - 1)]; }
 
     MainContext& m_main;
+    double m_scale = 1;   // the design's twips grown for the application's font
     std::array<QLineEdit*, 3 * PhoneBook::Slots> m_boxes{};   // Text1 - Text150
     QWidget* picContainer = nullptr;
     QWidget* picmove = nullptr;

@@ -38,7 +38,7 @@ const QString PasswordsDiffer = QStringLiteral("Your passwords don't match. Plea
 // A tool window of the phone book: it stays above it, and its messages come back to it.
 Form6::Form6(MainContext& main, QWidget* parent)
     : QWidget(parent ? parent : WindowRegistry::instance().find(QStringLiteral("Form5")),
-              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+              Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("Form6"));
     setAttribute(Qt::WA_DeleteOnClose);

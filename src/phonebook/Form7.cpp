@@ -40,7 +40,7 @@ bool checked(F check)
 } // namespace
 
 Form7::Form7(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form7"));

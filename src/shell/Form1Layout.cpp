@@ -8,6 +8,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -22,6 +23,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -862,8 +865,31 @@ void buildForm1Layout(QMainWindow* window)
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 
-    // 9300 twips high; wide enough for the three columns.
-    window->setFixedSize(980, 9300 / 15);
+    // 9300 twips high and wide enough for the three columns at the system font. A font whose
+    // controls need more takes the room they ask for, as far as the screen allows; what still
+    // does not fit scrolls under the menus.
+    const QSize design(980, 9300 / 15);
+    const QSize least = window->minimumSizeHint();
+    QSize size = design;
+    if (least.width() > design.width() || least.height() > design.height()) {
+        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+        const QSize room = screen ? screen->availableGeometry().size()
+                                        - QSize(Widgets::BorderAllowance, Widgets::TitleBarAllowance + Widgets::BorderAllowance)
+                                  : window->sizeHint();
+        size = window->sizeHint().boundedTo(room).expandedTo(least).expandedTo(design);
+        if (size.width() > room.width() || size.height() > room.height()) {
+            window->takeCentralWidget();
+            auto* scroll = new QScrollArea(window);
+            scroll->setObjectName(QStringLiteral("scrolledBody"));
+            scroll->setFrameShape(QFrame::NoFrame);
+            scroll->setWidgetResizable(true);
+            scroll->setWidget(central);
+            scroll->viewport()->setAutoFillBackground(false);
+            window->setCentralWidget(scroll);
+            size = size.boundedTo(room);
+        }
+    }
+    window->setFixedSize(size);
 }
 
 QStringList form1ControlNames()

@@ -6,6 +6,7 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "common/CategoryMode.h"
@@ -379,7 +380,7 @@ void Form21::mnuAllCompanies_Click()
 
 bool Form21::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut) {
+    if (event->type() == QEvent::FocusOut && LeaveWatch::byPerson(event)) {
         for (const Box& b : std::as_const(m_boxes)) {
             auto* lines = qobject_cast<QPlainTextEdit*>(b.widget);
             if (lines && lines == watched) {

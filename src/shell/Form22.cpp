@@ -66,7 +66,7 @@ const Identity Identities[] = {
 } // namespace
 
 Form22::Form22(MainContext& main, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , m_main(main)
 {
     setObjectName(QStringLiteral("Form22"));

@@ -5,6 +5,7 @@
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
@@ -168,6 +169,7 @@ Form3::Form3(MainContext& main, QWidget* parent)
     m_protect->setText(off ? OnCaption : OffCaption);
     m_protect->setToolTip(off ? QStringLiteral("Click to turn On Password Protection")
                               : QStringLiteral("Click to turn Off Password Protection"));
+    Widgets::centreOnScreen(this);
 }
 
 Form3::~Form3()
@@ -426,7 +428,8 @@ void Form3::mnuAll_Click()
 
 bool Form3::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_check[1] && event->type() == QEvent::FocusOut && !m_check[1]->isChecked() && !m_inRule) {
+    if (watched == m_check[1] && event->type() == QEvent::FocusOut && LeaveWatch::byPerson(event) && !m_check[1]->isChecked()
+        && !m_inRule) {
         Dialogs::instance().msgBox(QStringLiteral("You must Grant at least Print rights to this user."), MsgButtons::OKOnly, MsgIcon::None,
                                    Program::title());
         setChecks(true, m_check[2]->isChecked(), m_check[3]->isChecked(), m_check[4]->isChecked());

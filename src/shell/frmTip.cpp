@@ -115,7 +115,7 @@ frmTip::frmTip(long backgroundColour, QWidget* parent)
 
     connect(cmdOK, &QPushButton::clicked, this, &frmTip::cmdOK_Click);
     connect(cmdNextTip, &QPushButton::clicked, this, &frmTip::cmdNextTip_Click);
-    connect(chkLoadTipsAtStartup, &QCheckBox::clicked, this, &frmTip::showBoxTip);
+    connect(chkLoadTipsAtStartup, &QCheckBox::toggled, this, &frmTip::showBoxTip);
     connect(Timer1, &QTimer::timeout, this, &frmTip::Timer1_Timer);
     connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, cmdOK, &QPushButton::click);
     Timer1->start();

@@ -55,7 +55,7 @@ private:
 };
 
 Form16::Form16(Design design, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint)
     , m_design(std::move(design))
     , m_entries(Environment::installFile(QString::fromLatin1(pickListDesign(m_design.kind).file)))
 {

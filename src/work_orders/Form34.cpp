@@ -28,7 +28,7 @@ const QString ParentEntry = QStringLiteral("..");
 } // namespace
 
 Form34::Form34(MainContext& main, const QString& orderNumber, QWidget* parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_main(main)
     , m_orderNumber(orderNumber.trimmed())
 {
@@ -93,6 +93,7 @@ Form34::Form34(MainContext& main, const QString& orderNumber, QWidget* parent)
     connect(exitButton, &QPushButton::clicked, this, &QWidget::close);
 
     setFolder(QDir::homePath());
+    Widgets::centreOnScreen(this);
 }
 
 void Form34::setFolder(const QString& path)

@@ -21,6 +21,7 @@ Form36::Form36(MainContext& main, QWidget* parent)
     setObjectName(QStringLiteral("Form36"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Automatic Email Notification Setup"));
+    setWindowFlag(Qt::WindowCloseButtonHint);   // the close box runs the same steps as Exit
 
     auto* grid = new QGridLayout(this);
     auto* title = Widgets::boldLabel(this, "Label1", QStringLiteral("Email Notification Setup"));

@@ -213,6 +213,9 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(Section, QStringLiteral("RememberIfCopies")), QStringLiteral("1"));
         click(d.get(), "Check1");
         QCOMPARE(Settings::get(Section, QStringLiteral("RememberIfCopies")), QStringLiteral("0"));
+        // Ticked without a click (a screen reader's toggle), it is saved all the same.
+        child<QCheckBox>(d.get(), "Check1")->setChecked(true);
+        QCOMPARE(Settings::get(Section, QStringLiteral("RememberIfCopies")), QStringLiteral("1"));
         QVERIFY(!Settings::contains(QStringLiteral("VELMORA"), Section, QStringLiteral("NumberOfPrintCopies")));
     }
 

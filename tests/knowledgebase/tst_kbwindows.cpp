@@ -18,6 +18,8 @@
 #include "support/WindowOver.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -392,6 +394,23 @@ private Q_SLOTS:
                  QStringLiteral("Gutters|Roof|2026-12-15|Clear them in the fall."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
+    }
+
+    // Blanks at the ends of a box go when the person leaves it for another box; switching to
+    // another window mid-sentence keeps the blank just typed.
+    void blanksTrimmedOnlyOnLeaving()
+    {
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        f->show();
+        auto* body = child<QTextEdit>(f, "Text2");
+        body->setPlainText(QStringLiteral("Clear them "));
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(body, &away);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Clear them "));
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(body, &left);
+        QCOMPARE(body->toPlainText(), QStringLiteral("Clear them"));
+        f->close();
     }
 
     // No printer: the printer message; the export opens its file only once it is written.

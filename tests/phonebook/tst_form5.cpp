@@ -18,6 +18,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/FontRows.h"
 #include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
@@ -151,27 +152,39 @@ private Q_SLOTS:
         QCOMPARE(w("Form5", "Command2")->toolTip(), QStringLiteral("Click to Print Phone Contacts to Printer (PDF)"));
     }
 
-    // The panel moves when the value changes, not while the thumb is dragged; at 869 slot 50's
-    // row is at the bottom of the view.
+    void scrolling_data() { FontRows::add(); }
+
+    // The panel moves when the value changes, not while the thumb is dragged; at the end of the
+    // bar (869 at the system font) slot 50's row is at the bottom of the view. At a large font the
+    // rows grow to hold their text and the bar still reaches the last.
     void scrolling()
     {
+        QFETCH(int, points);
+        const FontRows::Applied font(points);
         QVERIFY(open());
         auto* bar = w<QScrollBar>("Form5", "vscUpDown");
         QWidget* panel = w("Form5", "picmove");
         QWidget* view = w("Form5", "picContainer");
+        QLineEdit* last = box(110);
+        QVERIFY(last->height() >= last->fontMetrics().height() + 4);
+        if (!points)
+            QCOMPARE(bar->maximum(), 869);
         bar->setSliderDown(true);
         bar->setSliderPosition(400);
         QCOMPARE(panel->y(), 0);
         bar->setSliderDown(false);
         QCOMPARE(panel->y(), -400);
-        bar->setValue(869);
-        QLineEdit* last = box(110);
+        bar->setValue(bar->maximum());
         const int bottom = panel->y() + last->y() + last->height();
-        QVERIFY2(bottom <= view->height() && bottom > view->height() - 24, qPrintable(QString::number(bottom)));
-        // Tabbing to a row out of view brings it in.
+        QVERIFY2(bottom <= view->height() && bottom > view->height() - last->height(), qPrintable(QString::number(bottom)));
+        // Tabbing to a row out of view brings it in, whole.
         w("Form5", "Command1")->setFocus();
         box(1)->setFocus(Qt::TabFocusReason);
         QCOMPARE(bar->value(), 0);
+        QLineEdit* middle = box(PhoneBook::boxesOf(25).email);
+        middle->setFocus(Qt::TabFocusReason);
+        const int top = panel->y() + middle->y();
+        QVERIFY2(top >= 0 && top + middle->height() <= view->height(), qPrintable(QString::number(top)));
     }
 
     // Typed letters arrive in upper case, to each box's length; a stored longer text loads whole;

@@ -14,7 +14,9 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -145,7 +147,8 @@ private Q_SLOTS:
             QVERIFY(dialogs().lastShown().text.startsWith(message));
     }
 
-    // Print left unticked is ticked again, with a message, when the box loses the focus.
+    // Print left unticked is ticked again, with a message, when the box loses the focus to another
+    // box; not when another window merely takes the focus.
     void atLeastPrint()
     {
         fx().addUser(QStringLiteral("BOB"), QStringLiteral("PW"), true, false, false, false);
@@ -155,6 +158,10 @@ private Q_SLOTS:
         auto* print = f<QCheckBox>("Check1");
         print->setFocus();
         QTest::keyClick(print, Qt::Key_Space);
+        QVERIFY(!print->isChecked());
+        QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+        QApplication::sendEvent(print, &away);
+        QVERIFY(dialogs().shown().isEmpty());
         QVERIFY(!print->isChecked());
         f<QLineEdit>("Text2")->setFocus();
         QCOMPARE(dialogs().lastShown().text, QStringLiteral("You must Grant at least Print rights to this user."));

@@ -226,6 +226,9 @@ private Q_SLOTS:
         click(t, "chkLoadTipsAtStartup");
         QCOMPARE(box->toolTip(), u"Click to Show the Tip of The Day Window Each time Velmora Software Starts"_s);
         QCOMPARE(Settings::get(ShellKeys::Tips), u"on"_s);   // the box alone stores nothing
+        box->setChecked(true);   // a screen reader's toggle: the tip follows it too
+        QCOMPARE(box->toolTip(), u"Click to Disable the Tip of The Day Window From Starting Next Time"_s);
+        box->setChecked(false);
         click(t, "cmdOK");
         QVERIFY(!tip());
         QCOMPARE(Settings::get(ShellKeys::Tips), u"off"_s);

@@ -53,6 +53,7 @@
 #include <QTreeView>
 #include <QToolButton>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -66,43 +67,44 @@ constexpr int TitleBar = 30;
 struct Opened
 {
     const char* window;
-    const char* steps;   // ';' between steps
+    const char* steps;     // ';' between steps
+    const char* buttons;   // the title bar's buttons its design gives: "min", "max", "close"
 };
 const Opened Windows[] = {
-    {"Form1", ""},
-    {"frmTip", "Form1:mnuTips"},
-    {"Form3", "show:Form3"},
-    {"Form21", "show:Form21"},
-    {"Form22", "show:Form22"},
-    {"Form2", "dupes:"},
-    {"Form16", "pick:"},
-    {"frmSpelling", "spelling:"},
-    {"Form32", "Form1:mnuInputCategories"},
-    {"Form34", "Form1:mnuInsertPicture"},
-    {"Form35", "workers:"},
-    {"Form36", "Form1:mnuEmailNotify"},
-    {"Form33", "Form1:mnuScreenByCategory"},
-    {"Form12", "show:Form12"},
-    {"frmScreenForm", "viewer:"},
-    {"Form30", "Form1:mnuPreventativeMaintenance"},
-    {"Form45", "Form1:mnuPublicPreventativeMaintenance"},
-    {"Form5", "Form1:mnuContacts"},
-    {"Form6", "Form1:mnuContacts;show:Form6"},
-    {"Form7", "show:Form7"},
-    {"frmSDS", "Form1:mnuSDS"},
-    {"Form13", "Form1:mnuCreateInvoice"},
-    {"form14", "Form1:mnuCreateInvoice;type:Form13/Text1/JANE ROE;Form13:Command5;Form13:Command1"},
-    {"Form23", "Form1:mnuCreateInvoice;Form13:mnuEdit"},
-    {"InvoiceLogo", "Form1:mnuCreateInvoice;show:InvoiceLogo"},
-    {"Form24", "Form1:mnuPurchaseOrder"},
-    {"Form26", "Form1:mnuPurchaseOrder;Form24:Command1"},
-    {"Form27", "Form1:mnuInventoryTallix"},
-    {"Form31", "Form1:mnuInventoryReduction"},
-    {"Form40", "Form1:mnuKB"},
-    {"Form41", "Form1:mnuKB;Form40:ListView1"},
-    {"Form42", "Form1:mnuKB;Form40:Command1"},
-    {"Form44", "Form1:mnuKB;Form40:mnuCategory"},
-    {"frmChooseBackupDrive", "show:frmChooseBackupDrive"},
+    {"Form1", "", "min close"},
+    {"frmTip", "Form1:mnuTips", ""},
+    {"Form3", "show:Form3", ""},
+    {"Form21", "show:Form21", ""},
+    {"Form22", "show:Form22", "close"},
+    {"Form2", "dupes:", "min close"},
+    {"Form16", "pick:", "close"},
+    {"frmSpelling", "spelling:", "close"},
+    {"Form32", "Form1:mnuInputCategories", ""},
+    {"Form34", "Form1:mnuInsertPicture", "close"},
+    {"Form35", "workers:", ""},
+    {"Form36", "Form1:mnuEmailNotify", "close"},
+    {"Form33", "Form1:mnuScreenByCategory", ""},
+    {"Form12", "show:Form12", "close"},
+    {"frmScreenForm", "viewer:", "min close"},
+    {"Form30", "Form1:mnuPreventativeMaintenance", ""},
+    {"Form45", "Form1:mnuPublicPreventativeMaintenance", ""},
+    {"Form5", "Form1:mnuContacts", "min close"},
+    {"Form6", "Form1:mnuContacts;show:Form6", ""},
+    {"Form7", "show:Form7", ""},
+    {"frmSDS", "Form1:mnuSDS", "min close"},
+    {"Form13", "Form1:mnuCreateInvoice", ""},
+    {"form14", "Form1:mnuCreateInvoice;type:Form13/Text1/JANE ROE;Form13:Command5;Form13:Command1", "close"},
+    {"Form23", "Form1:mnuCreateInvoice;Form13:mnuEdit", "close"},
+    {"InvoiceLogo", "Form1:mnuCreateInvoice;show:InvoiceLogo", ""},
+    {"Form24", "Form1:mnuPurchaseOrder", ""},
+    {"Form26", "Form1:mnuPurchaseOrder;Form24:Command1", "close"},
+    {"Form27", "Form1:mnuInventoryTallix", ""},
+    {"Form31", "Form1:mnuInventoryReduction", ""},
+    {"Form40", "Form1:mnuKB", "close"},
+    {"Form41", "Form1:mnuKB;Form40:ListView1", "close"},
+    {"Form42", "Form1:mnuKB;Form40:Command1", "close"},
+    {"Form44", "Form1:mnuKB;Form40:mnuCategory", "close"},
+    {"frmChooseBackupDrive", "show:frmChooseBackupDrive", ""},
 };
 
 class NoWords final : public WordChecker
@@ -413,22 +415,16 @@ private Q_SLOTS:
         }
     }
 
-    void fits()
+    // Opens `window` by `steps` and hands it to `check` as soon as it shows, so that a modal one
+    // is seen inside its loop; what `check` finds wrong fails the row.
+    void lookAt(const QString& window, const QString& steps, const std::function<QStringList(QWidget*)>& check)
     {
-        // Still being mended: the main window, the phone book and the property editor at the large font
-        // (twips-placed), the category picker at both.
-        static const QStringList mending{u"Form1 16"_s, u"Form5 16"_s};
-        QFETCH(int, points);
-        QFETCH(QString, window);
-        QFETCH(QString, steps);
-        const FontRows::Applied font(points);
         Fixture& fixture = fx();
         prepare(window, fixture);
         if (window != u"frmTip"_s)
             Settings::put(ShellKeys::Tips, u"off"_s);
         QVERIFY(start());
 
-        // The window is looked at as soon as it shows, so that a modal one is seen inside its loop.
         QStringList faults;
         bool seen = false;
         QTimer look;
@@ -440,7 +436,7 @@ private Q_SLOTS:
             seen = true;
             look.stop();
             QTest::qWait(50);
-            faults = FitCheck(w).run();
+            faults = check(w);
             if (w != main())
                 w->hide();
         });
@@ -457,9 +453,54 @@ private Q_SLOTS:
                     open << describe(w);
             QFAIL(qPrintable(window + u" did not show; shown: "_s + open.join(u", "_s) + u"; boxes: "_s + dialogs().texts().join(u" | "_s)));
         }
-        if (mending.contains(window + u' ' + QString::number(points)))
-            QEXPECT_FAIL("", "being mended", Continue);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
+    void fits()
+    {
+        QFETCH(int, points);
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        const FontRows::Applied font(points);
+        lookAt(window, steps, [](QWidget* w) { return FitCheck(w).run(); });
+    }
+
+    void titleBarButtons_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("buttons");
+        for (const Opened& w : Windows)
+            QTest::newRow(w.window) << QString::fromLatin1(w.window) << QString::fromLatin1(w.steps) << QString::fromLatin1(w.buttons);
+    }
+
+    // The title bar shows the buttons the window's design gives and no others (a window manager
+    // left to its defaults adds all three), on a border that does not resize.
+    void titleBarButtons()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QString, buttons);
+        lookAt(window, steps, [&buttons](QWidget* w) {
+            const Qt::WindowFlags f = w->windowFlags();
+            QStringList faults;
+            if (!(f & Qt::CustomizeWindowHint) || !(f & Qt::WindowTitleHint))
+                faults << u"the title bar is the window manager's default, not the design's"_s;
+            if (!(f & Qt::MSWindowsFixedSizeDialogHint))
+                faults << u"the border is not fixed"_s;
+            if (w->minimumSize() != w->maximumSize())
+                faults << u"the window can be resized"_s;
+            QStringList shown;
+            if (f & Qt::WindowMinimizeButtonHint)
+                shown << u"min"_s;
+            if (f & Qt::WindowMaximizeButtonHint)
+                shown << u"max"_s;
+            if (f & Qt::WindowCloseButtonHint)
+                shown << u"close"_s;
+            if (shown.join(u' ') != buttons)
+                faults << u"the title bar has \"%1\", the design gives \"%2\""_s.arg(shown.join(u' '), buttons);
+            return faults;
+        });
     }
 
     // Where a person clicks a button: its middle, which must lie inside its window, on the screen,

@@ -61,7 +61,7 @@ QString Form12::printerErrorText()
 }
 
 Form12::Form12(Design design, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , m_design(std::move(design))
 {
     setObjectName(m_design.name);
@@ -137,7 +137,7 @@ Form12::Form12(Design design, QWidget* parent)
     connect(m_list, &QListWidget::itemDoubleClicked, this, &Form12::Command1_Click);
     connect(m_ok, &QPushButton::clicked, this, &Form12::Command1_Click);
     connect(cancel, &QPushButton::clicked, this, &Form12::Command2_Click);
-    connect(m_remember, &QCheckBox::clicked, this, &Form12::Check1_Click);
+    connect(m_remember, &QCheckBox::toggled, this, &Form12::Check1_Click);   // by mouse, key or screen reader
     m_ok->setDefault(true);
 }
 

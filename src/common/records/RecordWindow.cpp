@@ -19,7 +19,7 @@
 #include <QStyle>
 
 RecordWindow::RecordWindow(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     Accessibility::install();   // a window, not a filler
 }

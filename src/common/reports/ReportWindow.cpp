@@ -28,7 +28,7 @@ const QString FindTip = QStringLiteral("Enter Search Text In Text Box And Click 
 // ---- the window ----------------------------------------------------------------------------
 
 ReportWindow::ReportWindow(const Design& design, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                           | Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     Command1 = new QPushButton(QStringLiteral("&Print"), this);

@@ -1,6 +1,7 @@
 #include "platform/ui/SpellingDialog.h"
 
 #include "platform/SpellChecker.h"
+#include "platform/ui/Widgets.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -24,7 +25,8 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 } // namespace
 
 SpellingDialog::SpellingDialog(SpellingSession& session, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                          | Qt::MSWindowsFixedSizeDialogHint)
     , m_session(session)
 {
     setObjectName(QStringLiteral("frmSpelling"));
@@ -84,6 +86,7 @@ SpellingDialog::SpellingDialog(SpellingSession& session, QWidget* parent)
 
     if (!m_session.atEnd())
         showWord();
+    Widgets::centreOnScreen(this);
 }
 
 template <typename Step>

@@ -21,6 +21,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 
 namespace Widgets {
 
@@ -300,8 +301,12 @@ void asFocusSink(QLineEdit* box)
 
 void centreOnScreen(QWidget* window, Sizing sizing)
 {
-    if (sizing == Sizing::FitContents)
+    if (sizing == Sizing::FitContents) {
+        // The size its contents need, and no other: the border does not resize.
+        if (QLayout* layout = window->layout(); layout && window->minimumSize() != window->maximumSize())
+            layout->setSizeConstraint(QLayout::SetFixedSize);
         window->adjustSize();
+    }
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
@@ -359,6 +364,18 @@ void holdOnScreen(QWidget* window)
     holdOnScreen(window, body);
     if (bar)
         window->layout()->setMenuBar(bar);
+}
+
+double twipsScale(int boxTwips)
+{
+    // A line box's frame takes two pixels above and below its text.
+    const int need = QFontMetrics(QApplication::font()).height() + 4;
+    return std::max(1.0, double(need) / double(Vb::twipsToPixels(boxTwips)));
+}
+
+int scaledTwips(int twips, double scale)
+{
+    return int(std::lround(double(twips) * scale / Vb::TwipsPerPixel));
 }
 
 int titleWidth(const QWidget* window)

@@ -72,7 +72,8 @@ QLineEdit* focusSink(QWidget* parent, const char* name);
 void asFocusSink(QLineEdit* box);
 
 // The window in the middle of its own screen (the primary one while it has none), by default at
-// the size its contents need; a window sized already keeps its size with KeepSize.
+// the size its contents need, which its layout then holds (a fixed border: no resizing by hand);
+// a window sized already keeps its size with KeepSize.
 enum class Sizing { FitContents, KeepSize };
 void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
 
@@ -87,6 +88,12 @@ void holdOnScreen(QWidget* window, QWidget* body);
 // The same for a window whose layout is already set: its contents (all but the menu bar) become
 // the body.
 void holdOnScreen(QWidget* window);
+
+// How much a window placed in twips for its design font must grow at the application's font: 1
+// while a box `boxTwips` high holds a line of that font inside its frame, more as the font
+// outgrows it. Places, sizes and scroll steps all take the same factor (scaledTwips).
+double twipsScale(int boxTwips);
+int scaledTwips(int twips, double scale);   // nearest pixel
 
 // How wide the window must be for its title bar to show the whole title beside its buttons;
 // a layout takes it as a spacer (titleSpace) so that the window is never narrower.
