@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -29,16 +30,59 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* b
     return l;
 }
 
-// Blanks at either end, and only blanks (line breaks inside the body stay).
-QString trimBlanks(const QString& text)
+QTextDocument* documentOf(QObject* box)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->document();
+    return static_cast<QTextEdit*>(box)->document();
+}
+
+// Takes the blanks, and only blanks, off either end of the box's text (line breaks inside stay),
+// in place: the rest keeps its marks and is not laid out again.
+void trimBlanks(QObject* box)
+{
+    QTextDocument* doc = documentOf(box);
+    const int length = doc->characterCount() - 1;   // without the closing paragraph mark
+    int from = 0;
+    while (from < length && doc->characterAt(from) == u' ')
         ++from;
-    while (to > from && text.at(to - 1) == u' ')
+    int to = length;
+    while (to > from && doc->characterAt(to - 1) == u' ')
         --to;
-    return text.mid(from, to - from);
+    if (from == 0 && to == length)
+        return;
+    const QSignalBlocker quiet(box);
+    QTextCursor cut(doc);
+    cut.beginEditBlock();
+    cut.setPosition(to);
+    cut.setPosition(length, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.setPosition(0);
+    cut.setPosition(from, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
+}
+
+// Whether the document's raw text (a paragraph mark for each line break) is `text`, whose line
+// breaks may be CR LF, LF or CR.
+bool holds(const QString& raw, const QString& text)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < raw.size() && j < text.size()) {
+        const QChar r = raw.at(i++);
+        const QChar t = text.at(j++);
+        if (r != QChar::ParagraphSeparator) {
+            if (r != t)
+                return false;
+        } else if (t == u'\r') {
+            if (j < text.size() && text.at(j) == u'\n')
+                ++j;
+        } else if (t != u'\n' && t != QChar::ParagraphSeparator) {
+            return false;
+        }
+    }
+    return i == raw.size() && j == text.size();
 }
 
 } // namespace
@@ -75,10 +119,9 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     grid->addWidget(label(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
-    Text2 = new QTextEdit(content);
+    Text2 = new QPlainTextEdit(content);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
-    Text2->setAcceptRichText(false);
     Text2->setTabChangesFocus(true);
     Text2->setMinimumSize(px(7695), px(4455));
     grid->addWidget(label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), Text2), 2, 0, Qt::AlignTop);
@@ -89,7 +132,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
                        static_cast<QObject*>(Combo1->lineEdit())})
         o->installEventFilter(this);
     connect(Text1, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
-    connect(Text2, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Text2, &QPlainTextEdit::textChanged, this, &ArticleBoxes::edited);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &ArticleBoxes::edited);
     connect(Combo1, &QComboBox::activated, this, &ArticleBoxes::edited);
 }
@@ -112,6 +155,8 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     const int index = Combo1->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(index);
     Combo1->setEditText(category);
+    m_shownBody = body;
+    m_lineBreak = body.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
     Text2->setPlainText(body);
 }
 
@@ -127,7 +172,15 @@ QString ArticleBoxes::category() const
 
 QString ArticleBoxes::body() const
 {
-    return Text2->toPlainText();
+    QString text = Text2->document()->toRawText();
+    if (holds(text, m_shownBody))
+        return m_shownBody;
+    // A line break typed with Shift is a line break all the same.
+    for (QChar& c : text) {
+        if (c == QChar::LineSeparator)
+            c = QChar::ParagraphSeparator;
+    }
+    return text.replace(QChar::ParagraphSeparator, m_lineBreak);
 }
 
 bool ArticleBoxes::complete(bool shortCategory)
@@ -162,20 +215,42 @@ bool ArticleBoxes::complete(bool shortCategory)
 
 int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
 {
+    return highlight(box, box->document(), term);
+}
+
+int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
+{
+    return highlight(box, box->document(), term);
+}
+
+int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term)
+{
     if (term.isEmpty())
         return 0;
     const QSignalBlocker quiet(box);
-    QTextDocument* doc = box->document();
     QTextCharFormat mark;
     mark.setFontWeight(QFont::Bold);
     mark.setForeground(QColor(0, 0, 255));
+    // Found in the text itself, as the document's own search finds it (a blank also matches a
+    // no-break space), and marked in one edit: a cursor placed outside an edit lays its
+    // paragraph out, which for a long article is most of the opening. The marks are no step
+    // for Undo to take back.
+    QString text = doc->toRawText();
+    text.replace(QChar::Nbsp, u' ');
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    at.beginEditBlock();
     int count = 0;
-    QTextCursor at = doc->find(term, 0);
-    while (!at.isNull()) {
+    for (qsizetype from = text.indexOf(term, 0, Qt::CaseInsensitive); from >= 0;
+         from = text.indexOf(term, from + term.size(), Qt::CaseInsensitive)) {
+        at.setPosition(int(from));
+        at.setPosition(int(from + term.size()), QTextCursor::KeepAnchor);
         at.mergeCharFormat(mark);
         ++count;
-        at = doc->find(term, at.selectionEnd());
     }
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
     return count;
 }
 
@@ -200,13 +275,7 @@ bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
             Q_EMIT edited();
         }
     } else if (event->type() == QEvent::FocusOut && !inCategory) {
-        auto* box = static_cast<QTextEdit*>(watched);
-        const QString text = box->toPlainText();
-        const QString trimmed = trimBlanks(text);
-        if (trimmed != text) {
-            const QSignalBlocker quiet(box);
-            box->setPlainText(trimmed);
-        }
+        trimBlanks(watched);
     }
     return QObject::eventFilter(watched, event);
 }

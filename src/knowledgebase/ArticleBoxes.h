@@ -9,6 +9,8 @@
 class QComboBox;
 class QGridLayout;
 class QLabel;
+class QPlainTextEdit;
+class QTextDocument;
 class QTextEdit;
 class QWidget;
 
@@ -28,7 +30,9 @@ public:
 
     QTextEdit* Text1 = nullptr;    // subject, one line
     QComboBox* Combo1 = nullptr;   // category
-    QTextEdit* Text2 = nullptr;    // body
+    // The body: plain text laid out a paragraph at a time as it comes into view, so that an
+    // article of megabytes opens at once.
+    QPlainTextEdit* Text2 = nullptr;
 
     void setCategories(const QStringList& names);
     // Shows an article's fields without counting as an edit.
@@ -45,6 +49,7 @@ public:
     // Marks each occurrence of `term` in `box`, whatever its case, bold and blue, for the eye
     // only; the count of occurrences marked.
     static int HighlightText(QTextEdit* box, const QString& term);
+    static int HighlightText(QPlainTextEdit* box, const QString& term);
 
 Q_SIGNALS:
     // A key in the subject or body, a change of their text, or a choice of category.
@@ -52,4 +57,12 @@ Q_SIGNALS:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    static int highlight(QObject* box, QTextDocument* document, const QString& term);
+
+    // The body as shown, stored back exactly as it was read while the box holds just that; an
+    // edited body keeps the line breaks the article had.
+    QString m_shownBody;
+    QString m_lineBreak = QStringLiteral("\n");
 };

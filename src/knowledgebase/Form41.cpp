@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 

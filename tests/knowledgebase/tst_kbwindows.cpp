@@ -70,7 +70,8 @@ private:
         return out;
     }
 
-    static void typeAtEnd(QTextEdit* box, const QString& text)
+    template <class Box>
+    static void typeAtEnd(Box* box, const QString& text)
     {
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, text);
@@ -190,7 +191,7 @@ private Q_SLOTS:
             auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
             QVERIFY(f && f->isVisible());
             seen = f->windowTitle();
-            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" more"));
+            typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" more"));
             dialogs().answer(MsgAnswer::vbYes);
             QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
         });
@@ -247,13 +248,13 @@ private Q_SLOTS:
         QVERIFY(f);
         QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
         if (edit == QLatin1String("type"))
-            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+            typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" twice"));
         else if (edit == QLatin1String("subject"))
             child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("   "));
         else if (edit == QLatin1String("category"))
             child<QComboBox>(f, "Combo1")->setCurrentIndex(-1);
         else if (edit == QLatin1String("body"))
-            child<QTextEdit>(f, "Text2")->clear();
+            child<QPlainTextEdit>(f, "Text2")->clear();
         for (int a : answers)
             dialogs().answer(MsgAnswer(a));
         m_main->forced = forced;
@@ -284,8 +285,8 @@ private Q_SLOTS:
                                      QStringLiteral("2025-01-01"));
         int reloaded = 0;
         Form41* f = article(id, &reloaded, QStringLiteral("heat"));
-        auto* body = child<QTextEdit>(f, "Text2");
-        const auto marked = [](QTextEdit* box, int at) {
+        auto* body = child<QPlainTextEdit>(f, "Text2");
+        const auto marked = [](auto* box, int at) {
             QTextCursor c(box->document());
             c.setPosition(at + 1);
             return c.charFormat().fontWeight() == QFont::Bold && c.charFormat().foreground().color() == QColor(0, 0, 255);
@@ -348,7 +349,7 @@ private Q_SLOTS:
         const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
         Form41* f = article(id, &reloaded);
         db().exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {id});
-        typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+        typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" twice"));
         dialogs().answer(MsgAnswer::vbNo);
         f->Command1_Click();
         QVERIFY(child<QPushButton>(f, "Command1")->isEnabled());   // nothing saved, still to save
@@ -379,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QString());
         QCOMPARE(combo->itemText(0), QStringLiteral("heat"));
         child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
-        child<QTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
+        child<QPlainTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Missing Category"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
