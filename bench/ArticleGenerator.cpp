@@ -62,8 +62,10 @@ void generate(const ArticleGeneratorOptions& o)
         QString body;
         body.reserve(qsizetype(o.longMegabytes) * 1024 * 1024 + 100);
         fill(body, qsizetype(o.longMegabytes) * 1024 * 1024);
-        db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
-                QVariantList{QString::fromLatin1(LongSubject), categories.first(), today.toString(Qt::ISODate), body});
+        const QString insert = QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)");
+        db.exec(insert, QVariantList{QString::fromLatin1(LongSubject), categories.first(), today.toString(Qt::ISODate), body});
+        body.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        db.exec(insert, QVariantList{QString::fromLatin1(LongParagraphSubject), categories.first(), today.toString(Qt::ISODate), body});
     }
     transaction.commit();
 }

@@ -292,52 +292,66 @@ int main(int argc, char** argv)
     BenchTools::printGoal("column click to the list drawn / the same query in process", worst, 2);
 
     if (megabytes > 0) {
-        // The long article's row, shown and current, as the user would double-click it.
+        // The two long articles taken in turn over the rounds: in lines, and in one paragraph.
+        struct Long
+        {
+            const char* subject;
+            const char* shape;
+            QModelIndex row;
+            qsizetype length = 0;   // as stored
+            qsizetype inBox = 0;    // as the box holds it: a line break is one character
+            QList<double> first, answered, waited;
+            bool whole = true;
+        };
+        Long articles[] = {{ArticleGenerator::LongSubject, "in lines", {}, 0, 0, {}, {}, {}, true},
+                           {ArticleGenerator::LongParagraphSubject, "in one paragraph", {}, 0, 0, {}, {}, {}, true}};
         QAbstractItemModel* rows = view->model();
-        QModelIndex longRow;
-        for (int r = 0; r < rows->rowCount() && !longRow.isValid(); ++r) {
-            if (rows->index(r, 1).data().toString() == QLatin1String(ArticleGenerator::LongSubject))
-                longRow = rows->index(r, 1);
+        for (Long& a : articles) {
+            const QString subject = QString::fromLatin1(a.subject);
+            for (int r = 0; r < rows->rowCount() && !a.row.isValid(); ++r) {
+                if (rows->index(r, 1).data().toString() == subject)
+                    a.row = rows->index(r, 1);
+            }
+            if (!a.row.isValid())
+                qFatal("the long article is not listed");
+            a.length = ctx.conn.scalar(QStringLiteral("SELECT length(Knowledge) FROM KnowledgeBase WHERE Subject = ?"), {subject}).toLongLong();
+            a.inBox = a.length
+                    - ctx.conn.scalar(QStringLiteral("SELECT length(Knowledge) - length(replace(Knowledge, char(13), '')) FROM KnowledgeBase "
+                                                     "WHERE Subject = ?"),
+                                      {subject})
+                          .toLongLong();
         }
-        if (!longRow.isValid())
-            qFatal("the long article is not listed");
-        const qsizetype length =
-            ctx.conn.scalar(QStringLiteral("SELECT length(Knowledge) FROM KnowledgeBase WHERE Subject = ?"),
-                            {QString::fromLatin1(ArticleGenerator::LongSubject)})
-                .toLongLong();
-        // The box holds the line breaks as one character each.
-        const qsizetype breaks =
-            ctx.conn.scalar(QStringLiteral("SELECT length(Knowledge) - length(replace(Knowledge, char(13), '')) FROM KnowledgeBase WHERE Subject = ?"),
-                            {QString::fromLatin1(ArticleGenerator::LongSubject)})
-                .toLongLong();
-        ArticleWatch watch(dialogs, length - breaks);
-        QList<double> first, answered, waited;
-        bool whole = true;
-        for (int i = 0; i < runs; ++i) {
-            view->scrollTo(longRow);
-            view->setCurrentIndex(longRow);
+        for (int i = 0; i < 2 * runs; ++i) {
+            Long& a = articles[i % 2];
+            ArticleWatch watch(dialogs, a.inBox);
+            // The row shown and current, as the user would double-click it.
+            view->scrollTo(a.row);
+            view->setCurrentIndex(a.row);
             runUntil([] { return false; }, 50);
-            const QPoint at = view->visualRect(longRow).center();
+            const QPoint at = view->visualRect(a.row).center();
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);   // the first click of the two
             watch.start();
             QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);   // returns when the article window is closed
             const Opening o = watch.result();
             if (o.firstText < 0 || o.answered < 0)
                 qFatal("the article was not shown (%.0f ms) or did not take the key (%.0f ms)", o.firstText, o.answered);
-            first << o.firstText;
-            answered << o.answered;
-            waited << o.longestWait;
-            whole = whole && o.whole;
-            std::printf("  article round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms%s, load %.2f\n", i + 1, o.firstText,
-                        o.answered, o.longestWait, o.whole ? "" : " (NOT whole)", BenchTools::loadAverage());
+            a.first << o.firstText;
+            a.answered << o.answered;
+            a.waited << o.longestWait;
+            a.whole = a.whole && o.whole;
+            std::printf("  %s, round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms%s, load %.2f\n", a.shape, i / 2 + 1,
+                        o.firstText, o.answered, o.longestWait, o.whole ? "" : " (NOT whole)", BenchTools::loadAverage());
             std::fflush(stdout);
         }
-        std::printf("article of %d MB (%lld characters): first text %.1f ms, a key typed then shown %.1f ms, longest wait %.1f ms%s\n",
-                    megabytes, static_cast<long long>(length), median(first), median(answered), median(waited),
-                    whole ? "" : ", NOT whole in the box");
-        BenchTools::printGoal("long article, double-click to the first text (s)", median(first) / 1000, 1);
-        BenchTools::printGoal("long article, double-click to a typed key shown (s)", median(answered) / 1000, 1);
-        BenchTools::printGoal("long article, longest wait of the events after the first text (s)", median(waited) / 1000, 0.1);
+        for (const Long& a : articles) {
+            std::printf("article of %d MB %s (%lld characters): first text %.1f ms, a key typed then shown %.1f ms, longest wait %.1f ms%s\n",
+                        megabytes, a.shape, static_cast<long long>(a.length), median(a.first), median(a.answered), median(a.waited),
+                        a.whole ? "" : ", NOT whole in the box");
+            const QByteArray shape = QByteArray("article ") + a.shape;
+            BenchTools::printGoal(QByteArray(shape + ", double-click to the first text (s)").constData(), median(a.first) / 1000, 1);
+            BenchTools::printGoal(QByteArray(shape + ", double-click to a typed key shown (s)").constData(), median(a.answered) / 1000, 1);
+            BenchTools::printGoal(QByteArray(shape + ", longest wait after the first text (s)").constData(), median(a.waited) / 1000, 0.1);
+        }
     }
     if (!dialogs.unexpected().isEmpty())
         std::printf("unexpected boxes: %s\n", qPrintable(dialogs.unexpected().join(u'\n')));

@@ -1,6 +1,6 @@
 // tickwell-genarticles FOLDER COUNT [SEED [LONG_MB]]
 // Lays out an installation folder (when needed) and fills its knowledge base with COUNT articles,
-// and with one of LONG_MB megabytes when given.
+// and with two of LONG_MB megabytes when given (in lines, and in one paragraph).
 #include "BenchTools.h"
 #include "ArticleGenerator.h"
 
@@ -29,7 +29,7 @@ int main(int argc, char** argv)
     return BenchTools::runGenerator("tickwell-genarticles", o.folder, [&o]() -> QString {
         ArticleGenerator::generate(o);
         return QString::number(o.count) + QStringLiteral(" articles")
-             + (o.longMegabytes > 0 ? QStringLiteral(" and one of %1 MB").arg(o.longMegabytes) : QString());
+             + (o.longMegabytes > 0 ? QStringLiteral(" and two of %1 MB").arg(o.longMegabytes) : QString());
     });
 }
 

@@ -15,6 +15,8 @@
 #include <QTextDocument>
 #include <QTextEdit>
 
+#include <algorithm>
+
 namespace {
 
 int px(int twips)
@@ -83,6 +85,62 @@ bool holds(const QString& raw, const QString& text)
         }
     }
     return i == raw.size() && j == text.size();
+}
+
+// The longest piece of a paragraph the body box lays out, and how far back from there a blank is
+// looked for to cut after.
+constexpr qsizetype PieceLength = 4096;
+constexpr qsizetype BlankReach = 512;
+
+// The text as the box holds it (one paragraph mark for each CR LF, LF or CR), with a mark added in
+// every paragraph longer than a piece; `cuts` gets the box's positions of the added marks.
+QString piecesOf(const QString& text, QList<int>& cuts)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / PieceLength + 1);
+    qsizetype run = 0;   // characters since the last paragraph mark
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            shown.append(QChar::ParagraphSeparator);
+            run = 0;
+            continue;
+        }
+        if (run >= PieceLength && !c.isLowSurrogate()) {
+            // Cut after the last blank within reach, or here when there is none.
+            qsizetype at = shown.size();
+            for (qsizetype back = shown.size(); back > shown.size() - BlankReach; --back) {
+                if (shown.at(back - 1) == u' ') {
+                    at = back;
+                    break;
+                }
+            }
+            shown.insert(at, QChar::ParagraphSeparator);
+            cuts.append(int(at));
+            run = shown.size() - at - 1;
+        }
+        shown.append(c);
+        ++run;
+    }
+    return shown;
+}
+
+// The box's raw text without the marks at `cuts` (in order).
+QString withoutCuts(QString raw, const QList<int>& cuts)
+{
+    if (cuts.isEmpty())
+        return raw;
+    QString text;
+    text.reserve(raw.size() - cuts.size());
+    qsizetype from = 0;
+    for (int at : cuts) {
+        text.append(QStringView(raw).mid(from, at - from));
+        from = at + 1;
+    }
+    text.append(QStringView(raw).mid(from));
+    return text;
 }
 
 } // namespace
@@ -157,7 +215,30 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     Combo1->setEditText(category);
     m_shownBody = body;
     m_lineBreak = body.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    Text2->setPlainText(body);
+    m_cuts.clear();
+    QList<int> cuts;
+    Text2->setPlainText(piecesOf(body, cuts));
+    // Cursors placed inside an edit lay nothing out.
+    QTextCursor edit(Text2->document());
+    edit.beginEditBlock();
+    for (int at : cuts) {
+        QTextCursor cut(Text2->document());
+        cut.setPosition(at);
+        m_cuts.append(cut);
+    }
+    edit.endEditBlock();
+}
+
+QList<int> ArticleBoxes::cuts() const
+{
+    // A cut whose mark was deleted is no cut any more.
+    QList<int> at;
+    const QTextDocument* doc = Text2->document();
+    for (const QTextCursor& cut : m_cuts) {
+        if (doc->characterAt(cut.position()) == QChar::ParagraphSeparator && (at.isEmpty() || at.last() < cut.position()))
+            at.append(cut.position());
+    }
+    return at;
 }
 
 QString ArticleBoxes::subject() const
@@ -172,7 +253,7 @@ QString ArticleBoxes::category() const
 
 QString ArticleBoxes::body() const
 {
-    QString text = Text2->document()->toRawText();
+    QString text = withoutCuts(Text2->document()->toRawText(), cuts());
     if (holds(text, m_shownBody))
         return m_shownBody;
     // A line break typed with Shift is a line break all the same.
@@ -215,15 +296,15 @@ bool ArticleBoxes::complete(bool shortCategory)
 
 int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
 {
-    return highlight(box, box->document(), term);
+    return highlight(box, box->document(), term, {});
 }
 
 int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
 {
-    return highlight(box, box->document(), term);
+    return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
 }
 
-int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term)
+int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term, const QList<int>& cuts)
 {
     if (term.isEmpty())
         return 0;
@@ -235,8 +316,16 @@ int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& ter
     // no-break space), and marked in one edit: a cursor placed outside an edit lays its
     // paragraph out, which for a long article is most of the opening. The marks are no step
     // for Undo to take back.
-    QString text = doc->toRawText();
+    // The box's own marks are left out of the text searched, so that a term cut in two is found.
+    QString text = withoutCuts(doc->toRawText(), cuts);
     text.replace(QChar::Nbsp, u' ');
+    // A cut stands before the character of the text searched that follows it there.
+    QList<qsizetype> before;
+    for (int k = 0; k < cuts.size(); ++k)
+        before.append(cuts.at(k) - k);
+    const auto inBox = [&before](qsizetype at) {
+        return int(at + (std::upper_bound(before.cbegin(), before.cend(), at) - before.cbegin()));
+    };
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
@@ -244,8 +333,8 @@ int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& ter
     int count = 0;
     for (qsizetype from = text.indexOf(term, 0, Qt::CaseInsensitive); from >= 0;
          from = text.indexOf(term, from + term.size(), Qt::CaseInsensitive)) {
-        at.setPosition(int(from));
-        at.setPosition(int(from + term.size()), QTextCursor::KeepAnchor);
+        at.setPosition(inBox(from));
+        at.setPosition(inBox(from + term.size() - 1) + 1, QTextCursor::KeepAnchor);
         at.mergeCharFormat(mark);
         ++count;
     }

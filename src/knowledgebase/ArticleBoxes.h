@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTextCursor>
 
 class QComboBox;
 class QGridLayout;
@@ -48,8 +49,8 @@ public:
 
     // Marks each occurrence of `term` in `box`, whatever its case, bold and blue, for the eye
     // only; the count of occurrences marked.
-    static int HighlightText(QTextEdit* box, const QString& term);
-    static int HighlightText(QPlainTextEdit* box, const QString& term);
+    int HighlightText(QTextEdit* box, const QString& term);
+    int HighlightText(QPlainTextEdit* box, const QString& term);
 
 Q_SIGNALS:
     // A key in the subject or body, a change of their text, or a choice of category.
@@ -59,10 +60,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    static int highlight(QObject* box, QTextDocument* document, const QString& term);
+    static int highlight(QObject* box, QTextDocument* document, const QString& term, const QList<int>& cuts);
+    // Where the body box holds a paragraph mark of its own, in order.
+    QList<int> cuts() const;
 
     // The body as shown, stored back exactly as it was read while the box holds just that; an
     // edited body keeps the line breaks the article had.
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
+    // A paragraph of more than a few thousand characters is laid out whole at every change; the
+    // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own
+    // that the body leaves out. Each cursor stands on one and moves with the edits around it.
+    QList<QTextCursor> m_cuts;
 };
