@@ -30,7 +30,10 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -179,6 +182,34 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(list, "Label3")->text(), QStringLiteral("0"));
     }
 
+    // The list shows the stored text as it is, an empty value as an empty cell, and knows each
+    // row's article after a sort.
+    void listRowsAsStored()
+    {
+        const qint64 plain = addArticle(QStringLiteral("Zulu"), QStringLiteral("Heat"), QStringLiteral("x"), QStringLiteral("2025-03-04"));
+        const qint64 accented = addArticle(QStringLiteral("\u00d6lheizung \u2013 W\u00e4rme \U0001F525"), QStringLiteral("K\u00e4lte"),
+                                           QStringLiteral("x"), QStringLiteral("2024-01-01"));
+        db().exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES ('Attic', NULL, NULL, 'x')"));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "Zulu", QStringLiteral("\u00d6lheizung \u2013 W\u00e4rme \U0001F525")}));
+        QCOMPARE(column(list, 2), (QStringList{"", "3/4/2025", "1/1/2024"}));
+        QCOMPARE(column(list, 3), (QStringList{"", "Heat", QStringLiteral("K\u00e4lte")}));
+        QCOMPARE(column(list, 0).mid(1), (QStringList{QString::number(plain), QString::number(accented)}));
+        clickHeader(list, 2);   // by date, ascending: the empty date first
+        QCOMPARE(column(list, 0).mid(1), (QStringList{QString::number(accented), QString::number(plain)}));
+        auto* view = child<QTreeView>(list, "ListView1");
+        view->setCurrentIndex(view->model()->index(1, 1));
+        qint64 opened = 0;
+        QTimer::singleShot(0, [&] {
+            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
+            opened = f ? f->recordNumber() : -1;
+            if (f)
+                f->close();
+        });
+        list->ListView1_DblClick();
+        QCOMPARE(opened, accented);
+    }
+
     // A double-click opens the article modally; its Exit refills the list, which shows the new date.
     void openFromList()
     {
@@ -275,6 +306,73 @@ private Q_SLOTS:
         QCOMPARE(reloaded, reloads);
         if (f)
             f->setList({});
+    }
+
+    // A long body opens without being laid out whole, also one long paragraph, which the box
+    // holds in pieces; saved, it is stored exactly as read, or with what was typed (and the end
+    // blanks trimmed on leaving the box) and its own CR LF line breaks, never with the pieces.
+    void longArticle_data()
+    {
+        QTest::addColumn<QString>("body");
+        QString lines, paragraph;
+        for (int i = 0; i < 4000; ++i) {
+            lines += QStringLiteral("Line %1 of the manual,\u00a0 heat pumps first.  \r\n").arg(i);
+            paragraph += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+        }
+        QTest::newRow("CR LF lines") << lines + QStringLiteral("last line\nwith a lone LF");
+        QTest::newRow("one paragraph") << paragraph;
+    }
+
+    void longArticle()
+    {
+        QFETCH(QString, body);
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded, QStringLiteral("pumps and"));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QVERIFY(doc->blockCount() > 20);
+        QCOMPARE(doc->findBlockByNumber(doc->blockCount() / 2).layout()->lineCount(), 0);   // not laid out until scrolled to
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.length() < 5000, "a paragraph held whole");
+        // Every occurrence marked, also where the box cut the paragraph.
+        int marked = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (const QTextLayout::FormatRange& r : b.textFormats())
+                marked += r.format.fontWeight() == QFont::Bold ? r.length : 0;
+        }
+        const int expected = int(body.count(QStringLiteral("pumps and"))) * 9;
+        QVERIFY(marked >= expected && marked <= expected + int(body.count(QStringLiteral("pumps and")) / 400 + 1));
+        QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+
+        // Only the subject changed: the body is stored as it was read.
+        child<QTextEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+        QVERIFY(stored(id, "Knowledge") == body);
+
+        // A key typed at the start, and one at the end of the box's first piece.
+        box->setFocus();
+        box->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(box, QStringLiteral("Y"));
+        const int pieceEnd = doc->firstBlock().length() - 1;
+        QTextCursor endOfPiece(doc);
+        endOfPiece.setPosition(pieceEnd);
+        box->setTextCursor(endOfPiece);
+        QTest::keyClicks(box, QStringLiteral("Z"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QString expectedBody = u'Y' + body;
+        expectedBody.insert(pieceEnd, u'Z');
+        expectedBody.replace(QStringLiteral("\nwith"), QStringLiteral("\r\nwith"));   // breaks as the article's own
+        const QString now = stored(id, "Knowledge");
+        while (expectedBody.endsWith(u' '))
+            expectedBody.chop(1);   // left behind with the focus
+        QCOMPARE(now.size(), expectedBody.size());
+        QVERIFY(now == expectedBody);
+        dialogs().answer(MsgAnswer::vbNo);
     }
 
     // The last search term shows bold and blue in subject and body, for the eye only.
