@@ -191,6 +191,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
         o->installEventFilter(this);
     connect(Text1, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
     connect(Text2, &QPlainTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Text2->document(), &QTextDocument::contentsChange, this, &ArticleBoxes::changed);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &ArticleBoxes::edited);
     connect(Combo1, &QComboBox::activated, this, &ArticleBoxes::edited);
 }
@@ -224,7 +225,7 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     for (int at : cuts) {
         QTextCursor cut(Text2->document());
         cut.setPosition(at);
-        m_cuts.append(cut);
+        m_cuts.append({cut, at});
     }
     edit.endEditBlock();
 }
@@ -234,11 +235,30 @@ QList<int> ArticleBoxes::cuts() const
     // A cut whose mark was deleted is no cut any more.
     QList<int> at;
     const QTextDocument* doc = Text2->document();
-    for (const QTextCursor& cut : m_cuts) {
-        if (doc->characterAt(cut.position()) == QChar::ParagraphSeparator && (at.isEmpty() || at.last() < cut.position()))
-            at.append(cut.position());
+    for (const Cut& cut : m_cuts) {
+        const int p = cut.at.position();
+        if (doc->characterAt(p) == QChar::ParagraphSeparator && (at.isEmpty() || at.last() < p))
+            at.append(p);
     }
     return at;
+}
+
+void ArticleBoxes::changed(int from, int removed, int added)
+{
+    // A mark inside text that was taken out went with it: its cursor now stands on whatever
+    // followed, which may be a line break of the text's own. A change of marks alone (the
+    // search's) moves nothing.
+    qsizetype kept = 0;
+    for (Cut& cut : m_cuts) {
+        const int now = cut.at.position();
+        const bool inside = removed > 0 && cut.before >= from && cut.before < from + removed;
+        const bool formatOnly = removed == added && now == cut.before;
+        if (inside && !formatOnly)
+            continue;
+        cut.before = now;
+        m_cuts[kept++] = cut;
+    }
+    m_cuts.resize(kept);
 }
 
 QString ArticleBoxes::subject() const

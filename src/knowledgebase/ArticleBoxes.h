@@ -70,6 +70,14 @@ private:
     QString m_lineBreak = QStringLiteral("\n");
     // A paragraph of more than a few thousand characters is laid out whole at every change; the
     // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own
-    // that the body leaves out. Each cursor stands on one and moves with the edits around it.
-    QList<QTextCursor> m_cuts;
+    // that the body leaves out. Each cursor stands on one and moves with the edits around it;
+    // beside it where it stood before the last change, to tell a mark deleted with the text
+    // around it from one that moved.
+    struct Cut
+    {
+        QTextCursor at;
+        int before = 0;
+    };
+    QList<Cut> m_cuts;
+    void changed(int from, int removed, int added);
 };

@@ -321,6 +321,10 @@ private Q_SLOTS:
         }
         QTest::newRow("CR LF lines") << lines + QStringLiteral("last line\nwith a lone LF");
         QTest::newRow("one paragraph") << paragraph;
+        QString longLines;
+        for (int i = 0; i < 12; ++i)
+            longLines += QString(QStringLiteral("heat pumps and valves ")).repeated(300) + QStringLiteral("\r\n");
+        QTest::newRow("long CR LF lines") << longLines + QStringLiteral("end");
     }
 
     void longArticle()
@@ -372,6 +376,24 @@ private Q_SLOTS:
             expectedBody.chop(1);   // left behind with the focus
         QCOMPARE(now.size(), expectedBody.size());
         QVERIFY(now == expectedBody);
+
+        // Text deleted from before a cut up to a line break of the article's own keeps the break.
+        const QTextBlock first = doc->firstBlock();
+        const QTextBlock second = first.next();
+        const int start = first.length() - 1 - 5;
+        const int removed = 5 + int(second.text().size());
+        const qsizetype firstBreak = now.indexOf(u'\n');
+        if (firstBreak < 0 || firstBreak > first.length()) {
+            QTextCursor cut(doc);
+            cut.setPosition(start);
+            cut.setPosition(second.position() + second.length() - 1, QTextCursor::KeepAnchor);
+            box->setTextCursor(cut);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+            QString expectedAfter = now;
+            expectedAfter.remove(start, removed);
+            QVERIFY(stored(id, "Knowledge") == expectedAfter);
+        }
         dialogs().answer(MsgAnswer::vbNo);
     }
 
