@@ -4,9 +4,10 @@
 //     statements into a file (on a connection opened once);
 //   - a click on a column heading, from the mouse to the list drawn again in its new order, beside
 //     the same query in process; the columns taken in turn over the rounds;
-//   - a long article, from the double-click on its row to its first text drawn, and to a key
-//     typed at that moment standing in the box; and the longest the program's events waited
-//     from the first text until the article was whole in the box.
+//   - two long articles (10 MB, in lines and in one paragraph, in turn), from the double-click on
+//     the row to the first text drawn and to a key typed at that moment drawn in the box, and the
+//     longest the program's events waited from the first text until the article was whole in
+//     the box; goals 1 s, 1 s and 0.1 s. The last search term stays highlighted, as it would.
 //
 //   bench_kb [COUNT] [MEGABYTES] [ROUNDS]
 #include "ArticleGenerator.h"
@@ -247,7 +248,7 @@ int main(int argc, char** argv)
     auto* shown = list->findChild<QLabel*>(QStringLiteral("Label3"));
     auto* view = list->findChild<QTreeView*>(QStringLiteral("ListView1"));
     runUntil([list] { return list->isVisible(); });
-    std::printf("%d articles and one of %d MB, %d rounds, load %.2f\n", count, megabytes, runs, BenchTools::loadAverage());
+    std::printf("%d articles and two of %d MB, %d rounds, load %.2f\n", count, megabytes, runs, BenchTools::loadAverage());
 
     for (const char* term : {ArticleGenerator::RareWord, ArticleGenerator::CommonWord}) {
         const QString t = QString::fromLatin1(term);
