@@ -333,10 +333,9 @@ int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& ter
     mark.setFontWeight(QFont::Bold);
     mark.setForeground(QColor(0, 0, 255));
     // Found in the text itself, as the document's own search finds it (a blank also matches a
-    // no-break space), and marked in one edit: a cursor placed outside an edit lays its
-    // paragraph out, which for a long article is most of the opening. The marks are no step
-    // for Undo to take back.
-    // The box's own marks are left out of the text searched, so that a term cut in two is found.
+    // no-break space), without the box's own cuts, so that a term cut in two is found; and
+    // marked in one edit: a cursor placed outside an edit lays its paragraph out, which for a
+    // long article is most of the opening. The marks are no step for Undo to take back.
     QString text = withoutCuts(doc->toRawText(), cuts);
     text.replace(QChar::Nbsp, u' ');
     // A cut stands before the character of the text searched that follows it there.
