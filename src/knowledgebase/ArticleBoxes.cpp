@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
@@ -16,6 +17,7 @@
 #include <QTextEdit>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -143,6 +145,47 @@ QString withoutCuts(QString raw, const QList<int>& cuts)
     return text;
 }
 
+// The body box, whose copies leave out the cuts it made in long paragraphs.
+class ArticleBody final : public QPlainTextEdit
+{
+public:
+    ArticleBody(QWidget* parent, std::function<QList<int>()> cuts)
+        : QPlainTextEdit(parent)
+        , m_cuts(std::move(cuts))
+    {
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor selected = textCursor();
+        const int from = selected.selectionStart();
+        const int to = selected.selectionEnd();
+        QList<int> inside;
+        for (int at : m_cuts()) {
+            if (at >= from && at < to)
+                inside.append(at - from);
+        }
+        if (inside.isEmpty())
+            return QPlainTextEdit::createMimeDataFromSelection();
+        // As a copy gives plain text: a line break for each paragraph or line mark, a blank
+        // for a no-break space.
+        QString text = withoutCuts(document()->toRawText().mid(from, to - from), inside);
+        for (QChar& c : text) {
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = u'\n';
+            else if (c == QChar::Nbsp)
+                c = u' ';
+        }
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+
+private:
+    std::function<QList<int>()> m_cuts;
+};
+
 } // namespace
 
 ArticleBoxes::ArticleBoxes(QWidget* content)
@@ -177,7 +220,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     grid->addWidget(label(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
-    Text2 = new QPlainTextEdit(content);
+    Text2 = new ArticleBody(content, [this] { return cuts(); });
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
     Text2->setTabChangesFocus(true);

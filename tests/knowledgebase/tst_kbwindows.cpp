@@ -18,7 +18,9 @@
 #include "support/WindowOver.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -350,6 +352,19 @@ private Q_SLOTS:
         const int expected = int(body.count(QStringLiteral("pumps and"))) * 9;
         QVERIFY(marked >= expected && marked <= expected + int(body.count(QStringLiteral("pumps and")) / 400 + 1));
         QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+
+        // A copy across a cut holds the text as it is, without a line break there.
+        const int cutAt = doc->firstBlock().length() - 1;
+        const qsizetype lineEnd = body.indexOf(u'\r');
+        if (lineEnd < 0 || lineEnd > cutAt) {
+            QTextCursor across(doc);
+            across.setPosition(cutAt - 3);
+            across.setPosition(cutAt + 4, QTextCursor::KeepAnchor);
+            box->setTextCursor(across);
+            box->copy();
+            QCOMPARE(QGuiApplication::clipboard()->text(), body.mid(cutAt - 3, 6));
+            box->moveCursor(QTextCursor::Start);
+        }
 
         // Only the subject changed: the body is stored as it was read.
         child<QTextEdit>(f, "Text1")->setFocus();
