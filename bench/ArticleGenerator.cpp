@@ -40,21 +40,32 @@ void generate(const ArticleGeneratorOptions& o)
 
     QRandomGenerator random(o.seed);
     const auto pick = [&random](const QStringList& list) { return list.at(int(random.bounded(quint32(list.size())))); };
+    const auto fill = [&](QString& body, qsizetype target) {
+        while (body.size() < target) {
+            body += pick(words);
+            body += random.bounded(5u) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        }
+    };
     const QDate today = Clock::today();
     Database::WriteTransaction transaction(db);
     for (int i = 0; i < o.count; ++i) {
         const QString thing = pick(things);
         QString body;
-        const int target = 300 + int(random.bounded(2700u));
-        while (body.size() < target) {
-            body += pick(words);
-            body += random.bounded(5u) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
-        }
+        fill(body, 300 + int(random.bounded(2700u)));
         if (random.bounded(1000u) == 0)
             body += QStringLiteral(" Coat the threads with %1 paste.").arg(QLatin1String(RareWord));
         db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
                 QVariantList{QString(pick(verbs) + u' ' + thing + QStringLiteral(" #") + QString::number(i + 1)), pick(categories),
                              today.addDays(-qint64(random.bounded(3650u))).toString(Qt::ISODate), body});
+    }
+    if (o.longMegabytes > 0) {
+        QString body;
+        body.reserve(qsizetype(o.longMegabytes) * 1024 * 1024 + 100);
+        fill(body, qsizetype(o.longMegabytes) * 1024 * 1024);
+        const QString insert = QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)");
+        db.exec(insert, QVariantList{QString::fromLatin1(LongSubject), categories.first(), today.toString(Qt::ISODate), body});
+        body.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        db.exec(insert, QVariantList{QString::fromLatin1(LongParagraphSubject), categories.first(), today.toString(Qt::ISODate), body});
     }
     transaction.commit();
 }

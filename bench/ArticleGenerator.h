@@ -10,12 +10,18 @@ struct ArticleGeneratorOptions
     QString folder;        // laid out by the installation-folder maker when needed
     int count = 100;
     quint32 seed = 20261215;
+    // Two more articles after the others, their bodies this many megabytes (0: none): the
+    // subject LongSubject with lines as long as the other bodies' lines, and LongParagraphSubject
+    // with the same text in one paragraph.
+    int longMegabytes = 0;
 };
 
 namespace ArticleGenerator {
 
 inline constexpr auto RareWord = "zirconium";
 inline constexpr auto CommonWord = "valve";
+inline constexpr auto LongSubject = "Building manual, every system";
+inline constexpr auto LongParagraphSubject = "Building manual, pasted in one paragraph";
 
 // Raises VbError when the folder cannot be made or its work.mdb already holds articles.
 void generate(const ArticleGeneratorOptions& options);

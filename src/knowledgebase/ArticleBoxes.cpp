@@ -10,10 +10,15 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+
+#include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -30,17 +35,157 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* b
     return l;
 }
 
-// Blanks at either end, and only blanks (line breaks inside the body stay).
-QString trimBlanks(const QString& text)
+QTextDocument* documentOf(QObject* box)
 {
-    qsizetype from = 0;
-    qsizetype to = text.size();
-    while (from < to && text.at(from) == u' ')
-        ++from;
-    while (to > from && text.at(to - 1) == u' ')
-        --to;
-    return text.mid(from, to - from);
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->document();
+    return static_cast<QTextEdit*>(box)->document();
 }
+
+// Takes the blanks, and only blanks, off either end of the box's text (line breaks inside stay),
+// in place: the rest keeps its marks and is not laid out again.
+void trimBlanks(QObject* box)
+{
+    QTextDocument* doc = documentOf(box);
+    const int length = doc->characterCount() - 1;   // without the closing paragraph mark
+    int from = 0;
+    while (from < length && doc->characterAt(from) == u' ')
+        ++from;
+    int to = length;
+    while (to > from && doc->characterAt(to - 1) == u' ')
+        --to;
+    if (from == 0 && to == length)
+        return;
+    const QSignalBlocker quiet(box);
+    QTextCursor cut(doc);
+    cut.beginEditBlock();
+    cut.setPosition(to);
+    cut.setPosition(length, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.setPosition(0);
+    cut.setPosition(from, QTextCursor::KeepAnchor);
+    cut.removeSelectedText();
+    cut.endEditBlock();
+}
+
+// Whether the document's raw text (a paragraph mark for each line break) is `text`, whose line
+// breaks may be CR LF, LF or CR.
+bool holds(const QString& raw, const QString& text)
+{
+    qsizetype i = 0;
+    qsizetype j = 0;
+    while (i < raw.size() && j < text.size()) {
+        const QChar r = raw.at(i++);
+        const QChar t = text.at(j++);
+        if (r != QChar::ParagraphSeparator) {
+            if (r != t)
+                return false;
+        } else if (t == u'\r') {
+            if (j < text.size() && text.at(j) == u'\n')
+                ++j;
+        } else if (t != u'\n' && t != QChar::ParagraphSeparator) {
+            return false;
+        }
+    }
+    return i == raw.size() && j == text.size();
+}
+
+// The longest piece of a paragraph the body box lays out, and how far back from there a blank is
+// looked for to cut after.
+constexpr qsizetype PieceLength = 4096;
+constexpr qsizetype BlankReach = 512;
+
+// The text as the box holds it (one paragraph mark for each CR LF, LF or CR), with a mark added in
+// every paragraph longer than a piece; `cuts` gets the box's positions of the added marks.
+QString piecesOf(const QString& text, QList<int>& cuts)
+{
+    QString shown;
+    shown.reserve(text.size() + text.size() / PieceLength + 1);
+    qsizetype run = 0;   // characters since the last paragraph mark
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QChar c = text.at(i);
+        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            shown.append(QChar::ParagraphSeparator);
+            run = 0;
+            continue;
+        }
+        if (run >= PieceLength && !c.isLowSurrogate()) {
+            // Cut after the last blank within reach, or here when there is none.
+            qsizetype at = shown.size();
+            for (qsizetype back = shown.size(); back > shown.size() - BlankReach; --back) {
+                if (shown.at(back - 1) == u' ') {
+                    at = back;
+                    break;
+                }
+            }
+            shown.insert(at, QChar::ParagraphSeparator);
+            cuts.append(int(at));
+            run = shown.size() - at - 1;
+        }
+        shown.append(c);
+        ++run;
+    }
+    return shown;
+}
+
+// The box's raw text without the marks at `cuts` (in order).
+QString withoutCuts(QString raw, const QList<int>& cuts)
+{
+    if (cuts.isEmpty())
+        return raw;
+    QString text;
+    text.reserve(raw.size() - cuts.size());
+    qsizetype from = 0;
+    for (int at : cuts) {
+        text.append(QStringView(raw).mid(from, at - from));
+        from = at + 1;
+    }
+    text.append(QStringView(raw).mid(from));
+    return text;
+}
+
+// The body box, whose copies leave out the cuts it made in long paragraphs.
+class ArticleBody final : public QPlainTextEdit
+{
+public:
+    ArticleBody(QWidget* parent, std::function<QList<int>()> cuts)
+        : QPlainTextEdit(parent)
+        , m_cuts(std::move(cuts))
+    {
+    }
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override
+    {
+        const QTextCursor selected = textCursor();
+        const int from = selected.selectionStart();
+        const int to = selected.selectionEnd();
+        QList<int> inside;
+        for (int at : m_cuts()) {
+            if (at >= from && at < to)
+                inside.append(at - from);
+        }
+        if (inside.isEmpty())
+            return QPlainTextEdit::createMimeDataFromSelection();
+        // As a copy gives plain text: a line break for each paragraph or line mark, a blank
+        // for a no-break space.
+        QString text = withoutCuts(document()->toRawText().mid(from, to - from), inside);
+        for (QChar& c : text) {
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
+                c = u'\n';
+            else if (c == QChar::Nbsp)
+                c = u' ';
+        }
+        auto* data = new QMimeData;
+        data->setText(text);
+        return data;
+    }
+
+private:
+    std::function<QList<int>()> m_cuts;
+};
 
 } // namespace
 
@@ -76,10 +221,9 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     grid->addWidget(label(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
-    Text2 = new QTextEdit(content);
+    Text2 = new ArticleBody(content, [this] { return cuts(); });
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
-    Text2->setAcceptRichText(false);
     Text2->setTabChangesFocus(true);
     Text2->setMinimumSize(px(7695), px(4455));
     grid->addWidget(label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), Text2), 2, 0, Qt::AlignTop);
@@ -90,7 +234,8 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
                        static_cast<QObject*>(Combo1->lineEdit())})
         o->installEventFilter(this);
     connect(Text1, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
-    connect(Text2, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Text2, &QPlainTextEdit::textChanged, this, &ArticleBoxes::edited);
+    connect(Text2->document(), &QTextDocument::contentsChange, this, &ArticleBoxes::changed);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &ArticleBoxes::edited);
     connect(Combo1, &QComboBox::activated, this, &ArticleBoxes::edited);
 }
@@ -113,7 +258,51 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     const int index = Combo1->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(index);
     Combo1->setEditText(category);
-    Text2->setPlainText(body);
+    m_shownBody = body;
+    m_lineBreak = body.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_cuts.clear();
+    QList<int> cuts;
+    Text2->setPlainText(piecesOf(body, cuts));
+    // Cursors placed inside an edit lay nothing out.
+    QTextCursor edit(Text2->document());
+    edit.beginEditBlock();
+    for (int at : cuts) {
+        QTextCursor cut(Text2->document());
+        cut.setPosition(at);
+        m_cuts.append({cut, at});
+    }
+    edit.endEditBlock();
+}
+
+QList<int> ArticleBoxes::cuts() const
+{
+    // A cut whose mark was deleted is no cut any more.
+    QList<int> at;
+    const QTextDocument* doc = Text2->document();
+    for (const Cut& cut : m_cuts) {
+        const int p = cut.at.position();
+        if (doc->characterAt(p) == QChar::ParagraphSeparator && (at.isEmpty() || at.last() < p))
+            at.append(p);
+    }
+    return at;
+}
+
+void ArticleBoxes::changed(int from, int removed, int added)
+{
+    // A mark inside text that was taken out went with it: its cursor now stands on whatever
+    // followed, which may be a line break of the text's own. A change of marks alone (the
+    // search's) moves nothing.
+    qsizetype kept = 0;
+    for (Cut& cut : m_cuts) {
+        const int now = cut.at.position();
+        const bool inside = removed > 0 && cut.before >= from && cut.before < from + removed;
+        const bool formatOnly = removed == added && now == cut.before;
+        if (inside && !formatOnly)
+            continue;
+        cut.before = now;
+        m_cuts[kept++] = cut;
+    }
+    m_cuts.resize(kept);
 }
 
 QString ArticleBoxes::subject() const
@@ -128,7 +317,15 @@ QString ArticleBoxes::category() const
 
 QString ArticleBoxes::body() const
 {
-    return Text2->toPlainText();
+    QString text = withoutCuts(Text2->document()->toRawText(), cuts());
+    if (holds(text, m_shownBody))
+        return m_shownBody;
+    // A line break typed with Shift is a line break all the same.
+    for (QChar& c : text) {
+        if (c == QChar::LineSeparator)
+            c = QChar::ParagraphSeparator;
+    }
+    return text.replace(QChar::ParagraphSeparator, m_lineBreak);
 }
 
 bool ArticleBoxes::complete(bool shortCategory)
@@ -163,20 +360,49 @@ bool ArticleBoxes::complete(bool shortCategory)
 
 int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
 {
+    return highlight(box, box->document(), term, {});
+}
+
+int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
+{
+    return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
+}
+
+int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term, const QList<int>& cuts)
+{
     if (term.isEmpty())
         return 0;
     const QSignalBlocker quiet(box);
-    QTextDocument* doc = box->document();
     QTextCharFormat mark;
     mark.setFontWeight(QFont::Bold);
     mark.setForeground(QColor(0, 0, 255));
+    // Found in the text itself, as the document's own search finds it (a blank also matches a
+    // no-break space), without the box's own cuts, so that a term cut in two is found; and
+    // marked in one edit: a cursor placed outside an edit lays its paragraph out, which for a
+    // long article is most of the opening. The marks are no step for Undo to take back.
+    QString text = withoutCuts(doc->toRawText(), cuts);
+    text.replace(QChar::Nbsp, u' ');
+    // A cut stands before the character of the text searched that follows it there.
+    QList<qsizetype> before;
+    for (int k = 0; k < cuts.size(); ++k)
+        before.append(cuts.at(k) - k);
+    const auto inBox = [&before](qsizetype at) {
+        return int(at + (std::upper_bound(before.cbegin(), before.cend(), at) - before.cbegin()));
+    };
+    const bool undo = doc->isUndoRedoEnabled();
+    doc->setUndoRedoEnabled(false);
+    QTextCursor at(doc);
+    at.beginEditBlock();
     int count = 0;
-    QTextCursor at = doc->find(term, 0);
-    while (!at.isNull()) {
+    for (qsizetype from = text.indexOf(term, 0, Qt::CaseInsensitive); from >= 0;
+         from = text.indexOf(term, from + term.size(), Qt::CaseInsensitive)) {
+        at.setPosition(inBox(from));
+        at.setPosition(inBox(from + term.size() - 1) + 1, QTextCursor::KeepAnchor);
         at.mergeCharFormat(mark);
         ++count;
-        at = doc->find(term, at.selectionEnd());
     }
+    at.endEditBlock();
+    doc->setUndoRedoEnabled(undo);
     return count;
 }
 
@@ -202,13 +428,7 @@ bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
         }
     } else if (event->type() == QEvent::FocusOut && !inCategory && LeaveWatch::byPerson(event)) {
         // Switching windows mid-sentence keeps the blank just typed.
-        auto* box = static_cast<QTextEdit*>(watched);
-        const QString text = box->toPlainText();
-        const QString trimmed = trimBlanks(text);
-        if (trimmed != text) {
-            const QSignalBlocker quiet(box);
-            box->setPlainText(trimmed);
-        }
+        trimBlanks(watched);
     }
     return QObject::eventFilter(watched, event);
 }

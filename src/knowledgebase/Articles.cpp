@@ -10,6 +10,8 @@
 
 #include <algorithm>
 
+#include <sqlite3.h>
+
 namespace Articles {
 
 namespace {
@@ -68,7 +70,25 @@ Statement searchStatement(Database& db, const QString& term, int column, int dir
 
 std::optional<Article> load(Database& db, qint64 id)
 {
-    QSqlQuery q = db.exec(QStringLiteral("SELECT ID, Subject, Category, Knowledge, AddDate FROM KnowledgeBase WHERE ID = ?"), {id});
+    const QString sql = QStringLiteral("SELECT ID, Subject, Category, Knowledge, AddDate FROM KnowledgeBase WHERE ID = ?");
+    // Straight from the engine's UTF-8: a body of megabytes is read in a fraction of the time it
+    // takes as a value of the driver's.
+    std::optional<Article> raw;
+    const auto text = [](sqlite3_stmt* stmt, int column) {
+        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, column));
+    };
+    if (db.eachRawRow(sql, {id}, [&](sqlite3_stmt* stmt) {
+            Article a;
+            a.id = sqlite3_column_int64(stmt, 0);
+            a.subject = text(stmt, 1);
+            a.category = text(stmt, 2);
+            a.knowledge = text(stmt, 3);
+            a.added = QDate::fromString(text(stmt, 4), Qt::ISODate);
+            raw = std::move(a);
+        }))
+        return raw;
+    QSqlQuery q = db.exec(sql, {id});
     if (!q.next())
         return std::nullopt;
     Article a;

@@ -27,7 +27,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-// The list's rows as read: the record number, subject, date as shown and category.
+#include <sqlite3.h>
+
+// The list's rows as the engine gives them: every value's UTF-8 in one buffer, turned into text
+// only for the rows drawn, so that a click on a heading costs about the query it runs.
 class ArticleRows final : public QAbstractTableModel
 {
 public:
@@ -36,14 +39,49 @@ public:
     {
     }
 
-    void setRows(QList<QStringList> rows)
+    // Runs the statement and shows its rows; the number of rows. A refused statement raises
+    // VbError and leaves the rows as they were.
+    int read(Database& db, const Articles::Statement& statement)
     {
+        QByteArray text;
+        QList<Row> rows;
+        text.reserve(m_text.size());
+        rows.reserve(m_rows.size());
+        const auto append = [&text](const char* bytes, qsizetype size) {
+            const auto at = qint32(text.size());
+            text.append(bytes, size);
+            return at;
+        };
+        const bool raw = db.eachRawRow(statement.sql, statement.params, [&](sqlite3_stmt* stmt) {
+            Row row;
+            row.id = sqlite3_column_int64(stmt, 0);
+            for (int c = 1; c <= 3; ++c) {
+                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));   // NULL: none
+                row.at[c - 1] = append(bytes, sqlite3_column_bytes(stmt, c));
+            }
+            row.end = qint32(text.size());
+            rows.append(row);
+        });
+        if (!raw) {
+            for (const QStringList& values : db.textRows(statement.sql, statement.params)) {
+                Row row;
+                row.id = values.at(0).toLongLong();
+                for (int c = 1; c <= 3; ++c) {
+                    const QByteArray utf8 = values.at(c).toUtf8();
+                    row.at[c - 1] = append(utf8.constData(), utf8.size());
+                }
+                row.end = qint32(text.size());
+                rows.append(row);
+            }
+        }
         beginResetModel();
+        m_text = std::move(text);
         m_rows = std::move(rows);
         endResetModel();
+        return int(m_rows.size());
     }
 
-    qint64 recordNumber(int row) const { return m_rows.at(row).at(0).toLongLong(); }
+    qint64 recordNumber(int row) const { return m_rows.at(row).id; }
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
     int columnCount(const QModelIndex& parent = QModelIndex()) const override { return parent.isValid() ? 0 : 4; }
@@ -52,7 +90,17 @@ public:
     {
         if (role != Qt::DisplayRole || !index.isValid())
             return QVariant();
-        return m_rows.at(index.row()).at(index.column());
+        const Row& row = m_rows.at(index.row());
+        if (index.column() == 0)
+            return QString::number(row.id);
+        const QByteArrayView value = this->value(row, index.column());
+        if (index.column() != 2)
+            return QString::fromUtf8(value);
+        // Many articles share a day.
+        auto date = m_dates.constFind(value.toByteArray());
+        if (date == m_dates.constEnd())
+            date = m_dates.insert(value.toByteArray(), Articles::shownDate(QVariant(QString::fromUtf8(value))));
+        return *date;
     }
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
@@ -65,7 +113,25 @@ public:
     }
 
 private:
-    QList<QStringList> m_rows;
+    // Where the subject, date and category of a row start in the buffer; each ends where the
+    // next one starts, the last at `end`.
+    struct Row
+    {
+        qint64 id = 0;
+        qint32 at[3] = {};
+        qint32 end = 0;
+    };
+
+    QByteArrayView value(const Row& row, int column) const
+    {
+        const qint32 from = row.at[column - 1];
+        const qint32 to = column == 3 ? row.end : row.at[column];
+        return QByteArrayView(m_text.constData() + from, to - from);
+    }
+
+    QByteArray m_text;
+    QList<Row> m_rows;
+    mutable QHash<QByteArray, QString> m_dates;   // stored dates as shown
 };
 
 namespace {
@@ -189,17 +255,9 @@ void Form40::failed(const VbError& error)
 
 int Form40::fill(const Articles::Statement& statement)
 {
-    // Read whole before the list is touched, so that a refused statement leaves the list as it was.
-    QList<QStringList> rows = m_main.conn.textRows(statement.sql, statement.params);
-    for (QStringList& row : rows) {
-        auto date = m_dates.constFind(row.at(2));
-        if (date == m_dates.constEnd())
-            date = m_dates.insert(row.at(2), Articles::shownDate(QVariant(row.at(2))));
-        row[2] = *date;
-    }
-    m_rows->setRows(std::move(rows));
-    Label3->setText(QString::number(m_rows->rowCount()));
-    return m_rows->rowCount();
+    const int rows = m_rows->read(m_main.conn, statement);
+    Label3->setText(QString::number(rows));
+    return rows;
 }
 
 void Form40::fncReloadListBox()

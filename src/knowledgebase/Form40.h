@@ -2,7 +2,6 @@
 
 #include "knowledgebase/Articles.h"
 
-#include <QHash>
 #include <QWidget>
 
 class MainContext;
@@ -65,7 +64,6 @@ private:
 
     QTreeView* ListView1 = nullptr;
     ArticleRows* m_rows = nullptr;
-    QHash<QString, QString> m_dates;   // stored dates as shown: many articles share a day
     QLabel* Label3 = nullptr;
     QPushButton* Command1 = nullptr;
     QPushButton* Command2 = nullptr;

@@ -22,6 +22,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTextCursor>
+#include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
@@ -134,8 +135,8 @@ bool Form41::load()
     Command1->setEnabled(false);
     Command2->setEnabled(m_main.userHas(MainContext::Right::Administrator));
     if (!m_list.search.isEmpty()) {
-        ArticleBoxes::HighlightText(m_boxes->Text1, m_list.search);
-        ArticleBoxes::HighlightText(m_boxes->Text2, m_list.search);
+        m_boxes->HighlightText(m_boxes->Text1, m_list.search);
+        m_boxes->HighlightText(m_boxes->Text2, m_list.search);
         Command1->setEnabled(false);
         QTextCursor start = m_boxes->Text2->textCursor();
         start.setPosition(0);

@@ -19,8 +19,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
@@ -32,7 +34,10 @@
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QTreeView>
 
@@ -72,7 +77,8 @@ private:
         return out;
     }
 
-    static void typeAtEnd(QTextEdit* box, const QString& text)
+    template <class Box>
+    static void typeAtEnd(Box* box, const QString& text)
     {
         box->moveCursor(QTextCursor::End);
         QTest::keyClicks(box, text);
@@ -180,6 +186,34 @@ private Q_SLOTS:
         QCOMPARE(child<QLabel>(list, "Label3")->text(), QStringLiteral("0"));
     }
 
+    // The list shows the stored text as it is, an empty value as an empty cell, and knows each
+    // row's article after a sort.
+    void listRowsAsStored()
+    {
+        const qint64 plain = addArticle(QStringLiteral("Zulu"), QStringLiteral("Heat"), QStringLiteral("x"), QStringLiteral("2025-03-04"));
+        const qint64 accented = addArticle(QStringLiteral("\u00d6lheizung \u2013 W\u00e4rme \U0001F525"), QStringLiteral("K\u00e4lte"),
+                                           QStringLiteral("x"), QStringLiteral("2024-01-01"));
+        db().exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES ('Attic', NULL, NULL, 'x')"));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        QCOMPARE(column(list, 1), (QStringList{"Attic", "Zulu", QStringLiteral("\u00d6lheizung \u2013 W\u00e4rme \U0001F525")}));
+        QCOMPARE(column(list, 2), (QStringList{"", "3/4/2025", "1/1/2024"}));
+        QCOMPARE(column(list, 3), (QStringList{"", "Heat", QStringLiteral("K\u00e4lte")}));
+        QCOMPARE(column(list, 0).mid(1), (QStringList{QString::number(plain), QString::number(accented)}));
+        clickHeader(list, 2);   // by date, ascending: the empty date first
+        QCOMPARE(column(list, 0).mid(1), (QStringList{QString::number(accented), QString::number(plain)}));
+        auto* view = child<QTreeView>(list, "ListView1");
+        view->setCurrentIndex(view->model()->index(1, 1));
+        qint64 opened = 0;
+        QTimer::singleShot(0, [&] {
+            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
+            opened = f ? f->recordNumber() : -1;
+            if (f)
+                f->close();
+        });
+        list->ListView1_DblClick();
+        QCOMPARE(opened, accented);
+    }
+
     // A double-click opens the article modally; its Exit refills the list, which shows the new date.
     void openFromList()
     {
@@ -192,7 +226,7 @@ private Q_SLOTS:
             auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
             QVERIFY(f && f->isVisible());
             seen = f->windowTitle();
-            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" more"));
+            typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" more"));
             dialogs().answer(MsgAnswer::vbYes);
             QTest::mouseClick(child<QPushButton>(f, "Command3"), Qt::LeftButton);
         });
@@ -249,13 +283,13 @@ private Q_SLOTS:
         QVERIFY(f);
         QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
         if (edit == QLatin1String("type"))
-            typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+            typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" twice"));
         else if (edit == QLatin1String("subject"))
             child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("   "));
         else if (edit == QLatin1String("category"))
             child<QComboBox>(f, "Combo1")->setCurrentIndex(-1);
         else if (edit == QLatin1String("body"))
-            child<QTextEdit>(f, "Text2")->clear();
+            child<QPlainTextEdit>(f, "Text2")->clear();
         for (int a : answers)
             dialogs().answer(MsgAnswer(a));
         m_main->forced = forced;
@@ -278,6 +312,108 @@ private Q_SLOTS:
             f->setList({});
     }
 
+    // A long body opens without being laid out whole, also one long paragraph, which the box
+    // holds in pieces; saved, it is stored exactly as read, or with what was typed (and the end
+    // blanks trimmed on leaving the box) and its own CR LF line breaks, never with the pieces.
+    void longArticle_data()
+    {
+        QTest::addColumn<QString>("body");
+        QString lines, paragraph;
+        for (int i = 0; i < 4000; ++i) {
+            lines += QStringLiteral("Line %1 of the manual,\u00a0 heat pumps first.  \r\n").arg(i);
+            paragraph += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+        }
+        QTest::newRow("CR LF lines") << lines + QStringLiteral("last line\nwith a lone LF");
+        QTest::newRow("one paragraph") << paragraph;
+        QString longLines;
+        for (int i = 0; i < 12; ++i)
+            longLines += QString(QStringLiteral("heat pumps and valves ")).repeated(300) + QStringLiteral("\r\n");
+        QTest::newRow("long CR LF lines") << longLines + QStringLiteral("end");
+    }
+
+    void longArticle()
+    {
+        QFETCH(QString, body);
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded, QStringLiteral("pumps and"));
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QVERIFY(doc->blockCount() > 20);
+        QCOMPARE(doc->findBlockByNumber(doc->blockCount() / 2).layout()->lineCount(), 0);   // not laid out until scrolled to
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.length() < 5000, "a paragraph held whole");
+        // Every occurrence marked, also where the box cut the paragraph.
+        int marked = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            for (const QTextLayout::FormatRange& r : b.textFormats())
+                marked += r.format.fontWeight() == QFont::Bold ? r.length : 0;
+        }
+        const int expected = int(body.count(QStringLiteral("pumps and"))) * 9;
+        QVERIFY(marked >= expected && marked <= expected + int(body.count(QStringLiteral("pumps and")) / 400 + 1));
+        QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
+
+        // A copy across a cut holds the text as it is, without a line break there.
+        const int cutAt = doc->firstBlock().length() - 1;
+        const qsizetype lineEnd = body.indexOf(u'\r');
+        if (lineEnd < 0 || lineEnd > cutAt) {
+            QTextCursor across(doc);
+            across.setPosition(cutAt - 3);
+            across.setPosition(cutAt + 4, QTextCursor::KeepAnchor);
+            box->setTextCursor(across);
+            box->copy();
+            QCOMPARE(QGuiApplication::clipboard()->text(), body.mid(cutAt - 3, 6));
+            box->moveCursor(QTextCursor::Start);
+        }
+
+        // Only the subject changed: the body is stored as it was read.
+        child<QTextEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+        QVERIFY(stored(id, "Knowledge") == body);
+
+        // A key typed at the start, and one at the end of the box's first piece.
+        box->setFocus();
+        box->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(box, QStringLiteral("Y"));
+        const int pieceEnd = doc->firstBlock().length() - 1;
+        QTextCursor endOfPiece(doc);
+        endOfPiece.setPosition(pieceEnd);
+        box->setTextCursor(endOfPiece);
+        QTest::keyClicks(box, QStringLiteral("Z"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QString expectedBody = u'Y' + body;
+        expectedBody.insert(pieceEnd, u'Z');
+        expectedBody.replace(QStringLiteral("\nwith"), QStringLiteral("\r\nwith"));   // breaks as the article's own
+        const QString now = stored(id, "Knowledge");
+        while (expectedBody.endsWith(u' '))
+            expectedBody.chop(1);   // left behind with the focus
+        QCOMPARE(now.size(), expectedBody.size());
+        QVERIFY(now == expectedBody);
+
+        // Text deleted from before a cut up to a line break of the article's own keeps the break.
+        const QTextBlock first = doc->firstBlock();
+        const QTextBlock second = first.next();
+        const int start = first.length() - 1 - 5;
+        const int removed = 5 + int(second.text().size());
+        const qsizetype firstBreak = now.indexOf(u'\n');
+        if (firstBreak < 0 || firstBreak > first.length()) {
+            QTextCursor cut(doc);
+            cut.setPosition(start);
+            cut.setPosition(second.position() + second.length() - 1, QTextCursor::KeepAnchor);
+            box->setTextCursor(cut);
+            QTest::keyClick(box, Qt::Key_Delete);
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+            QString expectedAfter = now;
+            expectedAfter.remove(start, removed);
+            QVERIFY(stored(id, "Knowledge") == expectedAfter);
+        }
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
     // The last search term shows bold and blue in subject and body, for the eye only.
     void highlighting()
     {
@@ -286,8 +422,8 @@ private Q_SLOTS:
                                      QStringLiteral("2025-01-01"));
         int reloaded = 0;
         Form41* f = article(id, &reloaded, QStringLiteral("heat"));
-        auto* body = child<QTextEdit>(f, "Text2");
-        const auto marked = [](QTextEdit* box, int at) {
+        auto* body = child<QPlainTextEdit>(f, "Text2");
+        const auto marked = [](auto* box, int at) {
             QTextCursor c(box->document());
             c.setPosition(at + 1);
             return c.charFormat().fontWeight() == QFont::Bold && c.charFormat().foreground().color() == QColor(0, 0, 255);
@@ -350,7 +486,7 @@ private Q_SLOTS:
         const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Relight"), QStringLiteral("2025-01-01"));
         Form41* f = article(id, &reloaded);
         db().exec(QStringLiteral("DELETE FROM KnowledgeBase WHERE ID = ?"), {id});
-        typeAtEnd(child<QTextEdit>(f, "Text2"), QStringLiteral(" twice"));
+        typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" twice"));
         dialogs().answer(MsgAnswer::vbNo);
         f->Command1_Click();
         QVERIFY(child<QPushButton>(f, "Command1")->isEnabled());   // nothing saved, still to save
@@ -381,7 +517,7 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QString());
         QCOMPARE(combo->itemText(0), QStringLiteral("heat"));
         child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
-        child<QTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
+        child<QPlainTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Missing Category"));
         QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
@@ -402,7 +538,7 @@ private Q_SLOTS:
     {
         auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
         f->show();
-        auto* body = child<QTextEdit>(f, "Text2");
+        auto* body = child<QPlainTextEdit>(f, "Text2");
         body->setPlainText(QStringLiteral("Clear them "));
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(body, &away);

@@ -545,7 +545,7 @@ private Q_SLOTS:
             QVERIFY(QTest::qWaitForWindowActive(add));
             WindowTest::child<QTextEdit>(add, "Text1")->setPlainText(u"Gutters"_s);
             WindowTest::child<QComboBox>(add, "Combo1")->setCurrentIndex(0);
-            WindowTest::child<QTextEdit>(add, "Text2")->setPlainText(u"Clear them in the fall."_s);
+            WindowTest::child<QPlainTextEdit>(add, "Text2")->setPlainText(u"Clear them in the fall."_s);
             auto* save = WindowTest::child<QPushButton>(add, "Command1");
             QVERIFY(save->isVisible() && add->rect().contains(QRect(save->mapTo(add, QPoint()), save->size())));
             // Alt+S is Save's alone.
@@ -569,7 +569,7 @@ private Q_SLOTS:
             QVERIFY(article);
             article->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(article));
-            auto* body = WindowTest::child<QTextEdit>(article, "Text2");
+            auto* body = WindowTest::child<QPlainTextEdit>(article, "Text2");
             body->setFocus();
             body->moveCursor(QTextCursor::End);
             QTest::keyClicks(body, u" Twice."_s);
