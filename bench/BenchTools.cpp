@@ -101,12 +101,14 @@ double timeToShown(const QString& program, const QStringList& args, QByteArray* 
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const qint64 started = monotonicNs();
     p.start(program, args);
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return -1;
+    const bool finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     QByteArray out = p.readAllStandardOutput();
     const qsizetype end = out.indexOf('\n');
-    if (!out.startsWith("shown ") || end < 0)
+    if (!finished || !out.startsWith("shown ") || end < 0) {
+        if (rest)
+            *rest = out;   // what the child said, for the failure
         return -1;
+    }
     const qint64 shown = out.mid(6, end - 6).toLongLong();
     if (rest)
         *rest = out.mid(end + 1);

@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -34,14 +35,11 @@ const int Orders = 100000;
 const int SharedTaskCount = 36;
 const QDate LastDay(2026, 12, 15);
 
-// One start; prints the milliseconds and the number of messages and viewers it showed.
-int runOne(const QString& folder, bool checks)
+// The settings of one kind of start, written before the start (each put is a synced write the
+// program's own start does not make).
+void writeSettings(const QString& path, bool checks)
 {
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
-    Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
+    Settings::setFilePath(path);
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
     Settings::put(CommonKeys::AlertCheckStartUp, checks ? QStringLiteral("On") : QStringLiteral("Off"));
     if (checks) {
@@ -52,6 +50,17 @@ int runOne(const QString& folder, bool checks)
             Settings::put(AlertKeys::commandKey(i), QStringLiteral("Stop"));
         }
     }
+}
+
+// One start with the settings at `settings`; prints the milliseconds and the number of messages
+// and viewers it showed.
+int runOne(const QString& folder, const QString& settings)
+{
+    QTemporaryDir own;
+    Environment::setInstallFolder(folder);
+    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(settings);
+    Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
     ScriptedDialogs dialogs;
 
     QElapsedTimer t;
@@ -83,11 +92,15 @@ struct Run
     QString viewer;
 };
 
-bool start(const QString& folder, bool checks, Run* run)
+// Each start gets a fresh copy of its kind's settings.
+bool start(const QString& folder, const QString& settings, Run* run)
 {
+    const QString copy = settings + QStringLiteral(".run");
+    QFile::remove(copy);
+    if (!QFile::copy(settings, copy))
+        return false;
     QByteArray rest;
-    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(),
-                                      {QStringLiteral("--run"), folder, checks ? QStringLiteral("on") : QStringLiteral("off")}, &rest);
+    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy}, &rest);
     const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
     if (run->ms < 0 || parts.size() != 3)
         return false;
@@ -107,7 +120,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     installSubsystems();
     if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3) == QLatin1String("on"));
+        return runOne(args.at(2), args.at(3));
 
     QTextStream out(stdout);
     QTemporaryDir dir;
@@ -133,6 +146,10 @@ int main(int argc, char** argv)
         out << "generating the orders failed: " << e.description() << "\n";
         return 1;
     }
+    const QString settingsOn = dir.filePath(QStringLiteral("on.ini"));
+    const QString settingsOff = dir.filePath(QStringLiteral("off.ini"));
+    writeSettings(settingsOn, true);
+    writeSettings(settingsOff, false);
     out << "generated 2 x " << Orders << " orders (10% with alert dates) in " << t.elapsed() << " ms\n";
     out.flush();
 
@@ -144,7 +161,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             const bool checks = (i + k) % 2 == 1;
-            if (!start(checks ? withChecks : without, checks, &r)) {
+            if (!start(checks ? withChecks : without, checks ? settingsOn : settingsOff, &r)) {
                 out << "the start " << (checks ? "with" : "without") << " the checks failed\n";
                 return 1;
             }

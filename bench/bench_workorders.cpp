@@ -55,7 +55,7 @@ int runOne(const QString& folder, int count)
     const double startMs = msSince(t);
     BenchTools::printShown();
     if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count)) {
-        out << "the main window does not show the last order\n";
+        out << "the main window does not show the last order: it shows " << main->caption(QStringLiteral("txtWorkOrderNumber")) << "\n";
         return 1;
     }
 
@@ -101,6 +101,8 @@ int runOne(const QString& folder, int count)
         out << "the new order was not saved as " << count + 1 << "\n";
         return 1;
     }
+    // The next round starts from the same orders.
+    main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID = ?"), {count + 1});
 
     out << "inprocess " << startMs << " first " << firstMs << " last " << lastMs << " next " << nextMs << " previous " << previousMs
         << " save " << saveMs << " peak " << double(peakKilobytes()) / 1024 << " before " << double(before) / 1024 << "\n";
