@@ -95,14 +95,41 @@ qsizetype search(const char* hay, qsizetype from, qsizetype end, const QByteArra
 
 } // namespace
 
+namespace {
+
+constexpr size_t Huge = 2 * 1024 * 1024;
+
+// The mapping of the last large report, given back to the system only lazily (MADV_FREE): the
+// next report written or read into it finds its pages in place, where fresh ones would each be
+// faulted in and zeroed first, the largest single cost of showing a long report again.
+struct Spare
+{
+    void* map = nullptr;
+    size_t size = 0;
+};
+
+Spare& spare()
+{
+    static Spare s;
+    return s;
+}
+
+} // namespace
+
 bool ReportText::Buffer::map(qsizetype size)
 {
 #if defined(MADV_HUGEPAGE)
+    const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
+    if (Spare& kept = spare(); kept.map && kept.size >= mapped) {
+        m_map = std::exchange(kept.map, nullptr);
+        m_mapSize = std::exchange(kept.size, 0);
+        m_data = reinterpret_cast<char*>((reinterpret_cast<quintptr>(m_map) + Huge - 1) / Huge * Huge);
+        m_capacity = size;
+        return true;
+    }
     // A large report goes into huge pages where the system offers them: every 4 KB page of a
     // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
     // cost more than reading the bytes.
-    constexpr size_t Huge = 2 * 1024 * 1024;
-    const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
     void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
@@ -158,6 +185,17 @@ void ReportText::Buffer::swap(Buffer& other) noexcept
 
 void ReportText::Buffer::reset()
 {
+#if defined(MADV_FREE)
+    if (m_map && !spare().map) {
+        // Kept for the next report; the pages used go back to the system whenever it needs them.
+        const size_t used = (size_t(m_size) + Huge - 1) / Huge * Huge;
+        if (used > 0)
+            ::madvise(m_data, qMin(used, m_mapSize - size_t(m_data - static_cast<char*>(m_map))), MADV_FREE);
+        spare() = Spare{m_map, m_mapSize};
+        m_map = nullptr;
+        m_data = nullptr;
+    }
+#endif
     if (m_map)
         ::munmap(m_map, m_mapSize);
     else
