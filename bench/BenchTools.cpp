@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include <sqlite3.h>
+#include <time.h>
 
 namespace BenchTools {
 
@@ -79,6 +80,39 @@ void printGoal(const char* what, double value, double limit)
     std::printf("  %-62s %8.2f (goal <= %.2f) %s, load %.2f\n", what, value, limit, value <= limit ? "met" : "NOT met",
                 loadAverage());
     std::fflush(stdout);
+}
+
+qint64 monotonicNs()
+{
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return qint64(ts.tv_sec) * 1000000000 + ts.tv_nsec;
+}
+
+void printShown()
+{
+    std::printf("shown %lld\n", static_cast<long long>(monotonicNs()));
+    std::fflush(stdout);
+}
+
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const qint64 started = monotonicNs();
+    p.start(program, args);
+    const bool finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    QByteArray out = p.readAllStandardOutput();
+    const qsizetype end = out.indexOf('\n');
+    if (!finished || !out.startsWith("shown ") || end < 0) {
+        if (rest)
+            *rest = out;   // what the child said, for the failure
+        return -1;
+    }
+    const qint64 shown = out.mid(6, end - 6).toLongLong();
+    if (rest)
+        *rest = out.mid(end + 1);
+    return double(shown - started) / 1e6;
 }
 
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output)

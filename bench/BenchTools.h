@@ -32,6 +32,17 @@ QString literalSql(const QString& sql, const QVariantList& params);
 // the high-water mark of a parent it was forked from.
 long peakKilobytes();
 
+// A reading of the monotonic clock in nanoseconds: the same clock in every process, so a child
+// can say when the user saw its result and its parent time it from the command that started it.
+qint64 monotonicNs();
+// Starts `program` with `args` and waits for it; the child's first output line is
+// "shown <monotonicNs()>", written the moment its result is on screen. Milliseconds from the
+// start of the process to then (its exec, libraries and start-up included), and the rest of its
+// output in `rest`. Negative when the child failed or said nothing.
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest = nullptr);
+// What such a child prints once its result is on screen.
+void printShown();
+
 // Milliseconds for `program` with `args`, and its standard output (the process's own start-up
 // included: for tools that start in a millisecond, such as grep).
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output = nullptr);

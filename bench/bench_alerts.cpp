@@ -1,8 +1,10 @@
 // Prints the start-up time at 100,000 work orders with the alert checks (the work-order alert
 // check on, 15 armed personal slots, some due, and a few dozen shared tasks, some due) beside the
-// same start with the check off and nothing armed, as a ratio. A start runs from the main
-// window's construction until it shows the last order and its start-up step is done: the viewer
-// shown and every message answered by scripted dialogs. Each start runs in a process of its own.
+// same start with the check off and nothing armed, as a ratio. A start runs from the command that
+// starts the process until the main window shows the last order and its start-up step is done:
+// the viewer shown and every message answered by scripted dialogs; the same from the main
+// window's construction is printed beside it. Each start runs in a process of its own, the two
+// kinds taking turns over the rounds.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
@@ -20,11 +22,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
-#include <algorithm>
 
 namespace {
 
@@ -34,14 +35,11 @@ const int Orders = 100000;
 const int SharedTaskCount = 36;
 const QDate LastDay(2026, 12, 15);
 
-// One start; prints the milliseconds and the number of messages and viewers it showed.
-int runOne(const QString& folder, bool checks)
+// The settings of one kind of start, written before the start (each put is a synced write the
+// program's own start does not make).
+void writeSettings(const QString& path, bool checks)
 {
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
-    Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
+    Settings::setFilePath(path);
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
     Settings::put(CommonKeys::AlertCheckStartUp, checks ? QStringLiteral("On") : QStringLiteral("Off"));
     if (checks) {
@@ -52,6 +50,17 @@ int runOne(const QString& folder, bool checks)
             Settings::put(AlertKeys::commandKey(i), QStringLiteral("Stop"));
         }
     }
+}
+
+// One start with the settings at `settings`; prints the milliseconds and the number of messages
+// and viewers it showed.
+int runOne(const QString& folder, const QString& settings)
+{
+    QTemporaryDir own;
+    Environment::setInstallFolder(folder);
+    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(settings);
+    Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
     ScriptedDialogs dialogs;
 
     QElapsedTimer t;
@@ -64,6 +73,7 @@ int runOne(const QString& folder, bool checks)
     main->Timer3_Timer();
     QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
+    BenchTools::printShown();
     if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(Orders)) {
         QTextStream(stderr) << "the main window does not show the last order\n";
         return 1;
@@ -76,22 +86,25 @@ int runOne(const QString& folder, bool checks)
 
 struct Run
 {
-    double ms = 0;
+    double ms = 0;           // the whole process
+    double inProcess = 0;    // from the main window's construction
     QString messages;
     QString viewer;
 };
 
-bool start(const QString& folder, bool checks, Run* run)
+// Each start gets a fresh copy of its kind's settings.
+bool start(const QString& folder, const QString& settings, Run* run)
 {
-    QProcess child;
-    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, checks ? QStringLiteral("on") : QStringLiteral("off")});
-    if (!child.waitForFinished(-1) || child.exitCode() != 0)
+    const QString copy = settings + QStringLiteral(".run");
+    QFile::remove(copy);
+    if (!QFile::copy(settings, copy))
         return false;
-    const QStringList parts = QString::fromLatin1(child.readAllStandardOutput()).simplified().split(u' ');
-    if (parts.size() != 3)
+    QByteArray rest;
+    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy}, &rest);
+    const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
+    if (run->ms < 0 || parts.size() != 3)
         return false;
-    run->ms = parts.at(0).toDouble();
+    run->inProcess = parts.at(0).toDouble();
     run->messages = parts.at(1);
     run->viewer = parts.at(2);
     return true;
@@ -107,7 +120,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     installSubsystems();
     if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3) == QLatin1String("on"));
+        return runOne(args.at(2), args.at(3));
 
     QTextStream out(stdout);
     QTemporaryDir dir;
@@ -133,41 +146,43 @@ int main(int argc, char** argv)
         out << "generating the orders failed: " << e.description() << "\n";
         return 1;
     }
+    const QString settingsOn = dir.filePath(QStringLiteral("on.ini"));
+    const QString settingsOff = dir.filePath(QStringLiteral("off.ini"));
+    writeSettings(settingsOn, true);
+    writeSettings(settingsOff, false);
     out << "generated 2 x " << Orders << " orders (10% with alert dates) in " << t.elapsed() << " ms\n";
     out.flush();
 
     // Each start is a process of its own and the machine may be shared: enough rounds that one
     // slow start moves neither figure.
     const int rounds = 11;
-    QList<double> on, off;
+    QList<double> on, off, onInside, offInside;
     Run r;
     for (int i = 0; i < rounds; ++i) {
-        if (!start(without, false, &r)) {
-            out << "the start without the checks failed\n";
-            return 1;
+        for (int k = 0; k < 2; ++k) {
+            const bool checks = (i + k) % 2 == 1;
+            if (!start(checks ? withChecks : without, checks ? settingsOn : settingsOff, &r)) {
+                out << "the start " << (checks ? "with" : "without") << " the checks failed\n";
+                return 1;
+            }
+            (checks ? on : off) << r.ms;
+            (checks ? onInside : offInside) << r.inProcess;
         }
-        off << r.ms;
-        if (!start(withChecks, true, &r)) {
-            out << "the start with the checks failed\n";
-            return 1;
-        }
-        on << r.ms;
     }
     const double a = median(on);
     const double b = median(off);
-    out << QStringLiteral("start to last order shown and start-up step done, median of %1:\n").arg(rounds);
-    out << QStringLiteral("  checks off, nothing armed        %1 ms\n").arg(b, 0, 'f', 1);
-    out << QStringLiteral("  checks on, 15 slots, %1 shared   %2 ms (%3 messages, viewer %4)\n")
+    out << QStringLiteral("start to last order shown and start-up step done, median of %1, load %2:\n")
+               .arg(rounds)
+               .arg(BenchTools::loadAverage(), 0, 'f', 2);
+    out << QStringLiteral("                                   whole process   from the window\n");
+    out << QStringLiteral("  checks off, nothing armed        %1 ms %2 ms\n").arg(b, 10, 'f', 1).arg(median(offInside), 12, 'f', 1);
+    out << QStringLiteral("  checks on, 15 slots, %1 shared   %2 ms %3 ms (%4 messages, viewer %5)\n")
                .arg(SharedTaskCount)
-               .arg(a, 0, 'f', 1)
+               .arg(a, 10, 'f', 1)
+               .arg(median(onInside), 12, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
-    out << QStringLiteral("  ratio                            %1 (goal: at most 1.2)\n").arg(a / b, 0, 'f', 2);
-    // The fastest starts are the ones least disturbed by whatever else the machine runs.
-    const double fastOn = *std::min_element(on.begin(), on.end());
-    const double fastOff = *std::min_element(off.begin(), off.end());
-    out << QStringLiteral("  fastest of each                  %1 ms / %2 ms, ratio %3\n")
-               .arg(fastOn, 0, 'f', 1)
-               .arg(fastOff, 0, 'f', 1)
-               .arg(fastOn / fastOff, 0, 'f', 2);
+    out.flush();
+    BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.2);
+    BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.2);
     return 0;
 }

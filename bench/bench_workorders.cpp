@@ -1,7 +1,10 @@
-// Prints, for 100 and 100,000 work orders: the time from start to the main window showing the
-// last order, the time of the first/last/next/previous moves with fillfields, the time of one
-// New + Update Record, and the peak memory. Each size runs in a process of its own, so that
-// the peak memory is that size's alone.
+// Prints, for 100 and 100,000 work orders: the time from the command that starts the program to
+// the main window showing the last order (the whole process: exec, libraries, log-in free start,
+// the browse opened), the time of the first/last/next/previous moves with fillfields, the time
+// of one New + Update Record, and the peak memory. Every start is a process of its own, so that
+// the peak memory is that size's alone; the sizes take turns over the rounds (which goes first
+// alternates too), and each figure is the median of its rounds, printed with its ratio, its goal
+// and the machine's load.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
@@ -15,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -49,8 +53,9 @@ int runOne(const QString& folder, int count)
         return 1;
     QCoreApplication::processEvents();
     const double startMs = msSince(t);
+    BenchTools::printShown();
     if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count)) {
-        out << "the main window does not show the last order\n";
+        out << "the main window does not show the last order: it shows " << main->caption(QStringLiteral("txtWorkOrderNumber")) << "\n";
         return 1;
     }
 
@@ -96,17 +101,11 @@ int runOne(const QString& folder, int count)
         out << "the new order was not saved as " << count + 1 << "\n";
         return 1;
     }
+    // The next round starts from the same orders.
+    main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID = ?"), {count + 1});
 
-    out << QStringLiteral("N = %1\n").arg(count);
-    out << QStringLiteral("  start to last order shown  %1 ms\n").arg(startMs, 0, 'f', 1);
-    out << QStringLiteral("  first + fillfields         %1 ms\n").arg(firstMs, 0, 'f', 3);
-    out << QStringLiteral("  last + fillfields          %1 ms\n").arg(lastMs, 0, 'f', 3);
-    out << QStringLiteral("  next + fillfields          %1 ms\n").arg(nextMs, 0, 'f', 3);
-    out << QStringLiteral("  previous + fillfields      %1 ms\n").arg(previousMs, 0, 'f', 3);
-    out << QStringLiteral("  New + Update Record        %1 ms\n").arg(saveMs, 0, 'f', 1);
-    out << QStringLiteral("  peak memory                %1 MB (%2 MB before the window)\n")
-               .arg(double(peakKilobytes()) / 1024, 0, 'f', 1)
-               .arg(double(before) / 1024, 0, 'f', 1);
+    out << "inprocess " << startMs << " first " << firstMs << " last " << lastMs << " next " << nextMs << " previous " << previousMs
+        << " save " << saveMs << " peak " << double(peakKilobytes()) / 1024 << " before " << double(before) / 1024 << "\n";
     out.flush();
     delete main;
     return 0;
@@ -125,9 +124,10 @@ int main(int argc, char** argv)
         return runOne(args.at(2), args.at(3).toInt());
 
     QTextStream out(stdout);
-    for (int count : {100, 100000}) {
-        QTemporaryDir dir;
-        const QString folder = dir.filePath(QStringLiteral("install"));
+    const QList<int> sizes{100, 100000};
+    QTemporaryDir dir;
+    for (int count : sizes) {
+        const QString folder = dir.filePath(QStringLiteral("install%1").arg(count));
         QElapsedTimer t;
         t.start();
         try {
@@ -141,14 +141,51 @@ int main(int argc, char** argv)
             return 1;
         }
         out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
-        out.flush();
-        QProcess child;
-        child.setProcessChannelMode(QProcess::ForwardedChannels);
-        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, QString::number(count)});
-        if (!child.waitForFinished(-1) || child.exitCode() != 0) {
-            out << "the run over " << count << " orders failed\n";
-            return 1;
+    }
+    out.flush();
+
+    // figures[size][name]: one value per round.
+    QHash<int, QHash<QString, QList<double>>> figures;
+    const int rounds = 7;
+    for (int round = 0; round < rounds; ++round) {
+        for (int i = 0; i < 2; ++i) {
+            const int count = sizes.at((round + i) % 2);
+            QByteArray rest;
+            const double ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(),
+                                                      {QStringLiteral("--run"), dir.filePath(QStringLiteral("install%1").arg(count)),
+                                                       QString::number(count)},
+                                                      &rest);
+            if (ms < 0) {
+                out << "the run over " << count << " orders failed\n" << rest;
+                return 1;
+            }
+            figures[count][QStringLiteral("start")] << ms;
+            const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
+            for (qsizetype p = 0; p + 1 < parts.size(); p += 2)
+                figures[count][parts.at(p)] << parts.at(p + 1).toDouble();
         }
     }
+
+    const auto med = [&](int count, const char* name) { return BenchTools::median(figures[count][QString::fromLatin1(name)]); };
+    out << QStringLiteral("medians of %1 rounds, load %2\n").arg(rounds).arg(BenchTools::loadAverage(), 0, 'f', 2);
+    out << QStringLiteral("  %1 %2 %3\n").arg(QString(), -42).arg(QStringLiteral("100 orders"), 14).arg(QStringLiteral("100,000 orders"), 16);
+    const auto row = [&](const char* what, const char* name, int decimals, const char* unit) {
+        out << QStringLiteral("  %1 %2 %3\n")
+                   .arg(QString::fromLatin1(what), -42)
+                   .arg(QStringLiteral("%1 %2").arg(med(100, name), 0, 'f', decimals).arg(QLatin1String(unit)), 14)
+                   .arg(QStringLiteral("%1 %2").arg(med(100000, name), 0, 'f', decimals).arg(QLatin1String(unit)), 16);
+    };
+    row("start to last order shown (whole process)", "start", 1, "ms");
+    row("the same inside the process (from Form1)", "inprocess", 1, "ms");
+    row("first + fillfields", "first", 3, "ms");
+    row("last + fillfields", "last", 3, "ms");
+    row("next + fillfields", "next", 3, "ms");
+    row("previous + fillfields", "previous", 3, "ms");
+    row("New + Update Record", "save", 1, "ms");
+    row("peak memory", "peak", 1, "MB");
+    row("peak memory before the window", "before", 1, "MB");
+    out.flush();
+    BenchTools::printGoal("start to last order, 100,000 / 100 orders (whole process)", med(100000, "start") / med(100, "start"), 1.1);
+    BenchTools::printGoal("  the same inside the process", med(100000, "inprocess") / med(100, "inprocess"), 1.1);
     return 0;
 }

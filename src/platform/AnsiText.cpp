@@ -289,6 +289,8 @@ void AnsiTextWriter::flushBuffer()
         m_file.close();
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, why));
     }
+    if (m_copy)
+        m_copy(m_buffer.data(), m_used);
     m_used = 0;
 }
 

@@ -59,6 +59,8 @@ public:
     void writeBlanks(std::size_t count);
     // Characters that became "?" before they reached writeBytes, for the notice at close.
     void countUnheld(qsizetype count) { m_unheld += count; }
+    // Every byte is also handed to `copy` as it goes to the file.
+    void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     void close();   // raises 61/75 when what was written did not reach the disk; else tells the unheld notice
 
 private:
@@ -67,6 +69,7 @@ private:
     std::vector<char> m_buffer;   // keeps its capacity between flushes
     std::size_t m_used = 0;
     qsizetype m_unheld = 0;
+    std::function<void(const char*, std::size_t)> m_copy;
     void flushBuffer();
     void append(QStringView text);
 };

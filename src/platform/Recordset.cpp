@@ -31,39 +31,204 @@ Recordset::Recordset(Database& db, QString table, QString where, QVariantList pa
     requery();
 }
 
-void Recordset::requery()
+QString Recordset::selection() const
 {
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(m_table);
+    QString sql = QStringLiteral(" FROM ") + quoted(m_table);
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
-    sql += QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy + QStringLiteral(", rowid"));
-    m_dataVersion = m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong();
-    m_keys = m_db.integers(sql, m_params);
-    m_pos = m_keys.isEmpty() ? -1 : 0;
+    return sql;
+}
+
+QString Recordset::orderClause() const
+{
+    return QStringLiteral(" ORDER BY ") + (m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy + QStringLiteral(", rowid"));
+}
+
+QString Recordset::reversedOrder() const
+{
+    // Each term of the order turned round; the program's orders are plain terms, but one the
+    // split cannot be sure of is read whole instead.
+    const QString order = m_orderBy.isEmpty() ? QStringLiteral("rowid") : m_orderBy + QStringLiteral(", rowid");
+    if (order.contains(u'\'') || order.contains(u'"') || order.contains(u'[') || order.contains(u'`')
+        || order.contains(QLatin1String("NULLS"), Qt::CaseInsensitive))
+        return QString();
+    QStringList terms;
+    int depth = 0;
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= order.size(); ++i) {
+        const QChar c = i < order.size() ? order.at(i) : QChar(u',');
+        if (c == u'(')
+            ++depth;
+        else if (c == u')')
+            --depth;
+        else if (c == u',' && depth == 0) {
+            QString term = order.mid(from, i - from).trimmed();
+            if (term.isEmpty())
+                return QString();
+            if (term.endsWith(QLatin1String(" DESC"), Qt::CaseInsensitive))
+                term.chop(5);
+            else if (term.endsWith(QLatin1String(" ASC"), Qt::CaseInsensitive))
+                term = term.chopped(4) + QStringLiteral(" DESC");
+            else
+                term += QStringLiteral(" DESC");
+            terms << term;
+            from = i + 1;
+        }
+    }
+    return depth == 0 ? QStringLiteral(" ORDER BY ") + terms.join(QStringLiteral(", ")) : QString();
+}
+
+Recordset::Stamp Recordset::stamp() const
+{
+    // Another connection's commit moves data_version; this connection's own writes move
+    // total_changes().
+    const QList<QStringList> rows
+        = m_db.textRows(QStringLiteral("SELECT (SELECT data_version FROM pragma_data_version()), total_changes()"));
+    if (rows.isEmpty() || rows.first().size() < 2)
+        return {};
+    return {rows.first().at(0).toLongLong(), rows.first().at(1).toLongLong()};
+}
+
+void Recordset::requery()
+{
     m_adding = false;
     m_edits.clear();
     m_loadedKey = -1;
+    m_tail.clear();
+    m_added.clear();
+    m_complete = true;
+    m_openedAt = stamp();
+    const QString reversed = reversedOrder();
+    if (!reversed.isEmpty()) {
+        const int count = m_db.scalar(QStringLiteral("SELECT COUNT(*)") + selection(), m_params).toInt();
+        if (count > ReadWholeUpTo) {
+            const QString limit = QStringLiteral(" LIMIT ") + QString::number(EndPiece);
+            m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause() + limit, m_params);
+            m_tail = m_db.integers(QStringLiteral("SELECT rowid") + selection() + reversed + limit, m_params);
+            std::reverse(m_tail.begin(), m_tail.end());
+            // The three reads saw one and the same file.
+            if (stamp() == m_openedAt && m_keys.size() == EndPiece && m_tail.size() == EndPiece) {
+                m_count = count;
+                m_complete = false;
+                m_pos = 0;
+                keysChanged();
+                return;
+            }
+            m_tail.clear();
+            m_openedAt = stamp();
+        }
+    }
+    m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
+    m_pos = m_keys.isEmpty() ? -1 : 0;
+    keysChanged();
+}
+
+qint64 Recordset::keyAt(int pos) const
+{
+    if (m_complete || pos < m_keys.size())
+        return m_keys.at(pos);
+    return m_tail.at(pos - (m_count - int(m_tail.size())));
+}
+
+void Recordset::stepTo(int pos)
+{
+    // Into the keys not read yet: they are read first, from the row stood on.
+    if (!m_complete && pos >= m_keys.size() && pos < m_count - m_tail.size()) {
+        const int from = m_pos;
+        readAllKeys();
+        pos += m_pos - from;
+    }
+    m_pos = pos;
+}
+
+void Recordset::readAllKeys()
+{
+    if (m_complete)
+        return;
+    const bool asOpened = stamp() == m_openedAt;
+    QList<qint64> all = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
+    const bool onRow = m_pos >= 0 && m_pos < m_count;
+    const qint64 current = onRow ? keyAt(m_pos) : -1;
+    if (!asOpened) {
+        // The file changed since the open: the keys as they are now, with the rows added here
+        // at the end where they were put, and the current row, when another program deleted it,
+        // where it stood among the keys held (reading it then says it is gone).
+        const QSet<qint64> added(m_added.cbegin(), m_added.cend());
+        const QSet<qint64> now(all.cbegin(), all.cend());
+        const QList<qint64> known = m_keys + m_tail;
+        QSet<qint64> present;
+        QList<qint64> kept;
+        kept.reserve(all.size() + 1);
+        for (qint64 k : std::as_const(all)) {
+            if (!added.contains(k)) {
+                kept.append(k);
+                present.insert(k);
+            }
+        }
+        if (onRow && !added.contains(current) && !now.contains(current)) {
+            // Among the first keys, after the nearest one before it that is still there; among
+            // the last, before the nearest one after it: those neighbours are its own.
+            qsizetype at = m_pos < m_keys.size() ? 0 : kept.size();
+            if (m_pos < m_keys.size()) {
+                for (int j = m_pos - 1; j >= 0; --j) {
+                    if (present.contains(m_keys.at(j))) {
+                        at = kept.indexOf(m_keys.at(j)) + 1;
+                        break;
+                    }
+                }
+            } else {
+                for (qsizetype j = known.indexOf(current) + 1; j < known.size(); ++j) {
+                    if (present.contains(known.at(j))) {
+                        at = kept.indexOf(known.at(j));
+                        break;
+                    }
+                }
+            }
+            kept.insert(at, current);
+        }
+        for (qint64 k : std::as_const(m_added))
+            if (now.contains(k) || k == current)
+                kept.append(k);
+        all = std::move(kept);
+    } else {
+        // Nothing else wrote: the keys read now are the snapshot's.
+        all += m_added;
+    }
+    m_keys = std::move(all);
+    m_tail.clear();
+    m_added.clear();
+    m_complete = true;
+    if (onRow)
+        m_pos = int(m_keys.indexOf(current));
+    else if (m_pos >= 0)
+        m_pos = int(m_keys.size());
     keysChanged();
 }
 
 void Recordset::keysChanged()
 {
-    m_keysAscending = std::is_sorted(m_keys.cbegin(), m_keys.cend());
+    m_keysAscending = m_complete && std::is_sorted(m_keys.cbegin(), m_keys.cend());
     m_positions.clear();
 }
 
 bool Recordset::changedElsewhere() const
 {
-    return m_db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong() != m_dataVersion;
+    return stamp().dataVersion != m_openedAt.dataVersion;
 }
 
 void Recordset::appendKey(qint64 rowid)
 {
+    m_loadedKey = -1;
+    if (!m_complete) {
+        m_tail.append(rowid);
+        m_added.append(rowid);
+        ++m_count;
+        return;
+    }
     m_keysAscending = m_keysAscending && (m_keys.isEmpty() || m_keys.last() < rowid);
     if (!m_positions.isEmpty())
         m_positions.insert(rowid, int(m_keys.size()));
     m_keys.append(rowid);
-    m_loadedKey = -1;
 }
 
 int Recordset::positionOf(qint64 key) const
@@ -82,6 +247,7 @@ int Recordset::positionOf(qint64 key) const
 
 bool Recordset::findForward(const QString& where, const QVariantList& params, From from)
 {
+    readAllKeys();
     int start = 0;
     if (from == From::Current)
         start = qMax(0, m_pos);
@@ -108,7 +274,7 @@ void Recordset::requireCurrent() const
 {
     if (m_adding)
         return;
-    if (m_pos < 0 || m_pos >= m_keys.size())
+    if (m_pos < 0 || m_pos >= recordCount())
         raiseVbError(VbError::NoCurrentRecord);
 }
 
@@ -116,38 +282,39 @@ void Recordset::moveFirst()
 {
     m_adding = false;
     m_edits.clear();
-    m_pos = m_keys.isEmpty() ? -1 : 0;
+    m_pos = recordCount() == 0 ? -1 : 0;
 }
 
 void Recordset::moveLast()
 {
     m_adding = false;
     m_edits.clear();
-    m_pos = m_keys.isEmpty() ? -1 : int(m_keys.size()) - 1;
+    m_pos = recordCount() == 0 ? -1 : recordCount() - 1;
 }
 
 void Recordset::moveNext()
 {
-    if (m_keys.isEmpty() || m_pos >= m_keys.size())
+    if (recordCount() == 0 || m_pos >= recordCount())
         raiseVbError(VbError::NoCurrentRecord);
     m_adding = false;
     m_edits.clear();
-    ++m_pos;
+    stepTo(m_pos + 1);
 }
 
 void Recordset::movePrevious()
 {
-    if (m_keys.isEmpty() || m_pos < 0)
+    if (recordCount() == 0 || m_pos < 0)
         raiseVbError(VbError::NoCurrentRecord);
     m_adding = false;
     m_edits.clear();
-    --m_pos;
+    stepTo(m_pos - 1);
 }
 
 bool Recordset::find(const QString& column, const QVariant& value)
 {
     m_adding = false;
     m_edits.clear();
+    readAllKeys();
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + quoted(columnName(column))
         + QStringLiteral(" = ?");
     QSqlQuery q = m_db.exec(sql, {value});
@@ -187,7 +354,7 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
 
 void Recordset::loadCurrent() const
 {
-    const qint64 key = m_keys.at(m_pos);
+    const qint64 key = keyAt(m_pos);
     if (key == m_loadedKey)
         return;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
@@ -238,14 +405,17 @@ void Recordset::cancelUpdate()
 {
     m_adding = false;
     m_edits.clear();
-    if (m_pos >= m_keys.size())
-        m_pos = m_keys.isEmpty() ? -1 : int(m_keys.size()) - 1;
+    if (m_pos >= recordCount())
+        m_pos = recordCount() == 0 ? -1 : recordCount() - 1;
 }
 
 void Recordset::update()
 {
     if (m_edits.isEmpty() && !m_adding)
         return;
+    // An edit may move its row in the order: the keys are read while they are still the open's.
+    if (!m_adding)
+        readAllKeys();
     QStringList names;
     QVariantList values;
     for (const QString& c : m_columns) {
@@ -267,6 +437,13 @@ void Recordset::update()
         QSqlQuery q = m_db.exec(sql, values);
         const qint64 key = q.lastInsertId().toLongLong();
         // A new row joins the end of the snapshot, where the program looks for it.
+        m_adding = false;
+        if (!m_complete) {
+            appendKey(key);
+            m_pos = m_count - 1;
+            m_edits.clear();
+            return;
+        }
         m_keys.append(key);
         if (m_keysAscending && m_keys.size() > 1 && key < m_keys.at(m_keys.size() - 2))
             m_keysAscending = false;
@@ -294,8 +471,9 @@ void Recordset::update()
 
 void Recordset::dropCurrent()
 {
-    if (m_pos < 0 || m_pos >= m_keys.size())
+    if (m_pos < 0 || m_pos >= recordCount())
         return;
+    readAllKeys();
     m_keys.removeAt(m_pos);
     m_positions.clear();
     m_loadedKey = -1;
@@ -306,6 +484,7 @@ void Recordset::deleteCurrent()
     requireCurrent();
     if (m_adding)
         raiseVbError(VbError::NoCurrentRecord);
+    readAllKeys();
     m_db.exec(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {m_keys.at(m_pos)});
     m_keys.removeAt(m_pos);
     m_positions.clear();   // the keys after it moved up; a sorted list stays sorted

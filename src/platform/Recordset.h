@@ -9,18 +9,23 @@
 class Database;
 
 // A recordset over one table: a snapshot of the matching rows' keys, each row read when it
-// becomes current, so opening a large table costs one pass over its keys and nothing holds a
-// lock between events. Positions, BOF/EOF and the moves behave as the program expects of them;
-// a move or read with no current row raises error 3021.
+// becomes current, and nothing holds a lock between events. Positions, BOF/EOF and the moves
+// behave as the program expects of them; a move or read with no current row raises error 3021.
+//
+// A large selection opens with its count and the keys at either end only (the program opens on
+// the first or the last row); the keys between are read at the first step into them, a search or
+// an edit. While the file is as it was at the open (no other connection wrote, nor this one),
+// that read gives exactly the keys an eager open would have; after a write it is the keys as they
+// are then, with the current row and the rows added here kept where they stood.
 class Recordset final
 {
 public:
     // where and orderBy are statement text written by the program; every user value goes in params.
     Recordset(Database& db, QString table, QString where = QString(), QVariantList params = {}, QString orderBy = QString());
 
-    bool bof() const { return m_pos < 0 || m_keys.isEmpty(); }
-    bool eof() const { return m_pos >= m_keys.size() || m_keys.isEmpty(); }
-    int recordCount() const { return int(m_keys.size()); }
+    bool bof() const { return m_pos < 0 || recordCount() == 0; }
+    bool eof() const { return m_pos >= recordCount() || recordCount() == 0; }
+    int recordCount() const { return m_complete ? int(m_keys.size()) : m_count; }
     int absolutePosition() const { return m_pos; }   // 0-based; -1 at BOF
 
     void moveFirst();
@@ -61,6 +66,12 @@ public:
 
     QStringList columns() const { return m_columns; }
     const QString& table() const { return m_table; }
+    // Whether every key of the snapshot has been read (for tests).
+    bool allKeysRead() const { return m_complete; }
+    // Selections up to this many rows are read whole at the open; larger ones read this many
+    // keys at each end.
+    static constexpr int ReadWholeUpTo = 256;
+    static constexpr int EndPiece = 64;
 
 private:
     void loadCurrent() const;
@@ -69,6 +80,19 @@ private:
     QString columnName(const QString& column) const;
     int positionOf(qint64 key) const;   // -1 when the key is not in the snapshot
     void keysChanged();
+    qint64 keyAt(int pos) const;        // pos is read: at an end piece, or every key is
+    void readAllKeys();                 // the keys between the end pieces
+    void stepTo(int pos);               // a move: a position between the pieces reads them first
+    QString selection() const;          // " FROM table WHERE ..."
+    QString orderClause() const;        // " ORDER BY ..., rowid"
+    QString reversedOrder() const;      // empty when the order cannot be turned round
+    struct Stamp
+    {
+        qint64 dataVersion = 0;
+        qint64 changes = 0;
+        bool operator==(const Stamp&) const = default;
+    };
+    Stamp stamp() const;
 
     Database& m_db;
     QString m_table;
@@ -76,9 +100,13 @@ private:
     QVariantList m_params;
     QString m_orderBy;
     QStringList m_columns;
-    QList<qint64> m_keys;
+    QList<qint64> m_keys;    // every key; until all are read, the first ones
+    QList<qint64> m_tail;    // until all are read: the last keys, then the ones added here
+    QList<qint64> m_added;   // the keys added here while not all were read
+    int m_count = 0;         // until all are read: the snapshot's size
+    bool m_complete = true;
+    Stamp m_openedAt;        // the file as the keys were read
     int m_pos = -1;
-    qint64 m_dataVersion = 0;
     bool m_keysAscending = true;                 // then a key's position is a binary search away
     mutable QHash<qint64, int> m_positions;      // otherwise built on the first search
     bool m_adding = false;

@@ -271,6 +271,8 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     std::unique_ptr<ReportFile> report;
     try {
         report = std::make_unique<ReportFile>();
+        // The viewer shows it next: it takes these bytes rather than reading the file back.
+        report->keepForViewer();
     } catch (const VbError& e) {
         outcome.failure = problemOf(e);
         return outcome;

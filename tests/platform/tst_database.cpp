@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QList<SchemaStep> Steps = {
@@ -245,6 +247,130 @@ private Q_SLOTS:
         QVERIFY(rs.findForward(byName, {QStringLiteral("NEW")}, Recordset::From::First));
         QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 0);
         QCOMPARE(rs.absolutePosition(), 5);
+    }
+
+    // A large selection opens with its ends only; whatever reaches between them must still see
+    // the open's snapshot. Num runs 1..rows in the order, stored out of rowid order.
+    void fillShuffled(Database& db, int rows)
+    {
+        Database::WriteTransaction t(db);
+        for (int i = 0; i < rows; ++i) {
+            const int num = int((qint64(i) * 7919) % rows) + 1;
+            db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, ?)"), {num, QStringLiteral("Row %1").arg(num)});
+        }
+        t.commit();
+    }
+
+    void lazyKeys_data()
+    {
+        QTest::addColumn<QString>("script");
+        // Steps "action argument num position count": after the action the recordset stands on
+        // the row with that Num ("eof": past the end) at that position, with that count.
+        QTest::newRow("last on an unread list, back into the middle") << u"last - 1000 999 1000|back 200 800 799 1000"_s;
+        QTest::newRow("first, on into the middle") << u"first - 1 0 1000|on 100 101 100 1000"_s;
+        QTest::newRow("count and last, then first") << u"last - 1000 999 1000|first - 1 0 1000|last - 1000 999 1000"_s;
+        QTest::newRow("find beyond what is read") << u"find 500 500 499 1000|first - 1 0 1000|forward 777 777 776 1000"_s;
+        QTest::newRow("delete at the end") << u"last - 1000 999 1000|delete - eof 999 999|back 1 999 998 999|back 500 499 498 999"_s;
+        // A row added here stays at the end, where it was put, when the middle is read later.
+        QTest::newRow("insert at the end, then the middle")
+            << u"add 0 0 1000 1001|back 1 1000 999 1001|first - 1 0 1001|on 900 901 900 1001|last - 0 1000 1001"_s;
+        // Another program's row, sorting first: the keys read after it include it, and the
+        // current row stays current.
+        QTest::newRow("another connection adds, then the middle")
+            << u"last - 1000 999 1000|other 0 1000 999 1000|back 100 900 900 1001|last - 1000 1000 1001"_s;
+        // Another program deletes the current row: reading it says so, as with every key read,
+        // and the keys read later keep it in its place until it is dropped.
+        QTest::newRow("the current row deleted elsewhere, then the middle")
+            << u"first - 1 0 1000|on 63 64 63 1000|gone - gone 63 1000|on 1 65 64 1000|back 2 63 62 1000"_s;
+    }
+
+    void lazyKeys()
+    {
+        QFETCH(QString, script);
+        Database db;
+        db.create(m_path, Steps);
+        const int rows = 1000;
+        fillShuffled(db, rows);
+        Recordset rs(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
+        QVERIFY(!rs.allKeysRead());
+        QCOMPARE(rs.recordCount(), rows);
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 1);
+        for (const QString& step : script.split(u'|')) {
+            const QStringList w = step.split(u' ');
+            QCOMPARE(w.size(), 5);
+            const QString& action = w.at(0);
+            const int n = w.at(1).toInt();
+            if (action == u"last") {
+                rs.moveLast();
+            } else if (action == u"first") {
+                rs.moveFirst();
+            } else if (action == u"back" || action == u"on") {
+                for (int i = 0; i < n; ++i)
+                    action == u"back" ? rs.movePrevious() : rs.moveNext();
+            } else if (action == u"find") {
+                QVERIFY(rs.find(QStringLiteral("Num"), n));
+            } else if (action == u"forward") {
+                QVERIFY(rs.findForward(QStringLiteral("Name = ?"), {QStringLiteral("row %1").arg(n)}, Recordset::From::First));
+            } else if (action == u"delete") {
+                rs.deleteCurrent();
+            } else if (action == u"add") {
+                rs.addNew();
+                rs.setValue(QStringLiteral("Num"), n);
+                rs.setValue(QStringLiteral("Name"), QStringLiteral("new"));
+                rs.update();
+            } else if (action == u"other") {
+                Database other;
+                other.open(m_path);
+                other.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, 'other')"), {n});
+                QVERIFY(rs.changedElsewhere());
+            } else if (action == u"gone") {
+                Database other;
+                other.open(m_path);
+                other.exec(QStringLiteral("DELETE FROM Items WHERE Num = ?"), {rs.value(QStringLiteral("Num"))});
+                rs.reread();
+            }
+            const QByteArray where = "after " + step.toUtf8();
+            if (w.at(2) == u"eof")
+                QVERIFY2(rs.eof(), where.constData());
+            else if (w.at(2) == u"gone")
+                QVERIFY2(errorOf([&] { rs.value(QStringLiteral("Num")); }) == VbError::NoCurrentRecord, where.constData());
+            else
+                QVERIFY2(!rs.bof() && !rs.eof() && rs.value(QStringLiteral("Num")).toInt() == w.at(2).toInt(), where.constData());
+            QVERIFY2(rs.absolutePosition() == w.at(3).toInt(), where.constData());
+            QVERIFY2(rs.recordCount() == w.at(4).toInt(), where.constData());
+        }
+        rs.requery();
+        QCOMPARE(rs.recordCount(), db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt());
+        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), rs.recordCount() > rows ? 0 : 1);
+    }
+
+    // Orders the ends are read by: turned round term by term, with the order's own ties.
+    void lazyKeysOrders_data()
+    {
+        QTest::addColumn<QString>("orderBy");
+        QTest::newRow("descending") << u"Num DESC"_s;
+        QTest::newRow("an expression and ASC") << u"CAST(Name AS TEXT) ASC, Num"_s;
+        QTest::newRow("ties left to rowid") << u"Done"_s;
+    }
+
+    void lazyKeysOrders()
+    {
+        QFETCH(QString, orderBy);
+        Database db;
+        db.create(m_path, Steps);
+        fillShuffled(db, 600);
+        db.exec(QStringLiteral("UPDATE Items SET Done = Num % 3"));
+        const QList<qint64> all = db.integers(QStringLiteral("SELECT rowid FROM Items ORDER BY ") + orderBy + QStringLiteral(", rowid"));
+        Recordset rs(db, QStringLiteral("Items"), QString(), {}, orderBy);
+        QVERIFY(!rs.allKeysRead());
+        const auto rowidHere = [&] { return db.scalar(QStringLiteral("SELECT rowid FROM Items WHERE Num = ?"), {rs.value(QStringLiteral("Num"))}).toLongLong(); };
+        rs.moveLast();
+        for (int p = int(all.size()) - 1; p >= 0; --p) {
+            QVERIFY(!rs.bof());
+            QCOMPARE(rowidHere(), all.at(p));
+            rs.movePrevious();
+        }
+        QVERIFY(rs.bof());
     }
 
     void addNewUpdateRequery()

@@ -16,6 +16,21 @@ ReportFile::ReportFile(const QString& fileName)
     : m_path(Environment::tempFile(fileName))
     , m_out(m_path)
 {
+    ReportText::withdraw(m_path);
+}
+
+void ReportFile::keepForViewer()
+{
+    auto kept = std::make_unique<ReportText::Buffer>();
+    if (!kept->reserve(ReportText::MaxBytes))
+        return;
+    m_kept = std::move(kept);
+    m_out.copyTo([this](const char* bytes, std::size_t size) {
+        if (m_keptWhole && !m_kept->append(bytes, qsizetype(size))) {
+            m_keptWhole = false;   // past what the viewer holds: it reads the file instead
+            m_kept->reset();
+        }
+    });
 }
 
 ReportFile::~ReportFile() = default;
@@ -202,6 +217,10 @@ ReportOutput ReportFile::close()
     if (!m_closed) {
         m_closed = true;
         m_out.close();
+        m_out.copyTo({});
+        if (m_kept && m_keptWhole)
+            ReportText::handOver(m_path, std::move(m_kept));
+        m_kept.reset();
     }
     return ReportOutput{m_path, m_records, m_fontSize};
 }

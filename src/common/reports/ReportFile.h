@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/reports/ReportText.h"
 #include "platform/AnsiText.h"
 
 #include <QList>
@@ -8,6 +9,7 @@
 #include <QStringView>
 
 #include <initializer_list>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -165,6 +167,9 @@ public:
 
     const QString& path() const { return m_path; }
     ReportOutput close();                        // raises when the text did not reach the disk
+    // The bytes are kept as they are written and handed to the viewer that opens the file next,
+    // which then need not read them back (see ReportText::handOver). For reports that are shown.
+    void keepForViewer();
 
     static QString separator();
 
@@ -175,6 +180,8 @@ private:
 
     QString m_path;
     AnsiTextWriter m_out;
+    std::unique_ptr<ReportText::Buffer> m_kept;
+    bool m_keptWhole = true;
     qint64 m_records = 0;
     int m_fontSize = 0;
     bool m_closed = false;

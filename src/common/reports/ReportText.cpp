@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstring>
 
+#include <optional>
+
 #include <sys/mman.h>
+#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -19,7 +22,7 @@ qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
 }
 
 // Offsets are 32-bit, the width the find state keeps them in; a file past 2 GiB shows its start.
-constexpr qsizetype MaxBytes = INT_MAX;
+constexpr qsizetype MaxBytes = ReportText::MaxBytes;
 
 // Each byte's character folded for a search without case, and one byte standing for all the
 // bytes whose characters fold alike ("e" for "E" and "e", the same for the accented letters).
@@ -92,36 +95,107 @@ qsizetype search(const char* hay, qsizetype from, qsizetype end, const QByteArra
 
 } // namespace
 
+namespace {
+
+constexpr size_t Huge = 2 * 1024 * 1024;
+
+// The mapping of the last large report, given back to the system only lazily (MADV_FREE): the
+// next report written or read into it finds its pages in place, where fresh ones would each be
+// faulted in and zeroed first, the largest single cost of showing a long report again.
+struct Spare
+{
+    void* map = nullptr;
+    size_t size = 0;
+};
+
+Spare& spare()
+{
+    static Spare s;
+    return s;
+}
+
+} // namespace
+
+bool ReportText::Buffer::map(qsizetype size)
+{
+#if defined(MADV_HUGEPAGE)
+    const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
+    if (Spare& kept = spare(); kept.map && kept.size >= mapped) {
+        m_map = std::exchange(kept.map, nullptr);
+        m_mapSize = std::exchange(kept.size, 0);
+        m_data = reinterpret_cast<char*>((reinterpret_cast<quintptr>(m_map) + Huge - 1) / Huge * Huge);
+        m_capacity = size;
+        return true;
+    }
+    // A large report goes into huge pages where the system offers them: every 4 KB page of a
+    // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
+    // cost more than reading the bytes.
+    void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED)
+        return false;
+    m_map = p;
+    m_mapSize = mapped;
+    const auto at = (reinterpret_cast<quintptr>(p) + Huge - 1) / Huge * Huge;
+    m_data = reinterpret_cast<char*>(at);
+    ::madvise(m_data, mapped - (at - reinterpret_cast<quintptr>(p)), MADV_HUGEPAGE);
+    m_capacity = size;
+    return true;
+#else
+    Q_UNUSED(size);
+    return false;
+#endif
+}
+
 void ReportText::Buffer::allocate(qsizetype size)
 {
     reset();
     if (size <= 0)
         return;
-#if defined(MADV_HUGEPAGE)
-    // A large report goes into huge pages where the system offers them: every 4 KB page of a
-    // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
-    // cost more than reading the bytes.
-    constexpr size_t Huge = 2 * 1024 * 1024;
-    if (size >= qsizetype(Huge)) {
-        const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
-        void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
-            m_map = p;
-            m_mapSize = mapped;
-            const auto at = (reinterpret_cast<quintptr>(p) + Huge - 1) / Huge * Huge;
-            m_data = reinterpret_cast<char*>(at);
-            ::madvise(m_data, mapped - (at - reinterpret_cast<quintptr>(p)), MADV_HUGEPAGE);
-            m_size = size;
-            return;
-        }
+    if (size >= 2 * 1024 * 1024 && map(size)) {
+        m_size = size;
+        return;
     }
-#endif
     m_data = new char[size_t(size)];
-    m_size = size;
+    m_size = m_capacity = size;
+}
+
+bool ReportText::Buffer::reserve(qsizetype capacity)
+{
+    reset();
+    return capacity > 0 && map(capacity);
+}
+
+bool ReportText::Buffer::append(const char* bytes, qsizetype size)
+{
+    if (size > m_capacity - m_size)
+        return false;
+    std::memcpy(m_data + m_size, bytes, size_t(size));
+    m_size += size;
+    return true;
+}
+
+void ReportText::Buffer::swap(Buffer& other) noexcept
+{
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_map, other.m_map);
+    std::swap(m_mapSize, other.m_mapSize);
 }
 
 void ReportText::Buffer::reset()
 {
+#if defined(MADV_FREE)
+    if (m_map && !spare().map) {
+        // Kept for the next report; the pages used go back to the system whenever it needs them.
+        const size_t used = (size_t(m_size) + Huge - 1) / Huge * Huge;
+        if (used > 0)
+            ::madvise(m_data, qMin(used, m_mapSize - size_t(m_data - static_cast<char*>(m_map))), MADV_FREE);
+        spare() = Spare{m_map, m_mapSize};
+        m_map = nullptr;
+        m_data = nullptr;
+    }
+#endif
     if (m_map)
         ::munmap(m_map, m_mapSize);
     else
@@ -129,11 +203,80 @@ void ReportText::Buffer::reset()
     m_map = nullptr;
     m_mapSize = 0;
     m_data = nullptr;
-    m_size = 0;
+    m_size = m_capacity = 0;
+}
+
+namespace {
+
+// What tells one written file from another under the same name.
+struct FileIdentity
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = -1;
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
+            && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
+        return std::nullopt;
+    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+struct HandedOver
+{
+    QString path;
+    FileIdentity identity;
+    std::unique_ptr<ReportText::Buffer> bytes;
+};
+
+// One at a time: there is one report file of each name, and only the newest is worth keeping.
+HandedOver& handedOver()
+{
+    static HandedOver h;
+    return h;
+}
+
+} // namespace
+
+void ReportText::handOver(const QString& path, std::unique_ptr<Buffer> bytes)
+{
+    HandedOver& h = handedOver();
+    h = HandedOver{};
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (!identity || !bytes || identity->size != off_t(bytes->size()))
+        return;
+    h = HandedOver{path, *identity, std::move(bytes)};
+}
+
+void ReportText::withdraw(const QString& path)
+{
+    if (handedOver().path == path)
+        handedOver() = HandedOver{};
 }
 
 bool ReportText::open(const QString& path)
 {
+    HandedOver& kept = handedOver();
+    if (kept.bytes && kept.path == path) {
+        const HandedOver taken = std::exchange(kept, HandedOver{});
+        if (identityOf(path) == taken.identity) {
+            // The writer's own bytes: nothing to read back, only the index to build.
+            m_bytes.swap(*taken.bytes);
+            m_read = m_bytes.size();
+            m_scanned = 0;
+            m_eof = true;
+            m_loaded = m_bytes.isEmpty();
+            return true;
+        }
+    }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
         return false;

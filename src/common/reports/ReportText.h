@@ -5,6 +5,8 @@
 #include <QString>
 
 #include <array>
+#include <climits>
+#include <memory>
 #include <deque>
 
 // The text of a report file, held as the file's bytes: read once, in pieces, with an index of
@@ -15,6 +17,44 @@
 class ReportText final
 {
 public:
+    // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
+    // has them.
+    class Buffer final
+    {
+    public:
+        Buffer() = default;
+        ~Buffer() { reset(); }
+        Buffer(const Buffer&) = delete;
+        Buffer& operator=(const Buffer&) = delete;
+        void allocate(qsizetype size);
+        // An empty buffer that append() fills, up to `capacity` bytes, in one mapping that is
+        // only paid for as it fills; false when there is none.
+        bool reserve(qsizetype capacity);
+        bool append(const char* bytes, qsizetype size);   // false, and nothing added, past the capacity
+        void reset();
+        void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+        void swap(Buffer& other) noexcept;
+        char* data() { return m_data; }
+        const char* constData() const { return m_data; }
+        qsizetype size() const { return m_size; }
+        bool isEmpty() const { return m_size == 0; }
+
+    private:
+        bool map(qsizetype size);
+        char* m_data = nullptr;
+        qsizetype m_size = 0;
+        qsizetype m_capacity = 0;
+        void* m_map = nullptr;   // a mapping of its own, m_data within it
+        size_t m_mapSize = 0;
+    };
+
+    // The bytes a writer kept of the file it has just written at `path`: the next open() of that
+    // file takes them instead of reading the file back, as long as the file is still the one
+    // written (the same file, size and time). A later writer of the path withdraws them.
+    static void handOver(const QString& path, std::unique_ptr<Buffer> bytes);
+    static void withdraw(const QString& path);
+    static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
+
     ReportText() = default;
     ReportText(const ReportText&) = delete;
     ReportText& operator=(const ReportText&) = delete;
@@ -57,30 +97,6 @@ private:
     void addLine(qsizetype byteStart, bool crlf);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
-
-    // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
-    // has them.
-    class Buffer final
-    {
-    public:
-        Buffer() = default;
-        ~Buffer() { reset(); }
-        Buffer(const Buffer&) = delete;
-        Buffer& operator=(const Buffer&) = delete;
-        void allocate(qsizetype size);
-        void reset();
-        void truncate(qsizetype size) { m_size = qMin(m_size, size); }
-        char* data() { return m_data; }
-        const char* constData() const { return m_data; }
-        qsizetype size() const { return m_size; }
-        bool isEmpty() const { return m_size == 0; }
-
-    private:
-        char* m_data = nullptr;
-        qsizetype m_size = 0;
-        void* m_map = nullptr;   // a mapping of its own, m_data within it
-        size_t m_mapSize = 0;
-    };
 
     QFile m_file;
     Buffer m_bytes;
