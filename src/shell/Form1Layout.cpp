@@ -8,7 +8,6 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +22,6 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
 #include <QStatusBar>
 #include <QToolButton>
@@ -872,19 +870,13 @@ void buildForm1Layout(QMainWindow* window)
     const QSize least = window->minimumSizeHint();
     QSize size = design;
     if (least.width() > design.width() || least.height() > design.height()) {
-        const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-        const QSize room = screen ? screen->availableGeometry().size()
-                                        - QSize(Widgets::BorderAllowance, Widgets::TitleBarAllowance + Widgets::BorderAllowance)
-                                  : window->sizeHint();
+        QSize room = Widgets::roomOnScreen(window);
+        if (!room.isValid())
+            room = window->sizeHint();
         size = window->sizeHint().boundedTo(room).expandedTo(least).expandedTo(design);
         if (size.width() > room.width() || size.height() > room.height()) {
             window->takeCentralWidget();
-            auto* scroll = new QScrollArea(window);
-            scroll->setObjectName(QStringLiteral("scrolledBody"));
-            scroll->setFrameShape(QFrame::NoFrame);
-            scroll->setWidgetResizable(true);
-            scroll->setWidget(central);
-            scroll->viewport()->setAutoFillBackground(false);
+            QScrollArea* scroll = Widgets::scrolledBody(central, window);
             window->setCentralWidget(scroll);
             size = size.boundedTo(room);
         }

@@ -319,31 +319,44 @@ void centreOnScreen(QWidget* window, Sizing sizing)
     window->move(frame.topLeft());
 }
 
+QSize roomOnScreen(const QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return QSize();
+    return screen->availableGeometry().size() - QSize(BorderAllowance, TitleBarAllowance + BorderAllowance);
+}
+
+QScrollArea* scrolledBody(QWidget* body, QWidget* parent)
+{
+    auto* scroll = new QScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("scrolledBody"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(body);
+    scroll->viewport()->setAutoFillBackground(false);
+    return scroll;
+}
+
 void holdOnScreen(QWidget* window, QWidget* body)
 {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addItem(titleSpace(window));
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QSize need = body->sizeHint().expandedTo(body->minimumSizeHint()).expandedTo(QSize(titleWidth(window), 0));
-    if (!screen) {
+    const QSize room = roomOnScreen(window);
+    if (!room.isValid()) {
         layout->addWidget(body);
         return;
     }
-    const QSize room = screen->availableGeometry().size() - QSize(BorderAllowance, TitleBarAllowance + BorderAllowance);
     if (need.width() <= room.width() && need.height() <= room.height()) {
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(body);
         window->adjustSize();   // the size is the window's from here on
         return;
     }
-    auto* scroll = new QScrollArea(window);
-    scroll->setObjectName(QStringLiteral("scrolledBody"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(body);
-    scroll->viewport()->setAutoFillBackground(false);
+    QScrollArea* scroll = scrolledBody(body, window);
     body->setAutoFillBackground(false);
     layout->addWidget(scroll);
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;

@@ -7,6 +7,7 @@
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QScrollArea;
 class QSpacerItem;
 class QToolButton;
 
@@ -80,6 +81,11 @@ void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
 // Room a window manager takes around a window: the title bar above it and a thin border.
 inline constexpr int TitleBarAllowance = 30;
 inline constexpr int BorderAllowance = 4;
+// The inside of the largest window the window's screen shows whole, title bar and border
+// included; invalid without a screen.
+QSize roomOnScreen(const QWidget* window);
+// `body` in a frameless scrolled area ("scrolledBody") that shows its owner's background.
+QScrollArea* scrolledBody(QWidget* body, QWidget* parent);
 
 // Puts `body`, the window's laid-out contents, in `window` at the size they need (and as wide as
 // its title) when that fits the screen (title bar included), otherwise in a scrolled area as large as the screen allows, so
