@@ -144,8 +144,17 @@ void Form1::setMoved(bool moved)
 
 QObject* Form1::namedChild(const QString& name) const
 {
+    // Kept while it is still ours under that name (a box can be renamed or moved elsewhere).
+    if (QObject* known = m_named.value(name); known && known->objectName() == name) {
+        for (const QObject* up = known->parent(); up; up = up->parent()) {
+            if (up == this)
+                return known;
+        }
+    }
     QObject* o = findChild<QObject*>(name);
-    if (!o) {
+    if (o) {
+        m_named.insert(name, o);
+    } else {
         static QSet<QString> reported;
         if (!reported.contains(name)) {
             reported.insert(name);

@@ -4,7 +4,9 @@
 #include "common/Program.h"
 #include "shell/MainSettings.h"
 
+#include <QHash>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -207,6 +209,8 @@ private:
     QTimer* m_timer3 = nullptr;
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
+    // Every record shown looks up dozens of boxes by name: a search of the whole tree each time.
+    mutable QHash<QString, QPointer<QObject>> m_named;
     DueChecks m_dueChecks;
     bool m_forcedExit = false;
     bool m_exitDone = false;
