@@ -6,8 +6,8 @@
 //   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
 //     and the first keystroke, one character, which matches about a fifth of the units;
 //   - the duplicate check: from the Tab out of the unit box of a new order to the question about
-//     its outstanding orders (the prior lists filled and de-duplicated), beside the library reading
-//     the same values; then from the Yes to the duplicate list shown ("dupe.vlm" written).
+//     its outstanding orders, beside the library counting them; then from the Yes to the duplicate
+//     list shown (the prior lists filled and de-duplicated, "dupe.vlm" written).
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
@@ -246,7 +246,7 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
         if (askedAt < 0 || !list || !list->isVisible() || !dialogs.unexpected().isEmpty())
             qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
-        *outstanding = int(DupeCheck::check(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat}).outstanding);
+        *outstanding = DupeCheck::outstanding(db, f);
         *toList = double(shownAt - askedAt) / 1e6;
         WindowRegistry::instance().unload(QStringLiteral("Form2"));
         main->focusSink();
@@ -254,8 +254,7 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         main->cmdNewWorkOrder_Click();   // cancels the new order
         QApplication::processEvents();
         {
-            QStringList items = DupeCheck::check(db, {f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat})
-                                    .prior.tenantName;
+            QStringList items = DupeCheck::prior(db, f).tenantName;
             QElapsedTimer d;
             d.start();
             removeDuplicatesKeepLast(items);
@@ -271,11 +270,11 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         double listMs = 0;
         dupe << dupeCheck(filter, &outstanding, &listMs);
         dupeList << listMs;
-        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(filter))});
+        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(filter))});
         newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
         newestList << listMs;
         newestDedupe << dedupeMs;
-        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(newestFilter))});
+        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
@@ -306,7 +305,8 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
                                                                   {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
                                                                   {"prior values of the unit", DupeCheck::priorStatement(filter)},
-                                                                  {"outstanding of the unit", DupeCheck::ordersStatement(filter)}};
+                                                                  {"outstanding of the unit", DupeCheck::ordersStatement(filter)},
+                                                                  {"outstanding count", DupeCheck::outstandingStatement(filter)}};
     for (const auto& [label, s] : statements) {
         QString plan;
         const bool ok = searchesOnly(db, s, &plan);

@@ -259,7 +259,14 @@ QList<SchemaStep> workSchemaSteps()
         createIndex(QStringLiteral("KnowledgeBase_AddDate"), kb, {added, id, subject, category}),
         createIndex(QStringLiteral("KnowledgeBase_Category"), kb, {category, id, subject, added}),
     };
-    return {{1, version1}, {2, version2}, {5, version5}};
+    // The duplicate check asks about a unit's outstanding orders before it reads the unit's
+    // history: counted from the few outstanding orders alone, the question comes as fast for a
+    // unit of a thousand orders as for a new one.
+    const QStringList version6{
+        createIndex(QStringLiteral("Tickwell_OutstandingByUnit"), tickwell, {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")},
+                    outstanding),
+    };
+    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}};
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

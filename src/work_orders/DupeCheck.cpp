@@ -21,11 +21,20 @@ void addWhenPresent(QStringList& list, const QVariant& value)
         list << text;
 }
 
+// The test is written as the partial index Tickwell_OutstandingByUnit has it, or SQLite would
+// not use that index.
+const QString OutstandingTest = QStringLiteral(" AND (DateCompleted IS NULL OR DateCompleted = '')");
+
 } // namespace
+
+UnitStatement outstandingStatement(const UnitFilter& filter)
+{
+    return {QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE ") + filter.condition() + OutstandingTest, filter.params()};
+}
 
 UnitStatement priorStatement(const UnitFilter& filter)
 {
-    return {QStringLiteral("SELECT SpecialInfo, Back_Charge, TenantName, TenantPhone, EmailWhenDone, DateCompleted FROM Tickwell WHERE ")
+    return {QStringLiteral("SELECT SpecialInfo, Back_Charge, TenantName, TenantPhone, EmailWhenDone FROM Tickwell WHERE ")
                 + filter.condition() + QStringLiteral(" ORDER BY OrderID"),
             filter.params()};
 }
@@ -33,25 +42,30 @@ UnitStatement priorStatement(const UnitFilter& filter)
 UnitStatement ordersStatement(const UnitFilter& filter)
 {
     return {QStringLiteral("SELECT OrderID, DateEntered, DateCompleted, UnitNumber, WorkOrder, WorkDone FROM Tickwell WHERE ")
-                + filter.condition() + QStringLiteral(" AND (DateCompleted IS NULL OR DateCompleted = '') ORDER BY OrderID"),
+                + filter.condition() + OutstandingTest + QStringLiteral(" ORDER BY OrderID"),
             filter.params()};
 }
 
-DupeCheckResult check(Database& db, const Input& input)
+int outstanding(Database& db, const UnitFilter& filter)
 {
-    DupeCheckResult result;
-    const UnitStatement s = priorStatement(input.filter);
+    const UnitStatement s = outstandingStatement(filter);
+    QSqlQuery q = db.exec(s.sql, s.params);
+    return q.next() ? q.value(0).toInt() : 0;
+}
+
+PriorInformation prior(Database& db, const UnitFilter& filter)
+{
+    PriorInformation p;
+    const UnitStatement s = priorStatement(filter);
     QSqlQuery q = db.exec(s.sql, s.params);
     while (q.next()) {
-        addWhenPresent(result.prior.specialInfo, q.value(0));
-        addWhenPresent(result.prior.backCharge, q.value(1));
-        addWhenPresent(result.prior.tenantName, q.value(2));
-        addWhenPresent(result.prior.tenantPhone, q.value(3));
-        addWhenPresent(result.prior.emailWhenDone, q.value(4));
-        if (q.value(5).toString().isEmpty())
-            ++result.outstanding;
+        addWhenPresent(p.specialInfo, q.value(0));
+        addWhenPresent(p.backCharge, q.value(1));
+        addWhenPresent(p.tenantName, q.value(2));
+        addWhenPresent(p.tenantPhone, q.value(3));
+        addWhenPresent(p.emailWhenDone, q.value(4));
     }
-    return result;
+    return p;
 }
 
 void writeList(Database& db, const Input& input, DupeCheckResult& result)
@@ -77,7 +91,9 @@ void writeList(Database& db, const Input& input, DupeCheckResult& result)
 
 DupeCheckResult run(Database& db, const Input& input)
 {
-    DupeCheckResult result = check(db, input);
+    DupeCheckResult result;
+    result.outstanding = outstanding(db, input.filter);
+    result.prior = prior(db, input.filter);
     writeList(db, input, result);
     return result;
 }

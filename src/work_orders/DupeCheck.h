@@ -21,12 +21,12 @@ struct DupeCheckResult
     QString path;          // of "dupe.vlm"; empty until the list is written
 };
 
-// The duplicate check of a new order's unit, without the window, in two steps: check() reads the
-// short columns of the unit's orders (the values of all of them for the prior-information lists,
-// and how many are outstanding), and writeList() writes the outstanding ones, descriptions and
-// all, to "dupe.vlm" in the private temporary folder. What the user waits for after leaving the
-// box (the question, or the lists) then costs the same for a unit with a long history as for a
-// new one: the long texts are read only for the list.
+// The duplicate check of a new order's unit, without the window, in three steps: outstanding()
+// counts the unit's outstanding orders from an index of those alone, which is what the question
+// needs; prior() reads the short columns of all of the unit's orders for the prior-information
+// lists; writeList() writes the outstanding ones, descriptions and all, to "dupe.vlm" in the
+// private temporary folder. The question then comes as fast for a unit with a long history as
+// for a new one: the history is read once it has been answered.
 namespace DupeCheck {
 
 struct Input
@@ -37,16 +37,19 @@ struct Input
     QString dateFormat;     // strDateFormat
 };
 
-// Every order of the unit, short columns only; and the outstanding ones with their texts.
+// How many of the unit's orders are outstanding; every order of the unit, short columns only;
+// and the outstanding ones with their texts.
+UnitStatement outstandingStatement(const UnitFilter& filter);
 UnitStatement priorStatement(const UnitFilter& filter);
 UnitStatement ordersStatement(const UnitFilter& filter);
 
-// Raises VbError when the database fails.
-DupeCheckResult check(Database& db, const Input& input);
-// Writes "dupe.vlm" for the result of check() and sets its path (and the count, as listed).
+// Each raises VbError when the database fails.
+int outstanding(Database& db, const UnitFilter& filter);
+PriorInformation prior(Database& db, const UnitFilter& filter);
+// Writes "dupe.vlm" and sets the result's path and its count, as listed.
 // Raises VbError when the database or the file fails; the file is then not to be shown.
 void writeList(Database& db, const Input& input, DupeCheckResult& result);
-// Both steps at once.
+// The three steps at once.
 DupeCheckResult run(Database& db, const Input& input);
 
 // The question after the check (count >= 1) and the duplicate list's caption. `unit` is the

@@ -213,20 +213,51 @@ void UnitNumberBox::fncDupeCheck()
     };
     DupeCheckResult r;
     try {
-        r = DupeCheck::check(m_main.conn, input);
+        r.outstanding = DupeCheck::outstanding(m_main.conn, input.filter);
     } catch (const VbError& e) {
         failed(e);
         return;
     }
+    // The unit's history fills the lists and the file once the question is answered (or at once
+    // when there is none): a unit of a thousand orders is asked about as fast as a new one.
+    const auto readHistory = [&] {
+        try {
+            r.prior = DupeCheck::prior(m_main.conn, input.filter);
+            fillPriorLists(r.prior);
+            DupeCheck::writeList(m_main.conn, input, r);
+            return true;
+        } catch (const VbError& e) {
+            failed(e);
+            return false;
+        }
+    };
+    if (r.outstanding == 0) {
+        readHistory();
+        return;
+    }
+    const QString unit = m_main.caption(QStringLiteral("txtUnitNumber"));
+    m_main.setCaption(QStringLiteral("txtCallInDate"), Vb::formatDate(Clock::today(), m_main.strDateFormat));
+    wait.release();
+    const bool view = Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo,
+                                                 MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
+                      == MsgAnswer::vbYes;
+    Widgets::WaitCursor reading;
+    if (!readHistory() || !view || r.outstanding == 0)
+        return;
+    Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
+}
+
+void UnitNumberBox::fillPriorLists(const PriorInformation& prior)
+{
     const struct {
         const QStringList* values;
         const char* box;
         const char* mark;
-    } lists[] = {{&r.prior.specialInfo, "txtSpecialInfo", "pcCheckMark"},
-                 {&r.prior.backCharge, "cmbBackCharge", "imgBackChargeCheck"},
-                 {&r.prior.tenantName, "txtTenantName", "imgTenantCheck"},
-                 {&r.prior.tenantPhone, "txtTenantPhone", "imgPhoneCheck"},
-                 {&r.prior.emailWhenDone, "txtEmailMeHere", "imgEmailWhenDoneCheck"}};
+    } lists[] = {{&prior.specialInfo, "txtSpecialInfo", "pcCheckMark"},
+                 {&prior.backCharge, "cmbBackCharge", "imgBackChargeCheck"},
+                 {&prior.tenantName, "txtTenantName", "imgTenantCheck"},
+                 {&prior.tenantPhone, "txtTenantPhone", "imgPhoneCheck"},
+                 {&prior.emailWhenDone, "txtEmailMeHere", "imgEmailWhenDoneCheck"}};
     for (const auto& l : lists) {
         auto* combo = m_main.control<QComboBox>(QString::fromLatin1(l.box));
         if (!combo || l.values->isEmpty())
@@ -243,30 +274,6 @@ void UnitNumberBox::fncDupeCheck()
         combo->addItems(items);
         combo->setEditText(typed);
     }
-    // The list's file is written whatever the answer, but only after the question: the
-    // descriptions of a unit with a long history are read while nobody waits for them.
-    const auto writeList = [&] {
-        try {
-            DupeCheck::writeList(m_main.conn, input, r);
-            return true;
-        } catch (const VbError& e) {
-            failed(e);
-            return false;
-        }
-    };
-    if (r.outstanding == 0) {
-        writeList();
-        return;
-    }
-    const QString unit = m_main.caption(QStringLiteral("txtUnitNumber"));
-    m_main.setCaption(QStringLiteral("txtCallInDate"), Vb::formatDate(Clock::today(), m_main.strDateFormat));
-    wait.release();
-    const bool view = Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo,
-                                                 MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
-                      == MsgAnswer::vbYes;
-    if (!writeList() || !view || r.outstanding == 0)
-        return;
-    Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
 }
 
 void UnitNumberBox::fncFindWorkOrderFromDupScreen()

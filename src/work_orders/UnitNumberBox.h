@@ -3,6 +3,7 @@
 #include <QObject>
 
 class Form1;
+struct PriorInformation;
 
 // The unit-number box of the entry screen: no apostrophe, auto-complete from the stored units,
 // its leave rules, and the duplicate check of a new order's unit, which offers the unit's
@@ -30,6 +31,8 @@ protected:
 
 private:
     explicit UnitNumberBox(Form1& main);
+    // Each box's list gets the unit's earlier values, its check mark shown when there are any.
+    void fillPriorLists(const PriorInformation& prior);
 
     Form1& m_main;
     bool m_completing = false;

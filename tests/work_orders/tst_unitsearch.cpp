@@ -224,6 +224,29 @@ private Q_SLOTS:
             }
             QVERIFY2(searched, qPrintable(plan.join(u'|')));
         }
+        // The question's count reads the outstanding orders alone, never the unit's history.
+        const QStringList count = planOf(*m_db, DupeCheck::outstandingStatement(filter));
+        QVERIFY2(count.join(u'|').contains(QLatin1String("INDEX Tickwell_OutstandingByUnit")), qPrintable(count.join(u'|')));
+    }
+
+    // Outstanding: no completion date, or an empty one; case does not matter in the unit.
+    void outstandingCount_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<bool>("byProperty");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("two in MAPLE") << QStringLiteral("B-10") << true << 2;
+        QTest::newRow("three in both properties") << QStringLiteral("b-10") << false << 3;
+        QTest::newRow("completed only") << QStringLiteral("B-12") << false << 0;
+        QTest::newRow("no such unit") << QStringLiteral("B-99") << false << 0;
+    }
+
+    void outstandingCount()
+    {
+        QFETCH(QString, unit);
+        QFETCH(bool, byProperty);
+        QFETCH(int, expected);
+        QCOMPARE(DupeCheck::outstanding(*m_db, UnitFilter{unit, QStringLiteral("MAPLE"), byProperty}), expected);
     }
 
     void dupeFileOfTwoOutstandingOrders()
