@@ -506,7 +506,7 @@ void Form13::Command9_Click()
     if (answer.isEmpty())
         return;
     Recordset* rs = browser().recordset();
-    if (!rs || rs->recordCount() == 0) {
+    if (!rs || rs->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
         return;

@@ -97,18 +97,23 @@ void Recordset::requery()
     m_tail.clear();
     m_added.clear();
     m_complete = true;
+    m_fromEnd = 0;
     m_openedAt = stamp();
     const QString reversed = reversedOrder();
     if (!reversed.isEmpty()) {
-        const int count = m_db.scalar(QStringLiteral("SELECT COUNT(*)") + selection(), m_params).toInt();
-        if (count > ReadWholeUpTo) {
-            const QString limit = QStringLiteral(" LIMIT ") + QString::number(EndPiece);
-            m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause() + limit, m_params);
-            m_tail = m_db.integers(QStringLiteral("SELECT rowid") + selection() + reversed + limit, m_params);
+        // More than ReadWholeUpTo rows when the first ones go past it; the count is left for later.
+        m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause() + QStringLiteral(" LIMIT ")
+                                   + QString::number(ReadWholeUpTo + 1),
+                               m_params);
+        if (m_keys.size() > ReadWholeUpTo) {
+            m_keys.resize(EndPiece);
+            m_tail = m_db.integers(QStringLiteral("SELECT rowid") + selection() + reversed + QStringLiteral(" LIMIT ")
+                                       + QString::number(EndPiece),
+                                   m_params);
             std::reverse(m_tail.begin(), m_tail.end());
-            // The three reads saw one and the same file.
-            if (stamp() == m_openedAt && m_keys.size() == EndPiece && m_tail.size() == EndPiece) {
-                m_count = count;
+            // The reads saw one and the same file.
+            if (stamp() == m_openedAt && m_tail.size() == EndPiece) {
+                m_count = Uncounted;
                 m_complete = false;
                 m_pos = 0;
                 keysChanged();
@@ -116,9 +121,11 @@ void Recordset::requery()
             }
             m_tail.clear();
             m_openedAt = stamp();
+            m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
         }
+    } else {
+        m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
     }
-    m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
     m_pos = m_keys.isEmpty() ? -1 : 0;
     keysChanged();
 }
@@ -130,10 +137,59 @@ qint64 Recordset::keyAt(int pos) const
     return m_tail.at(pos - (m_count - int(m_tail.size())));
 }
 
+qint64 Recordset::currentKey() const
+{
+    return m_fromEnd > 0 ? m_tail.at(m_tail.size() - m_fromEnd) : keyAt(m_pos);
+}
+
+void Recordset::settle() const
+{
+    if (m_complete || m_count != Uncounted)
+        return;
+    if (stamp() == m_openedAt) {
+        m_count = m_db.scalar(QStringLiteral("SELECT COUNT(*)") + selection(), m_params).toInt();
+    } else {
+        // The file changed since the open: the count of the open is gone, and the keys as they
+        // are now are what is counted. Reading them is a cache filled, not a change of the snapshot.
+        const_cast<Recordset*>(this)->readAllKeys();
+        return;
+    }
+    if (m_fromEnd > 0)
+        m_pos = m_count - m_fromEnd;
+    m_fromEnd = 0;
+}
+
+int Recordset::recordCount() const
+{
+    settle();
+    return m_complete ? int(m_keys.size()) : m_count;
+}
+
+int Recordset::absolutePosition() const
+{
+    settle();
+    return m_pos;
+}
+
+bool Recordset::bof() const
+{
+    return m_fromEnd == 0 && (m_pos < 0 || isEmpty());
+}
+
+bool Recordset::eof() const
+{
+    if (m_fromEnd > 0)
+        return false;
+    if (!m_complete && m_pos < m_keys.size())
+        return false;
+    return m_pos >= recordCount() || recordCount() == 0;
+}
+
 void Recordset::stepTo(int pos)
 {
-    // Into the keys not read yet: they are read first, from the row stood on.
-    if (!m_complete && pos >= m_keys.size() && pos < m_count - m_tail.size()) {
+    // Into the keys not read yet: they are read first, from the row stood on. A lazy open holds
+    // more rows than its two ends, so the row after the first ones is always between them.
+    if (!m_complete && pos >= m_keys.size() && (m_count == Uncounted || pos < m_count - m_tail.size())) {
         const int from = m_pos;
         readAllKeys();
         pos += m_pos - from;
@@ -147,8 +203,9 @@ void Recordset::readAllKeys()
         return;
     const bool asOpened = stamp() == m_openedAt;
     QList<qint64> all = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
-    const bool onRow = m_pos >= 0 && m_pos < m_count;
-    const qint64 current = onRow ? keyAt(m_pos) : -1;
+    const bool inHead = m_fromEnd == 0 && m_pos >= 0 && m_pos < m_keys.size();
+    const bool onRow = m_fromEnd > 0 || inHead || (m_count != Uncounted && m_pos >= 0 && m_pos < m_count);
+    const qint64 current = onRow ? currentKey() : -1;
     if (!asOpened) {
         // The file changed since the open: the keys as they are now, with the rows added here
         // at the end where they were put, and the current row, when another program deleted it,
@@ -168,8 +225,8 @@ void Recordset::readAllKeys()
         if (onRow && !added.contains(current) && !now.contains(current)) {
             // Among the first keys, after the nearest one before it that is still there; among
             // the last, before the nearest one after it: those neighbours are its own.
-            qsizetype at = m_pos < m_keys.size() ? 0 : kept.size();
-            if (m_pos < m_keys.size()) {
+            qsizetype at = inHead ? 0 : kept.size();
+            if (inHead) {
                 for (int j = m_pos - 1; j >= 0; --j) {
                     if (present.contains(m_keys.at(j))) {
                         at = kept.indexOf(m_keys.at(j)) + 1;
@@ -198,6 +255,7 @@ void Recordset::readAllKeys()
     m_tail.clear();
     m_added.clear();
     m_complete = true;
+    m_fromEnd = 0;
     if (onRow)
         m_pos = int(m_keys.indexOf(current));
     else if (m_pos >= 0)
@@ -219,6 +277,7 @@ bool Recordset::changedElsewhere() const
 void Recordset::appendKey(qint64 rowid)
 {
     m_loadedKey = -1;
+    settle();
     if (!m_complete) {
         m_tail.append(rowid);
         m_added.append(rowid);
@@ -274,7 +333,7 @@ void Recordset::requireCurrent() const
 {
     if (m_adding)
         return;
-    if (m_pos < 0 || m_pos >= recordCount())
+    if (bof() || eof())
         raiseVbError(VbError::NoCurrentRecord);
 }
 
@@ -282,31 +341,50 @@ void Recordset::moveFirst()
 {
     m_adding = false;
     m_edits.clear();
-    m_pos = recordCount() == 0 ? -1 : 0;
+    m_fromEnd = 0;
+    m_pos = isEmpty() ? -1 : 0;
 }
 
 void Recordset::moveLast()
 {
     m_adding = false;
     m_edits.clear();
+    if (!m_complete && m_count == Uncounted) {
+        m_fromEnd = 1;
+        return;
+    }
+    m_fromEnd = 0;
     m_pos = recordCount() == 0 ? -1 : recordCount() - 1;
 }
 
 void Recordset::moveNext()
 {
-    if (recordCount() == 0 || m_pos >= recordCount())
+    if (eof())
         raiseVbError(VbError::NoCurrentRecord);
     m_adding = false;
     m_edits.clear();
+    if (m_fromEnd > 1) {
+        --m_fromEnd;
+        return;
+    }
+    if (m_fromEnd == 1)
+        settle();   // past the last row: EOF stands at the count
     stepTo(m_pos + 1);
 }
 
 void Recordset::movePrevious()
 {
-    if (recordCount() == 0 || m_pos < 0)
+    if (bof())
         raiseVbError(VbError::NoCurrentRecord);
     m_adding = false;
     m_edits.clear();
+    if (m_fromEnd > 0) {
+        if (m_fromEnd < m_tail.size()) {
+            ++m_fromEnd;
+            return;
+        }
+        settle();   // into the keys between the ends
+    }
     stepTo(m_pos - 1);
 }
 
@@ -354,7 +432,7 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
 
 void Recordset::loadCurrent() const
 {
-    const qint64 key = keyAt(m_pos);
+    const qint64 key = currentKey();
     if (key == m_loadedKey)
         return;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
@@ -405,6 +483,7 @@ void Recordset::cancelUpdate()
 {
     m_adding = false;
     m_edits.clear();
+    settle();
     if (m_pos >= recordCount())
         m_pos = recordCount() == 0 ? -1 : recordCount() - 1;
 }
@@ -413,6 +492,7 @@ void Recordset::update()
 {
     if (m_edits.isEmpty() && !m_adding)
         return;
+    settle();
     // An edit may move its row in the order: the keys are read while they are still the open's.
     if (!m_adding)
         readAllKeys();
@@ -471,6 +551,7 @@ void Recordset::update()
 
 void Recordset::dropCurrent()
 {
+    settle();
     if (m_pos < 0 || m_pos >= recordCount())
         return;
     readAllKeys();

@@ -12,9 +12,9 @@ class Database;
 // becomes current, and nothing holds a lock between events. Positions, BOF/EOF and the moves
 // behave as the program expects of them; a move or read with no current row raises error 3021.
 //
-// A large selection opens with its count and the keys at either end only (the program opens on
-// the first or the last row); the keys between are read at the first step into them, a search or
-// an edit. While the file is as it was at the open (no other connection wrote, nor this one),
+// A large selection opens with the keys at either end only (the program opens on the first or
+// the last row); the keys between are read at the first step into them, a search or an edit, and
+// the count (a walk of a whole index) at its first use. While the file is as it was at the open (no other connection wrote, nor this one),
 // that read gives exactly the keys an eager open would have; after a write it is the keys as they
 // are then, with the current row and the rows added here kept where they stood.
 class Recordset final
@@ -23,10 +23,11 @@ public:
     // where and orderBy are statement text written by the program; every user value goes in params.
     Recordset(Database& db, QString table, QString where = QString(), QVariantList params = {}, QString orderBy = QString());
 
-    bool bof() const { return m_pos < 0 || recordCount() == 0; }
-    bool eof() const { return m_pos >= recordCount() || recordCount() == 0; }
-    int recordCount() const { return m_complete ? int(m_keys.size()) : m_count; }
-    int absolutePosition() const { return m_pos; }   // 0-based; -1 at BOF
+    bool bof() const;
+    bool eof() const;
+    bool isEmpty() const { return m_complete && m_keys.isEmpty(); }   // without counting
+    int recordCount() const;
+    int absolutePosition() const;   // 0-based; -1 at BOF
 
     void moveFirst();
     void moveLast();
@@ -81,6 +82,8 @@ private:
     int positionOf(qint64 key) const;   // -1 when the key is not in the snapshot
     void keysChanged();
     qint64 keyAt(int pos) const;        // pos is read: at an end piece, or every key is
+    qint64 currentKey() const;
+    void settle() const;                // the count known, the position counted from the start
     void readAllKeys();                 // the keys between the end pieces
     void stepTo(int pos);               // a move: a position between the pieces reads them first
     QString selection() const;          // " FROM table WHERE ..."
@@ -103,10 +106,12 @@ private:
     QList<qint64> m_keys;    // every key; until all are read, the first ones
     QList<qint64> m_tail;    // until all are read: the last keys, then the ones added here
     QList<qint64> m_added;   // the keys added here while not all were read
-    int m_count = 0;         // until all are read: the snapshot's size
+    mutable int m_count = 0;      // until all are read: the snapshot's size, or Uncounted
+    static constexpr int Uncounted = -1;
     bool m_complete = true;
     Stamp m_openedAt;        // the file as the keys were read
-    int m_pos = -1;
+    mutable int m_pos = -1;
+    mutable int m_fromEnd = 0;    // while uncounted, on the last keys: 1 is the last row; else 0
     bool m_keysAscending = true;                 // then a key's position is a binary search away
     mutable QHash<qint64, int> m_positions;      // otherwise built on the first search
     bool m_adding = false;

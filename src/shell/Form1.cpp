@@ -796,7 +796,7 @@ bool Form1::load()
         blTurnOffUnitNumberCheck = false;
 
         openDatabase();
-        if (rsBrowse->recordCount() > 0)
+        if (!rsBrowse->isEmpty())
             rsBrowse->moveLast();
         if (m_entry)
             m_entry->loaded();

@@ -71,7 +71,7 @@ bool Form1::reopenDatabase()
 {
     try {
         openDatabase();
-        if (rsBrowse->recordCount() > 0)
+        if (!rsBrowse->isEmpty())
             rsBrowse->moveLast();
         fillfields();
         return true;

@@ -151,7 +151,7 @@ void Form22::load()
         m_rs = std::make_unique<Recordset>(m_main.conn, QStringLiteral("Property_Name"), QString(), QVariantList{},
                                            QStringLiteral("Prop_Name"));
         m_rs->moveFirst();
-        if (m_rs->recordCount() > 0)
+        if (!m_rs->isEmpty())
             fillfields();
     } catch (const VbError&) {
         // An unreadable table leaves the window empty; OK then says nothing was chosen.
@@ -163,14 +163,14 @@ void Form22::fillfields()
     if (!m_rs)
         return;
     Dialogs& dialogs = Dialogs::instance();
-    if (m_rs->recordCount() > 0 && m_rs->bof()) {
+    if (!m_rs->isEmpty() && m_rs->bof()) {
         m_rs->moveNext();
         m_back->setEnabled(false);
         dialogs.msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
                        QStringLiteral("First Record"));
         return;
     }
-    if (m_rs->recordCount() > 0 && m_rs->eof()) {
+    if (!m_rs->isEmpty() && m_rs->eof()) {
         m_rs->movePrevious();
         m_next->setEnabled(false);
         dialogs.msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
@@ -214,7 +214,7 @@ void Form22::cmdNext_Click()
 
 void Form22::mnuMoveFirst_Click()
 {
-    if (!m_rs || m_rs->recordCount() == 0) {
+    if (!m_rs || m_rs->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
         return;
@@ -226,7 +226,7 @@ void Form22::mnuMoveFirst_Click()
 
 void Form22::mnuMoveLast_Click()
 {
-    if (!m_rs || m_rs->recordCount() == 0) {
+    if (!m_rs || m_rs->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
         return;

@@ -228,7 +228,7 @@ qint64 Form3::adminCount()
 bool Form3::storedIsAdmin()
 {
     const Recordset* rs = browser().recordset();
-    return !browser().isAdding() && rs && rs->recordCount() > 0 && !rs->bof() && !rs->eof()
+    return !browser().isAdding() && rs && !rs->isEmpty() && !rs->bof() && !rs->eof()
            && rs->value(QStringLiteral("Administrator")).toInt() != 0;
 }
 

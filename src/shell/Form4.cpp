@@ -283,7 +283,7 @@ void Form4::Timer1_Timer()
         return;
     // With no user row at all nobody could ever log in: such a folder runs unprotected, as a
     // fresh one does, until the user accounts window adds someone.
-    const bool noUsers = !m_rs || m_rs->recordCount() == 0;
+    const bool noUsers = !m_rs || m_rs->isEmpty();
     if (Text5->text() == QLatin1String("off") || noUsers) {
         Text1->clear();
         Text2->clear();

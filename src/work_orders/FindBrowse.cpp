@@ -245,7 +245,7 @@ void FindBrowse::UpDown2_DownClick()
 
 void FindBrowse::MnuMoveFirst_Click()
 {
-    if (!m_main.rsBrowse || m_main.rsBrowse->recordCount() == 0) {
+    if (!m_main.rsBrowse || m_main.rsBrowse->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
         return;
@@ -257,7 +257,7 @@ void FindBrowse::MnuMoveFirst_Click()
 
 void FindBrowse::MnuMoveLast_Click()
 {
-    if (!m_main.rsBrowse || m_main.rsBrowse->recordCount() == 0) {
+    if (!m_main.rsBrowse || m_main.rsBrowse->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
         return;

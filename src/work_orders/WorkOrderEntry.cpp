@@ -764,7 +764,7 @@ void WorkOrderEntry::fillfields()
     if (!rs || isAddMode())
         return;
     try {
-        if (rs->recordCount() == 0)
+        if (rs->isEmpty())
             return;
         if (rs->bof()) {
             rs->moveNext();

@@ -264,36 +264,50 @@ private Q_SLOTS:
     void lazyKeys_data()
     {
         QTest::addColumn<QString>("script");
+        QTest::addColumn<bool>("countFirst");
         // Steps "action argument num position count": after the action the recordset stands on
-        // the row with that Num ("eof": past the end) at that position, with that count.
-        QTest::newRow("last on an unread list, back into the middle") << u"last - 1000 999 1000|back 200 800 799 1000"_s;
-        QTest::newRow("first, on into the middle") << u"first - 1 0 1000|on 100 101 100 1000"_s;
-        QTest::newRow("count and last, then first") << u"last - 1000 999 1000|first - 1 0 1000|last - 1000 999 1000"_s;
-        QTest::newRow("find beyond what is read") << u"find 500 500 499 1000|first - 1 0 1000|forward 777 777 776 1000"_s;
-        QTest::newRow("delete at the end") << u"last - 1000 999 1000|delete - eof 999 999|back 1 999 998 999|back 500 499 498 999"_s;
+        // the row with that Num ("eof": past the end) at that position, with that count ("-": not
+        // asked, so the count may still be unread).
+        QTest::newRow("last on an unread list, back into the middle") << u"last - 1000 999 1000|back 200 800 799 1000"_s << true;
+        QTest::newRow("first, on into the middle") << u"first - 1 0 1000|on 100 101 100 1000"_s << true;
+        QTest::newRow("count and last, then first") << u"last - 1000 999 1000|first - 1 0 1000|last - 1000 999 1000"_s << true;
+        QTest::newRow("find beyond what is read") << u"find 500 500 499 1000|first - 1 0 1000|forward 777 777 776 1000"_s << true;
+        QTest::newRow("delete at the end") << u"last - 1000 999 1000|delete - eof 999 999|back 1 999 998 999|back 500 499 498 999"_s << true;
         // A row added here stays at the end, where it was put, when the middle is read later.
         QTest::newRow("insert at the end, then the middle")
-            << u"add 0 0 1000 1001|back 1 1000 999 1001|first - 1 0 1001|on 900 901 900 1001|last - 0 1000 1001"_s;
+            << u"add 0 0 1000 1001|back 1 1000 999 1001|first - 1 0 1001|on 900 901 900 1001|last - 0 1000 1001"_s << true;
         // Another program's row, sorting first: the keys read after it include it, and the
         // current row stays current.
         QTest::newRow("another connection adds, then the middle")
-            << u"last - 1000 999 1000|other 0 1000 999 1000|back 100 900 900 1001|last - 1000 1000 1001"_s;
+            << u"last - 1000 999 1000|other 0 1000 999 1000|back 100 900 900 1001|last - 1000 1000 1001"_s << true;
         // Another program deletes the current row: reading it says so, as with every key read,
         // and the keys read later keep it in its place until it is dropped.
         QTest::newRow("the current row deleted elsewhere, then the middle")
-            << u"first - 1 0 1000|on 63 64 63 1000|gone - gone 63 1000|on 1 65 64 1000|back 2 63 62 1000"_s;
+            << u"first - 1 0 1000|on 63 64 63 1000|gone - gone 63 1000|on 1 65 64 1000|back 2 63 62 1000"_s << true;
+        // The same moves with the count unread until it is asked for.
+        QTest::newRow("uncounted: back through the last keys into the middle")
+            << u"last - 1000 - -|back 63 937 - -|back 1 936 935 1000|last - 1000 999 1000"_s << false;
+        QTest::newRow("uncounted: past the last row") << u"last - 1000 - -|on 1 eof 1000 1000|back 1 1000 999 1000"_s << false;
+        QTest::newRow("uncounted: first keys, then the count") << u"on 62 63 - -|back 63 bof - -|first - 1 0 1000"_s << false;
+        QTest::newRow("uncounted: the end, then first and last") << u"last - 1000 - -|first - 1 - -|last - 1000 999 1000"_s << false;
+        // Another program's row before the count is asked: the keys are then read as they are.
+        QTest::newRow("uncounted: another connection adds")
+            << u"last - 1000 - -|back 1 999 - -|other 0 999 999 1001|on 1 1000 1000 1001"_s << false;
+        QTest::newRow("uncounted: a row added here") << u"last - 1000 - -|add 0 0 1000 1001|back 1 1000 999 1001"_s << false;
     }
 
     void lazyKeys()
     {
         QFETCH(QString, script);
+        QFETCH(bool, countFirst);
         Database db;
         db.create(m_path, Steps);
         const int rows = 1000;
         fillShuffled(db, rows);
         Recordset rs(db, QStringLiteral("Items"), QString(), {}, QStringLiteral("Num"));
         QVERIFY(!rs.allKeysRead());
-        QCOMPARE(rs.recordCount(), rows);
+        if (countFirst)
+            QCOMPARE(rs.recordCount(), rows);
         QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), 1);
         for (const QString& step : script.split(u'|')) {
             const QStringList w = step.split(u' ');
@@ -332,12 +346,16 @@ private Q_SLOTS:
             const QByteArray where = "after " + step.toUtf8();
             if (w.at(2) == u"eof")
                 QVERIFY2(rs.eof(), where.constData());
+            else if (w.at(2) == u"bof")
+                QVERIFY2(rs.bof() && !rs.eof(), where.constData());
             else if (w.at(2) == u"gone")
                 QVERIFY2(errorOf([&] { rs.value(QStringLiteral("Num")); }) == VbError::NoCurrentRecord, where.constData());
             else
                 QVERIFY2(!rs.bof() && !rs.eof() && rs.value(QStringLiteral("Num")).toInt() == w.at(2).toInt(), where.constData());
-            QVERIFY2(rs.absolutePosition() == w.at(3).toInt(), where.constData());
-            QVERIFY2(rs.recordCount() == w.at(4).toInt(), where.constData());
+            if (w.at(3) != u"-")
+                QVERIFY2(rs.absolutePosition() == w.at(3).toInt(), where.constData());
+            if (w.at(4) != u"-")
+                QVERIFY2(rs.recordCount() == w.at(4).toInt(), where.constData());
         }
         rs.requery();
         QCOMPARE(rs.recordCount(), db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt());

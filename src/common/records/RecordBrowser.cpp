@@ -40,7 +40,7 @@ void RecordBrowser::open(Database& db)
 {
     m_db = &db;
     m_rs = std::make_unique<Recordset>(db, m_design.table, m_design.where, m_design.params, m_design.orderBy);
-    if (m_design.startAtLast && m_rs->recordCount() > 0)
+    if (m_design.startAtLast && !m_rs->isEmpty())
         m_rs->moveLast();
     fillfields();
 }
@@ -57,7 +57,7 @@ bool RecordBrowser::hasRow() const
 
 void RecordBrowser::fillfields()
 {
-    if (!m_rs || m_rs->recordCount() == 0)
+    if (!m_rs || m_rs->isEmpty())
         return;
     try {
         // Past either end: back onto the end row, and the button that led there is off.
@@ -87,7 +87,7 @@ void RecordBrowser::showExistingRow()
 {
     for (;;) {
         m_rs->dropCurrent();
-        if (m_rs->recordCount() == 0) {
+        if (m_rs->isEmpty()) {
             if (m_hooks.clearFields)
                 m_hooks.clearFields();
             return;
@@ -149,7 +149,7 @@ void RecordBrowser::moveLast()
 
 void RecordBrowser::moveToEnd(bool last)
 {
-    if (!m_rs || m_rs->recordCount() == 0) {
+    if (!m_rs || m_rs->isEmpty()) {
         Dialogs::instance().msgBox(QStringLiteral("There are no records in the database."), MsgButtons::OKOnly, MsgIcon::Critical,
                                    QStringLiteral("No Records"));
     } else {
@@ -277,7 +277,7 @@ void RecordBrowser::remove()
             focusBox();
             return;
         }
-        if (m_rs->recordCount() == 0) {
+        if (m_rs->isEmpty()) {
             if (m_hooks.clearFields)
                 m_hooks.clearFields();
             Dialogs::instance().msgBox(QStringLiteral("Last record has been deleted."), MsgButtons::OKOnly, MsgIcon::None,

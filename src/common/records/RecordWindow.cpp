@@ -145,7 +145,7 @@ void RecordWindow::showPrinterDialog(Form12::Design design)
 void RecordWindow::removeShown()
 {
     const Recordset* rs = m_browser->recordset();
-    if (!rs || rs->recordCount() == 0)
+    if (!rs || rs->isEmpty())
         m_browser->focusBox();
     else
         m_browser->remove();
