@@ -8,8 +8,6 @@
 
 #include <QSqlQuery>
 
-#include <string_view>
-
 namespace Inventory {
 
 namespace {
@@ -77,10 +75,8 @@ ReportOutput writeList(Database& db, const QString& company, const QString& date
     file.writeHead(ReportHead(company, ListTitle, dateFormat));
     AnsiRow row(FieldCount);
     row.readEach(db, selection(), {}, [&] {
-        for (int i = 0; i < FieldCount; ++i) {
-            const QByteArray& label = labels[std::size_t(i)];
-            file.writeBytesLine({Bytes(std::string_view(label.constData(), std::size_t(label.size()))), Bytes(ValueColumn, row.ansi(i))});
-        }
+        for (int i = 0; i < FieldCount; ++i)
+            file.writeBytesLine({Bytes(bytesView(labels[std::size_t(i)])), Bytes(ValueColumn, row.ansi(i))});
         file.countUnheld(labelsUnheld + row.unheld());
         file.endRecord();
     });

@@ -4,8 +4,6 @@
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 
-#include <string_view>
-
 namespace PurchaseOrders {
 
 namespace {
@@ -110,14 +108,13 @@ ReportOutput writeList(Database& db, const QString& company, const QString& date
     file.writeHead(ReportHead(company, ListTitle, dateFormat));
     qsizetype headingUnheld = 0;
     const QByteArray heading = AnsiText::encode(dateHeading, &headingUnheld);
-    const std::string_view headingBytes(heading.constData(), std::size_t(heading.size()));
     AnsiRow row(3);
     // The numbers are stored as text and sorted so (10 before 9): numbers with letters in them
     // sort beside the others, and the list matches the ones printed before.
     row.readEach(db, QStringLiteral("SELECT Date_Purchase, Purchase_Number, Vendor_Company_Name FROM PurchaseOrder "
                                     "ORDER BY Purchase_Number, rowid"),
                  {}, [&] {
-                     file.writeBytesLine({Bytes(headingBytes, row.ansi(0)), Bytes(25, "Purchase Order Number #: ", row.ansi(1))});
+                     file.writeBytesLine({Bytes(bytesView(heading), row.ansi(0)), Bytes(25, "Purchase Order Number #: ", row.ansi(1))});
                      file.writeBytesLine({Bytes(row.ansi(2))});
                      file.countUnheld(headingUnheld + row.unheld());
                      file.endRecord();

@@ -13,6 +13,12 @@ class Database;
 class QSqlQuery;
 struct sqlite3_stmt;
 
+// Bytes already encoded (a label, a heading) as ReportFile::Bytes takes them.
+inline std::string_view bytesView(const QByteArray& bytes)
+{
+    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
+}
+
 // The values of one row, as stored (UTF-8) and as a report file gets them (Windows-1252), read
 // straight from the engine (Database::eachRawRow): a writer of many rows makes no QVariant per
 // value. ASCII passes through as it is; other text goes through AnsiText::encode, and the
