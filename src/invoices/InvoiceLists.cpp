@@ -1,10 +1,10 @@
 #include "invoices/InvoiceLists.h"
 
 #include "common/Totals.h"
+#include "common/reports/AnsiRow.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Money.h"
-
-#include <QSqlQuery>
 
 namespace InvoiceLists {
 
@@ -22,8 +22,11 @@ const Design& design(Variant variant)
 
 ReportOutput write(Variant variant, Database& db, const Options& o)
 {
+    using Bytes = ReportFile::Bytes;
     const Design& d = design(variant);
     ReportFile file;
+    // The viewer shows it next: it takes these bytes rather than reading the file back.
+    file.keepForViewer();
     file.writeHead(ReportHead(o.company, d.title, o.dateFormat));
 
     QString sql = QStringLiteral("SELECT Date_Invoice, Invoice_Number, Customer_Name, Phone_Number, Extended_1, Extended_2, Extended_3, "
@@ -34,24 +37,31 @@ ReportOutput write(Variant variant, Database& db, const Options& o)
     // The numbers are stored as text and sorted so (10 before 9): numbers with letters in them
     // ("A-10") sort beside the others, and a list matches the ones printed before.
     sql += QStringLiteral(" ORDER BY Invoice_Number");
-    QSqlQuery q = db.exec(sql);
+    qsizetype headsUnheld = 0;
+    const QByteArray dateLang = AnsiText::encode(o.dateLang, &headsUnheld);
+    const QByteArray totalLang = AnsiText::encode(QString(o.totalLang + QStringLiteral(": ")), &headsUnheld);
     qint64 sum = 0;
     QStringList extended;
     extended.reserve(10);
-    while (q.next()) {
-        file.writeLine({o.dateLang + q.value(0).toString(), ReportFile::tab(25, QStringLiteral("Invoice #: ") + q.value(1).toString())});
-        file.writeLine(q.value(2).toString());
-        const QString phone = q.value(3).toString();
-        if (!phone.isEmpty())
-            file.writeLine(QStringLiteral("Phone: ") + phone);
+    AnsiRow row(16);
+    row.readEach(db, sql, {}, [&] {
+        file.writeBytesLine({Bytes(bytesView(dateLang), row.ansi(0)), Bytes(25, "Invoice #: ", row.ansi(1))});
+        file.writeBytesLine({Bytes(row.ansi(2))});
+        qsizetype unheld = headsUnheld + row.unheld(0) + row.unheld(1) + row.unheld(2);
+        if (!row.ansi(3).empty()) {
+            file.writeBytesLine({Bytes("Phone: ", row.ansi(3))});
+            unheld += row.unheld(3);
+        }
         extended.clear();
         for (int i = 4; i < 14; ++i)
-            extended << q.value(i).toString();
-        const qint64 total = Totals::storedTotal(extended, q.value(14).toString(), q.value(15).toString(), o.rate, o.taxShipping);
-        file.writeLine(o.totalLang + QStringLiteral(": ") + Totals::inCurrency(Money::writePlain(total), o.currency));
+            extended << row.text(i);
+        const qint64 total = Totals::storedTotal(extended, row.text(14), row.text(15), o.rate, o.taxShipping);
+        const QByteArray amount = AnsiText::encode(Totals::inCurrency(Money::writePlain(total), o.currency), &unheld);
+        file.writeBytesLine({Bytes(bytesView(totalLang), bytesView(amount))});
+        file.countUnheld(unheld);
         sum = Money::add(sum, total).value_or(sum);
         file.endRecord();
-    }
+    });
     file.writeFoot(2, {QStringLiteral("Total Amount: ") + Totals::inCurrency(Money::writePlain(sum), o.currency)}, ReportFile::TotalsLast);
     return file.close();
 }

@@ -1,6 +1,8 @@
 #include "purchasing/Inventory.h"
 
+#include "common/reports/AnsiRow.h"
 #include "common/reports/ReportCsv.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "purchasing/Keys.h"
 
@@ -60,15 +62,24 @@ QStringList captions()
 
 ReportOutput writeList(Database& db, const QString& company, const QString& dateFormat)
 {
-    const QStringList labels = captions();
+    using Bytes = ReportFile::Bytes;
+    // The captions as the file gets them, once for the whole list.
+    std::array<QByteArray, FieldCount> labels;
+    qsizetype labelsUnheld = 0;
+    const QStringList texts = captions();
+    for (int i = 0; i < FieldCount; ++i)
+        labels[std::size_t(i)] = AnsiText::encode(QString(texts.at(i).trimmed() + QStringLiteral(": ")), &labelsUnheld);
     ReportFile file;
+    // The viewer shows it next: it takes these bytes rather than reading the file back.
+    file.keepForViewer();
     file.writeHead(ReportHead(company, ListTitle, dateFormat));
-    QSqlQuery q = db.exec(selection());
-    while (q.next()) {
+    AnsiRow row(FieldCount);
+    row.readEach(db, selection(), {}, [&] {
         for (int i = 0; i < FieldCount; ++i)
-            file.writeLine({labels.at(i).trimmed() + QStringLiteral(": "), ReportFile::tab(ValueColumn, valueAt(q, i))});
+            file.writeBytesLine({Bytes(bytesView(labels[std::size_t(i)])), Bytes(ValueColumn, row.ansi(i))});
+        file.countUnheld(labelsUnheld + row.unheld());
         file.endRecord();
-    }
+    });
     file.writeFoot();
     return file.close();
 }

@@ -1,8 +1,8 @@
 #include "purchasing/PurchaseOrders.h"
 
+#include "common/reports/AnsiRow.h"
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
-
-#include <QSqlQuery>
 
 namespace PurchaseOrders {
 
@@ -11,11 +11,6 @@ namespace {
 Column header(const char* name, const char* box, int limit, const char* tip)
 {
     return Column{QString::fromLatin1(name), QString::fromLatin1(box), limit, QString::fromLatin1(tip)};
-}
-
-QString textOf(const QVariant& v)
-{
-    return v.isNull() ? QString() : v.toString();
 }
 
 } // namespace
@@ -106,18 +101,24 @@ QString deliveryDateLeft(const QString& text, DateText::Pattern pattern)
 
 ReportOutput writeList(Database& db, const QString& company, const QString& dateFormat, const QString& dateHeading)
 {
+    using Bytes = ReportFile::Bytes;
     ReportFile file;
+    // The viewer shows it next: it takes these bytes rather than reading the file back.
+    file.keepForViewer();
     file.writeHead(ReportHead(company, ListTitle, dateFormat));
+    qsizetype headingUnheld = 0;
+    const QByteArray heading = AnsiText::encode(dateHeading, &headingUnheld);
+    AnsiRow row(3);
     // The numbers are stored as text and sorted so (10 before 9): numbers with letters in them
     // sort beside the others, and the list matches the ones printed before.
-    QSqlQuery q = db.exec(QStringLiteral("SELECT Date_Purchase, Purchase_Number, Vendor_Company_Name FROM PurchaseOrder "
-                                         "ORDER BY Purchase_Number, rowid"));
-    while (q.next()) {
-        file.writeLine(
-            {dateHeading + textOf(q.value(0)), ReportFile::tab(25, QStringLiteral("Purchase Order Number #: ") + textOf(q.value(1)))});
-        file.writeLine(textOf(q.value(2)));
-        file.endRecord();
-    }
+    row.readEach(db, QStringLiteral("SELECT Date_Purchase, Purchase_Number, Vendor_Company_Name FROM PurchaseOrder "
+                                    "ORDER BY Purchase_Number, rowid"),
+                 {}, [&] {
+                     file.writeBytesLine({Bytes(bytesView(heading), row.ansi(0)), Bytes(25, "Purchase Order Number #: ", row.ansi(1))});
+                     file.writeBytesLine({Bytes(row.ansi(2))});
+                     file.countUnheld(headingUnheld + row.unheld());
+                     file.endRecord();
+                 });
     file.writeFoot();
     return file.close();
 }

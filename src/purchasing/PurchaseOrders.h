@@ -59,8 +59,9 @@ QString improperDateText();
 QString deliveryDateLeft(const QString& text, DateText::Pattern pattern);
 
 // "report.vlm": every order's date, number and vendor in the text order of the numbers.
-// `dateHeading` starts each order's line. Raises VbError when the file cannot be written or
-// the table cannot be read.
+// `dateHeading` starts each order's line. The rows are read raw and their bytes kept for the
+// viewer that shows the list next. Raises VbError when the file cannot be written or the table
+// cannot be read.
 ReportOutput writeList(Database& db, const QString& company, const QString& dateFormat, const QString& dateHeading);
 
 } // namespace PurchaseOrders

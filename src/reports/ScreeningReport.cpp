@@ -3,16 +3,15 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
+#include "common/reports/AnsiRow.h"
 #include "common/reports/ReportCsv.h"
 #include "platform/AnsiText.h"
 #include "platform/DateText.h"
 
 #include <QByteArray>
 #include <QHash>
-#include <QLocale>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 #include <string_view>
@@ -94,98 +93,26 @@ QStringList csvHeader(const ScreeningFields& fields)
     return labels;
 }
 
-// The values of one row, as stored (UTF-8) and as the files get them (Windows-1252), read
-// straight from the engine: a report of a hundred thousand orders makes no QVariant per value.
-class RawRow final
+// The columns of CsvColumns, then the category.
+class RawRow final : public AnsiRow
 {
 public:
     static constexpr int CategoryColumn = CsvColumnCount;
-    static constexpr int Columns = CsvColumnCount + 1;
 
-    // Finds the statement's columns by name (as QSqlRecord::indexOf does) at the first row.
-    void bind(sqlite3_stmt* stmt)
+    RawRow()
+        : AnsiRow(names())
     {
-        for (int i = 0; i < Columns; ++i) {
-            const char* name = i == CategoryColumn ? "Category" : CsvColumns[i].column;
-            m_at[i] = -1;
-            for (int c = 0, n = sqlite3_column_count(stmt); c < n; ++c) {
-                if (qstricmp(sqlite3_column_name(stmt, c), name) == 0) {
-                    m_at[i] = c;
-                    break;
-                }
-            }
-        }
-        m_bound = true;
     }
-    bool bound() const { return m_bound; }
-
-    // A column without a value, or one the statement does not have, is an empty text; a number
-    // reads as the driver's QVariant would print it.
-    void read(sqlite3_stmt* stmt)
-    {
-        for (int i = 0; i < Columns; ++i) {
-            const int c = m_at[i];
-            const int type = c < 0 ? SQLITE_NULL : sqlite3_column_type(stmt, c);
-            if (type == SQLITE_NULL) {
-                m_utf8[i] = m_ansi[i] = std::string_view();
-                continue;
-            }
-            if (type == SQLITE_FLOAT) {
-                m_own[i] = QString::number(sqlite3_column_double(stmt, c), 'g', QLocale::FloatingPointShortest).toUtf8();
-                m_utf8[i] = std::string_view(m_own[i].constData(), std::size_t(m_own[i].size()));
-            } else {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
-                m_utf8[i] = std::string_view(text ? text : "", std::size_t(sqlite3_column_bytes(stmt, c)));
-            }
-            encode(i);
-        }
-    }
-
-    // The same from a query of the Qt driver, for a connection that is not the engine's own.
-    void read(const QSqlQuery& q)
-    {
-        const QSqlRecord r = q.record();
-        for (int i = 0; i < Columns; ++i) {
-            const int c = r.indexOf(QString::fromLatin1(i == CategoryColumn ? "Category" : CsvColumns[i].column));
-            const QVariant v = c < 0 ? QVariant() : q.value(c);
-            m_own[i] = v.isNull() ? QByteArray() : v.toString().toUtf8();
-            m_utf8[i] = std::string_view(m_own[i].constData(), std::size_t(m_own[i].size()));
-            encode(i);
-        }
-    }
-
-    std::string_view ansi(int i) const { return m_ansi[i]; }
-    // Characters of column i that Windows-1252 cannot hold.
-    qsizetype unheld(int i) const { return m_unheld[i]; }
-    QString text(int i) const { return QString::fromUtf8(m_utf8[i].data(), qsizetype(m_utf8[i].size())); }
 
 private:
-    void encode(int i)
+    static QList<QByteArray> names()
     {
-        const std::string_view u = m_utf8[i];
-        bool ascii = true;
-        for (const char c : u) {
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                ascii = false;
-                break;
-            }
-        }
-        m_unheld[i] = 0;
-        if (ascii) {
-            m_ansi[i] = u;
-            return;
-        }
-        m_encoded[i] = AnsiText::encode(QString::fromUtf8(u.data(), qsizetype(u.size())), &m_unheld[i]);
-        m_ansi[i] = std::string_view(m_encoded[i].constData(), std::size_t(m_encoded[i].size()));
+        QList<QByteArray> all;
+        for (const CsvColumn& c : CsvColumns)
+            all << QByteArray(c.column);
+        all << QByteArray("Category");
+        return all;
     }
-
-    bool m_bound = false;
-    int m_at[Columns] = {};
-    std::string_view m_utf8[Columns];
-    std::string_view m_ansi[Columns];
-    QByteArray m_own[Columns];
-    QByteArray m_encoded[Columns];
-    qsizetype m_unheld[Columns] = {};
 };
 
 std::string_view viewOf(const QByteArray& bytes)

@@ -3,10 +3,13 @@
 #include "purchasing/PurchaseOrderPage.h"
 #include "purchasing/PurchaseOrders.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/Environment.h"
 
 #include "support/Fixture.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QTest>
 
@@ -71,6 +74,68 @@ private Q_SLOTS:
         QCOMPARE(lines.at(3), QStringLiteral("Complete list of ALL Purchase Orders"));
         QCOMPARE(lines.mid(10), (QStringList{QString(), QString(), QString(), QString(), QStringLiteral("Total Number Of Records: (0)"),
                                              QStringLiteral("No Records Matching Query")}));
+    }
+
+    // The whole file, byte for byte: what a value holds (characters Windows-1252 lacks, NULLs,
+    // values bound as numbers or bytes, line breaks) and where the number lands beside the heading.
+    void listBytes_data()
+    {
+        QTest::addColumn<QVariantList>("orders");   // number, vendor, date, ...
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QByteArray>("expected");   // the lines of the orders
+        QTest::addColumn<int>("unheld");
+        const QByteArray rule = QByteArray(79, '_') + "\r\n";
+        const QString d = QStringLiteral("12/01/2026");
+        QTest::newRow("plain") << QVariantList{"1", "ACME", d} << "Date: "
+                               << "Date: 12/01/2026        Purchase Order Number #: 1\r\nACME\r\n" + rule << 0;
+        QTest::newRow("outside the encoding")
+            << QVariantList{QStringLiteral("\u041f\u041e-7"), QStringLiteral("\u0141\u00f3d\u017a Supply \u20ac\U0001F600"), d} << "Date: "
+            << "Date: 12/01/2026        Purchase Order Number #: ?" "?-7\r\n?\xf3" "d? Supply \x80?\r\n" + rule << 5;
+        QTest::newRow("nulls") << QVariantList{QVariant(), QVariant(), QVariant()} << "Date: "
+                               << "Date: " + QByteArray(18, ' ') + "Purchase Order Number #: \r\n\r\n" + rule << 0;
+        QTest::newRow("numbers and bytes")
+            << QVariantList{12, QByteArray("Bl\xc3\xb6" "b"), 2.5} << "Date: "
+            << "Date: 2.5" + QByteArray(15, ' ') + "Purchase Order Number #: 12\r\nBl\xf6" "b\r\n" + rule << 0;
+        QTest::newRow("heading past the column")
+            << QVariantList{"5", "ACME", d} << "Date of the purchase order: "
+            << "Date of the purchase order: 12/01/2026\r\n" + QByteArray(24, ' ') + "Purchase Order Number #: 5\r\nACME\r\n" + rule << 0;
+        QTest::newRow("line breaks")
+            << QVariantList{"6", "North\r\nSouth\nEast\r", "12/01\r2026"} << "Date: "
+            << "Date: 12/01\r\n2026" + QByteArray(20, ' ') + "Purchase Order Number #: 6\r\nNorth\r\nSouth\r\nEast\r\n\r\n" + rule << 0;
+        QTest::newRow("heading outside the encoding, each order")
+            << QVariantList{"1", "A", d, "2", "B", d} << QStringLiteral("Dat\u2192 ")
+            << "Dat? 12/01/2026" + QByteArray(9, ' ') + "Purchase Order Number #: 1\r\nA\r\n" + rule + "Dat? 12/01/2026"
+                   + QByteArray(9, ' ') + "Purchase Order Number #: 2\r\nB\r\n" + rule
+            << 2;
+        QTest::newRow("none") << QVariantList{} << "Date: " << QByteArray() << 0;
+    }
+    void listBytes()
+    {
+        QFETCH(QVariantList, orders);
+        QFETCH(QString, heading);
+        QFETCH(QByteArray, expected);
+        QFETCH(int, unheld);
+        for (qsizetype i = 0; i + 2 < orders.size(); i += 3)
+            m_db.exec(QStringLiteral("INSERT INTO PurchaseOrder (Purchase_Number, Vendor_Company_Name, Date_Purchase) VALUES (?, ?, ?)"),
+                      {orders.at(i), orders.at(i + 1), orders.at(i + 2)});
+        Clock::setFixed(QDateTime(QDate(2026, 12, 16), QTime(9, 30)));
+        qsizetype told = 0;
+        const AnsiText::UnheldNotice before = AnsiText::setUnheldNotice([&told](const QString&, qsizetype n) { told += n; });
+        const ReportOutput out = PurchaseOrders::writeList(m_db, QStringLiteral("MAPLE COURT"), QStringLiteral("MM/DD/YYYY"), heading);
+        AnsiText::setUnheldNotice(before);
+        Clock::setFixed({});
+
+        const qsizetype count = orders.size() / 3;
+        const QByteArray rule = QByteArray(79, '_') + "\r\n";
+        const QByteArray file = "MAPLE COURT\r\n\r\n\r\nComplete list of ALL Purchase Orders\r\n\r\n\r\nReport Date: 12/16/2026\r\n\r\n\r\n" + rule
+                                + expected + "\r\n\r\n\r\n\r\nTotal Number Of Records: (" + QByteArray::number(count) + ")\r\n"
+                                + (count == 0 ? "No Records Matching Query\r\n" : "");
+        QFile f(out.path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), file);
+        QCOMPARE(out.records, qint64(count));
+        QCOMPARE(out.fontSize, 9);
+        QCOMPARE(told, qsizetype(unheld));
     }
 
     // One above the highest whole number: a freed number is never given again, a typed text
