@@ -373,13 +373,12 @@ bool ReportText::loadMore(qsizetype bytes)
         return false;
     if (m_feed) {
         readMore(bytes);
-        const qsizetype upTo = qMin(m_read, m_scanned + bytes);
-        index(upTo);
+        const bool all = index(qMin(m_read, m_scanned + bytes));
         if (m_eof && m_scanned >= m_read)
             finishIndex();
         // While the writer is at it, everything it has given so far may be indexed: nothing
         // more to do until it gives more.
-        return !m_loaded && upTo < m_read;
+        return !m_loaded && !all;
     }
     if (!m_eof) {
         readMore(bytes);
@@ -435,10 +434,11 @@ qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
 
 } // namespace
 
-void ReportText::index(qsizetype upTo)
+bool ReportText::index(qsizetype upTo)
 {
     const char* d = data();
     qsizetype p = m_scanned;
+    bool waiting = false;
     while (p < upTo) {
         p = nextLineEnd(d, p, upTo);
         if (p >= upTo)
@@ -449,24 +449,28 @@ void ReportText::index(qsizetype upTo)
                 if (d[next] == '\n')
                     ++next;
             } else if (!m_eof) {
-                break;   // its LF may come with the next piece
+                waiting = true;   // its LF may come with the next piece
+                break;
             }
         }
         if (next >= m_read) {
-            if (!m_eof)
-                break;   // whether another line follows is not known yet
+            if (!m_eof) {
+                waiting = true;   // whether another line follows is not known yet
+                break;
+            }
             // The final line end closes the last line.
             m_lastLength = p - qsizetype(m_byteStart.back());
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
             m_loaded = true;
-            return;
+            return true;
         }
         m_scanned = p;
         addLine(next, next - p == 2);
         p = next;
     }
     m_scanned = qMin(p, upTo);
+    return waiting || m_scanned >= m_read;
 }
 
 void ReportText::finishIndex()

@@ -113,7 +113,7 @@ private:
     using Offset = quint32;
 
     void readMore(qsizetype bytes);
-    void index(qsizetype upTo);
+    bool index(qsizetype upTo);   // true when it reached the end of the bytes read
     void finishIndex();
     void addLine(qsizetype byteStart, bool crlf);
     qsizetype byteOf(qsizetype offset) const;
