@@ -259,14 +259,14 @@ bool ScreeningMenus::fncSuperReport(const QString& strReportName, bool blnWithCo
 bool ScreeningMenus::showReport(const ScreeningRequest& request)
 {
     bool shown = false;
+    // A long report shows its first screen while the rest is written; the export and the
+    // printout's type size come with its end.
+    QPointer<frmScreenForm> live;
     try {
         const Widgets::WaitCursor hourglass;
         m_main.hideSearchArrows();
         frmScreenForm::unloadViewer();
 
-        // A long report shows its first screen while the rest is written; the export and the
-        // printout's type size come with its end.
-        QPointer<frmScreenForm> live;
         bool wentLive = false;
         ScreeningOutcome outcome;
         {
@@ -317,6 +317,8 @@ bool ScreeningMenus::showReport(const ScreeningRequest& request)
                 showError(*outcome.failure);
         }
     } catch (const VbError& e) {
+        if (live && !shown)
+            frmScreenForm::unloadViewer();
         showError(ScreeningProblem{e.number(), e.description()});
     }
     return shown;
