@@ -688,6 +688,32 @@ private Q_SLOTS:
         checkNothingUnexpected();
     }
 
+    // The idle log-out comes while a report is written: the report is written whole and shown,
+    // and only then does the log-out close the program.
+    void theIdleLogOutWaitsForTheReport()
+    {
+        addOrders(fx(), 300);
+        QPointer<Form1> started = start();
+        QVERIFY(started);
+        bool untouched = false;
+        MidWrite probe([&](frmScreenForm* v) {
+            started->exitProgram(Form1::WindowsShutdown);   // what the idle timer's last tick runs
+            ReportWriting::letEventsThrough();
+            untouched = started && started->isVisible() && v->isVisible() && v->textBox()->isBeingWritten()
+                && started->conn.isOpen();
+        });
+        trigger("mnuScreenAllTickwellAllWithCompleted");
+        QVERIFY(probe.ran());
+        QVERIFY(untouched);
+        frmScreenForm* v = viewer();
+        QVERIFY(v && v->isVisible());
+        QCOMPARE(v->windowTitle(), AllWithWork + QStringLiteral(" (305)"));
+        QCOMPARE(v->textBox()->toPlainText(), fileText());
+        QTRY_VERIFY(!started || !started->isVisible());
+        QVERIFY(!WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
+        QVERIFY(dialogs().shown().isEmpty());
+    }
+
     // Asked while a report is written (from a timer's turn: the user's own input waits), another
     // report and the close box wait: the report is written whole and shown, then the exit asks
     // its question and the other report comes.
