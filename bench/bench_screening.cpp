@@ -2,9 +2,9 @@
 // showing the text, beside the SQLite library in this process writing the same selection to a file.
 //
 // Then the all-orders report (every order with its completed work) at 100 orders and at `orders`,
-// in processes of their own, alternated: from the menu command to the viewer's first text and to
-// its full load beside the same selection written in process, a find beside grep -c on the file,
-// and the peak memory.
+// in processes of their own, alternated: from the menu command to the viewer's first text (a long
+// report shows its start while the rest is written) and to its full load beside the same
+// selection written in process, a find beside grep -c on the file, and the peak memory.
 //
 //   bench_screening [orders]      (default 100000; needs grep on the PATH)
 #include "BenchTools.h"
@@ -17,6 +17,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
+#include "common/reports/ReportTextView.h"
 #include "common/reports/ReportWindow.h"
 #include "common/reports/frmScreenForm.h"
 
@@ -71,6 +72,40 @@ ScreeningRequest requestFor(ScreeningMenus* menus, ScreenReport kind)
 
 const ScreenReport AllOrders = ScreenReport::AllAllDatesWithWork;
 
+// When the report's text is first on screen: the end of the first paint of a viewer's text that
+// holds lines, on `clock`. The filter paints it itself, so as to take the time once it is drawn.
+class FirstText final : public QObject
+{
+public:
+    explicit FirstText(const QElapsedTimer& clock)
+        : m_clock(clock)
+    {
+        qApp->installEventFilter(this);
+    }
+    void reset() { m_at = -1; }
+    double at() const { return m_at; }   // ms, -1 before
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (m_at >= 0 || m_painting || event->type() != QEvent::Paint)
+            return false;
+        auto* view = qobject_cast<ReportTextView*>(watched->parent());
+        if (!view || view->viewport() != watched || view->lineCount() < 2)
+            return false;
+        m_painting = true;
+        QCoreApplication::sendEvent(watched, event);
+        m_painting = false;
+        m_at = m_clock.nsecsElapsed() / 1e6;
+        return true;
+    }
+
+private:
+    const QElapsedTimer& m_clock;
+    double m_at = -1;
+    bool m_painting = false;
+};
+
 // One process: the all-orders report over the work orders of `install`, from the menu command,
 // `rounds` times, each beside the same selection written by the SQLite library in this process
 // (the two alternate which goes first). Prints one line:
@@ -99,19 +134,21 @@ int allOrdersRun(const QString& install, const QString& temp, int rounds)
     int lines = 0;
     QString lastOrder;
     QElapsedTimer clock;
+    FirstText firstText(clock);
     for (int round = 0; round < rounds; ++round) {
         frmScreenForm::unloadViewer();
         QApplication::processEvents();
         if (round % 2 == 0)
             raw << anchor.time({sql}, rawFile);
         // From the menu command: the viewer's first text, then all of it loaded.
+        firstText.reset();
         clock.start();
         menus->runItem(QStringLiteral("mnuScreenAllTickwellAllWithCompleted"));
         auto* viewer = qobject_cast<frmScreenForm*>(WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
         if (!viewer)
             qFatal("no viewer after the all-orders report: %s", qPrintable(dialogs.texts().join(u'\n')));
         QApplication::processEvents();
-        shown << clock.nsecsElapsed() / 1e6;
+        shown << (firstText.at() >= 0 ? firstText.at() : clock.nsecsElapsed() / 1e6);
         while (viewer->isLoading())
             QApplication::processEvents();
         loaded << clock.nsecsElapsed() / 1e6;
@@ -208,6 +245,7 @@ int main(int argc, char** argv)
 
     ScriptedDialogs dialogs;
     BenchTools::SqliteAnchor anchor(workMdb);
+    FirstText firstText(clock);
     auto* main = new Form1;
     if (!main->load())
         qFatal("the main window did not load");
@@ -237,13 +275,16 @@ int main(int argc, char** argv)
             dialogs.clear();
             for (const QString& a : c.answers)
                 dialogs.answerInput(a);
+            firstText.reset();
             clock.restart();
             menus->runItem(QString::fromLatin1(c.item));
             auto* viewer = qobject_cast<ReportWindow*>(WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
             if (!viewer)
                 qFatal("no viewer after %s: %s", c.item, qPrintable(dialogs.texts().join(u'\n')));
-            // The viewer shows the report's first screens at once and reads the rest in the background.
-            shown << clock.nsecsElapsed() / 1e6;
+            // A long report shows its first screen while the rest is written; a short one once it
+            // is, and the viewer reads the rest in the background.
+            QApplication::processEvents();
+            shown << (firstText.at() >= 0 ? firstText.at() : clock.nsecsElapsed() / 1e6);
             while (viewer->isLoading())
                 QApplication::processEvents();
             loaded << clock.nsecsElapsed() / 1e6;
@@ -326,7 +367,7 @@ int main(int argc, char** argv)
     std::printf("%-40s %12.0f %12.0f\n", "records", a[0], b[0]);
     std::printf("%-40s %12.1f %12.1f\n", "file MB", a[1] / 1e6, b[1] / 1e6);
     std::printf("%-40s %12.1f %12.1f\n", "lines (thousands)", a[2] / 1e3, b[2] / 1e3);
-    std::printf("%-40s %12.1f %12.1f\n", "menu to first text shown ms", a[3], b[3]);
+    std::printf("%-40s %12.1f %12.1f\n", "menu to first text ms", a[3], b[3]);
     std::printf("%-40s %12.1f %12.1f\n", "menu to fully loaded ms", a[4], b[4]);
     std::printf("%-40s %12.1f %12.1f\n", "SQLite in process writing the rows ms", a[5], b[5]);
     std::printf("%-40s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
@@ -335,6 +376,8 @@ int main(int argc, char** argv)
     std::printf("%-40s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
     std::printf("%-40s %12.1f %12.1f\n", "peak memory MB", a[10] / 1024, b[10] / 1024);
     std::printf("\ngoals at %d orders:\n", orders);
+    std::printf("  %-62s %8.2f (%.1f ms; SQLite in process %.1f ms; no goal), load %.2f\n",
+                "menu to first text / SQLite in process", b[3] / b[5], b[3], b[5], BenchTools::loadAverage());
     BenchTools::printGoal("menu to fully loaded / SQLite in process", b[4] / b[5], 1.5);
     BenchTools::printGoal("find, text absent / grep -c", b[6] / b[8], 3);
     BenchTools::printGoal("find, the last order / grep -c", b[7] / b[9], 3);

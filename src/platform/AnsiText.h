@@ -61,6 +61,8 @@ public:
     void countUnheld(qsizetype count) { m_unheld += count; }
     // Every byte is also handed to `copy` as it goes to the file.
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
+    // What is buffered goes to the file and the copy now: the copy then holds every byte written.
+    void flush() { flushBuffer(); }
     void close();   // raises 61/75 when what was written did not reach the disk; else tells the unheld notice
 
 private:

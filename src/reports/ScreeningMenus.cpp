@@ -7,12 +7,14 @@
 #include "platform/ui/WindowRegistry.h"
 #include "reports/Form33.h"
 #include "shell/Form1.h"
+#include "common/reports/ReportWriting.h"
 #include "common/reports/frmScreenForm.h"
 #include "platform/DateText.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLocale>
+#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -234,39 +236,91 @@ bool ScreeningMenus::fncSuperReport(const QString& strReportName, bool blnWithCo
                                     bool ReportTotalManHours, const QString& ReportStartDate, const QString& ReportEndDate,
                                     std::optional<ScreenReport> kind)
 {
+    ScreeningRequest request;
+    request.title = strReportName;
+    request.kind = kind;
+    request.withCompleted = blnWithCompleted;
+    request.totalManHours = ReportTotalManHours;
+    request.personManHoursOnly = m_main.blPersonManHoursOnly;
+    request.values = values();
+    request.values.reportUnitNumber = ReportUnitNumber;
+    request.values.startDate = ReportStartDate;
+    request.values.endDate = ReportEndDate;
+    m_main.blPersonManHoursOnly = false;
+    // Asked while a report is still being written (never by the user, whose input waits): the
+    // same report, as asked now, once that one is done.
+    if (ReportWriting::active()) {
+        ReportWriting::afterwards(this, [this, request] { showReport(request); });
+        return false;
+    }
+    return showReport(request);
+}
+
+bool ScreeningMenus::showReport(const ScreeningRequest& request)
+{
     bool shown = false;
+    // A long report shows its first screen while the rest is written; the export and the
+    // printout's type size come with its end.
+    QPointer<frmScreenForm> live;
     try {
         const Widgets::WaitCursor hourglass;
         m_main.hideSearchArrows();
         frmScreenForm::unloadViewer();
 
-        ScreeningRequest request;
-        request.title = strReportName;
-        request.kind = kind;
-        request.withCompleted = blnWithCompleted;
-        request.totalManHours = ReportTotalManHours;
-        request.personManHoursOnly = m_main.blPersonManHoursOnly;
-        request.values = values();
-        request.values.reportUnitNumber = ReportUnitNumber;
-        request.values.startDate = ReportStartDate;
-        request.values.endDate = ReportEndDate;
-
-        const ScreeningOutcome outcome = writeScreeningReport(m_main.conn, request, fields());
-        if (outcome.csvProblem)
-            showError(*outcome.csvProblem);
-        if (!outcome.complete()) {
-            showError(*outcome.failure);
+        bool wentLive = false;
+        ScreeningOutcome outcome;
+        {
+            const ReportWriting writing;
+            outcome = writeScreeningReport(m_main.conn, request, fields(), [&](qint64 records) {
+                const QString caption = ScreeningText::captionSoFar(request.title, records);
+                if (!wentLive) {
+                    wentLive = true;
+                    ReportView view;
+                    live = frmScreenForm::showReport(caption, view);
+                    if (live)
+                        ReportWriting::letFirstScreenPaint(live->textBox());
+                    return;
+                }
+                if (live) {   // not closed meanwhile
+                    live->setWindowTitle(caption);
+                    live->textBox()->grow();
+                }
+                ReportWriting::letEventsThrough();
+            });
+        }
+        ReportView view;
+        // A Report.csv that could not be rewritten still holds an earlier report: not offered.
+        view.exportButton = !outcome.csvProblem;
+        view.fontSize = outcome.report.fontSize;
+        const QString caption = ScreeningText::caption(request.title, outcome.report.records);
+        if (!wentLive) {
+            if (outcome.csvProblem)
+                showError(*outcome.csvProblem);
+            if (!outcome.complete())
+                showError(*outcome.failure);
+            else
+                shown = frmScreenForm::showReport(caption, view) != nullptr;
         } else {
-            ReportView view;
-            // A Report.csv that could not be rewritten still holds an earlier report: not offered.
-            view.exportButton = !outcome.csvProblem;
-            view.fontSize = outcome.report.fontSize;
-            shown = frmScreenForm::showReport(ScreeningText::caption(strReportName, outcome.report.records), view) != nullptr;
+            // What was shown of an unfinished report goes before its messages.
+            if (!outcome.complete() && live)
+                frmScreenForm::unloadViewer();
+            if (outcome.complete() && live && live->isVisible()) {
+                live->applyView(view);
+                live->setWindowTitle(caption);
+                live->textBox()->grow();
+                shown = true;
+            }
+            // else the user closed it while it was written: not shown again.
+            if (outcome.csvProblem)
+                showError(*outcome.csvProblem);
+            if (!outcome.complete())
+                showError(*outcome.failure);
         }
     } catch (const VbError& e) {
+        if (live && !shown)
+            frmScreenForm::unloadViewer();
         showError(ScreeningProblem{e.number(), e.description()});
     }
-    m_main.blPersonManHoursOnly = false;
     return shown;
 }
 
@@ -340,6 +394,10 @@ void ScreeningMenus::runItem(const QString& objectName)
     const Item* item = itemNamed(objectName);
     if (!item)
         return;
+    if (ReportWriting::active()) {   // its prompts, too, once the report being written is done
+        ReportWriting::afterwards(this, [this, objectName] { runItem(objectName); });
+        return;
+    }
     const QString& U = m_main.strLoadUnitNumberLabel;
     QString start, end;
 
@@ -444,6 +502,10 @@ void ScreeningMenus::runItem(const QString& objectName)
 
 void ScreeningMenus::mnuScreenPhoneNumber_Click()
 {
+    if (ReportWriting::active()) {
+        ReportWriting::afterwards(this, [this] { mnuScreenPhoneNumber_Click(); });
+        return;
+    }
     const QString& U = m_main.strLoadUnitNumberLabel;
     m_main.strUnitNumber = typed(QString(QStringLiteral("Please input the ") + U + QStringLiteral(" you want to screen Phone Numbers.")),
                                  QString(QStringLiteral("Enter ") + U));

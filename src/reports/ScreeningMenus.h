@@ -38,6 +38,9 @@ public:
     // Excel button. With `kind` the caller's report is the one listed even when the user's labels
     // make its title equal to another's. Returns true when the viewer shows the report; on a failure
     // the message has been shown and no viewer opened. blPersonManHoursOnly is false afterwards.
+    // A long report shows its first screen while the rest is still written, the user's input held
+    // until the end. Asked while a report is still being written, it runs once that one is done
+    // (and returns false).
     bool fncSuperReport(const QString& strReportName, bool blnWithCompleted, const QString& ReportUnitNumber,
                         bool ReportTotalManHours, const QString& ReportStartDate, const QString& ReportEndDate,
                         std::optional<ScreenReport> kind = std::nullopt);
@@ -64,6 +67,7 @@ public:
 
 private:
     void connectItems();
+    bool showReport(const ScreeningRequest& request);
     void finish();   // normal pointer, focus to the main window's focus sink
 
     Form1& m_main;

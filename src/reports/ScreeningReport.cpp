@@ -9,6 +9,7 @@
 #include "platform/DateText.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -192,7 +193,8 @@ double recordManHours(const std::array<QString, 4>& workers, const std::array<QS
     return total;
 }
 
-ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& request, const ScreeningFields& fields)
+ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& request, const ScreeningFields& fields,
+                                      const ScreeningProgress& progress)
 {
     ScreeningOutcome outcome;
     std::unique_ptr<ReportFile> report;
@@ -223,6 +225,18 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     };
     using Bytes = ReportFile::Bytes;
     RawRow row;
+    // The steps of a report shown as it is written: after whole records, flushed to the bytes the
+    // viewer reads. The clock is looked at every few records only.
+    QElapsedTimer sinceStep;
+    auto step = [&]() {
+        const qint64 records = report->recordCount();
+        if (!progress || (sinceStep.isValid() ? records % 16 != 0 || !sinceStep.hasExpired(ScreeningSteps::EveryMs)
+                                              : records < ScreeningSteps::FirstRecords))
+            return;
+        report->flush();
+        progress(records);
+        sinceStep.start();
+    };
     // A failure of the report file ends the run as NotWritten; one of reading ends the list.
     bool writeFailed = false;
     auto writeRow = [&]() {
@@ -293,6 +307,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                 reportUnheld += row.unheld(WorkDoneField);
             report->countUnheld(reportUnheld);
             report->endRecord();
+            step();
         } catch (const VbError&) {
             writeFailed = true;
             throw;
@@ -448,6 +463,12 @@ namespace ScreeningText {
 QString caption(const QString& title, qint64 records)
 {
     return QString(title + QStringLiteral(" (") + Vb::format(double(records), QStringLiteral("###,##0")) + u')');
+}
+
+QString captionSoFar(const QString& title, qint64 records)
+{
+    return QString(title + QStringLiteral(" (") + Vb::format(double(records), QStringLiteral("###,##0")) +
+                   QStringLiteral(" so far)"));
 }
 
 QString errorMessage(const ScreeningProblem& problem)

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class Database;
@@ -63,7 +64,18 @@ struct ScreeningOutcome
 // A title that names no report lists nothing ("No Records Matching Query"). A statement that
 // fails, or a row that cannot be read, ends with ReadFailed: the file then says that it is
 // incomplete instead of claiming that nothing matched.
-ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& request, const ScreeningFields& fields);
+//
+// With `progress` the report can be shown while it is still written: it is called with the
+// records written so far, every line of them in report.vlm's kept bytes (a viewer that opens the
+// file reads them as they come), first once ScreeningSteps::FirstRecords are there and then
+// about every ScreeningSteps::EveryMs. An error it raises ends the run as the report file's would.
+using ScreeningProgress = std::function<void(qint64 records)>;
+namespace ScreeningSteps {
+inline constexpr qint64 FirstRecords = 64;   // a first screen, and more: a record takes six lines or more
+inline constexpr int EveryMs = 40;
+} // namespace ScreeningSteps
+ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& request, const ScreeningFields& fields,
+                                      const ScreeningProgress& progress = {});
 
 // A record's man hours: the leading number of each slot's hours text; with `onlyPerson` only the
 // slots whose worker is exactly that text count.
@@ -79,6 +91,8 @@ namespace ScreeningText {
 
 // The viewer's caption: title + " (" + count "###,##0" + ")".
 QString caption(const QString& title, qint64 records);
+// Its caption while the rest is still being written: title + " (" + count + " so far)".
+QString captionSoFar(const QString& title, qint64 records);
 // The message of a failure inside a run.
 QString errorMessage(const ScreeningProblem& problem);
 inline const QString ErrorTitle = QStringLiteral("Error");

@@ -15,6 +15,7 @@
 #include "shell/Keys.h"
 #include "common/CategoryMode.h"
 #include "common/Program.h"
+#include "common/reports/ReportWriting.h"
 #include "shell/Schema.h"
 #include "shell/Startup.h"
 
@@ -907,6 +908,11 @@ void Form1::Timer1_Timer()
 void Form1::Timer3_Timer()
 {
     m_timer3->stop();
+    // The steps may write and show a report of their own: not while one is still being written.
+    if (ReportWriting::active()) {
+        m_timer3->start();
+        return;
+    }
     // Rights first: nothing that fails later may leave a restricted user unrestricted.
     fncSetPermissions();
     // Each step may show a box; a way out taken while one is up ends the steps here.
@@ -1077,8 +1083,9 @@ void Form1::exitProgram(UnloadMode mode)
         return;
     // Closing the windows under a box's loop would leave the code after the box on windows that
     // are gone: the boxes end first, and the exit runs once their loops have returned.
-    // So would destroying what a running transfer's loop still uses: it is stopped first.
-    if (m_exitQueued || Dialogs::openBoxes() > 0 || Downloader::running() > 0) {
+    // So would destroying what a running transfer's loop still uses: it is stopped first. A
+    // report still being written (its viewer showing the start) is let finish.
+    if (m_exitQueued || Dialogs::openBoxes() > 0 || Downloader::running() > 0 || ReportWriting::active()) {
         queueExit(mode);
         return;
     }
@@ -1109,7 +1116,7 @@ void Form1::queueExit(UnloadMode mode)
 
 void Form1::runQueuedExit()
 {
-    if (Dialogs::openBoxes() > 0 || Downloader::running() > 0) {   // a box's or a transfer's loop still on its way back
+    if (Dialogs::openBoxes() > 0 || Downloader::running() > 0 || ReportWriting::active()) {   // a box's or a transfer's loop still on its way back
         Dialogs::endOpenBoxes();
         Downloader::cancelAll();
         QTimer::singleShot(0, this, &Form1::runQueuedExit);
@@ -1132,7 +1139,7 @@ void Form1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (Downloader::running() > 0 && m_pendingMode == CloseBox) {   // the close box while a transfer runs
+    if ((Downloader::running() > 0 || ReportWriting::active()) && m_pendingMode == CloseBox) {   // the close box while a transfer runs
         event->ignore();
         queueExit(CloseBox);
         return;

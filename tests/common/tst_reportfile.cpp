@@ -62,6 +62,8 @@ private Q_SLOTS:
     void bytesLinesAsTexts();
     void writingAfterCloseRaises();
     void largeReportStreamsToDisk();
+    void aViewerReadsTheReportAsItIsWritten();
+    void anUnfinishedReportEndsItsFeed();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -473,6 +475,71 @@ void TestReportFile::largeReportStreamsToDisk()
     QCOMPARE(lines.last(), QStringLiteral("Total Number Of Records: (100,000)"));
     QCOMPARE(lines.at(10 + 2 * (Records - 1)),
              QStringLiteral("Work Order # 100000    Date Entered = 12/01/2026"));
+}
+
+// A viewer opened while the report is written reads the writer's bytes as they come (to the
+// last line flushed); no other report rewrites the file meanwhile; at the close the text is the
+// file's, byte for byte.
+void TestReportFile::aViewerReadsTheReportAsItIsWritten()
+{
+    ReportText shown;
+    {
+        ReportFile file;
+        file.keepForViewer();
+        file.writeHead({Company, QStringLiteral("BIG"), QStringLiteral("MM/DD/YYYY")});
+        for (int i = 1; i <= 100; ++i) {
+            file.writeLine({"Work Order # " + QString::number(i), ReportFile::tab(24, QStringLiteral("Date Entered = 12/01/2026"))});
+            file.endRecord();
+        }
+        file.flush();
+        QVERIFY(shown.open(reportPath()));
+        shown.loadAll();
+        QVERIFY(!shown.isLoaded());
+        QCOMPARE(shown.lineCount(), 10 + 2 * 100);
+        QCOMPARE(shown.line(10 + 2 * 99), QStringLiteral("Work Order # 100       Date Entered = 12/01/2026"));
+        QCOMPARE(shown.line(10 + 2 * 99 + 1), Rule);
+
+        QVERIFY_THROWS_EXCEPTION(VbError, ReportFile(QStringLiteral("report.vlm")));
+        ReportFile other(QStringLiteral("dupe.vlm"));   // another file is no matter
+        other.close();
+
+        for (int i = 101; i <= 5000; ++i) {
+            file.writeLine({"Work Order # " + QString::number(i), ReportFile::tab(24, QStringLiteral("Date Entered = 12/01/2026"))});
+            file.endRecord();
+        }
+        file.flush();
+        shown.loadAll();
+        QCOMPARE(shown.lineCount(), 10 + 2 * 5000);
+        file.writeFoot();
+        file.close();
+    }
+    shown.loadAll();
+    QVERIFY(shown.isLoaded());
+    const QByteArray bytes = fileBytes(reportPath());
+    QCOMPARE(shown.toPlainText(), AnsiText::decode(bytes.constData(), bytes.size()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).chopped(1));
+    ReportFile next;   // written: the file is free again
+    next.close();
+}
+
+// A report that never closes (an error on the way): a viewer that has its start sees its end
+// come, and the file is free for the next report.
+void TestReportFile::anUnfinishedReportEndsItsFeed()
+{
+    ReportText shown;
+    try {
+        ReportFile file;
+        file.keepForViewer();
+        file.writeHead({Company, QStringLiteral("BIG"), QStringLiteral("MM/DD/YYYY")});
+        file.flush();
+        QVERIFY(shown.open(reportPath()));
+        QVERIFY(shown.isBeingWritten());
+        raiseVbError(VbError::DiskFull);
+    } catch (const VbError&) {
+    }
+    QVERIFY(!shown.isBeingWritten());
+    QVERIFY(!ReportText::isBeingWritten(Environment::tempFile(QStringLiteral("report.vlm"))));
+    ReportFile next;
+    next.close();
 }
 
 QTEST_GUILESS_MAIN(TestReportFile)

@@ -164,6 +164,68 @@ private Q_SLOTS:
         QCOMPARE(t.lineCount(), 20001);
         QCOMPARE(t.toPlainText(), whole);
     }
+
+    void readsAFeedAsItIsWritten_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("piece");
+        QTest::addColumn<bool>("ended");
+        const QByteArray report = "HARBOR VIEW\r\n\r\n\r\nWork Order # 1   caf\xE9\r\nDescription:\r\n\r\nLEAK\r\n"
+                                  "_____\r\nTotal Number Of Records: (1)\r\n";
+        QTest::newRow("a byte at a time") << report << 1 << true;
+        QTest::newRow("CR and LF in two pieces") << report << 2 << true;
+        QTest::newRow("three bytes at a time") << report << 3 << true;
+        QTest::newRow("whole") << report << int(report.size()) << true;
+        QTest::newRow("no final line end") << QByteArray("a\r\nbc\r\nd") << 2 << true;
+        QTest::newRow("lone line ends") << QByteArray("a\rb\nc\r\n\r\n") << 1 << true;
+        QTest::newRow("the writer gave up") << report << 5 << false;
+    }
+
+    // A report read while its writer is still at it: after each piece the lines shown are those
+    // of the finished text so far (the last one perhaps not yet whole); nothing waits for the rest,
+    // and the end is known only once the writer says so. Then it is the text of the file.
+    void readsAFeedAsItIsWritten()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, piece);
+        QFETCH(bool, ended);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(u"live.vlm"_s);   // no file: the bytes are all in the feed
+        auto feed = std::make_shared<ReportText::Feed>();
+        QVERIFY(feed->bytes.reserve(1 << 20));
+        ReportText::offer(path, feed);
+        QVERIFY(ReportText::isBeingWritten(path));
+        ReportText t;
+        QVERIFY(t.open(path));
+        QVERIFY(t.isBeingWritten());
+
+        const QString whole = QString::fromLatin1(bytes.constData(), bytes.size());
+        ReportText file;
+        QVERIFY(file.open(writeFile(dir, bytes)));
+        file.loadAll();
+        const QStringList finalLines = linesOf(file);
+        for (qsizetype at = 0; at < bytes.size(); at += piece) {
+            QVERIFY(feed->bytes.append(bytes.constData() + at, qMin<qsizetype>(piece, bytes.size() - at)));
+            t.loadAll();   // as far as it goes now
+            QVERIFY(!t.isLoaded());
+            QVERIFY(!t.loadMore(1));
+            const QStringList lines = linesOf(t);
+            QVERIFY(lines.size() <= finalLines.size());
+            for (qsizetype l = 0; l + 1 < lines.size(); ++l)
+                QCOMPARE(lines.at(l), finalLines.at(l));
+            QVERIFY2(finalLines.at(lines.size() - 1).startsWith(lines.last()), qPrintable(lines.last()));
+            // A find takes what is there, and does not wait.
+            QCOMPARE(t.find(u"LEAK"_s, 0) >= 0, whole.left(at + piece).contains(u"LEAK"_s));
+        }
+        feed->state = ended ? ReportText::Feed::State::Ended : ReportText::Feed::State::Failed;
+        QVERIFY(!ReportText::isBeingWritten(path));
+        t.loadAll();
+        QVERIFY(t.isLoaded());
+        QCOMPARE(linesOf(t), finalLines);
+        QCOMPARE(t.toPlainText(), file.toPlainText());
+        QCOMPARE(t.charCount(), file.charCount());
+        ReportText::withdraw(path);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestReportText)

@@ -11,6 +11,8 @@
 #include "reports/Form33.h"
 #include "reports/ScreeningMenus.h"
 #include "shell/Form1.h"
+#include "common/Program.h"
+#include "common/reports/ReportWriting.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/Fixture.h"
 #include "support/WindowTestCase.h"
@@ -23,6 +25,13 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QScopeGuard>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -60,6 +69,42 @@ QVariant orNull(const char* value)
 
 const QString SettingsSection = QStringLiteral("Startupvalues");
 
+// Runs `step` once, on the viewer of a report still being written: from the writer's first step
+// that lets events through (a timer's turn comes only then).
+class MidWrite final : public QObject
+{
+public:
+    explicit MidWrite(std::function<void(frmScreenForm*)> step)
+        : m_step(std::move(step))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* v = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
+            if (!v || !v->isVisible() || !v->textBox()->isBeingWritten())
+                return;
+            m_timer.stop();
+            m_ran = true;
+            m_step(v);
+        });
+        m_timer.start(0);
+    }
+    bool ran() const { return m_ran; }
+
+private:
+    QTimer m_timer;
+    std::function<void(frmScreenForm*)> m_step;
+    bool m_ran = false;
+};
+
+QStringList linesOf(const ReportTextView* box)
+{
+    QStringList lines;
+    for (int l = 0; l < box->lineCount(); ++l)
+        lines << box->lineText(l);
+    return lines;
+}
+
+const QString AllWithWork = QStringLiteral("All Work Orders - All Dates & Work Completed");
+
 } // namespace
 
 class TestScreeningMenus final : public WindowTestCase
@@ -88,6 +133,27 @@ private:
     }
 
     static ScreeningMenus& menus() { return *ScreeningMenus::of(*main()); }
+
+    // More orders after the five above: a report long enough to be shown while it is written.
+    static void addOrders(Fixture& f, int count)
+    {
+        Database db;
+        db.open(f.file(QStringLiteral("work.mdb")));
+        Database::WriteTransaction t(db);
+        for (int id = 6; id < 6 + count; ++id)
+            db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, AssignedTo, WorkOrder, WorkDone) "
+                                   "VALUES (?, 'D-4', '06/01/2012', 'LEE', ?, 'DONE')"),
+                    {id, QStringLiteral("JOB %1\r\nSECOND LINE").arg(id)});
+        t.commit();
+    }
+
+    static QString fileText()
+    {
+        QString text = AnsiText::readAll(Environment::tempFile(QStringLiteral("report.vlm")));
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        text.chop(1);   // the last line end closes the last line
+        return text;
+    }
 
     static void trigger(const char* item) { w<QAction>(item)->trigger(); }
 
@@ -583,6 +649,149 @@ private Q_SLOTS:
         QCOMPARE(v->windowTitle(), QStringLiteral("All Work Orders - All Dates (5)"));
         QVERIFY(!v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v));
         QDir(path).removeRecursively();
+    }
+
+    // A long report: the viewer shows while the rest is still written, its first lines those of
+    // the file, its caption saying so; at the end the same window holds the whole file and the
+    // caption its count.
+    void showsTheStartWhileItIsWritten()
+    {
+        addOrders(fx(), 300);
+        QVERIFY(start());
+        QPointer<frmScreenForm> shown;
+        QString captionWhileWritten;
+        QStringList linesWhileWritten;
+        bool exportWhileWritten = true;
+        MidWrite probe([&](frmScreenForm* v) {
+            shown = v;
+            captionWhileWritten = v->windowTitle();
+            linesWhileWritten = linesOf(v->textBox());
+            exportWhileWritten = v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v);
+        });
+        trigger("mnuScreenAllTickwellAllWithCompleted");
+        QVERIFY(probe.ran());
+        QCOMPARE(captionWhileWritten, AllWithWork + QStringLiteral(" (64 so far)"));
+        QVERIFY(!exportWhileWritten);   // Report.csv is not whole yet
+        const QStringList lines = fileText().split(u'\n');
+        QVERIFY2(linesWhileWritten.size() > 40 && linesWhileWritten.size() < lines.size() / 2,
+                 qPrintable(QString::number(linesWhileWritten.size())));
+        QCOMPARE(linesWhileWritten, lines.mid(0, linesWhileWritten.size()));
+
+        frmScreenForm* v = viewer();
+        QCOMPARE(v, shown.data());
+        QVERIFY(v->isVisible());
+        QCOMPARE(v->windowTitle(), AllWithWork + QStringLiteral(" (305)"));
+        QVERIFY(v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v));
+        QVERIFY(!v->textBox()->isBeingWritten());
+        QCOMPARE(v->textBox()->toPlainText(), fileText());
+        QCOMPARE(v->printFontSize(), 7);
+        checkNothingUnexpected();
+    }
+
+    // The idle log-out comes while a report is written: the report is written whole and shown,
+    // and only then does the log-out close the program.
+    void theIdleLogOutWaitsForTheReport()
+    {
+        addOrders(fx(), 300);
+        QPointer<Form1> started = start();
+        QVERIFY(started);
+        bool untouched = false;
+        MidWrite probe([&](frmScreenForm* v) {
+            started->exitProgram(Form1::WindowsShutdown);   // what the idle timer's last tick runs
+            ReportWriting::letEventsThrough();
+            untouched = started && started->isVisible() && v->isVisible() && v->textBox()->isBeingWritten()
+                && started->conn.isOpen();
+        });
+        trigger("mnuScreenAllTickwellAllWithCompleted");
+        QVERIFY(probe.ran());
+        QVERIFY(untouched);
+        frmScreenForm* v = viewer();
+        QVERIFY(v && v->isVisible());
+        QCOMPARE(v->windowTitle(), AllWithWork + QStringLiteral(" (305)"));
+        QCOMPARE(v->textBox()->toPlainText(), fileText());
+        QTRY_VERIFY(!started || !started->isVisible());
+        QVERIFY(!WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
+        QVERIFY(dialogs().shown().isEmpty());
+    }
+
+    // Asked while a report is written (from a timer's turn: the user's own input waits), another
+    // report and the close box wait: the report is written whole and shown, then the exit asks
+    // its question and the other report comes.
+    void waitsWhileAReportIsWritten()
+    {
+        addOrders(fx(), 300);
+        QVERIFY(start());
+        QVERIFY(main()->exitConfirmationOn());
+        bool untouched = false;
+        MidWrite probe([&](frmScreenForm* v) {
+            trigger("mnuScreenOustandingAllDates");
+            main()->close();
+            ReportWriting::letEventsThrough();
+            untouched = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm")) == v && v->isVisible()
+                && v->textBox()->isBeingWritten() && main()->isVisible() && dialogs().shown().isEmpty();
+        });
+        trigger("mnuScreenAllTickwellAllWithCompleted");
+        QVERIFY(probe.ran());
+        QVERIFY(untouched);
+        frmScreenForm* v = viewer();
+        QCOMPARE(v->windowTitle(), AllWithWork + QStringLiteral(" (305)"));
+        QCOMPARE(v->textBox()->toPlainText(), fileText());
+        QVERIFY(dialogs().shown().isEmpty());
+
+        dialogs().answer(MsgAnswer::vbNo);
+        QTRY_COMPARE(dialogs().shown().size(), 1);
+        QCOMPARE(dialogs().shown().first().title, Program::title() + QStringLiteral(" SOFTWARE - EXIT?"));
+        QVERIFY(main() && main()->isVisible());
+        QTRY_VERIFY(viewer() && viewer()->windowTitle() == QStringLiteral("All Outstanding Work Orders - All Unit Number All Dates (303)"));
+        checkNothingUnexpected();
+    }
+
+    // The reading or the writing fails after the viewer has shown the start: the viewer goes and
+    // the message says why; nothing shows a part of the report as if it were all of it.
+    void anErrorWhileItIsWritten_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("a row that cannot be read") << false;
+        QTest::newRow("the disk full") << true;
+    }
+
+    void anErrorWhileItIsWritten()
+    {
+        QFETCH(bool, diskFull);
+        addOrders(fx(), 300);
+        QVERIFY(start());
+        if (!diskFull) {
+            // The 200th order cannot be read: its row raises an error as it is stepped to.
+            main()->conn.exec(QStringLiteral("CREATE TEMP VIEW Tickwell AS SELECT * FROM main.Tickwell WHERE "
+                                             "abs(CASE WHEN OrderID = 200 THEN -9223372036854775807 - 1 ELSE 0 END) = 0"));
+        }
+        rlimit before{};
+        ::getrlimit(RLIMIT_FSIZE, &before);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &before);
+            if (!diskFull)
+                main()->conn.exec(QStringLiteral("DROP VIEW temp.Tickwell"));
+        });
+        MidWrite probe([&](frmScreenForm*) {
+            if (diskFull) {
+                ::signal(SIGXFSZ, SIG_IGN);   // a write past the limit fails as on a full disk
+                rlimit full = before;
+                full.rlim_cur = 1;
+                ::setrlimit(RLIMIT_FSIZE, &full);
+            }
+        });
+        trigger("mnuScreenAllTickwellAllWithCompleted");
+        ::setrlimit(RLIMIT_FSIZE, &before);
+        QVERIFY(probe.ran());
+        QVERIFY(!WindowRegistry::instance().find(QStringLiteral("frmScreenForm")));
+        QVERIFY(!dialogs().shown().isEmpty());
+        const ScriptedDialogs::Shown last = dialogs().shown().last();
+        QCOMPARE(last.title, QStringLiteral("Error"));
+        QCOMPARE(last.icon, MsgIcon::Critical);
+        QVERIFY2(last.text.startsWith(QLatin1String("A (")) &&
+                     last.text.contains(diskFull ? QStringLiteral(", 61)") : QStringLiteral("integer overflow")),
+                 qPrintable(last.text));
+        QVERIFY(!mainWindow()->blPersonManHoursOnly);
     }
 
     void categoryPicker()

@@ -10,10 +10,19 @@ namespace {
 
 constexpr long BadFileNameOrNumber = 52;
 
+// A report still being written, its start already shown, is not cut short by another writer.
+QString notBeingWritten(const QString& path)
+{
+    if (ReportText::isBeingWritten(path))
+        raiseVbError(VbError::PathFileAccess,
+                     QStringLiteral("Path/File access error: %1 (another report is still being written to it)").arg(path));
+    return path;
+}
+
 } // namespace
 
 ReportFile::ReportFile(const QString& fileName)
-    : m_path(Environment::tempFile(fileName))
+    : m_path(notBeingWritten(Environment::tempFile(fileName)))
     , m_out(m_path)
 {
     ReportText::withdraw(m_path);
@@ -21,19 +30,33 @@ ReportFile::ReportFile(const QString& fileName)
 
 void ReportFile::keepForViewer()
 {
-    auto kept = std::make_unique<ReportText::Buffer>();
-    if (!kept->reserve(ReportText::MaxBytes))
+    auto feed = std::make_shared<ReportText::Feed>();
+    if (!feed->bytes.reserve(ReportText::MaxBytes))
         return;
-    m_kept = std::move(kept);
+    m_feed = std::move(feed);
     m_out.copyTo([this](const char* bytes, std::size_t size) {
-        if (m_keptWhole && !m_kept->append(bytes, qsizetype(size))) {
-            m_keptWhole = false;   // past what the viewer holds: it reads the file instead
-            m_kept->reset();
-        }
+        // Past what a viewer holds it shows the start, as it would of the file read back.
+        ReportText::Buffer& kept = m_feed->bytes;
+        kept.append(bytes, qMin(qsizetype(size), kept.capacity() - kept.size()));
     });
+    ReportText::offer(m_path, m_feed);
 }
 
-ReportFile::~ReportFile() = default;
+ReportFile::~ReportFile()
+{
+    m_out.copyTo({});   // the writer outlives the kept bytes
+    if (m_feed) {
+        // Not closed: whatever a viewer has of it is not the report.
+        m_feed->state = ReportText::Feed::State::Failed;
+        ReportText::withdraw(m_path);
+    }
+}
+
+void ReportFile::flush()
+{
+    checkOpen();
+    m_out.flush();
+}
 
 void ReportFile::writeHead(const ReportHead& head)
 {
@@ -218,9 +241,17 @@ ReportOutput ReportFile::close()
         m_closed = true;
         m_out.close();
         m_out.copyTo({});
-        if (m_kept && m_keptWhole)
-            ReportText::handOver(m_path, std::move(m_kept));
-        m_kept.reset();
+        if (m_feed) {
+            m_feed->state = ReportText::Feed::State::Ended;
+            ReportText::withdraw(m_path);
+            // No viewer took the bytes while they were written: the next one to open the file does.
+            if (m_feed.use_count() == 1) {
+                auto bytes = std::make_unique<ReportText::Buffer>();
+                bytes->swap(m_feed->bytes);
+                ReportText::handOver(m_path, std::move(bytes));
+            }
+            m_feed.reset();
+        }
     }
     return ReportOutput{m_path, m_records, m_fontSize};
 }

@@ -169,7 +169,12 @@ public:
     ReportOutput close();                        // raises when the text did not reach the disk
     // The bytes are kept as they are written and handed to the viewer that opens the file next,
     // which then need not read them back (see ReportText::handOver). For reports that are shown.
+    // A viewer opened while the report is still being written reads them as they come
+    // (ReportText::offer); until close() no other report may rewrite the file.
     void keepForViewer();
+    // Every line written so far reaches the file and the kept bytes now (for a viewer that shows
+    // them before the end); raises as close() does.
+    void flush();
 
     static QString separator();
 
@@ -180,8 +185,7 @@ private:
 
     QString m_path;
     AnsiTextWriter m_out;
-    std::unique_ptr<ReportText::Buffer> m_kept;
-    bool m_keptWhole = true;
+    std::shared_ptr<ReportText::Feed> m_feed;   // the kept bytes, while written
     qint64 m_records = 0;
     int m_fontSize = 0;
     bool m_closed = false;

@@ -244,6 +244,19 @@ HandedOver& handedOver()
     return h;
 }
 
+// The report being written now, for a viewer opened before its end.
+struct Offered
+{
+    QString path;
+    std::weak_ptr<const ReportText::Feed> feed;
+};
+
+Offered& offered()
+{
+    static Offered o;
+    return o;
+}
+
 } // namespace
 
 void ReportText::handOver(const QString& path, std::unique_ptr<Buffer> bytes)
@@ -260,10 +273,37 @@ void ReportText::withdraw(const QString& path)
 {
     if (handedOver().path == path)
         handedOver() = HandedOver{};
+    if (offered().path == path)
+        offered() = Offered{};
+}
+
+void ReportText::offer(const QString& path, std::shared_ptr<const Feed> feed)
+{
+    offered() = Offered{path, feed};
+}
+
+bool ReportText::isBeingWritten(const QString& path)
+{
+    const Offered& live = offered();
+    if (live.path != path)
+        return false;
+    const std::shared_ptr<const Feed> feed = live.feed.lock();
+    return feed && feed->state == Feed::State::Writing;
 }
 
 bool ReportText::open(const QString& path)
 {
+    m_feed.reset();
+    if (const Offered& live = offered(); live.path == path) {
+        if (std::shared_ptr<const Feed> feed = live.feed.lock(); feed && feed->state == Feed::State::Writing) {
+            // Read as the writer goes on: what it holds so far now, the rest at each loadMore().
+            m_feed = std::move(feed);
+            m_read = m_scanned = 0;
+            m_eof = false;
+            m_loaded = false;
+            return true;
+        }
+    }
     HandedOver& kept = handedOver();
     if (kept.bytes && kept.path == path) {
         const HandedOver taken = std::exchange(kept, HandedOver{});
@@ -295,6 +335,7 @@ void ReportText::clear()
 {
     m_file.close();
     m_bytes.reset();
+    m_feed.reset();
     m_read = m_scanned = 0;
     m_eof = m_loaded = true;
     m_byteStart = {0};
@@ -307,6 +348,13 @@ void ReportText::readMore(qsizetype bytes)
 {
     if (m_eof)
         return;
+    if (m_feed) {
+        // Nothing to copy: the bytes are where the writer put them.
+        m_read = m_feed->bytes.size();
+        if (m_feed->state != Feed::State::Writing)
+            m_eof = true;
+        return;
+    }
     const qsizetype want = qMin(bytes, m_bytes.size() - m_read);
     const qint64 got = want > 0 ? m_file.read(m_bytes.data() + m_read, want) : 0;
     if (got > 0)
@@ -323,6 +371,15 @@ bool ReportText::loadMore(qsizetype bytes)
 {
     if (m_loaded)
         return false;
+    if (m_feed) {
+        readMore(bytes);
+        const bool all = index(qMin(m_read, m_scanned + bytes));
+        if (m_eof && m_scanned >= m_read)
+            finishIndex();
+        // While the writer is at it, everything it has given so far may be indexed: nothing
+        // more to do until it gives more.
+        return !m_loaded && !all;
+    }
     if (!m_eof) {
         readMore(bytes);
         index(m_read);
@@ -377,10 +434,11 @@ qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
 
 } // namespace
 
-void ReportText::index(qsizetype upTo)
+bool ReportText::index(qsizetype upTo)
 {
-    const char* d = m_bytes.constData();
+    const char* d = data();
     qsizetype p = m_scanned;
+    bool waiting = false;
     while (p < upTo) {
         p = nextLineEnd(d, p, upTo);
         if (p >= upTo)
@@ -391,24 +449,28 @@ void ReportText::index(qsizetype upTo)
                 if (d[next] == '\n')
                     ++next;
             } else if (!m_eof) {
-                break;   // its LF may come with the next piece
+                waiting = true;   // its LF may come with the next piece
+                break;
             }
         }
         if (next >= m_read) {
-            if (!m_eof)
-                break;   // whether another line follows is not known yet
+            if (!m_eof) {
+                waiting = true;   // whether another line follows is not known yet
+                break;
+            }
             // The final line end closes the last line.
             m_lastLength = p - qsizetype(m_byteStart.back());
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
             m_loaded = true;
-            return;
+            return true;
         }
         m_scanned = p;
         addLine(next, next - p == 2);
         p = next;
     }
     m_scanned = qMin(p, upTo);
+    return waiting || m_scanned >= m_read;
 }
 
 void ReportText::finishIndex()
@@ -456,7 +518,7 @@ QString ReportText::line(qsizetype line) const
 {
     if (line < 0 || line >= lineCount())
         return QString();
-    return AnsiText::decode(m_bytes.constData() + m_byteStart[size_t(line)], lineLength(line));
+    return AnsiText::decode(data() + m_byteStart[size_t(line)], lineLength(line));
 }
 
 QString ReportText::text(qsizetype from, qsizetype to) const
@@ -472,7 +534,7 @@ QString ReportText::text(qsizetype from, qsizetype to) const
         const qsizetype a = qMax(from, start) - start;
         const qsizetype b = qMin(to, start + lineLength(l)) - start;
         if (b > a)
-            out += AnsiText::decode(m_bytes.constData() + m_byteStart[size_t(l)] + a, b - a);
+            out += AnsiText::decode(data() + m_byteStart[size_t(l)] + a, b - a);
         if (start + lineLength(l) < to)
             out += u'\n';
     }
@@ -502,11 +564,13 @@ qsizetype ReportText::find(const QString& needle, qsizetype from)
     QByteArray bytes;
     if (needle.isEmpty() || !canonicalNeedle(needle, &bytes))
         return -1;
-    while (!m_eof)
+    // A feed still being written is searched as far as it goes now.
+    do
         readMore(MaxBytes);
+    while (!m_eof && !m_feed);
     if (from > charCount())
         index(m_read);
-    const qsizetype at = search(m_bytes.constData(), byteOf(from), m_read, bytes);
+    const qsizetype at = search(data(), byteOf(from), m_read, bytes);
     if (at < 0)
         return -1;
     // Indexed to the match's end, so that it can be selected before the rest is shown.

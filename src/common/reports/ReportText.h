@@ -33,6 +33,7 @@ public:
         bool append(const char* bytes, qsizetype size);   // false, and nothing added, past the capacity
         void reset();
         void truncate(qsizetype size) { m_size = qMin(m_size, size); }
+        qsizetype capacity() const { return m_capacity; }
         void swap(Buffer& other) noexcept;
         char* data() { return m_data; }
         const char* constData() const { return m_data; }
@@ -53,6 +54,22 @@ public:
     // written (the same file, size and time). A later writer of the path withdraws them.
     static void handOver(const QString& path, std::unique_ptr<Buffer> bytes);
     static void withdraw(const QString& path);
+
+    // The bytes of a report while its writer is still at them, for a viewer that shows the start
+    // before the rest is written. The writer appends and, when it is done, says how it ended; a
+    // viewer in the same thread reads what is there between the writer's steps. The buffer is one
+    // mapping that never moves while it fills, so what was read stays where it was.
+    struct Feed
+    {
+        enum class State { Writing, Ended, Failed };
+        Buffer bytes;
+        State state = State::Writing;
+    };
+    // While `feed` is being written, the next open() of `path` reads it; withdraw() or a later
+    // offer ends that.
+    static void offer(const QString& path, std::shared_ptr<const Feed> feed);
+    // Whether a feed of `path` is being written now.
+    static bool isBeingWritten(const QString& path);
     static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
 
     ReportText() = default;
@@ -61,10 +78,14 @@ public:
 
     // Starts reading `path`; false when it cannot be opened (the text stays empty).
     bool open(const QString& path);
-    // Reads and indexes about `bytes` more of the file; true while some remain.
+    // Reads and indexes about `bytes` more of the file; true while some remain that can be read
+    // now (of a feed still being written: until what it holds so far is indexed).
     bool loadMore(qsizetype bytes);
+    // All there is: of a feed still being written, what it holds so far.
     void loadAll();
+    // Every line indexed, the end of the text known (never while the writer is still at it).
     bool isLoaded() const { return m_loaded; }
+    bool isBeingWritten() const { return m_feed && m_feed->state == Feed::State::Writing; }
     // Gives the bytes and the index back: an empty text.
     void clear();
 
@@ -85,21 +106,23 @@ public:
 
     // The first place at or after `from` where `needle` stands, without regard to case, or -1.
     // It searches the bytes themselves and indexes only as far as the match; with no match it
-    // reads the rest of the file.
+    // reads the rest of the file (of a feed still being written: it searches what is there).
     qsizetype find(const QString& needle, qsizetype from);
 
 private:
     using Offset = quint32;
 
     void readMore(qsizetype bytes);
-    void index(qsizetype upTo);
+    bool index(qsizetype upTo);   // true when it reached the end of the bytes read
     void finishIndex();
     void addLine(qsizetype byteStart, bool crlf);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
+    const char* data() const { return m_feed ? m_feed->bytes.constData() : m_bytes.constData(); }
 
     QFile m_file;
     Buffer m_bytes;
+    std::shared_ptr<const Feed> m_feed;   // in place of the file and m_bytes, while it is read
     qsizetype m_read = 0;       // bytes read so far
     qsizetype m_scanned = 0;    // bytes indexed so far
     bool m_eof = true;

@@ -290,6 +290,19 @@ void ReportTextView::loadPiece()
         viewport()->update();
 }
 
+void ReportTextView::grow()
+{
+    if (!isLoading())
+        return;
+    const bool inView = lineCount() <= verticalScrollBar()->value() + visibleLines() + 1;
+    m_text.loadAll();
+    if (!isLoading())
+        m_loader->stop();
+    updateScrollBars();
+    if (inView || !isLoading())
+        viewport()->update();
+}
+
 void ReportTextView::finishLoading()
 {
     if (m_text.isLoaded())

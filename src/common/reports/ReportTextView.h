@@ -47,7 +47,15 @@ public:
     // (and an empty text) when it cannot be read.
     bool open(const QString& path);
     bool isLoading() const { return !m_text.isLoaded(); }
+    // As far as there is now: of a report still being written, what its writer has given so far.
     void finishLoading();
+    // The writer of a report shown as it is written has given more: the new lines are taken in
+    // and the scroll bars learn of them; the text is drawn again only while the lines in view
+    // are still coming, and once at the end.
+    void grow();
+    bool isBeingWritten() const { return m_text.isBeingWritten(); }
+    // Whether the text has been drawn since the window opened.
+    bool hasPainted() const { return m_painted; }
     // An empty text again, its memory given back (a closed window's report).
     void clear();
 

@@ -89,7 +89,9 @@ void frmScreenForm::applyView(const ReportView& view)
     QFont courier(QStringLiteral("Courier New"), m_text->font().pointSize());
     courier.setStyleHint(QFont::Monospace);
     courier.setFixedPitch(true);
-    m_text->setFont(courier);
+    // Set again once a report shown as it was written is whole: the text is not laid out anew.
+    if (m_text->font() != courier)
+        m_text->setFont(courier);
     Label1->setVisible(view.hint);
     m_text->setToolTip(view.hint ? TextTip : QString());
     setExportShown(view.exportButton);
