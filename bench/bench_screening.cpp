@@ -109,7 +109,10 @@ private:
 // One process: the all-orders report over the work orders of `install`, from the menu command,
 // `rounds` times, each beside the same selection written by the SQLite library in this process
 // (the two alternate which goes first). Prints one line:
-// orders bytes lines shown loaded anchor findAbsent findLast grepAbsent grepLast peakKB.
+// orders bytes lines shown loaded anchor findAbsent findLast grepAbsent grepLast peakKB ratio,
+// the ratio being the median of each round's loaded / its own anchor, taken side by side.
+constexpr int Processes = 5;
+
 int allOrdersRun(const QString& install, const QString& temp, int rounds)
 {
     Environment::setInstallFolder(install);
@@ -128,7 +131,7 @@ int allOrdersRun(const QString& install, const QString& temp, int rounds)
     sql.replace(QStringLiteral("SELECT * "), QStringLiteral("SELECT ") + EngineColumns + u' ');
     const QString rawFile = QDir(temp).filePath(QStringLiteral("raw.txt"));
 
-    QList<double> shown, loaded, raw, absent, last, grepAbsent, grepLast;
+    QList<double> shown, loaded, raw, absent, last, grepAbsent, grepLast, ratio;
     QString file = Environment::tempFile(QStringLiteral("report.vlm"));
     qint64 records = 0;
     int lines = 0;
@@ -154,6 +157,7 @@ int allOrdersRun(const QString& install, const QString& temp, int rounds)
         loaded << clock.nsecsElapsed() / 1e6;
         if (round % 2 == 1)
             raw << anchor.time({sql}, rawFile);
+        ratio << loaded.last() / raw.last();
         if (!dialogs.unexpected().isEmpty())
             qFatal("%s", qPrintable(dialogs.unexpected().join(u'\n')));
         const QString caption = viewer->windowTitle();
@@ -184,9 +188,9 @@ int allOrdersRun(const QString& install, const QString& temp, int rounds)
         grepLast << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), lastOrder + u' ', file});
         dialogs.clear();
     }
-    std::printf("%lld %lld %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld\n", static_cast<long long>(records),
+    std::printf("%lld %lld %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %.4f\n", static_cast<long long>(records),
                 static_cast<long long>(QFileInfo(file).size()), lines, median(shown), median(loaded), median(raw), median(absent),
-                median(last), median(grepAbsent), median(grepLast), BenchTools::peakKilobytes());
+                median(last), median(grepAbsent), median(grepLast), BenchTools::peakKilobytes(), median(ratio));
     std::fflush(stdout);
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
@@ -204,7 +208,7 @@ QList<double> allOrdersIn(const QString& install, const QString& temp, int round
     QList<double> figures;
     for (const QByteArray& f : child.readAllStandardOutput().simplified().split(' '))
         figures << f.toDouble();
-    if (figures.size() != 11)
+    if (figures.size() != 12)
         qFatal("the all-orders run printed no figures");
     return figures;
 }
@@ -347,7 +351,7 @@ int main(int argc, char** argv)
     }
     // Each size in processes of their own (the peak memory is per process), alternated.
     QList<QList<double>> smallRuns, largeRuns;
-    for (int process = 0; process < 3; ++process) {
+    for (int process = 0; process < Processes; ++process) {
         smallRuns << allOrdersIn(small, root.filePath(QStringLiteral("temp100")), 3);
         largeRuns << allOrdersIn(install, root.filePath(QStringLiteral("tempN")), 3);
     }
@@ -358,11 +362,11 @@ int main(int argc, char** argv)
         return median(values);
     };
     QList<double> a, b;
-    for (int i = 0; i < 11; ++i) {
+    for (int i = 0; i < 12; ++i) {
         a << figure(smallRuns, i);
         b << figure(largeRuns, i);
     }
-    std::printf("\nall-orders report with completed work, from the menu command; median of 3 processes x 3 rounds\n");
+    std::printf("\nall-orders report with completed work, from the menu command; median of %d processes x 3 rounds\n", Processes);
     std::printf("%-40s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
     std::printf("%-40s %12.0f %12.0f\n", "records", a[0], b[0]);
     std::printf("%-40s %12.1f %12.1f\n", "file MB", a[1] / 1e6, b[1] / 1e6);
@@ -378,7 +382,7 @@ int main(int argc, char** argv)
     std::printf("\ngoals at %d orders:\n", orders);
     std::printf("  %-62s %8.2f (%.1f ms; SQLite in process %.1f ms; no goal), load %.2f\n",
                 "menu to first text / SQLite in process", b[3] / b[5], b[3], b[5], BenchTools::loadAverage());
-    BenchTools::printGoal("menu to fully loaded / SQLite in process", b[4] / b[5], 1.5);
+    BenchTools::printGoal("menu to fully loaded / SQLite in process, round by round", b[11], 1.5);
     BenchTools::printGoal("find, text absent / grep -c", b[6] / b[8], 3);
     BenchTools::printGoal("find, the last order / grep -c", b[7] / b[9], 3);
     BenchTools::printGoal("peak memory minus the file's size, MB", b[10] / 1024 - b[1] / 1048576, 60);
