@@ -14,9 +14,10 @@ class Database;
 //
 // A large selection opens with the keys at either end only (the program opens on the first or
 // the last row); the keys between are read at the first step into them, a search or an edit, and
-// the count (a walk of a whole index) at its first use. While the file is as it was at the open (no other connection wrote, nor this one),
-// that read gives exactly the keys an eager open would have; after a write it is the keys as they
-// are then, with the current row and the rows added here kept where they stood.
+// the count (a walk of a whole index) at its first use. While the file is as it was at the open
+// (no other connection wrote, nor this one), that read gives exactly the keys an eager open
+// would have; after a write it is the keys as they are then, with the current row and the rows
+// added here kept where they stood.
 class Recordset final
 {
 public:
