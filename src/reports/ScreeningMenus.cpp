@@ -160,36 +160,39 @@ void showError(const ScreeningProblem& problem)
 
 } // namespace
 
-ScreeningMenus::ScreeningMenus(Form1& main)
-    : QObject(&main)
+ScreeningMenus::ScreeningMenus(MainContext& main, std::function<Captions()> captions, QObject* parent)
+    : QObject(parent)
     , m_main(main)
+    , m_captions(std::move(captions))
 {
     setObjectName(QStringLiteral("ScreeningMenus"));
-    connectItems();
 }
 
-ScreeningMenus* ScreeningMenus::of(const Form1& main)
+ScreeningMenus* ScreeningMenus::of(const QObject& main)
 {
     return main.findChild<ScreeningMenus*>(QStringLiteral("ScreeningMenus"), Qt::FindDirectChildrenOnly);
 }
 
 void installScreeningMenus(Form1& main)
 {
-    if (!ScreeningMenus::of(main))
-        new ScreeningMenus(main);
-}
-
-void ScreeningMenus::connectItems()
-{
+    if (ScreeningMenus::of(main))
+        return;
+    auto* menus = new ScreeningMenus(
+        main,
+        [&main] {
+            const Form1::FieldCaptions c = main.fieldCaptions();
+            return ScreeningMenus::Captions{c.unit, c.name, c.category};
+        },
+        &main);
     for (const Item& item : Items) {
         const QString name = QString::fromLatin1(item.name);
-        if (QAction* a = m_main.action(name))
-            connect(a, &QAction::triggered, this, [this, name] { runItem(name); });
+        if (QAction* a = main.action(name))
+            QObject::connect(a, &QAction::triggered, menus, [menus, name] { menus->runItem(name); });
     }
-    if (QAction* a = m_main.action(QStringLiteral("mnuScreenByCategory")))
-        connect(a, &QAction::triggered, this, &ScreeningMenus::mnuScreenByCategory_Click);
-    if (QAction* a = m_main.action(QStringLiteral("mnuScreenPhoneNumber")))
-        connect(a, &QAction::triggered, this, &ScreeningMenus::mnuScreenPhoneNumber_Click);
+    if (QAction* a = main.action(QStringLiteral("mnuScreenByCategory")))
+        QObject::connect(a, &QAction::triggered, menus, &ScreeningMenus::mnuScreenByCategory_Click);
+    if (QAction* a = main.action(QStringLiteral("mnuScreenPhoneNumber")))
+        QObject::connect(a, &QAction::triggered, menus, &ScreeningMenus::mnuScreenPhoneNumber_Click);
 }
 
 void ScreeningMenus::finish()
@@ -203,7 +206,7 @@ ScreeningFields ScreeningMenus::fields() const
     f.companyName = m_main.strCompanyName;
     f.dateFormat = m_main.strDateFormat;
     f.unitNumberLabel = m_main.strLoadUnitNumberLabel;
-    const Form1::FieldCaptions captions = m_main.fieldCaptions();
+    const Captions captions = m_captions();
     f.unitCaption = captions.unit;
     f.nameCaption = captions.name;
     f.categoryCaption = captions.category;

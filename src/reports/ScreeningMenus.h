@@ -6,9 +6,11 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Form1;
+class MainContext;
 
 // The screening reports of the main window: the 65 items under Reports > Print Reports with
 // their prompts, "Screen By Category" (the picker Form33) and the unit phone list, and the
@@ -21,10 +23,16 @@ class ScreeningMenus final : public QObject
     Q_OBJECT
 
 public:
-    explicit ScreeningMenus(Form1& main);
+    // The entry screen's field captions as they read now, which the reports print.
+    struct Captions
+    {
+        QString unit, name, category;
+    };
+    // A child of `parent` (the main window), whose menu items installScreeningMenus() connects.
+    ScreeningMenus(MainContext& main, std::function<Captions()> captions, QObject* parent);
 
     // The screening menus of that main window; nullptr before installScreeningMenus().
-    static ScreeningMenus* of(const Form1& main);
+    static ScreeningMenus* of(const QObject& main);
 
     // The last values typed, upper-cased and trimmed; each prompt overwrites its own.
     QString strScreenAssignedTo;
@@ -66,11 +74,11 @@ public:
     static QString dateMask(const QString& typed);
 
 private:
-    void connectItems();
     bool showReport(const ScreeningRequest& request);
     void finish();   // normal pointer, focus to the main window's focus sink
 
-    Form1& m_main;
+    MainContext& m_main;
+    std::function<Captions()> m_captions;
 };
 
 // Connects every screening menu item of the main window. Called once from its construction.

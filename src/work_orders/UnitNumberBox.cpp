@@ -8,7 +8,7 @@
 #include "platform/ui/LeaveWatch.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "common/Program.h"
 #include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
@@ -34,37 +34,31 @@ QString appTitle()
 
 } // namespace
 
-UnitNumberBox::UnitNumberBox(Form1& main)
-    : QObject(&main)
+UnitNumberBox::UnitNumberBox(MainContext& main, const Boxes& boxes, Commands commands, QWidget* parent)
+    : QObject(parent)
     , m_main(main)
+    , m_boxes(boxes)
+    , m_commands(std::move(commands))
 {
     setObjectName(QStringLiteral("UnitNumberBox"));
-    if (auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
+    if (QComboBox* box = m_boxes.unit) {
         connect(box, &QComboBox::editTextChanged, this, &UnitNumberBox::txtUnitNumber_Change);
         box->installEventFilter(this);
         if (box->lineEdit())
             box->lineEdit()->installEventFilter(this);
-        LeaveWatch::of(&m_main).onLeave(box, [this] { txtUnitNumber_LostFocus(); });
+        LeaveWatch::of(parent).onLeave(box, [this] { txtUnitNumber_LostFocus(); });
     }
     Form2::setFindWorkOrderFromDupScreen([this](const QString& number) {
-        m_main.setCaption(QStringLiteral("txtSetFocusToMe"), number);
+        if (m_boxes.focusSink)
+            m_boxes.focusSink->setText(number);
         fncFindWorkOrderFromDupScreen();
     });
     WindowRegistry::instance().closeForSearch(QStringLiteral("Form2"));
-    for (const char* mark : {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"}) {
-        if (QWidget* w = m_main.control(QString::fromLatin1(mark)))
-            w->installEventFilter(this);
+    for (const Boxes::Prior* prior : {&m_boxes.specialInfo, &m_boxes.backCharge, &m_boxes.tenantName, &m_boxes.tenantPhone,
+                                      &m_boxes.emailWhenDone}) {
+        if (prior->mark)
+            prior->mark->installEventFilter(this);
     }
-}
-
-UnitNumberBox& UnitNumberBox::install(Form1& main)
-{
-    return *new UnitNumberBox(main);
-}
-
-UnitNumberBox* UnitNumberBox::of(const Form1& main)
-{
-    return main.findChild<UnitNumberBox*>(QStringLiteral("UnitNumberBox"), Qt::FindDirectChildrenOnly);
 }
 
 bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
@@ -83,7 +77,7 @@ bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
 
 void UnitNumberBox::txtUnitNumber_Change()
 {
-    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    QComboBox* box = m_boxes.unit;
     if (!box || m_completing)
         return;
     bool removed = false;
@@ -96,18 +90,17 @@ void UnitNumberBox::txtUnitNumber_Change()
 
 void UnitNumberBox::txtUnitNumber_KeyUp(int key)
 {
-    if (m_main.caption(QStringLiteral("mnuAutoComplete")) != QLatin1String("Turn OFF Auto Complete Feature"))
+    if (!m_boxes.autoComplete || m_boxes.autoComplete->text() != QLatin1String("Turn OFF Auto Complete Feature"))
         return;
     if (key == Qt::Key_Backspace || key == Qt::Key_Delete)
         return;
-    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    if (box)
-        Get_Records(box->currentText());
+    if (m_boxes.unit)
+        Get_Records(m_boxes.unit->currentText());
 }
 
 void UnitNumberBox::Get_Records(const QString& find)
 {
-    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    QComboBox* box = m_boxes.unit;
     if (!box)
         return;
     QStringList units;
@@ -142,16 +135,16 @@ void UnitNumberBox::Get_Records(const QString& find)
 
 void UnitNumberBox::txtUnitNumber_LostFocus()
 {
-    auto* box = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    auto* callIn = m_main.control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    QComboBox* box = m_boxes.unit;
+    QLineEdit* callIn = m_boxes.callInDate;
     if (!box || !callIn)
         return;
     if (callIn->text().isEmpty()) {
         callIn->setText(Vb::formatDate(Clock::today(), m_main.strDateFormat));
         callIn->selectAll();
     }
-    auto* description = m_main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
-    const QAction* dupeMenu = m_main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    const QPlainTextEdit* description = m_boxes.description;
+    const QAction* dupeMenu = m_boxes.dupeCheck;
     UnitBox::LeaveState state;
     state.text = box->currentText();
     state.addMode = m_main.isAddMode();
@@ -176,7 +169,7 @@ void UnitNumberBox::txtUnitNumber_LostFocus()
                                        UnitBox::missingUnitTitle(label))
             == MsgAnswer::vbCancel) {
             callIn->setText(Vb::formatDate(Clock::today(), m_main.strDateFormat));
-            m_main.cmdNewWorkOrder_Click();   // cancels the new order
+            m_commands.newWorkOrder();   // cancels the new order
         } else {
             // Once the focus has finished moving away: taking it back inside the move would
             // make the box lose it again and ask once more.
@@ -235,8 +228,9 @@ void UnitNumberBox::fncDupeCheck()
         readHistory();
         return;
     }
-    const QString unit = m_main.caption(QStringLiteral("txtUnitNumber"));
-    m_main.setCaption(QStringLiteral("txtCallInDate"), Vb::formatDate(Clock::today(), m_main.strDateFormat));
+    const QString unit = m_boxes.unit ? m_boxes.unit->currentText() : QString();
+    if (m_boxes.callInDate)
+        m_boxes.callInDate->setText(Vb::formatDate(Clock::today(), m_main.strDateFormat));
     wait.release();
     const bool view = Dialogs::instance().msgBox(DupeCheck::questionText(r.outstanding, label, unit), MsgButtons::YesNo,
                                                  MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
@@ -249,24 +243,21 @@ void UnitNumberBox::fncDupeCheck()
 
 void UnitNumberBox::fillPriorLists(const PriorInformation& prior)
 {
-    const struct {
-        const QStringList* values;
-        const char* box;
-        const char* mark;
-    } lists[] = {{&prior.specialInfo, "txtSpecialInfo", "pcCheckMark"},
-                 {&prior.backCharge, "cmbBackCharge", "imgBackChargeCheck"},
-                 {&prior.tenantName, "txtTenantName", "imgTenantCheck"},
-                 {&prior.tenantPhone, "txtTenantPhone", "imgPhoneCheck"},
-                 {&prior.emailWhenDone, "txtEmailMeHere", "imgEmailWhenDoneCheck"}};
-    for (const auto& l : lists) {
-        auto* combo = m_main.control<QComboBox>(QString::fromLatin1(l.box));
-        if (!combo || l.values->isEmpty())
+    const std::pair<const QStringList*, const Boxes::Prior*> lists[] = {{&prior.specialInfo, &m_boxes.specialInfo},
+                                                                         {&prior.backCharge, &m_boxes.backCharge},
+                                                                         {&prior.tenantName, &m_boxes.tenantName},
+                                                                         {&prior.tenantPhone, &m_boxes.tenantPhone},
+                                                                         {&prior.emailWhenDone, &m_boxes.emailWhenDone}};
+    for (const auto& [values, to] : lists) {
+        QComboBox* combo = to->box;
+        if (!combo || values->isEmpty())
             continue;
-        m_main.setShown(QString::fromLatin1(l.mark), true);
+        if (to->mark)
+            to->mark->setVisible(true);
         QStringList items;
         for (int i = 0; i < combo->count(); ++i)
             items << combo->itemText(i);
-        items << *l.values;
+        items << *values;
         removeDuplicatesKeepLast(items);
         // The typed text stays what it is; only the list changes.
         const QString typed = combo->currentText();
@@ -280,10 +271,10 @@ void UnitNumberBox::fncFindWorkOrderFromDupScreen()
 {
     if (!m_main.isAddMode())
         return;
-    m_main.cmdNewWorkOrder_Click();   // cancels the new order
+    m_commands.newWorkOrder();   // cancels the new order
     WindowRegistry::instance().unload(QStringLiteral("frmScreenForm"));
-    m_main.setShown(QStringLiteral("UpDown2"), false);
-    const qint64 n = FindOrder::orderNumberOf(m_main.caption(QStringLiteral("txtSetFocusToMe")));
+    m_main.hideSearchArrows();
+    const qint64 n = FindOrder::orderNumberOf(m_boxes.focusSink ? m_boxes.focusSink->text() : QString());
     if (n == 0) {
         Dialogs::instance().msgBox(
             QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. Please try again."),
@@ -292,9 +283,9 @@ void UnitNumberBox::fncFindWorkOrderFromDupScreen()
         return;
     }
     if (m_main.rsBrowse && m_main.rsBrowse->findForward(QStringLiteral("OrderID = ?"), {n}, Recordset::From::First))
-        m_main.fillfields();
-    if (QWidget* completed = m_main.control(QStringLiteral("txtCompletedDate")))
-        completed->setFocus();
+        m_commands.fillfields();
+    if (m_boxes.completedDate)
+        m_boxes.completedDate->setFocus();
 }
 
 void UnitNumberBox::checkMark_Click(const QString& mark)
@@ -309,12 +300,10 @@ void UnitNumberBox::checkMark_Click(const QString& mark)
         which = CheckMark::TenantPhone;
     else if (mark == QLatin1String("imgEmailWhenDoneCheck"))
         which = CheckMark::EmailWhenDone;
-    auto captionOf = [this](const char* name) {
-        auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
-        return l ? Widgets::shownCaption(l->text()) : QString();
-    };
-    const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf("LabelMainArray_11"),
-                                   captionOf("LabelMainArray_21")};
-    Dialogs::instance().msgBox(DupeCheck::checkMarkText(which, labels, m_main.caption(QStringLiteral("txtUnitNumber"))), MsgButtons::OKOnly,
+    auto captionOf = [](const QLabel* l) { return l ? Widgets::shownCaption(l->text()) : QString(); };
+    const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf(m_boxes.specialInfoLabel),
+                                   captionOf(m_boxes.backChargeLabel)};
+    const QString unit = m_boxes.unit ? m_boxes.unit->currentText() : QString();
+    Dialogs::instance().msgBox(DupeCheck::checkMarkText(which, labels, unit), MsgButtons::OKOnly,
                                MsgIcon::Information, DupeCheck::checkMarkTitle(which, labels));
 }

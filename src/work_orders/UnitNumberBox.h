@@ -2,7 +2,15 @@
 
 #include <QObject>
 
-class Form1;
+#include <functional>
+
+class MainContext;
+class QAction;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QWidget;
 struct PriorInformation;
 
 // The unit-number box of the entry screen: no apostrophe, auto-complete from the stored units,
@@ -13,8 +21,35 @@ class UnitNumberBox final : public QObject
     Q_OBJECT
 
 public:
-    static UnitNumberBox& install(Form1& main);
-    static UnitNumberBox* of(const Form1& main);
+    // The entry screen's boxes and menu items it reads and fills.
+    struct Boxes
+    {
+        QComboBox* unit = nullptr;               // txtUnitNumber
+        QLineEdit* callInDate = nullptr;
+        QPlainTextEdit* description = nullptr;   // txtWorkOrderToBeDone
+        QLineEdit* focusSink = nullptr;          // txtSetFocusToMe: the order number Form2 opens
+        QWidget* completedDate = nullptr;
+        QAction* autoComplete = nullptr;         // mnuAutoComplete
+        QAction* dupeCheck = nullptr;            // mnuDupeWorkOrderCheck
+        QLabel* specialInfoLabel = nullptr;
+        QLabel* backChargeLabel = nullptr;
+        // The prior-information lists and their check marks, in the order of PriorInformation.
+        struct Prior
+        {
+            QComboBox* box = nullptr;
+            QWidget* mark = nullptr;
+        };
+        Prior specialInfo, backCharge, tenantName, tenantPhone, emailWhenDone;
+    };
+    // The entry screen's commands it runs.
+    struct Commands
+    {
+        std::function<void()> newWorkOrder;   // New Work Order: cancels the new order
+        std::function<void()> fillfields;     // shows the order the browse stands on
+    };
+
+    // A child of `parent` (the window holding the boxes).
+    UnitNumberBox(MainContext& main, const Boxes& boxes, Commands commands, QWidget* parent);
 
     void txtUnitNumber_Change();
     void txtUnitNumber_KeyUp(int key);
@@ -30,10 +65,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit UnitNumberBox(Form1& main);
     // Each box's list gets the unit's earlier values, its check mark shown when there are any.
     void fillPriorLists(const PriorInformation& prior);
 
-    Form1& m_main;
+    MainContext& m_main;
+    Boxes m_boxes;
+    Commands m_commands;
     bool m_completing = false;
 };

@@ -652,13 +652,41 @@ WorkOrderEntry::WorkOrderEntry(Form1& main)
     wireDates();
 }
 
+namespace {
+
+// The unit box's boxes and commands, as the entry screen names them.
+void installUnitNumberBox(Form1& main)
+{
+    UnitNumberBox::Boxes b;
+    b.unit = main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    b.callInDate = main.control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    b.description = main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
+    b.focusSink = main.control<QLineEdit>(QStringLiteral("txtSetFocusToMe"));
+    b.completedDate = main.control(QStringLiteral("txtCompletedDate"));
+    b.autoComplete = main.action(QStringLiteral("mnuAutoComplete"));
+    b.dupeCheck = main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    b.specialInfoLabel = main.control<QLabel>(QStringLiteral("LabelMainArray_11"));
+    b.backChargeLabel = main.control<QLabel>(QStringLiteral("LabelMainArray_21"));
+    const auto prior = [&main](const char* box, const char* mark) {
+        return UnitNumberBox::Boxes::Prior{main.control<QComboBox>(QString::fromLatin1(box)), main.control(QString::fromLatin1(mark))};
+    };
+    b.specialInfo = prior("txtSpecialInfo", "pcCheckMark");
+    b.backCharge = prior("cmbBackCharge", "imgBackChargeCheck");
+    b.tenantName = prior("txtTenantName", "imgTenantCheck");
+    b.tenantPhone = prior("txtTenantPhone", "imgPhoneCheck");
+    b.emailWhenDone = prior("txtEmailMeHere", "imgEmailWhenDoneCheck");
+    new UnitNumberBox(main, b, {[&main] { main.cmdNewWorkOrder_Click(); }, [&main] { main.fillfields(); }}, &main);
+}
+
+} // namespace
+
 WorkOrderEntry& WorkOrderEntry::install(Form1& main)
 {
     auto* entry = new WorkOrderEntry(main);
     main.setEntryScreen(entry);
     FindBrowse::install(main);
     PickListOpeners::install(main);
-    UnitNumberBox::install(main);
+    installUnitNumberBox(main);
     CategoryBox::install(main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
