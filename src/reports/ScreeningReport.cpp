@@ -116,11 +116,6 @@ private:
     }
 };
 
-std::string_view viewOf(const QByteArray& bytes)
-{
-    return std::string_view(bytes.constData(), std::size_t(bytes.size()));
-}
-
 ScreeningProblem problemOf(const VbError& e)
 {
     return ScreeningProblem{e.number(), e.description().isEmpty() ? VbError::standardText(e.number()) : e.description()};
@@ -252,7 +247,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
             report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]),
                                     Bytes(24, "Date Entered = ", values[EnteredField]),
                                     Bytes(53, "Date Completed = ", values[CompletedField])});
-            report->writeBytesLine({Bytes(viewOf(unitPrefix), values[UnitField], ")")});
+            report->writeBytesLine({Bytes(bytesView(unitPrefix), values[UnitField], ")")});
 
             const std::string_view worker = values[workerField(0)];
             const std::string_view category = categoryMode ? row.ansi(RawRow::CategoryColumn) : std::string_view();
@@ -270,7 +265,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                 report->setFontSize(2);
                 report->writeEmptyLine();
                 report->setFontSize(ReportFile::TextFontSize);
-                report->writeBytesLine({Bytes(viewOf(namePrefix), name)});
+                report->writeBytesLine({Bytes(bytesView(namePrefix), name)});
             }
 
             if (request.totalManHours) {

@@ -1077,6 +1077,23 @@ void Form1::mnuEnd_Click()
     exitProgram(ByProgram);
 }
 
+namespace {
+
+// A transfer, or a report being written while its viewer shows the start: each runs events
+// from a loop of its own, over what the exit would take away.
+bool workRunning()
+{
+    return Downloader::running() > 0 || ReportWriting::active();
+}
+
+// The same, or a message box's loop: the exit waits until they have returned.
+bool loopsRunning()
+{
+    return Dialogs::openBoxes() > 0 || workRunning();
+}
+
+} // namespace
+
 void Form1::exitProgram(UnloadMode mode)
 {
     if (m_exitDone)
@@ -1085,7 +1102,7 @@ void Form1::exitProgram(UnloadMode mode)
     // are gone: the boxes end first, and the exit runs once their loops have returned.
     // So would destroying what a running transfer's loop still uses: it is stopped first. A
     // report still being written (its viewer showing the start) is let finish.
-    if (m_exitQueued || Dialogs::openBoxes() > 0 || Downloader::running() > 0 || ReportWriting::active()) {
+    if (m_exitQueued || loopsRunning()) {
         queueExit(mode);
         return;
     }
@@ -1116,7 +1133,7 @@ void Form1::queueExit(UnloadMode mode)
 
 void Form1::runQueuedExit()
 {
-    if (Dialogs::openBoxes() > 0 || Downloader::running() > 0 || ReportWriting::active()) {   // a box's or a transfer's loop still on its way back
+    if (loopsRunning()) {   // a box's, a transfer's or a report's loop still on its way back
         Dialogs::endOpenBoxes();
         Downloader::cancelAll();
         QTimer::singleShot(0, this, &Form1::runQueuedExit);
@@ -1139,7 +1156,7 @@ void Form1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if ((Downloader::running() > 0 || ReportWriting::active()) && m_pendingMode == CloseBox) {   // the close box while a transfer runs
+    if (workRunning() && m_pendingMode == CloseBox) {   // the close box while a transfer or a report runs
         event->ignore();
         queueExit(CloseBox);
         return;

@@ -99,6 +99,17 @@ namespace {
 
 constexpr size_t Huge = 2 * 1024 * 1024;
 
+// Up to the next huge page: the mappings and what is given back are whole huge pages.
+constexpr size_t hugePages(size_t bytes)
+{
+    return (bytes + Huge - 1) / Huge * Huge;
+}
+
+char* hugeAligned(void* map)
+{
+    return reinterpret_cast<char*>(hugePages(reinterpret_cast<quintptr>(map)));
+}
+
 // The mapping of the last large report, given back to the system only lazily (MADV_FREE): the
 // next report written or read into it finds its pages in place, where fresh ones would each be
 // faulted in and zeroed first, the largest single cost of showing a long report again.
@@ -119,11 +130,11 @@ Spare& spare()
 bool ReportText::Buffer::map(qsizetype size)
 {
 #if defined(MADV_HUGEPAGE)
-    const size_t mapped = (size_t(size) + 2 * Huge - 1) / Huge * Huge;
+    const size_t mapped = hugePages(size_t(size) + Huge);   // room to align the start
     if (Spare& kept = spare(); kept.map && kept.size >= mapped) {
         m_map = std::exchange(kept.map, nullptr);
         m_mapSize = std::exchange(kept.size, 0);
-        m_data = reinterpret_cast<char*>((reinterpret_cast<quintptr>(m_map) + Huge - 1) / Huge * Huge);
+        m_data = hugeAligned(m_map);
         m_capacity = size;
         return true;
     }
@@ -135,9 +146,8 @@ bool ReportText::Buffer::map(qsizetype size)
         return false;
     m_map = p;
     m_mapSize = mapped;
-    const auto at = (reinterpret_cast<quintptr>(p) + Huge - 1) / Huge * Huge;
-    m_data = reinterpret_cast<char*>(at);
-    ::madvise(m_data, mapped - (at - reinterpret_cast<quintptr>(p)), MADV_HUGEPAGE);
+    m_data = hugeAligned(p);
+    ::madvise(m_data, mapped - size_t(m_data - static_cast<char*>(p)), MADV_HUGEPAGE);
     m_capacity = size;
     return true;
 #else
@@ -188,7 +198,7 @@ void ReportText::Buffer::reset()
 #if defined(MADV_FREE)
     if (m_map && !spare().map) {
         // Kept for the next report; the pages used go back to the system whenever it needs them.
-        const size_t used = (size_t(m_size) + Huge - 1) / Huge * Huge;
+        const size_t used = hugePages(size_t(m_size));
         if (used > 0)
             ::madvise(m_data, qMin(used, m_mapSize - size_t(m_data - static_cast<char*>(m_map))), MADV_FREE);
         spare() = Spare{m_map, m_mapSize};
