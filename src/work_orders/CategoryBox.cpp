@@ -3,7 +3,7 @@
 #include "platform/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Shell.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
 #include "common/Program.h"
 #include "work_orders/EntryRules.h"
 #include "work_orders/Keys.h"
@@ -11,40 +11,37 @@
 #include <QAbstractButton>
 #include <QComboBox>
 
-CategoryBox::CategoryBox(Form1& main)
-    : QObject(&main)
+CategoryBox::CategoryBox(MainContext& main, QComboBox* box, QAbstractButton* mapButton, QObject* parent)
+    : QObject(parent)
     , m_main(main)
+    , m_box(box)
+    , m_mapButton(mapButton)
 {
     setObjectName(QStringLiteral("CategoryBox"));
-    if (auto* box = m_main.control<QComboBox>(QStringLiteral("cmbCategory")))
-        connect(box, &QComboBox::editTextChanged, this, &CategoryBox::cmbCategory_Change);
-    if (auto* button = m_main.control<QAbstractButton>(QStringLiteral("Command2")))
-        connect(button, &QAbstractButton::clicked, this, &CategoryBox::Command2_Click);
+    if (m_box)
+        connect(m_box, &QComboBox::editTextChanged, this, &CategoryBox::cmbCategory_Change);
+    if (!m_mapButton)
+        return;
+    connect(m_mapButton, &QAbstractButton::clicked, this, &CategoryBox::Command2_Click);
     // The map button belongs to Address mode: it goes with Category mode and comes back with an address.
-    connect(&m_main.changes(), &ContextSignals::categoryModeChanged, this, [this](bool address) {
-        m_main.setShown(QStringLiteral("Command2"), address && EntryRules::mapButtonShown(true, m_main.caption(QStringLiteral("cmbCategory"))));
-    });
+    connect(&m_main.changes(), &ContextSignals::categoryModeChanged, this,
+            [this](bool address) { m_mapButton->setVisible(address && EntryRules::mapButtonShown(true, text())); });
 }
 
-CategoryBox& CategoryBox::install(Form1& main)
+QString CategoryBox::text() const
 {
-    return *new CategoryBox(main);
-}
-
-bool CategoryBox::addressMode(const Form1& main)
-{
-    return main.isAddressMode();
+    return m_box ? m_box->currentText() : QString();
 }
 
 void CategoryBox::cmbCategory_Change()
 {
-    if (addressMode(m_main))
-        m_main.setShown(QStringLiteral("Command2"), EntryRules::mapButtonShown(true, m_main.caption(QStringLiteral("cmbCategory"))));
+    if (m_main.isAddressMode() && m_mapButton)
+        m_mapButton->setVisible(EntryRules::mapButtonShown(true, text()));
 }
 
 void CategoryBox::Command2_Click()
 {
-    const QString text = m_main.caption(QStringLiteral("cmbCategory"));
+    const QString text = this->text();
     if (text.isEmpty())
         return;
     const QString base = Settings::get(WorkOrderKeys::MapServiceAddress);

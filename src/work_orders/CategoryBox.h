@@ -2,7 +2,9 @@
 
 #include <QObject>
 
-class Form1;
+class MainContext;
+class QAbstractButton;
+class QComboBox;
 
 // The category box in Address mode: the map button shows while the box holds an address and
 // opens the web map search for it.
@@ -11,15 +13,17 @@ class CategoryBox final : public QObject
     Q_OBJECT
 
 public:
-    static CategoryBox& install(Form1& main);
-    // The box holds an address (the caption beside it says so) rather than a category.
-    static bool addressMode(const Form1& main);
+    // `box` is the category box (cmbCategory), `mapButton` the button beside it (Command2); a
+    // child of `parent`.
+    CategoryBox(MainContext& main, QComboBox* box, QAbstractButton* mapButton, QObject* parent);
 
     void cmbCategory_Change();
     void Command2_Click();
 
 private:
-    explicit CategoryBox(Form1& main);
+    QString text() const;
 
-    Form1& m_main;
+    MainContext& m_main;
+    QComboBox* m_box;
+    QAbstractButton* m_mapButton;
 };

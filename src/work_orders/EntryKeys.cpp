@@ -4,7 +4,6 @@
 #include "platform/ui/LeaveWatch.h"
 #include "shell/Form1.h"
 #include "work_orders/BoxWatch.h"
-#include "work_orders/CategoryBox.h"
 #include "work_orders/EntryRules.h"
 
 #include <QAbstractButton>
@@ -112,7 +111,7 @@ void EntryKeys::fncClearCategoryComco(Form1& main)
 
 bool EntryKeys::addressMode() const
 {
-    return CategoryBox::addressMode(m_main);
+    return m_main.isAddressMode();
 }
 
 QWidget* EntryKeys::boxOf(QObject* watched) const

@@ -687,7 +687,8 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
     FindBrowse::install(main);
     PickListOpeners::install(main);
     installUnitNumberBox(main);
-    CategoryBox::install(main);
+    new CategoryBox(main, main.control<QComboBox>(QStringLiteral("cmbCategory")), main.control<QAbstractButton>(QStringLiteral("Command2")),
+                    &main);
     frmScreenForm::setFindWorkOrder([entry](const QString& number) {
         entry->fncClearComboBox();
         entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
