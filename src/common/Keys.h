@@ -22,6 +22,8 @@ inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 
 inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
 inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
 // Where the zip backup goes, and when the last backup and restore ran (as their texts read).
+// Set by the start-up on the system whose drive roots take no backup; the backup window warns.
+inline constexpr Settings::Key VistaOS{S, "VistaOS", "0"};
 inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", Settings::PathLength};
 inline constexpr Settings::Key BackUpDate{S, "strBackUpDate", "Never", 10};
 inline constexpr Settings::Key BackUpTime{S, "strBackUpTime", "Never", 10};
@@ -29,6 +31,9 @@ inline constexpr Settings::Key RestoreDate{S, "strRestoreDate", "Never", 10};
 inline constexpr Settings::Key RestoreTime{S, "strRestoreTime", "Never", 10};
 inline constexpr Settings::Key ReportSection{S, "ReportSection", "1"};
 inline constexpr Settings::Key CategoryAddress{S, "CategoryAddress", "Category", 20};
+// The work order's printer dialog: whether it keeps the count of copies, and the count.
+inline constexpr Settings::Key RememberIfCopies{S, "RememberIfCopies", "0"};
+inline constexpr Settings::Key NumberOfPrintCopies{S, "NumberOfPrintCopies", "1"};
 inline constexpr Settings::Key PrintWithoutDialog{S, "strPrintWorkOrderWithoutDialog", "Print Work Order Without Printer Selection", 60};
 inline constexpr Settings::Key InkSaver{S, "InkSaver", "Turn Ink/Toner Saver ON", 60};
 // Modes and preferences the printed pages and the windows follow.

@@ -1,6 +1,7 @@
 #include "common/MainContext.h"
 
 #include "platform/ui/WindowRegistry.h"
+#include "common/Keys.h"
 
 #include <QWidget>
 
@@ -10,6 +11,11 @@ MainContext::MainContext()
 }
 
 MainContext::~MainContext() = default;
+
+long MainContext::backgroundOf(const MainContext* main)
+{
+    return main ? main->backgroundColor : Settings::defaultOf(CommonKeys::BackgroundColor).toLong();
+}
 
 void MainContext::setAddMode(bool on)
 {

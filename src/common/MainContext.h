@@ -80,7 +80,9 @@ public:
     QString strBackupDrive;
     bool blDupeCheck = false;
     bool blPersonManHoursOnly = false;
-    long backgroundColor = 0xFFFFC0;   // until the load reads the setting
+    long backgroundColor = backgroundOf(nullptr);   // until the load reads the setting
+    // The colour a window copies as it loads; a fresh installation's when the main window is gone.
+    static long backgroundOf(const MainContext* main);
 
     ContextSignals& changes() const { return *m_changes; }
 
@@ -125,8 +127,10 @@ public:
     virtual void setLabelText(LabelField field, const QString& text) { labelText(field) = text; }
 
     // ---- the running program -------------------------------------------------------------------
-    // True while the exit step runs: windows drop what they hold by their own rule.
-    virtual bool isExiting() const { return false; }
+    // True once the exit step has begun: windows drop what they hold by their own rule. The exit
+    // step sets it; a test sets it on a plain context.
+    bool isExiting() const { return m_exiting; }
+    void setExiting(bool on) { m_exiting = on; }
     // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal).
     virtual bool isForcedExit() const { return false; }
     // Parks the focus on the main window's focus box (a window that closed hands it back).
@@ -145,6 +149,7 @@ private:
     bool m_multipleProperty = false;
     bool m_addressMode = false;
     bool m_inkSaver = false;
+    bool m_exiting = false;
     QString m_currentProperty;
     std::optional<Money::Currency> m_currency = Money::Currency::Dollar;
 };

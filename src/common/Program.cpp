@@ -1,13 +1,14 @@
 #include "common/Program.h"
 
+#include "common/Keys.h"
+
 #include <QCoreApplication>
 #include <QPointer>
 #include <QTimer>
 
 namespace {
 bool s_ended = false;
-bool s_exiting = false;
-long s_windowColour = 0xFFFFC0;   // until the main window applies the setting
+long s_windowColour = -1;   // none applied yet: the viewer takes a fresh installation's
 QPointer<QTimer> s_endTimer;   // the queued end, until the event loop takes it
 }
 
@@ -42,16 +43,6 @@ bool ended()
     return s_ended;
 }
 
-void setExiting(bool exiting)
-{
-    s_exiting = exiting;
-}
-
-bool exiting()
-{
-    return s_exiting;
-}
-
 void setWindowColour(long colour)
 {
     s_windowColour = colour;
@@ -59,13 +50,13 @@ void setWindowColour(long colour)
 
 long windowColour()
 {
-    return s_windowColour;
+    return s_windowColour >= 0 ? s_windowColour : Settings::defaultOf(CommonKeys::BackgroundColor).toLong();
 }
 
 void resetForTest()
 {
     s_ended = false;
-    s_exiting = false;
+    s_windowColour = -1;
     delete s_endTimer;   // an end still queued would stop every event loop of the next test
 }
 

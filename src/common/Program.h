@@ -15,13 +15,8 @@ void end(int code = 0);
 bool ended();
 void resetForTest();
 
-// The main window's exit has begun: a window closing now drops the row it was adding rather
-// than refuse to close. Set by the exit step; the shared pieces read it here.
-void setExiting(bool exiting);
-bool exiting();
-
-// The colour the program's windows are painted in (a stored &H00BBGGRR number), as the main
-// window last applied it; the shared windows take it from here.
+// The main window's colour (its context's backgroundColor) as the report viewer paints itself
+// with: the viewer is made without the context.
 void setWindowColour(long colour);
 long windowColour();
 

@@ -458,8 +458,9 @@ void Form13::Command1_Click()
         QStringLiteral("form14"),
         QStringLiteral("Choose Printer For Invoice"),
         QStringLiteral("You can Save Invoices to PDF by downloading the Free program CutePDF Writer from our website at "),
-        QString::fromLatin1(InvoiceKeys::InvoiceRememberIfCopies.name),
-        QString::fromLatin1(InvoiceKeys::InvoiceNumberOfPrintCopies.name),
+        InvoiceKeys::InvoiceRememberIfCopies,
+        InvoiceKeys::InvoiceNumberOfPrintCopies,
+        main().backgroundColor,
         [self](Form12& dialog) {
             if (!self)
                 return;

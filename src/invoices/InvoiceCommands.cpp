@@ -63,9 +63,10 @@ void installInvoiceCommands(Form1& main)
     WindowRegistry& windows = WindowRegistry::instance();
     QPointer<Form1> window(&main);
     windows.registerWindow(QStringLiteral("Form13"), [window]() -> QWidget* { return window ? new Form13(*window) : nullptr; });
-    windows.registerWindow(QStringLiteral("Form23"), [window] { return new Form23(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });
+    windows.registerWindow(QStringLiteral("Form23"),
+                           [window] { return new Form23(MainContext::backgroundOf(window), &focusInvoiceWindow); });
     windows.registerWindow(QStringLiteral("InvoiceLogo"),
-                           [window] { return new InvoiceLogo(window ? window->backgroundColor : 0xFFFFC0, &focusInvoiceWindow); });
+                           [window] { return new InvoiceLogo(MainContext::backgroundOf(window), &focusInvoiceWindow); });
 
     if (QAction* a = main.action(QStringLiteral("mnuPrintInvoice")))
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form13")); });

@@ -112,7 +112,7 @@ frmChooseBackupDrive::frmChooseBackupDrive(MainContext& main, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &frmChooseBackupDrive::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &frmChooseBackupDrive::Command3_Click);
 
-    if (Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("VistaOS"), QStringLiteral("0")) == QLatin1String("1"))
+    if (Settings::get(CommonKeys::VistaOS) == QLatin1String("1"))
         Dialogs::instance().msgBox(
             QStringLiteral("You are running Microsoft Vista operating system so you will not be able to BackUp to the root of any hard "
                            "drive inside this computer due to the new security settings within Vista. You can however choose an external "

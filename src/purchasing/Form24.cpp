@@ -509,8 +509,9 @@ void Form24::Command1_Click()
         QStringLiteral("Form26"),
         QStringLiteral("Choose Printer For Purchase Order"),
         QStringLiteral("You can Save Purchase Orders to PDF by downloading the Free program CutePDF Writer from our website at "),
-        QString::fromLatin1(PurchaseRememberIfCopies.name),
-        QString::fromLatin1(PurchaseNumberOfPrintCopies.name),
+        PurchaseRememberIfCopies,
+        PurchaseNumberOfPrintCopies,
+        main().backgroundColor,
         [self](Form12& dialog) {
             if (self) {
                 const Widgets::WaitCursor wait;

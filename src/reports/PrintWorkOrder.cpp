@@ -238,6 +238,7 @@ void installWorkOrderPrint(Form1& main)
         if (!window)
             return nullptr;
         return new Form12(Form12::workOrderDesign(
+            window->backgroundColor,
             [window](Form12& dialog) {
                 if (window) {
                     const Widgets::WaitCursor wait;

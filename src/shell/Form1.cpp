@@ -15,6 +15,7 @@
 #include "shell/Keys.h"
 #include "common/CategoryMode.h"
 #include "common/Program.h"
+#include "common/records/RecordWindow.h"
 #include "common/reports/ReportWriting.h"
 #include "shell/Schema.h"
 #include "shell/Startup.h"
@@ -67,7 +68,6 @@ void Form1::setExtension(Extension e)
 Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
 {
-    Program::setExiting(false);   // a main window made afresh has not begun to exit
     setObjectName(QStringLiteral("Form1"));
     buildForm1Layout(this);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -831,7 +831,7 @@ bool Form1::load()
                 break;
             }
         }
-        Program::setExiting(true);
+        setExiting(true);
         m_exitDone = true;
         hide();
         Program::end();
@@ -917,7 +917,7 @@ void Form1::Timer3_Timer()
     fncSetPermissions();
     // Each step may show a box; a way out taken while one is up ends the steps here.
     const QPointer<Form1> self(this);
-    const auto goOn = [&] { return self && !m_exitQueued && !Program::exiting(); };
+    const auto goOn = [&] { return self && !m_exitQueued && !isExiting(); };
     startupStep([this] {
         if (strCompanyName == Settings::defaultOf(CommonKeys::CompanyName))
             Dialogs::instance().msgBox(
@@ -977,7 +977,7 @@ void Form1::startupStep(const std::function<void()>& step)
 void Form1::endAtOnce()
 {
     // Without the exit step: a database that cannot be used is not mirrored over its good copy.
-    Program::setExiting(true);
+    setExiting(true);
     m_exitDone = true;
     m_timer4->stop();
     rsBrowse.reset();
@@ -1197,13 +1197,19 @@ bool Form1::queryUnload(UnloadMode mode)
 
 void Form1::exitBlock(UnloadMode mode)
 {
-    Program::setExiting(true);
+    setExiting(true);
     m_forcedExit = isForced(mode);
     // Nobody is there to answer: no box shows, and what they would have said is kept for later.
     if (m_forcedExit)
         Dialogs::holdBoxes(true);
     m_timer4->stop();
     WindowRegistry& windows = WindowRegistry::instance();
+    // A row still being typed in a record window is dropped, as a new work order is, so that the
+    // window closes and nothing stays open on a closed connection.
+    for (const QString& name : windows.loadedNames()) {
+        if (auto* records = qobject_cast<RecordWindow*>(windows.find(name)))
+            records->browser().dropNewRow();
+    }
     if (!windows.unloadAllBut(this) && m_forcedExit) {
         // Nobody is there to answer a window that wants to stay: on a log-out or shut-down it
         // goes anyway, so nothing stays open behind the closed program.

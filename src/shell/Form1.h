@@ -131,7 +131,6 @@ public:
     bool queryUnload(UnloadMode mode);
     // Closes the window as the given way out does.
     void exitProgram(UnloadMode mode);
-    bool isExiting() const override { return Program::exiting(); }
     // True while the program leaves with nobody to answer (idle log-out, shut-down, a signal):
     // a window's close handler then saves or discards by its own rule and asks nothing.
     bool isForcedExit() const override { return m_forcedExit; }

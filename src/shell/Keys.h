@@ -17,7 +17,6 @@ inline constexpr auto S = "Startupvalues";
 
 inline constexpr Settings::Key ExitConfirmation{S, "ExitConfirmation", "1"};
 inline constexpr Settings::Key UnitNumberLabel{S, "UnitNumberLabel", "Unit Number", 50};
-inline constexpr Settings::Key VistaOS{S, "VistaOS", "0"};
 inline constexpr Settings::Key VistaMessage{S, "VistaMessage", "0"};
 inline constexpr Settings::Key ResidentCopyLabel{S, "ResidentCopyWorkOrderLabel", "Change Customer Copy Label To Resident Copy", 60};
 inline constexpr Settings::Key MultipleProperty{S, "MultipleProperty", "Switch To Multiple Property Support", 60};

@@ -73,7 +73,7 @@ MainSettings readMainSettings()
     s.bytReportSection = number(CommonKeys::ReportSection);
     s.bytExitConfirmation = number(ShellKeys::ExitConfirmation);
     s.strLoadUnitNumberLabel = text(ShellKeys::UnitNumberLabel);
-    s.bytVistaOS = number(ShellKeys::VistaOS);
+    s.bytVistaOS = number(CommonKeys::VistaOS);
     s.residentCopyCaption = text(ShellKeys::ResidentCopyLabel);
     s.categoryAddress = text(CommonKeys::CategoryAddress);
     s.multipleProperty = text(ShellKeys::MultipleProperty);

@@ -357,7 +357,7 @@ bool Main()
 
         const SystemVersion v = querySystemVersion();
         if (v.ok && vistaMessage == 0 && systemMatches(v.platformId, v.majorVersion)) {
-            Settings::put(ShellKeys::VistaOS, QStringLiteral("1"));
+            Settings::put(CommonKeys::VistaOS, QStringLiteral("1"));
             Settings::put(ShellKeys::VistaMessage, QStringLiteral("1"));
         }
     } catch (const VbError& e) {

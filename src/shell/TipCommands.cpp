@@ -45,7 +45,7 @@ void installTipsAndStatistics(Form1& main)
     WindowRegistry& windows = WindowRegistry::instance();
     QPointer<Form1> window(&main);
     windows.registerWindow(TipWindow, [window] {
-        auto* tip = new frmTip(window ? window->backgroundColor : 0xFFFFC0);
+        auto* tip = new frmTip(MainContext::backgroundOf(window));
         QObject::connect(tip, &frmTip::closed, tip, &unloadLeftOverLogIn);
         return tip;
     });

@@ -2,6 +2,7 @@
 // spinner, the remember box and its keys, OK, Cancel and the printer error.
 #include "platform/Settings.h"
 #include "platform/VbError.h"
+#include "platform/VbFormat.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
@@ -20,6 +21,7 @@
 namespace {
 
 const QString Section = QStringLiteral("Startupvalues");
+const long Colour = 0x00C0FF;   // the main window's, unlike a fresh installation's
 
 struct Printed {
     int copies;
@@ -48,6 +50,7 @@ private:
     Form12::Design workOrder()
     {
         return Form12::workOrderDesign(
+            Colour,
             [this](Form12& d) {
                 if (m_raise)
                     raiseVbError(m_raise);
@@ -99,6 +102,7 @@ private Q_SLOTS:
         auto d = open();
         QCOMPARE(d->objectName(), QStringLiteral("Form12"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Choose Printer For Work Order"));
+        QCOMPARE(d->palette().color(QPalette::Window), Vb::colorFromNumber(Colour));
         auto* list = child<QListWidget>(d.get(), "List1");
         QStringList names;
         for (int i = 0; i < list->count(); ++i)
@@ -302,8 +306,8 @@ private Q_SLOTS:
         Form12::Design invoice = workOrder();
         invoice.name = QStringLiteral("form14");
         invoice.caption = QStringLiteral("Choose Printer For Invoice");
-        invoice.rememberKey = QStringLiteral("InvoiceRememberIfCopies");
-        invoice.numberKey = QStringLiteral("InvoiceNumberOfPrintCopies");
+        invoice.rememberKey = Settings::Key{"Startupvalues", "InvoiceRememberIfCopies", "0"};
+        invoice.numberKey = Settings::Key{"Startupvalues", "InvoiceNumberOfPrintCopies", "1"};
         auto d = open(invoice);
         QCOMPARE(d->objectName(), QStringLiteral("form14"));
         QCOMPARE(d->windowTitle(), QStringLiteral("Choose Printer For Invoice"));

@@ -117,13 +117,7 @@ private:
         return names;
     }
 
-    QStringList titles() const
-    {
-        QStringList t;
-        for (const ScriptedDialogs::Shown& s : m_fixture->dialogs().shown())
-            t << s.title;
-        return t;
-    }
+    QStringList titles() const { return m_fixture->dialogs().titles(); }
 
 private Q_SLOTS:
     void init()
@@ -238,6 +232,19 @@ private Q_SLOTS:
         QCOMPARE(w.name->text(), QStringLiteral("AARDVARK"));
         QTest::mouseClick(w.exit, Qt::LeftButton);
         QVERIFY(!w.window.isVisible());
+    }
+
+    // The program's way out drops the row being typed: nothing is written and the window closes.
+    void wayOutDropsTheNewRow()
+    {
+        fill({QStringLiteral("ALPHA")});
+        SmallWindow w(m_db);
+        QTest::mouseClick(w.addNew, Qt::LeftButton);
+        QTest::keyClicks(w.name, QStringLiteral("TYPED"));
+        w.browser->dropNewRow();
+        QVERIFY(!w.browser->isAdding());
+        QVERIFY(w.window.close());
+        QCOMPARE(tableNames(), QStringList{QStringLiteral("ALPHA")});
     }
 
     // An empty table: nothing shown, Update has no row, Cancel leaves the boxes empty, the moves say so.

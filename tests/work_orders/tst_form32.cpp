@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -154,6 +155,24 @@ private Q_SLOTS:
         QVERIFY(!form());
         QCOMPARE(categories(), (QStringList{QStringLiteral("ELECTRIC"), QStringLiteral("HVAC"), QStringLiteral("PLUMBING")}));
         QCOMPARE(text("cmbCategory"), QStringLiteral("PLUMB"));   // what was typed stays
+    }
+
+    // The program's exit closes the window while a new category is typed, and stores nothing of it.
+    void exitDropsTheNewCategory()
+    {
+        fx();
+        QVERIFY(start());
+        main()->bytExitConfirmation = 2;   // the exit asks nothing of its own
+        w<QAction>("mnuInputCategories")->trigger();
+        QPointer<Form32> window = form();
+        QVERIFY(window);
+        press("Command1");
+        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
+        QVERIFY(!window->close());   // no closing while typed, but by the exit
+        main()->exitProgram(Form1::ByProgram);
+        QTRY_VERIFY(!window);
+        QVERIFY(dialogs().shown().isEmpty());
+        QCOMPARE(storedCategories(), (QStringList{QStringLiteral("ELECTRIC"), QStringLiteral("PLUMBING")}));
     }
 };
 

@@ -9,7 +9,6 @@
 #include "platform/ui/Widgets.h"
 #include "common/Keys.h"
 #include "common/MainContext.h"
-#include "common/Program.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -28,8 +27,6 @@ namespace {
 
 using Widgets::named;
 
-const QString Section = QStringLiteral("Startupvalues");
-
 // A stored count the dialog can show: a whole number from 1 to 99, else one copy.
 QString shownCount(const QString& stored)
 {
@@ -40,15 +37,16 @@ QString shownCount(const QString& stored)
 
 } // namespace
 
-Form12::Design Form12::workOrderDesign(std::function<void(Form12&)> printPage, std::function<void()> focusOnClose)
+Form12::Design Form12::workOrderDesign(long colour, std::function<void(Form12&)> printPage, std::function<void()> focusOnClose)
 {
     return Design{
         QStringLiteral("Form12"),
         QStringLiteral("Choose Printer For Work Order"),
         QStringLiteral("You can Save Work Orders to PDF by downloading the Free program CutePDF Writer from our "
                        "website at "),
-        QStringLiteral("RememberIfCopies"),
-        QStringLiteral("NumberOfPrintCopies"),
+        CommonKeys::RememberIfCopies,
+        CommonKeys::NumberOfPrintCopies,
+        colour,
         std::move(printPage),
         std::move(focusOnClose),
     };
@@ -123,10 +121,9 @@ Form12::Form12(Design design, QWidget* parent)
     label3->setFixedWidth(290);
 
     // Load.
-    Widgets::paintBackground(this, Program::windowColour(), {m_remember, m_ok, cancel});
-    const QString remember = Settings::get(Section, m_design.rememberKey, QStringLiteral("0"));
-    m_remember->setChecked(remember.trimmed() == QLatin1String("1"));
-    m_copies->setText(shownCount(Settings::get(Section, m_design.numberKey, QStringLiteral("1"))));
+    Widgets::paintBackground(this, m_design.colour, {m_remember, m_ok, cancel});
+    m_remember->setChecked(Settings::get(m_design.rememberKey).trimmed() == QLatin1String("1"));
+    m_copies->setText(shownCount(Settings::get(m_design.numberKey)));
     m_list->addItems(Printing::printerNames());
     m_ok->setEnabled(false);
 
@@ -176,7 +173,7 @@ void Form12::UpDown1_DownClick()
 
 void Form12::Check1_Click()
 {
-    Settings::put(Section, m_design.rememberKey, m_remember->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
+    Settings::put(m_design.rememberKey, m_remember->isChecked() ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
 void Form12::Command1_Click()
@@ -203,10 +200,10 @@ void Form12::Command1_Click()
         }
     }
     if (m_remember->isChecked()) {
-        Settings::put(Section, m_design.rememberKey, QStringLiteral("1"));
-        Settings::put(Section, m_design.numberKey, m_copies->text());
+        Settings::put(m_design.rememberKey, QStringLiteral("1"));
+        Settings::put(m_design.numberKey, m_copies->text());
     } else {
-        Settings::put(Section, m_design.rememberKey, QStringLiteral("0"));
+        Settings::put(m_design.rememberKey, QStringLiteral("0"));
     }
 
     QPointer<Form12> self(this);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Settings.h"
+
 #include <QDialog>
 #include <QString>
 
@@ -25,8 +27,9 @@ public:
         QString name;          // the window's name: "Form12", "form14", "Form26"
         QString caption;       // "Choose Printer For Work Order"
         QString notePrefix;    // Label3 up to the maker's web address
-        QString rememberKey;   // "RememberIfCopies"
-        QString numberKey;     // "NumberOfPrintCopies"
+        Settings::Key rememberKey;   // whether to keep the count ("0" or "1")
+        Settings::Key numberKey;     // the count kept
+        long colour;                 // the main window's, copied at load
         // Prints the page with strNum copies on the current printer; may raise VbError.
         std::function<void(Form12&)> printPage;
         // Where the focus goes when the dialog closes.
@@ -34,7 +37,7 @@ public:
     };
 
     // The work order's dialog, printing with `printPage`.
-    static Design workOrderDesign(std::function<void(Form12&)> printPage, std::function<void()> focusOnClose);
+    static Design workOrderDesign(long colour, std::function<void(Form12&)> printPage, std::function<void()> focusOnClose);
 
     explicit Form12(Design design, QWidget* parent = nullptr);
     ~Form12() override;

@@ -3,7 +3,6 @@
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
-#include "common/Program.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -291,16 +290,16 @@ void RecordBrowser::remove()
     focusBox();
 }
 
-bool RecordBrowser::mayClose()
+bool RecordBrowser::mayClose() const
 {
-    if (!isAdding())
-        return true;
-    // Leaving while a new row is typed is done by saving or cancelling it; only the program's own
-    // exit drops the row, as it drops a new work order, so nothing stays open on a closed connection.
-    if (!Program::exiting())
-        return false;
-    setMode(Mode::Browse);
-    return true;
+    // Leaving while a new row is typed is done by saving or cancelling it.
+    return !isAdding();
+}
+
+void RecordBrowser::dropNewRow()
+{
+    if (isAdding())
+        setMode(Mode::Browse);
 }
 
 void RecordBrowser::focusBox() const

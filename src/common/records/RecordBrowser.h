@@ -120,9 +120,10 @@ public:
     void remove();
 
     void focusBox() const;
-    // The window's closeEvent asks this: no closing while a new row is typed, except on the
-    // program's way out.
-    bool mayClose();
+    // The window's closeEvent asks this: no closing while a new row is typed.
+    bool mayClose() const;
+    // The program's way out: the row being typed is dropped unwritten, so the window may close.
+    void dropNewRow();
 
     static QString noRecordText();
     // A row shown by a move that another program has deleted since the window read its rows.
