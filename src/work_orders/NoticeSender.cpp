@@ -62,9 +62,13 @@ NoticeSender* NoticeSender::of(const Form1& main)
 
 EmailNotices::OrderValues NoticeSender::shownValues() const
 {
-    const WorkOrder o = m_main.shownOrder();
+    return valuesOf(m_main.shownOrder(), m_main.caption(QStringLiteral("txtWorkOrderNumber")));
+}
+
+EmailNotices::OrderValues NoticeSender::valuesOf(const WorkOrder& o, const QString& orderNumber) const
+{
     EmailNotices::OrderValues v;
-    v.orderNumber = m_main.caption(QStringLiteral("txtWorkOrderNumber"));
+    v.orderNumber = orderNumber;
     v.callInDate = o.dateEntered;
     v.completedDate = o.dateCompleted;
     v.assignedTo = o.assignedTo;
@@ -78,10 +82,9 @@ EmailNotices::OrderValues NoticeSender::shownValues() const
     return v;
 }
 
-void NoticeSender::orderSaved(EmailNotices::Kind kind, int orderNumber)
+void NoticeSender::orderSaved(EmailNotices::Kind kind, const WorkOrder& saved, int orderNumber)
 {
-    EmailNotices::OrderValues values = shownValues();
-    values.orderNumber = QString::number(orderNumber);
+    const EmailNotices::OrderValues values = valuesOf(saved, QString::number(orderNumber));
     QList<EmailNotices::Notice> notices;
     if (kind == EmailNotices::Kind::NewOrder) {
         for (const QString& to : EmailNotices::recipients(m_main.conn)) {

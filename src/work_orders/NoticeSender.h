@@ -8,6 +8,7 @@
 class Form1;
 class FormPoster;
 class QTimer;
+struct WorkOrder;
 
 // The e-mail notices of the main window: one poster and one queue for the whole run, the
 // notices of a save, the one-off notice of the Edit menu, the blinking status label while
@@ -26,10 +27,10 @@ public:
     FormPoster& poster() { return *m_poster; }
     NoticeQueue& queue() { return *m_queue; }
 
-    // The order on screen has just been saved as number `orderNumber`: its notices of `kind`
-    // (new order: one per recipient; completion: to the order's own address) join the queue
-    // with the values it was saved with.
-    void orderSaved(EmailNotices::Kind kind, int orderNumber);
+    // `saved` has just been stored as number `orderNumber`: its notices of `kind` (new order:
+    // one per recipient; completion: to the order's own address) join the queue with those
+    // values, whatever the screen shows by now.
+    void orderSaved(EmailNotices::Kind kind, const WorkOrder& saved, int orderNumber);
 
     // The values of the order on the screen, as the notices carry them.
     EmailNotices::OrderValues shownValues() const;
@@ -44,6 +45,7 @@ public:
     void setExitWait(int milliseconds) { m_exitWaitMs = milliseconds; }
 
 private:
+    EmailNotices::OrderValues valuesOf(const WorkOrder& order, const QString& orderNumber) const;
     void onBusy(bool busy);
     void onFailed(const EmailNotices::Notice& notice, const QString& reason, bool refused);
     void onKeptDue(const UnsentNotices::Kept& kept);

@@ -278,7 +278,9 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         return false;
 
     Widgets::WaitCursor wait;
-    const QVariantHash values = WorkOrderFields::columnValues(shownOrder());
+    // The notices carry what was saved: the browse below may show another order by then.
+    const WorkOrder saved = shownOrder();
+    const QVariantHash values = WorkOrderFields::columnValues(saved);
     int number = shownNumber;
     if (adding) {
         WorkOrderStore::Insertion stored;
@@ -306,7 +308,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         for (const char* n : {"cmdMovePrevious", "cmdMoveNext", "cmdPrint", "cmdFindWorkOrder", "cmdFindUnitNumber"})
             setEnabledNamed(QString::fromLatin1(n), true);
         if (m_main.blEmailTickwell)
-            fncSendEmailNotices(Notice::NewOrder, number);
+            fncSendEmailNotices(Notice::NewOrder, saved, number);
         setAddMode(false);
         for (const char* n : {"mnuFile", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuNewWorkOrder", "mnuEdit", "mnuUpdateRecord",
                               "mnuFindWorkOrder", "MnuSettings", "mnuPrintWorkOrder", "mnuBackup", "mnuHelp", "mnuRestore", "mnuStatistics",
@@ -343,9 +345,8 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     }
 
     const DateText::Pattern pattern = datePattern();
-    if (DateText::readsAsDate(caption(QStringLiteral("txtCompletedDate")), pattern) && !boxText(m_main, "txtCompletedWork").isEmpty()
-        && !caption(QStringLiteral("txtEmailMeHere")).isEmpty())
-        fncSendEmailNotices(Notice::Completed, number);
+    if (DateText::readsAsDate(saved.dateCompleted, pattern) && !saved.workDone.isEmpty() && !saved.emailWhenDone.isEmpty())
+        fncSendEmailNotices(Notice::Completed, saved, number);
     return true;
 }
 
@@ -878,10 +879,10 @@ void WorkOrderEntry::refreshDaysOpen()
     txtCallInDate_LostFocus();
 }
 
-void WorkOrderEntry::fncSendEmailNotices(Notice notice, int orderId)
+void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId)
 {
     if (NoticeSender* sender = NoticeSender::of(m_main))
-        sender->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, orderId);
+        sender->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, saved, orderId);
 }
 
 void WorkOrderEntry::fncFindWorkOrderFromReportScreens()

@@ -41,7 +41,7 @@ public:
     enum class Notice { NewOrder, Completed };
     // Whether saves send notices, and from which address, as the database holds them.
     void fncGetEmailPropertiesAtStartup();
-    void fncSendEmailNotices(Notice notice, int orderId);
+    void fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId);
     // Update Record is offered while the work description holds text and the user may save.
     void txtWorkOrderToBeDone_Change();
 

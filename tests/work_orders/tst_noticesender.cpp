@@ -177,10 +177,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("done");
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("posted");
-        QTest::newRow("all three") << "12/15/2026" << "NEW WASHER" << "ann@example.org" << true;
-        QTest::newRow("no work done") << "12/15/2026" << "" << "ann@example.org" << false;
-        QTest::newRow("no address") << "12/15/2026" << "NEW WASHER" << "" << false;
-        QTest::newRow("no date") << "" << "NEW WASHER" << "ann@example.org" << false;
+        QTest::addColumn<bool>("screenMovesOn");
+        QTest::newRow("all three") << "12/15/2026" << "NEW WASHER" << "ann@example.org" << true << false;
+        QTest::newRow("no work done") << "12/15/2026" << "" << "ann@example.org" << false << false;
+        QTest::newRow("no address") << "12/15/2026" << "NEW WASHER" << "" << false << false;
+        QTest::newRow("no date") << "" << "NEW WASHER" << "ann@example.org" << false << false;
+        // Another order shown before the notice goes: the notice is still the saved order's.
+        QTest::newRow("screen moved on") << "12/15/2026" << "NEW WASHER" << "ann@example.org" << true << true;
+        QTest::newRow("screen moved on to one to send") << "" << "NEW WASHER" << "ann@example.org" << false << true;
     }
     void completionNotice()
     {
@@ -188,6 +192,7 @@ private Q_SLOTS:
         QFETCH(QString, done);
         QFETCH(QString, address);
         QFETCH(bool, posted);
+        QFETCH(bool, screenMovesOn);
         fx({}, QStringLiteral("N"), QStringLiteral("boss@example.org"));
         QVERIFY(start());
         useServer();
@@ -195,7 +200,17 @@ private Q_SLOTS:
         setBox("txtCompletedDate", completed);
         setBox("txtCompletedWork", done);
         setBox("txtEmailMeHere", address);
+        // The save leaves add mode after storing the order and before its completion notice.
+        const QMetaObject::Connection moveOn = connect(&main()->changes(), &ContextSignals::addModeChanged, this, [screenMovesOn] {
+            if (!screenMovesOn)
+                return;
+            setBox("txtUnitNumber", QStringLiteral("12"));
+            setBox("txtCompletedDate", QStringLiteral("12/16/2026"));
+            setBox("txtCompletedWork", QStringLiteral("OTHER JOB"));
+            setBox("txtEmailMeHere", QStringLiteral("else@example.org"));
+        });
         QVERIFY(main()->cmdUpdateRecord_Click());
+        disconnect(moveOn);
         if (posted) {
             QVERIFY(srv().waitForRequests(1));
             const HttpsTestServer::Request& r = srv().requests().first();
@@ -203,6 +218,7 @@ private Q_SLOTS:
             const Fields f = fieldsOf(r.body);
             QCOMPARE(field(f, QStringLiteral("Email")), address);
             QCOMPARE(field(f, QStringLiteral("notify")), address);
+            QCOMPARE(field(f, QStringLiteral("UnitNumber")), QStringLiteral("Unit Number:------9"));
         } else {
             QVERIFY(!sender().queue().isBusy());
             Clock::advance(9);
