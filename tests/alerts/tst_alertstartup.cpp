@@ -15,18 +15,6 @@
 #include <QDir>
 #include <QTest>
 
-namespace {
-
-QStringList titles(const ScriptedDialogs& d)
-{
-    QStringList t;
-    for (const ScriptedDialogs::Shown& s : d.shown())
-        t << s.title;
-    return t;
-}
-
-} // namespace
-
 class TestAlertStartup final : public WindowTestCase
 {
     Q_OBJECT
@@ -64,7 +52,7 @@ private Q_SLOTS:
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
         QCOMPARE(WindowRegistry::instance().find(QStringLiteral("frmScreenForm"))->windowTitle(),
                  QStringLiteral("Complete list of ALL Outstanding Alert Work Orders (1)"));
-        QCOMPARE(titles(dialogs()), (QStringList{QStringLiteral("Expired Personal Task Alert - 1 Task Has Expired"),
+        QCOMPARE(dialogs().titles(), (QStringList{QStringLiteral("Expired Personal Task Alert - 1 Task Has Expired"),
                                                  QStringLiteral("Expired Public Task Alert - 1 Task Has Expired")}));
         noUnexpectedBoxes();
     }
@@ -84,7 +72,7 @@ private Q_SLOTS:
         seed(false);
         Settings::put(AlertKeys::dateKey(3), QString());
         QVERIFY(startKeepingBoxes());
-        QCOMPARE(titles(dialogs()), (QStringList{QStringLiteral("Personal Task Alert - Invalid Date"),
+        QCOMPARE(dialogs().titles(), (QStringList{QStringLiteral("Personal Task Alert - Invalid Date"),
                                                  QStringLiteral("Expired Public Task Alert - 1 Task Has Expired")}));
     }
 
@@ -95,7 +83,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(fixture().tempFolder() + QStringLiteral("/report.vlm")));   // a folder where the file goes
         QVERIFY(startKeepingBoxes());
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")));
-        QCOMPARE(titles(dialogs()), (QStringList{QStringLiteral("Read/Write Permissions Error"),
+        QCOMPARE(dialogs().titles(), (QStringList{QStringLiteral("Read/Write Permissions Error"),
                                                  QStringLiteral("Expired Personal Task Alert - 1 Task Has Expired"),
                                                  QStringLiteral("Expired Public Task Alert - 1 Task Has Expired")}));
     }

@@ -1,5 +1,6 @@
-// The statement window in the running program: opened from the main window's menu, its boxes'
-// rules as a user meets them, Reset, the close question, Print and the envelope.
+// The statement window: its boxes' rules as a user meets them, Reset, the close question, Print
+// and the envelope over a plain context; opened from the menu and closed by the program's own
+// ways out in the running program.
 #include "common/Keys.h"
 #include "deposits/DepositStatement.h"
 #include "deposits/frmSDS.h"
@@ -13,6 +14,7 @@
 #include "shell/Form1.h"
 
 #include "support/PdfTools.h"
+#include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -30,57 +32,23 @@
 
 namespace {
 
-QStringList titles(const ScriptedDialogs& d)
+const QString CloseQuestion = QStringLiteral(
+    "There is Resident Data in the Resident Name field. Are you sure you want to close the Security Deposit Transmittal window?");
+
+void seedCompany()
 {
-    QStringList t;
-    for (const ScriptedDialogs::Shown& s : d.shown())
-        t << s.title;
-    return t;
+    Settings::put(CommonKeys::CompanyName, QStringLiteral("MAPLE COURT MANAGEMENT"));
+    Settings::put(CommonKeys::CompanyAddress, QStringLiteral("1 MAIN ST"));
+    Settings::put(CommonKeys::CompanyCity, QStringLiteral("SPRINGFIELD"));
+    Settings::put(CommonKeys::CompanyState, QStringLiteral("IL"));
+    Settings::put(CommonKeys::CompanyZip, QStringLiteral("62701"));
+    Settings::put(CommonKeys::CompanyPhone, QStringLiteral("555-0100"));
 }
 
-} // namespace
-
-class TestFrmSDS final : public WindowTestCase
+// Drives the statement window's boxes as a user does.
+struct StatementBoxes
 {
-    Q_OBJECT
-
-private:
     QWidget* m_sds = nullptr;
-
-    static void seedCompany()
-    {
-        Settings::put(CommonKeys::CompanyName, QStringLiteral("MAPLE COURT MANAGEMENT"));
-        Settings::put(CommonKeys::CompanyAddress, QStringLiteral("1 MAIN ST"));
-        Settings::put(CommonKeys::CompanyCity, QStringLiteral("SPRINGFIELD"));
-        Settings::put(CommonKeys::CompanyState, QStringLiteral("IL"));
-        Settings::put(CommonKeys::CompanyZip, QStringLiteral("62701"));
-        Settings::put(CommonKeys::CompanyPhone, QStringLiteral("555-0100"));
-    }
-
-    // The program started, the statement window chosen from the menu and made active.
-    QWidget* open(bool company = true, bool capture = true)
-    {
-        fx();
-        if (company)
-            seedCompany();
-        Printing::Test::reset();
-        if (capture) {
-            Printing::Test::simulatePrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
-            Printing::Test::captureJobsIn(fixture().scratch(QStringLiteral("jobs")));
-        }
-        Form1* main = start();
-        if (!main)
-            return nullptr;
-        w<QAction>("mnuSDS")->trigger();
-        m_sds = WindowRegistry::instance().find(QStringLiteral("frmSDS"));
-        if (!m_sds)
-            return nullptr;
-        m_sds->activateWindow();
-        if (!QTest::qWaitForWindowActive(m_sds))
-            qWarning("frmSDS did not become active");
-        dialogs().clear();
-        return m_sds;
-    }
 
     template <class T = QLineEdit>
     T* c(const char* name) const
@@ -103,12 +71,36 @@ private:
         QTest::keyClicks(e, text);
         c<QWidget>(next)->setFocus(Qt::TabFocusReason);
     }
+};
+
+} // namespace
+
+class TestFrmSDS final : public QObject, public WindowOverFixture<frmSDS>, public StatementBoxes
+{
+    Q_OBJECT
+
+private:
+    // The window over a plain context, active, with a company set up unless `company` is false
+    // and its print jobs captured as PDF files unless `capture` is false.
+    QWidget* open(bool company = true, bool capture = true)
+    {
+        if (company)
+            seedCompany();
+        if (capture) {
+            Printing::Test::simulatePrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
+            Printing::Test::captureJobsIn(m_fx->scratch(QStringLiteral("jobs")));
+        }
+        if (!WindowOverFixture::open())
+            return nullptr;
+        m_sds = m_window;
+        dialogs().clear();
+        return m_sds;
+    }
 
     QString copyFile(const QString& name) const
     {
-        return fixture().file(QStringLiteral("Transmittal Reports/") + name);
+        return m_fx->file(QStringLiteral("Transmittal Reports/") + name);
     }
-
 
     // A filled statement as a user types it.
     void fill(const QString& name, const QString& code, const QString& deposit, const QString& rent)
@@ -125,30 +117,17 @@ private:
     static QList<Printing::Test::CapturedJob> jobs() { return Printing::Test::capturedJobs(); }
 
 private Q_SLOTS:
+    void init()
+    {
+        Printing::Test::reset();
+        setUpFixture();
+    }
     void cleanup()
     {
-        noUnexpectedBoxes();
         m_sds = nullptr;
-        endTest();
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
         Printing::Test::reset();
-    }
-
-    // The menu item opens the window once; choosing it again brings the same one forward.
-    void menuOpensTheWindow()
-    {
-        QVERIFY(open());
-        QVERIFY(enabled("mnuSDS"));
-        QCOMPARE(m_sds->windowTitle(), QStringLiteral("Security Deposit Transmittal Tallix By Velmora Software"));
-        QVERIFY(m_sds->isVisible());
-        QVERIFY(QDir(fixture().file(QStringLiteral("Transmittal Reports"))).exists());
-        QCOMPARE(c("txtSecurityDeposit")->text(), QStringLiteral("$0"));
-        QVERIFY(!c<QPushButton>("Command1")->isEnabled());
-        QVERIFY(!c<QPushButton>("cmdLabel")->isEnabled());
-        QVERIFY(c<QPushButton>("Command1")->toolTip().endsWith(QStringLiteral("TO PRINTER (PDF)")));
-        QCOMPARE(c<QComboBox>("txtState")->count(), 53);
-        w<QAction>("mnuSDS")->trigger();
-        QCOMPARE(WindowRegistry::instance().loadedNames().count(QStringLiteral("frmSDS")), 1);
-        QCOMPARE(WindowRegistry::instance().find(QStringLiteral("frmSDS")), m_sds);
     }
 
     // Totals follow each box left, the results only once both groups were left; the forfeit
@@ -366,42 +345,21 @@ private Q_SLOTS:
         QVERIFY(c("txtResidentName")->hasFocus());
     }
 
-    void closeQuestion_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("exit button") << "exit";
-        QTest::newRow("alert search") << "search";
-        QTest::newRow("exit step") << "exitstep";
-    }
-    // A resident's name asks before the window goes; No keeps it, also in the exit step and a
-    // search, which go on without it.
+    // A resident's name asks before the window goes; No keeps it.
     void closeQuestion()
     {
-        QFETCH(QString, how);
         QVERIFY(open());
         type("txtResidentName", QStringLiteral("JANE DOE"));
-        const auto closeIt = [&] {
-            if (how == QLatin1String("exit"))
-                c<QPushButton>("Command4")->click();
-            else if (how == QLatin1String("search"))
-                w<QAction>("mnuRunAlertSearch")->trigger();
-            else
-                main()->exitProgram(Form1::ByProgram);
-        };
-        main()->bytExitConfirmation = 2;   // the program asks nothing of its own
         dialogs().answer(MsgAnswer::vbNo);
-        closeIt();
-        const QString question = QStringLiteral(
-            "There is Resident Data in the Resident Name field. Are you sure you want to close the Security Deposit Transmittal window?");
-        QCOMPARE(dialogs().texts().count(question), 1);
-        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmSDS")));
+        c<QPushButton>("Command4")->click();
+        QCOMPARE(dialogs().texts(), QStringList{CloseQuestion});
+        QVERIFY(m_window && m_window->isVisible());
         QCOMPARE(t("txtResidentName"), QStringLiteral("JANE DOE"));
-        if (how == QLatin1String("exitstep"))
-            return;
         dialogs().clear();
         dialogs().answer(MsgAnswer::vbYes);
-        closeIt();
-        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmSDS")));
+        c<QPushButton>("Command4")->click();
+        QTRY_VERIFY(!m_window);
+        QCOMPARE(m_main->sinks, 1);   // the focus back on the main window
         dialogs().clear();
     }
 
@@ -410,12 +368,11 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         type("txtResidentName", QStringLiteral("JANE DOE"));
-        QPointer<QWidget> sds = m_sds;
-        main()->exitProgram(Form1::WindowsShutdown);
+        m_main->forced = true;
+        m_window->close();
         QVERIFY(dialogs().shown().isEmpty());
-        QTRY_VERIFY(!sds);
+        QTRY_VERIFY(!m_window);
     }
-
 
     // Print writes the copy and prints the same statement under the resident's job name; the
     // message lines are read afresh for each print.
@@ -430,7 +387,7 @@ private Q_SLOTS:
         const auto* sds = qobject_cast<frmSDS*>(m_sds);
         QCOMPARE(copy, Deposits::copyText(Deposits::statementLines(sds->statement())));
         QVERIFY(copy.contains(QStringLiteral("    RETURNED WITHIN 30 DAYS.")));
-        QCOMPARE(main()->strSecurityDepositMessageLine1, QStringLiteral("RETURNED WITHIN 30 DAYS."));
+        QCOMPARE(m_main->strSecurityDepositMessageLine1, QStringLiteral("RETURNED WITHIN 30 DAYS."));
 
         QCOMPARE(jobs().size(), 1);
         QCOMPARE(jobs().first().docName, QStringLiteral("Sec. Deposit Report for (JANE DOE)"));
@@ -466,7 +423,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("VELMORA"));
         QVERIFY(c("txtStreet")->hasFocus());
         QVERIFY(jobs().isEmpty());
-        QCOMPARE(QDir(fixture().file(QStringLiteral("Transmittal Reports"))).entryList(QDir::Files), QStringList{QStringLiteral("JANE DOE.txt")});
+        QCOMPARE(QDir(m_fx->file(QStringLiteral("Transmittal Reports"))).entryList(QDir::Files),
+                 QStringList{QStringLiteral("JANE DOE.txt")});
         QCOMPARE(AnsiText::readAll(copyFile(QStringLiteral("JANE DOE.txt"))), QStringLiteral("EARLIER\r\n"));
     }
 
@@ -482,7 +440,7 @@ private Q_SLOTS:
         type("txtTenantCode", QStringLiteral("A1"));
         type("txtSecurityDeposit", QStringLiteral("300"));
         c<QPushButton>("Command1")->click();
-        const QDir folder(fixture().file(QStringLiteral("Transmittal Reports")));
+        const QDir folder(m_fx->file(QStringLiteral("Transmittal Reports")));
         QCOMPARE(folder.entryList(QDir::Files, QDir::Name), (QStringList{QStringLiteral("JOHN SMITH (2).txt"), QStringLiteral("JOHN SMITH.txt")}));
         QVERIFY(AnsiText::readAll(copyFile(QStringLiteral("JOHN SMITH.txt"))).contains(QStringLiteral("$300.00")));
         const QString other = AnsiText::readAll(copyFile(QStringLiteral("JOHN SMITH (2).txt")));
@@ -501,12 +459,12 @@ private Q_SLOTS:
         QVERIFY(open());
         fill(QStringLiteral("JANE DOE"), QStringLiteral("T1"), QStringLiteral("1"), QStringLiteral("2"));
         // The folder gone and a file in its place: nothing can be written there.
-        QVERIFY(QDir(fixture().file(QStringLiteral("Transmittal Reports"))).removeRecursively());
-        QFile blocker(fixture().file(QStringLiteral("Transmittal Reports")));
+        QVERIFY(QDir(m_fx->file(QStringLiteral("Transmittal Reports"))).removeRecursively());
+        QFile blocker(m_fx->file(QStringLiteral("Transmittal Reports")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         c<QPushButton>("Command1")->click();
-        QCOMPARE(titles(dialogs()), QStringList{QStringLiteral("Statement Copy Not Saved")});
+        QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Statement Copy Not Saved")});
         QCOMPARE(jobs().size(), 1);
     }
 
@@ -517,7 +475,7 @@ private Q_SLOTS:
         Printing::Test::pretendNoPrinter();
         fill(QStringLiteral("JANE DOE"), QStringLiteral("T1"), QStringLiteral("1"), QStringLiteral("2"));
         c<QPushButton>("Command1")->click();
-        QCOMPARE(titles(dialogs()), QStringList{QStringLiteral("Printer Error")});
+        QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Printer Error")});
         QVERIFY(QFile::exists(copyFile(QStringLiteral("JANE DOE.txt"))));
     }
 
@@ -550,7 +508,7 @@ private Q_SLOTS:
         const QString file = copyFile(QStringLiteral("JANE DOE.txt"));
         dialogs().answerFile(file);
         c<QPushButton>("Command5")->click();
-        QCOMPARE(dialogs().shown().first().defaultText, fixture().file(QStringLiteral("Transmittal Reports")) + u'/');
+        QCOMPARE(dialogs().shown().first().defaultText, m_fx->file(QStringLiteral("Transmittal Reports")) + u'/');
         QCOMPARE(opened.requests().size(), 1);
         QCOMPARE(opened.requests().first().target, file);
         dialogs().answerFile(QString());
@@ -612,7 +570,7 @@ private Q_SLOTS:
         QVERIFY(open(false));
         type("txtStreet", QStringLiteral("9 ELM ST"));
         c<QPushButton>("cmdLabel")->click();
-        QCOMPARE(titles(dialogs()), QStringList{QStringLiteral("Please Setup Company Information")});
+        QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Please Setup Company Information")});
         QVERIFY(c("txtStreet")->hasFocus());
         QVERIFY(jobs().isEmpty());
     }
@@ -621,10 +579,106 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         c<QPushButton>("Command4")->click();
-        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmSDS")));
+        QTRY_VERIFY(!m_window);
         QVERIFY(dialogs().shown().isEmpty());
     }
 };
 
-QTEST_MAIN(TestFrmSDS)
+// The window in the running program: the menu that opens it, and the program's own ways out.
+class TestFrmSDSInProgram final : public WindowTestCase, public StatementBoxes
+{
+    Q_OBJECT
+
+private:
+    QWidget* open()
+    {
+        fx();
+        seedCompany();
+        Printing::Test::reset();
+        Printing::Test::simulatePrinters({QStringLiteral("PDF")}, QStringLiteral("PDF"));
+        if (!start())
+            return nullptr;
+        w<QAction>("mnuSDS")->trigger();
+        m_sds = WindowRegistry::instance().find(QStringLiteral("frmSDS"));
+        if (!m_sds)
+            return nullptr;
+        m_sds->activateWindow();
+        if (!QTest::qWaitForWindowActive(m_sds))
+            qWarning("frmSDS did not become active");
+        dialogs().clear();
+        return m_sds;
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        noUnexpectedBoxes();
+        m_sds = nullptr;
+        endTest();
+        Printing::Test::reset();
+    }
+
+    // The menu item opens the window once; choosing it again brings the same one forward.
+    void menuOpensTheWindow()
+    {
+        QVERIFY(open());
+        QVERIFY(enabled("mnuSDS"));
+        QCOMPARE(m_sds->windowTitle(), QStringLiteral("Security Deposit Transmittal Tallix By Velmora Software"));
+        QVERIFY(m_sds->isVisible());
+        QVERIFY(QDir(fixture().file(QStringLiteral("Transmittal Reports"))).exists());
+        QCOMPARE(c("txtSecurityDeposit")->text(), QStringLiteral("$0"));
+        QVERIFY(!c<QPushButton>("Command1")->isEnabled());
+        QVERIFY(!c<QPushButton>("cmdLabel")->isEnabled());
+        QVERIFY(c<QPushButton>("Command1")->toolTip().endsWith(QStringLiteral("TO PRINTER (PDF)")));
+        QCOMPARE(c<QComboBox>("txtState")->count(), 53);
+        w<QAction>("mnuSDS")->trigger();
+        QCOMPARE(WindowRegistry::instance().loadedNames().count(QStringLiteral("frmSDS")), 1);
+        QCOMPARE(WindowRegistry::instance().find(QStringLiteral("frmSDS")), m_sds);
+    }
+
+    void programClosesAsk_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("alert search") << "search";
+        QTest::newRow("exit step") << "exitstep";
+    }
+    // A search and the exit step ask as the window's Exit does; No keeps the window, and the
+    // exit goes on without it.
+    void programClosesAsk()
+    {
+        QFETCH(QString, how);
+        QVERIFY(open());
+        type("txtResidentName", QStringLiteral("JANE DOE"));
+        const bool search = how == QLatin1String("search");
+        const auto closeIt = [&] {
+            if (search)
+                w<QAction>("mnuRunAlertSearch")->trigger();
+            else
+                main()->exitProgram(Form1::ByProgram);
+        };
+        main()->bytExitConfirmation = 2;   // the program asks nothing of its own
+        dialogs().answer(MsgAnswer::vbNo);
+        closeIt();
+        QCOMPARE(dialogs().texts().count(CloseQuestion), 1);
+        QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmSDS")));
+        QCOMPARE(t("txtResidentName"), QStringLiteral("JANE DOE"));
+        if (!search)
+            return;
+        dialogs().clear();
+        dialogs().answer(MsgAnswer::vbYes);
+        closeIt();
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("frmSDS")));
+        dialogs().clear();
+    }
+};
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestFrmSDS window;
+    TestFrmSDSInProgram program;
+    const int failed = QTest::qExec(&window, argc, argv);
+    return failed + QTest::qExec(&program, argc, argv);
+}
+
 #include "tst_frmsds.moc"

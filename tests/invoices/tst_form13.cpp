@@ -191,10 +191,7 @@ private Q_SLOTS:
             other.close();
         }
         QSqlDatabase::removeDatabase(u"otherComputer"_s);
-        QStringList titles;
-        for (const ScriptedDialogs::Shown& box : dialogs().shown())
-            titles << box.title;
-        QCOMPARE(titles, (QStringList{u"Empty Field"_s, u"Number In Use"_s, u"Record Not Saved"_s}));
+        QCOMPARE(dialogs().titles(), (QStringList{u"Empty Field"_s, u"Number In Use"_s, u"Record Not Saved"_s}));
         QCOMPARE(held, QList<bool>(3, false));
         QVERIFY(m_window->isAdding());
         QCOMPARE(numbers(), QStringList{u"4"_s});

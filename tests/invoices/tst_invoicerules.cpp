@@ -117,8 +117,7 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_fx = std::make_unique<Fixture>();
-        m_db.open(m_fx->file(u"work.mdb"_s));
+        m_fx = Fixture::withWork(m_db);
     }
     void cleanup()
     {

@@ -46,8 +46,7 @@ private Q_SLOTS:
 
     void init()
     {
-        m_fixture = std::make_unique<Fixture>();
-        m_db.open(m_fixture->file(QStringLiteral("work.mdb")));
+        m_fixture = Fixture::withWork(m_db);
     }
 
     void cleanup()

@@ -300,10 +300,7 @@ private Q_SLOTS:
         else
             f->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QStringList seen;
-        for (const auto& box : dialogs().shown())
-            seen << box.title;
-        QCOMPARE(seen, titles);
+        QCOMPARE(dialogs().titles(), titles);
         QCOMPARE(!f.isNull() && f->isVisible(), open);
         QCOMPARE(stored(id, "Knowledge") == QLatin1String("Relight twice"), saved);
         QCOMPARE(stored(id, "AddDate") == QLatin1String("2026-12-15"), saved);

@@ -83,14 +83,6 @@ private:
         return jobs.size() == 1 ? PdfTools::text(jobs.first().file) : QString();
     }
 
-    static QStringList boxTitles(const ScriptedDialogs& d)
-    {
-        QStringList titles;
-        for (const auto& box : d.shown())
-            titles << box.title;
-        return titles;
-    }
-
 private Q_SLOTS:
     void cleanup()
     {
@@ -180,7 +172,7 @@ private Q_SLOTS:
             .answerInput(QStringLiteral("3"))
             .answer(MsgAnswer::vbOK);
         run();
-        QCOMPARE(boxTitles(dialogs()),
+        QCOMPARE(dialogs().titles(),
                  (QStringList{"Velmora Software", "ENTER SERVERS NAME", "Enter Tenants Address", "Enter Unit Number",
                               "Enter Dollar Amount", "Enter Dollar Amount", "Enter Name", "Enter Posting Day",
                               "Enter Ending Day", "Check Your Days"}));

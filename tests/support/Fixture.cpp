@@ -53,6 +53,18 @@ QString Fixture::file(const QString& name) const
     return folder() + u'/' + name;
 }
 
+void Fixture::openWork(Database& db) const
+{
+    db.open(file(QStringLiteral("work.mdb")));
+}
+
+std::unique_ptr<Fixture> Fixture::withWork(Database& db, const FixtureOptions& options)
+{
+    auto fx = std::make_unique<Fixture>(options);
+    fx->openWork(db);
+    return fx;
+}
+
 QString Fixture::tempFolder() const
 {
     return m_root.filePath(QStringLiteral("temp"));

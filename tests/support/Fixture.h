@@ -5,6 +5,7 @@
 
 #include <memory>
 
+class Database;
 class ScriptedDialogs;
 
 struct FixtureOptions
@@ -32,6 +33,11 @@ public:
     QString settingsFile() const;
     QString scratch(const QString& name) const;   // a path outside the installation folder
     ScriptedDialogs& dialogs();
+
+    // The installation's work.mdb opened on `db` as the program opens it.
+    void openWork(Database& db) const;
+    // A fresh fixture with its work.mdb open on `db`: the set-up of a test that drives the rules.
+    static std::unique_ptr<Fixture> withWork(Database& db, const FixtureOptions& options = FixtureOptions());
 
     // Adds a row to UsersId; the password is stored hashed unless plainText.
     void addUser(const QString& name, const QString& password, bool print, bool add, bool edit, bool admin,

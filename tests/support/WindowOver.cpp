@@ -10,7 +10,7 @@ void WindowOver::setUpFixture(const FixtureOptions& options)
     m_fx.reset();
     m_fx = std::make_unique<Fixture>(options);
     m_main = std::make_unique<PlainContext>();
-    m_main->conn.open(m_fx->file(QStringLiteral("work.mdb")));
+    m_fx->openWork(m_main->conn);
     m_main->strCompanyName = QStringLiteral("MAPLE COURT");
 }
 

@@ -81,7 +81,7 @@ MainContext& WindowTestCase::context()
 {
     if (!m_context) {
         m_context = std::make_unique<MainContext>();
-        m_context->conn.open(m_fx->file(QStringLiteral("work.mdb")));
+        m_fx->openWork(m_context->conn);
         m_context->strCompanyName = Settings::get(CommonKeys::CompanyName);
         m_context->strDateFormat = Settings::get(CommonKeys::DateFormat);
         m_context->setCurrentProperty(m_context->strCompanyName);

@@ -89,9 +89,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_fixture = std::make_unique<Fixture>();
         m_db = std::make_unique<Database>();
-        m_db->open(m_fixture->file(QStringLiteral("work.mdb")));
+        m_fixture = Fixture::withWork(*m_db);
     }
 
     void cleanupTestCase()

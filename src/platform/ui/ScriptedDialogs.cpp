@@ -118,6 +118,14 @@ QStringList ScriptedDialogs::texts() const
     return out;
 }
 
+QStringList ScriptedDialogs::titles() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out << s.title;
+    return out;
+}
+
 ScriptedDialogs::Shown ScriptedDialogs::lastShown()
 {
     if (!m_shown.isEmpty())

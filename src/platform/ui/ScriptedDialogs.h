@@ -59,6 +59,7 @@ public:
 
     const QList<Shown>& shown() const { return m_shown; }
     QStringList texts() const;                               // the text of every box, in order
+    QStringList titles() const;                              // and its title
     // The last box shown, and its text. When none was shown they say so (NoBoxShown, in text and
     // title) and note it in unexpected(), so a test that awaited a box fails on its comparison
     // instead of ending the whole test program.
