@@ -278,9 +278,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("keysSet");
         QTest::addColumn<bool>("printer");
         QTest::addColumn<QString>("expectedCount");
-        QTest::newRow("empty database, nothing backed up") << 0 << false << true << QString();
-        QTest::newRow("1,234 orders, backed up and restored") << 1234 << true << true << u"1,234"_s;
-        QTest::newRow("no printer: the rest is still said") << 1 << false << false << u"1"_s;
+        QTest::addColumn<int>("numberedBy");   // the step between order numbers
+        QTest::newRow("empty database, nothing backed up") << 0 << false << true << QString() << 1;
+        QTest::newRow("1,234 orders, backed up and restored") << 1234 << true << true << u"1,234"_s << 1;
+        QTest::newRow("no printer: the rest is still said") << 1 << false << false << u"1"_s << 1;
+        // Deleted orders leave gaps: the orders there are, not the highest number.
+        QTest::newRow("numbers with gaps") << 25 << false << true << u"25"_s << 40;
     }
     // Ctrl+S: the twelve lines in one information box, the focus back in the main window's box.
     void statisticsBox()
@@ -289,14 +292,15 @@ private Q_SLOTS:
         QFETCH(bool, keysSet);
         QFETCH(bool, printer);
         QFETCH(QString, expectedCount);
+        QFETCH(int, numberedBy);
         fx();
         Settings::put(ShellKeys::Tips, u"off"_s);
         if (orders) {
             Database db;
-            db.open(fixture().file(u"work.mdb"_s));
+            fixture().openWork(db);
             Database::WriteTransaction t(db);
             for (int i = 1; i <= orders; ++i)
-                db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"_s, {i, u"U%1"_s.arg(i)});
+                db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"_s, {i * numberedBy, u"U%1"_s.arg(i)});
             t.commit();
         }
         // The default "c:" is named by the folder that stands in for it.

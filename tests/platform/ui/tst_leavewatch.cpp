@@ -53,6 +53,23 @@ private Q_SLOTS:
         QVERIFY(w.second->hasFocus());
     }
 
+    // A refusal takes the focus back and selects the text for retyping: the box's own leaving
+    // has run by then, and its deselection does not undo the refusal's selection.
+    void refusalKeepsItsSelection()
+    {
+        Window w;
+        w.watch.onLeave(w.first, [&] {
+            w.first->setFocus(Qt::OtherFocusReason);
+            w.first->selectAll();
+        });
+        QVERIFY(w.show());
+        w.first->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(w.first, QStringLiteral("12/5/2024"));
+        QTest::keyClick(w.first, Qt::Key_Tab);
+        QVERIFY(w.first->hasFocus());
+        QCOMPARE(w.first->selectedText(), QStringLiteral("12/5/2024"));
+    }
+
     // A box destroyed with the focus in it (as when its window is deleted) runs no rule on its
     // way down: the rule would reach a half-destroyed box and window.
     void destroyedBoxLeavesNoRule()
