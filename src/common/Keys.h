@@ -21,9 +21,9 @@ inline constexpr Settings::Key CompanyCounty{S, "strCompanyCounty", "No County E
 inline constexpr Settings::Key CompanyZip{S, "strCompanyZip", "No Zip Entered", 10};
 inline constexpr Settings::Key CompanyPhone{S, "strCompanyPhone", "", 14};
 inline constexpr Settings::Key CompanyFax{S, "strCompanyFax", "", 14};
-// Where the zip backup goes, and when the last backup and restore ran (as their texts read).
 // Set by the start-up on the system whose drive roots take no backup; the backup window warns.
 inline constexpr Settings::Key VistaOS{S, "VistaOS", "0"};
+// Where the zip backup goes, and when the last backup and restore ran (as their texts read).
 inline constexpr Settings::Key BackupDrive{S, "BackupDrive", "c:", Settings::PathLength};
 inline constexpr Settings::Key BackUpDate{S, "strBackUpDate", "Never", 10};
 inline constexpr Settings::Key BackUpTime{S, "strBackUpTime", "Never", 10};
