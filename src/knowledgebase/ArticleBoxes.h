@@ -7,12 +7,17 @@
 #include <QStringList>
 #include <QTextCursor>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
+class QTimer;
 class QWidget;
 
 // What the article window and the add window share: the subject box, the category box (chosen
@@ -26,6 +31,7 @@ public:
     // Builds the boxes on `content`, whose window they belong to, in `grid` (label beside box)
     // for the window to place.
     explicit ArticleBoxes(QWidget* content);
+    ~ArticleBoxes() override;
 
     QGridLayout* grid = nullptr;
 
@@ -36,8 +42,11 @@ public:
     QPlainTextEdit* Text2 = nullptr;
 
     void setCategories(const QStringList& names);
-    // Shows an article's fields without counting as an edit.
+    // Shows an article's fields without counting as an edit. A long body is shown at once from
+    // its start and filled in over the next turns of the event loop; until it is whole the body
+    // box takes no edit, and what is typed into it then is kept and typed when it is.
     void show(const QString& subject, const QString& category, const QString& body);
+    bool filling() const { return m_fill.at >= 0; }
 
     QString subject() const;
     QString category() const;
@@ -61,6 +70,10 @@ protected:
 
 private:
     static int highlight(QObject* box, QTextDocument* document, const QString& term, const QList<int>& cuts);
+    // The box positions (from, to) of each occurrence of `term` in `raw`, a box's text that holds
+    // its own paragraph marks at `cuts`; and their marking, for the eye only.
+    static QList<std::pair<int, int>> occurrences(const QString& raw, const QList<int>& cuts, const QString& term);
+    static void mark(QObject* box, QTextDocument* document, const QList<std::pair<int, int>>& ranges);
     // Where the body box holds a paragraph mark of its own, in order.
     QList<int> cuts() const;
 
@@ -69,15 +82,23 @@ private:
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
     // A paragraph of more than a few thousand characters is laid out whole at every change; the
-    // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own
-    // that the body leaves out. Each cursor stands on one and moves with the edits around it;
-    // beside it where it stood before the last change, to tell a mark deleted with the text
-    // around it from one that moved.
-    struct Cut
+    // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own,
+    // known by its format, that the body leaves out.
+
+    // The body's filling: the whole text as the box holds it, how far it is in the box, the cuts
+    // still to mark, the search term's marks still to set; and the keys typed meanwhile.
+    struct Fill
     {
-        QTextCursor at;
-        int before = 0;
+        QString shown;
+        qsizetype at = -1;
+        QList<int> cuts;
+        qsizetype cutsMarked = 0;
+        QList<std::pair<int, int>> marks;
+        bool readOnly = false;
     };
-    QList<Cut> m_cuts;
-    void changed(int from, int removed, int added);
+    Fill m_fill;
+    QTimer* m_filler = nullptr;
+    std::vector<std::unique_ptr<QEvent>> m_typedMeanwhile;
+    void fillMore();
+    void markCuts(qsizetype upTo);
 };
