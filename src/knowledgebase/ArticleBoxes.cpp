@@ -104,7 +104,8 @@ constexpr qsizetype BlankReach = 512;
 constexpr qsizetype FirstPart = 1 << 16;
 constexpr qsizetype Slice = 1 << 16;
 constexpr qint64 TurnMs = 15;
-constexpr qsizetype MarksPerSlice = 2000;
+constexpr qsizetype MarksPerSlice = 250;
+constexpr qsizetype SearchSlice = 1 << 18;
 
 // The character format property that tells a cut's mark from a paragraph break of the text. A
 // format, unlike a cursor, is taken out and put back with the mark by the box's undo and redo.
@@ -115,39 +116,52 @@ bool isCut(const QTextBlock& after)
     return after.charFormat().boolProperty(CutMark);
 }
 
-// The text as the box holds it (one paragraph mark for each CR LF, LF or CR), with a mark added in
-// every paragraph longer than a piece; `cuts` gets the box's positions of the added marks.
-QString piecesOf(const QString& text, QList<int>& cuts)
+// Appends to `shown` the text as the box holds it (one paragraph mark for each CR LF, LF or CR),
+// with a mark added in every paragraph longer than a piece, from where `at` stands (the start of the
+// piece being cut, and the end of its paragraph, -1 until looked for) until at least
+// `count` characters were appended or the text ends; `cuts` gets the box's positions of the added
+// marks, `shown` standing at `boxAt` in the box. A stretch at a time: a character at a time, a
+// body of megabytes takes most of the time the user may wait.
+void piecesOf(const QString& text, ArticleBoxes::Cutting& at, qsizetype count, QString& shown, QList<int>& cuts, qsizetype boxAt)
 {
-    QString shown;
-    shown.reserve(text.size() + text.size() / PieceLength + 1);
-    qsizetype run = 0;   // characters since the last paragraph mark
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            shown.append(QChar::ParagraphSeparator);
-            run = 0;
-            continue;
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; };
+    const qsizetype stop = shown.size() + count;
+    while (!at.done && shown.size() < stop) {
+        if (at.end < 0) {
+            at.end = at.piece;
+            while (at.end < n && !isBreak(p[at.end]))
+                ++at.end;
         }
-        if (run >= PieceLength && !c.isLowSurrogate()) {
-            // Cut after the last blank within reach, or here when there is none.
-            qsizetype at = shown.size();
-            for (qsizetype back = shown.size(); back > shown.size() - BlankReach; --back) {
-                if (shown.at(back - 1) == u' ') {
-                    at = back;
+        // A piece is cut before the character that would make it longer than a piece (never
+        // inside a surrogate pair), after the last blank within reach when there is one.
+        qsizetype next = at.piece + PieceLength;
+        while (next < at.end && p[next].isLowSurrogate())
+            ++next;
+        if (next < at.end) {
+            qsizetype cut = next;
+            for (qsizetype b = next - 1; b >= next - BlankReach; --b) {
+                if (p[b] == u' ') {
+                    cut = b + 1;
                     break;
                 }
             }
-            shown.insert(at, QChar::ParagraphSeparator);
-            cuts.append(int(at));
-            run = shown.size() - at - 1;
+            shown.append(QStringView(p + at.piece, cut - at.piece));
+            cuts.append(int(boxAt + shown.size()));
+            shown.append(QChar::ParagraphSeparator);
+            at.piece = cut;
+            continue;
         }
-        shown.append(c);
-        ++run;
+        shown.append(QStringView(p + at.piece, at.end - at.piece));
+        if (at.end >= n) {
+            at.done = true;
+            break;
+        }
+        shown.append(QChar::ParagraphSeparator);
+        at.piece = at.end + (p[at.end] == u'\r' && at.end + 1 < n && p[at.end + 1] == u'\n' ? 2 : 1);
+        at.end = -1;
     }
-    return shown;
 }
 
 // The box's raw text without the marks at `cuts` (in order).
@@ -341,37 +355,34 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     }
     m_typedMeanwhile.clear();
     m_fill = {};
-    m_fill.shown = piecesOf(body, m_fill.cuts);
-    const bool whole = m_fill.shown.size() <= FirstPart;
-    qsizetype first = whole ? m_fill.shown.size() : FirstPart;
-    if (first > 0 && m_fill.shown.at(first - 1).isHighSurrogate())
-        ++first;
-    Text2->setPlainText(m_fill.shown.left(first));
+    m_fill.active = true;
+    QString first;
+    piecesOf(m_shownBody, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    Text2->setPlainText(first);
     // Nothing of what is filled in or marked here is a step for Undo to take back; the
     // setPlainText above left nothing to undo, and no edit is taken until the body is whole.
     doc->setUndoRedoEnabled(false);
-    markCuts(first);
-    if (whole) {
+    markCuts();
+    if (m_fill.cutting.done) {
         m_fill = {};
         doc->setUndoRedoEnabled(true);
         return;
     }
-    m_fill.at = first;
     m_fill.readOnly = Text2->isReadOnly();
     Text2->setReadOnly(true);
     m_filler->start();
 }
 
-void ArticleBoxes::markCuts(qsizetype upTo)
+void ArticleBoxes::markCuts()
 {
-    if (m_fill.cutsMarked >= m_fill.cuts.size() || m_fill.cuts.at(m_fill.cutsMarked) >= upTo)
+    if (m_fill.cutsMarked >= m_fill.cuts.size())
         return;
     QTextCharFormat cut;
     cut.setProperty(CutMark, true);
     // Set inside one edit, so nothing is laid out.
     QTextCursor edit(Text2->document());
     edit.beginEditBlock();
-    for (; m_fill.cutsMarked < m_fill.cuts.size() && m_fill.cuts.at(m_fill.cutsMarked) < upTo; ++m_fill.cutsMarked) {
+    for (; m_fill.cutsMarked < m_fill.cuts.size(); ++m_fill.cutsMarked) {
         const int at = m_fill.cuts.at(m_fill.cutsMarked);
         edit.setPosition(at);
         edit.setPosition(at + 1, QTextCursor::KeepAnchor);
@@ -386,25 +397,34 @@ void ArticleBoxes::fillMore()
     turn.start();
     QTextDocument* doc = Text2->document();
     const QSignalBlocker quiet(Text2);
-    while (m_fill.at < m_fill.shown.size() && turn.elapsed() < TurnMs) {
-        qsizetype to = std::min(m_fill.shown.size(), m_fill.at + Slice);
-        if (m_fill.shown.at(to - 1).isHighSurrogate() && to < m_fill.shown.size())
-            ++to;
+    while (!m_fill.cutting.done && turn.elapsed() < TurnMs) {
+        const qsizetype boxAt = doc->characterCount() - 1;
+        const qsizetype cutsBefore = m_fill.cuts.size();
+        QString slice;
+        piecesOf(m_shownBody, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
         QTextCursor end(doc);
         end.movePosition(QTextCursor::End);
         // A format of its own: the text before may end in a cut's mark.
-        end.insertText(m_fill.shown.mid(m_fill.at, to - m_fill.at), QTextCharFormat());
-        markCuts(to);
-        m_fill.at = to;
+        end.insertText(slice, QTextCharFormat());
+        markCuts();
+        if (!m_fill.term.isEmpty())
+            m_fill.search.append(slice, QList<int>(m_fill.cuts.begin() + cutsBefore, m_fill.cuts.end()), boxAt);
     }
-    if (m_fill.at < m_fill.shown.size())
-        return;
-    while (!m_fill.marks.isEmpty() && turn.elapsed() < TurnMs) {
-        const qsizetype n = std::min(m_fill.marks.size(), MarksPerSlice);
-        mark(Text2, doc, m_fill.marks.first(n));
-        m_fill.marks.remove(0, n);
+    // The term is looked for where the text is in the box, and marked there.
+    if (!m_fill.term.isEmpty()) {
+        const qsizetype whole = m_fill.search.text.size();
+        const qsizetype ready = m_fill.cutting.done ? whole : std::max<qsizetype>(0, whole - m_fill.term.size() + 1);
+        while (m_fill.searchedTo < ready && turn.elapsed() < TurnMs)
+            m_fill.search.find(m_fill.term, m_fill.searchedTo, std::min(ready, m_fill.searchedTo + SearchSlice), m_fill.marks);
+        while (!m_fill.marks.isEmpty() && turn.elapsed() < TurnMs) {
+            const qsizetype n = std::min(m_fill.marks.size(), MarksPerSlice);
+            mark(Text2, doc, m_fill.marks.first(n));
+            m_fill.marks.remove(0, n);
+        }
+        if (m_fill.searchedTo < whole || !m_fill.marks.isEmpty())
+            return;
     }
-    if (!m_fill.marks.isEmpty())
+    if (!m_fill.cutting.done)
         return;
     m_filler->stop();
     Text2->setReadOnly(m_fill.readOnly);
@@ -490,39 +510,64 @@ int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
 int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
 {
     if (box == Text2 && filling()) {
-        m_fill.marks = occurrences(m_fill.shown, m_fill.cuts, term);
-        return int(m_fill.marks.size());
+        m_fill.term = term;
+        m_fill.search = Search(box->document()->toRawText(), m_fill.cuts);
+        m_fill.searchedTo = 0;
+        m_fill.marks.clear();
+        return 0;
     }
     return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
 }
 
 int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term, const QList<int>& cuts)
 {
-    const QList<std::pair<int, int>> found = occurrences(doc->toRawText(), cuts, term);
+    if (term.isEmpty())
+        return 0;
+    const Search search(doc->toRawText(), cuts);
+    QList<std::pair<int, int>> found;
+    qsizetype from = 0;
+    search.find(term, from, search.text.size(), found);
     mark(box, doc, found);
     return int(found.size());
 }
 
-QList<std::pair<int, int>> ArticleBoxes::occurrences(const QString& raw, const QList<int>& cuts, const QString& term)
+ArticleBoxes::Search::Search(const QString& raw, const QList<int>& cuts)
 {
-    QList<std::pair<int, int>> found;
-    if (term.isEmpty())
-        return found;
-    // Found in the text itself, as the document's own search finds it (a blank also matches a
-    // no-break space), without the box's own cuts, so that a term cut in two is found.
-    QString text = withoutCuts(raw, cuts);
-    text.replace(QChar::Nbsp, u' ');
-    // A cut stands before the character of the text searched that follows it there.
-    QList<qsizetype> before;
-    for (int k = 0; k < cuts.size(); ++k)
-        before.append(cuts.at(k) - k);
-    const auto inBox = [&before](qsizetype at) {
+    append(raw, cuts, 0);
+}
+
+void ArticleBoxes::Search::append(const QString& raw, const QList<int>& cuts, qsizetype boxAt)
+{
+    QList<int> inside;
+    inside.reserve(cuts.size());
+    for (int at : cuts) {
+        before.append(at - before.size());
+        inside.append(int(at - boxAt));
+    }
+    const qsizetype from = text.size();
+    text.append(withoutCuts(raw, inside));
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i) == QChar::Nbsp)
+            text[i] = u' ';
+    }
+}
+
+void ArticleBoxes::Search::find(const QString& term, qsizetype& from, qsizetype to, QList<std::pair<int, int>>& found) const
+{
+    const auto inBox = [this](qsizetype at) {
         return int(at + (std::upper_bound(before.cbegin(), before.cend(), at) - before.cbegin()));
     };
-    for (qsizetype from = text.indexOf(term, 0, Qt::CaseInsensitive); from >= 0;
-         from = text.indexOf(term, from + term.size(), Qt::CaseInsensitive))
-        found.append({inBox(from), inBox(from + term.size() - 1) + 1});
-    return found;
+    // Only as far as an occurrence starting before `to` reaches: the rest is not read.
+    const QStringView view = QStringView(text).left(std::min(text.size(), to + term.size() - 1));
+    for (;;) {
+        const qsizetype at = view.indexOf(term, from, Qt::CaseInsensitive);
+        if (at < 0 || at >= to) {
+            from = std::max(from, to);
+            return;
+        }
+        found.append({inBox(at), inBox(at + term.size() - 1) + 1});
+        from = at + term.size();
+    }
 }
 
 void ArticleBoxes::mark(QObject* box, QTextDocument* doc, const QList<std::pair<int, int>>& ranges)
