@@ -141,8 +141,8 @@ int main(int argc, char** argv)
         out << "generating the orders failed: " << e.description() << "\n";
         return 1;
     }
+    const QString work = QDir(folder).filePath(QStringLiteral("work.mdb"));
     if (!given.isEmpty()) {
-        const QString work = QDir(folder).filePath(QStringLiteral("work.mdb"));
         QFile::remove(work);
         if (!QFile::copy(QDir(given).filePath(QStringLiteral("work.mdb")), work)) {
             out << "no work.mdb in " << given << "\n";
@@ -150,7 +150,6 @@ int main(int argc, char** argv)
         }
         QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
     }
-    const QString work = QDir(folder).filePath(QStringLiteral("work.mdb"));
     out << "work.mdb with " << orders << " orders: " << QFileInfo(work).size() / 1024 << " KB, " << rounds << " rounds, load "
         << BenchTools::loadAverage() << "\n";
     out.flush();
