@@ -96,6 +96,15 @@ private:
         return db().scalar(QStringLiteral("SELECT %1 FROM KnowledgeBase WHERE ID = ?").arg(QLatin1String(column)), {id}).toString();
     }
 
+    // A key typed in the subject, then Save: what the body box shows is stored as it stands.
+    void saveAfterSubjectKey(Form41* f)
+    {
+        child<QTextEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+    }
+
     // The article window over `id`, as the list opens it, with a counter of the list's refills.
     Form41* article(qint64 id, int* reloads, const QString& search = QString())
     {
@@ -372,10 +381,7 @@ private Q_SLOTS:
         }
 
         // Only the subject changed: the body is stored as it was read.
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
-        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+        saveAfterSubjectKey(f);
         QVERIFY(stored(id, "Knowledge") == body);
 
         // A key typed at the start, and one at the end of the box's first piece.
@@ -437,10 +443,7 @@ private Q_SLOTS:
         QTextDocument* doc = box->document();
         QVERIFY(doc->characterCount() < body.size() / 4);
         QVERIFY(box->isReadOnly());
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("S"));
-        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+        saveAfterSubjectKey(f);
         QVERIFY(stored(id, "Knowledge") == body);
         box->setFocus();
         QTest::keyClicks(box, QStringLiteral("Q"));
