@@ -1,7 +1,14 @@
-// Prints the time of a backup at 100,000 work orders, chosen from the menu until "BackUp is
-// Complete." is shown, beside sqlite3's ".backup", its quick check and zip -2 of the copy (the work the program does); and of a restore
-// until "Restore is Complete. ..." beside unzip(1) followed by sqlite3's quick check; as ratios.
-// Each run is a process of its own, over the same installation folder.
+// Prints the time of a backup, chosen from the menu until "BackUp is Complete." is shown, beside
+// sqlite3's ".backup", its quick check and zip -2 of the copy (the work the program does); and of a
+// restore until "Restore is Complete. ..." beside unzip(1) followed by sqlite3's quick check; as
+// ratios with their goals and the load. Each run is a process of its own, over the same
+// installation folder, the program and its anchor in alternate rounds.
+//
+//   bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N]
+//
+// --size: the office's work orders (100,000 unless given), generated for the run; --folder: an
+// installation folder holding them already (tickwell-genorders FOLDER 1000000 MM/DD/YYYY 20), whose
+// work.mdb is copied, never changed.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
@@ -20,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocale>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -27,8 +35,6 @@
 namespace {
 
 using BenchTools::median;
-
-const int Orders = 100000;
 
 // One backup or restore through the menu; prints its milliseconds.
 int runOne(const QString& folder, const QString& destination, bool restore)
@@ -102,6 +108,24 @@ int main(int argc, char** argv)
         return runOne(args.at(2), args.at(3), args.at(1) == QLatin1String("--restore"));
 
     QTextStream out(stdout);
+    int orders = 100000;
+    int rounds = 5;
+    QString given;
+    for (int i = 1; i < args.size(); i += 2) {
+        bool ok = i + 1 < args.size();
+        if (ok && args.at(i) == QLatin1String("--size"))
+            orders = args.at(i + 1).toInt(&ok);
+        else if (ok && args.at(i) == QLatin1String("--rounds"))
+            rounds = args.at(i + 1).toInt(&ok);
+        else if (ok && args.at(i) == QLatin1String("--folder"))
+            given = args.at(i + 1);
+        else
+            ok = false;
+        if (!ok || orders < 1 || rounds < 1) {
+            out << "usage: bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N]\n";
+            return 2;
+        }
+    }
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("install"));
     const QString destination = dir.filePath(QStringLiteral("backups"));
@@ -111,17 +135,25 @@ int main(int argc, char** argv)
     try {
         OrderGeneratorOptions o;
         o.folder = folder;
-        o.count = Orders;
+        o.count = given.isEmpty() ? orders : 0;
         OrderGenerator::generate(o);
     } catch (const VbError& e) {
         out << "generating the orders failed: " << e.description() << "\n";
         return 1;
     }
     const QString work = QDir(folder).filePath(QStringLiteral("work.mdb"));
-    out << "work.mdb with " << Orders << " orders: " << QFileInfo(work).size() / 1024 << " KB\n";
+    if (!given.isEmpty()) {
+        QFile::remove(work);
+        if (!QFile::copy(QDir(given).filePath(QStringLiteral("work.mdb")), work)) {
+            out << "no work.mdb in " << given << "\n";
+            return 1;
+        }
+        QFile::setPermissions(work, QFile::ReadOwner | QFile::WriteOwner);
+    }
+    out << "work.mdb with " << orders << " orders: " << QFileInfo(work).size() / 1024 << " KB, " << rounds << " rounds, load "
+        << BenchTools::loadAverage() << "\n";
     out.flush();
 
-    const int rounds = 5;
     QList<double> backup, backupAnchor, restore, restoreAnchor;
     const QString copy = QDir(scratch).filePath(QStringLiteral("work.mdb"));
     const QString zipped = QDir(scratch).filePath(QStringLiteral("anchor.zip"));
@@ -145,13 +177,24 @@ int main(int argc, char** argv)
         backupAnchor << a1 + a2;
         restore << r;
         restoreAnchor << u1 + u2;
+        out << QStringLiteral("  round %1: backup %2 ms beside %3 ms, restore %4 ms beside %5 ms, load %6\n")
+                   .arg(i + 1)
+                   .arg(b, 0, 'f', 0)
+                   .arg(a1 + a2, 0, 'f', 0)
+                   .arg(r, 0, 'f', 0)
+                   .arg(u1 + u2, 0, 'f', 0)
+                   .arg(BenchTools::loadAverage(), 0, 'f', 2);
+        out.flush();
     }
-    out << QStringLiteral("median of %1 rounds:\n").arg(rounds);
-    out << QStringLiteral("  backup from the menu               %1 ms\n").arg(median(backup), 0, 'f', 1);
+    out << QStringLiteral("median of %1 rounds at %2 orders:\n").arg(rounds).arg(QLocale(QLocale::English).toString(orders));
+    out << QStringLiteral("  backup from the menu                 %1 ms\n").arg(median(backup), 0, 'f', 1);
     out << QStringLiteral("  sqlite3 .backup, quick_check, zip -2 %1 ms\n").arg(median(backupAnchor), 0, 'f', 1);
-    out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(backup) / median(backupAnchor), 0, 'f', 2);
-    out << QStringLiteral("  restore from the menu              %1 ms\n").arg(median(restore), 0, 'f', 1);
-    out << QStringLiteral("  unzip, then sqlite3 quick_check    %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
-    out << QStringLiteral("  ratio                              %1 (goal: at most 1.5)\n").arg(median(restore) / median(restoreAnchor), 0, 'f', 2);
+    out << QStringLiteral("  restore from the menu                %1 ms\n").arg(median(restore), 0, 'f', 1);
+    out << QStringLiteral("  unzip, then sqlite3 quick_check      %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
+    out.flush();
+    const QByteArray size = QLocale(QLocale::English).toString(orders).toLatin1();
+    BenchTools::printGoal(QByteArray("backup / its anchor at " + size + " orders").constData(), median(backup) / median(backupAnchor), 1.5);
+    BenchTools::printGoal(QByteArray("restore / unzip + quick_check at " + size + " orders").constData(),
+                          median(restore) / median(restoreAnchor), 1.3);
     return 0;
 }

@@ -6,7 +6,7 @@
 //     the same query in process; the columns taken in turn over the rounds;
 //   - two long articles (10 MB, in lines and in one paragraph, in turn), from the double-click on
 //     the row to the first text drawn and to a key typed at that moment drawn in the box, and the
-//     longest the program's events waited from the first text until the article was whole in
+//     longest the program's events waited from the double-click until the article was whole in
 //     the box; goals 1 s, 1 s and 0.1 s. The last search term stays highlighted, as it would.
 //
 //   bench_kb [COUNT] [MEGABYTES] [ROUNDS]
@@ -109,7 +109,7 @@ struct Opening
 {
     double firstText = -1;   // the box drew text
     double answered = -1;    // a key typed at the first text stands in the box, drawn
-    double longestWait = 0;  // between two turns of the event loop, from the first text until the article was whole
+    double longestWait = 0;  // between two turns of the event loop, from the double-click until the article was whole
     bool whole = false;      // the box held the article's whole text
 };
 
@@ -133,7 +133,7 @@ public:
         m_result = {};
         m_box = nullptr;
         m_typed = false;
-        m_lastTurn = -1;
+        m_lastTurn = 0;   // the double-click that follows is the first event waited on
         m_clock.start();
         m_tick.start();
     }
@@ -156,7 +156,6 @@ public:
         if (document() && !document()->isEmpty()) {
             if (m_result.firstText < 0) {
                 m_result.firstText = now;
-                m_lastTurn = now;
                 type();
             } else if (m_typed && m_result.answered < 0 && typedShows()) {
                 m_result.answered = now;
@@ -190,7 +189,7 @@ private:
     void turn()
     {
         const double now = ms();
-        if (m_result.firstText >= 0 && m_lastTurn >= 0)
+        if (m_lastTurn >= 0)
             m_result.longestWait = std::max(m_result.longestWait, now - m_lastTurn);
         m_lastTurn = now;
         QTextDocument* doc = m_box ? document() : nullptr;
@@ -361,7 +360,7 @@ int main(int argc, char** argv)
             const QByteArray shape = QByteArray("article ") + a.shape;
             BenchTools::printGoal(QByteArray(shape + ", double-click to the first text (s)").constData(), median(a.first) / 1000, 1);
             BenchTools::printGoal(QByteArray(shape + ", double-click to a typed key shown (s)").constData(), median(a.answered) / 1000, 1);
-            BenchTools::printGoal(QByteArray(shape + ", longest wait after the first text (s)").constData(), median(a.waited) / 1000, 0.1);
+            BenchTools::printGoal(QByteArray(shape + ", longest wait from the double-click (s)").constData(), median(a.waited) / 1000, 0.1);
         }
     }
     if (!dialogs.unexpected().isEmpty())

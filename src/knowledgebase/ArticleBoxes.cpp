@@ -5,6 +5,8 @@
 #include "platform/ui/LeaveWatch.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QEvent>
 #include <QKeyEvent>
@@ -13,9 +15,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <functional>
@@ -95,39 +99,69 @@ bool holds(const QString& raw, const QString& text)
 constexpr qsizetype PieceLength = 4096;
 constexpr qsizetype BlankReach = 512;
 
-// The text as the box holds it (one paragraph mark for each CR LF, LF or CR), with a mark added in
-// every paragraph longer than a piece; `cuts` gets the box's positions of the added marks.
-QString piecesOf(const QString& text, QList<int>& cuts)
+// A body longer than this is shown from its start and filled in over later turns of the event
+// loop, a slice at a time, so that no turn takes long enough for the user to notice.
+constexpr qsizetype FirstPart = 1 << 16;
+constexpr qsizetype Slice = 1 << 16;
+constexpr qint64 TurnMs = 15;
+constexpr qsizetype MarksPerSlice = 250;
+constexpr qsizetype SearchSlice = 1 << 18;
+
+// The character format property that tells a cut's mark from a paragraph break of the text. A
+// format, unlike a cursor, is taken out and put back with the mark by the box's undo and redo.
+constexpr int CutMark = QTextFormat::UserProperty + 0x4b42;
+
+bool isCut(const QTextBlock& after)
 {
-    QString shown;
-    shown.reserve(text.size() + text.size() / PieceLength + 1);
-    qsizetype run = 0;   // characters since the last paragraph mark
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        QChar c = text.at(i);
-        if (c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator) {
-            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
-                ++i;
-            shown.append(QChar::ParagraphSeparator);
-            run = 0;
-            continue;
+    return after.charFormat().boolProperty(CutMark);
+}
+
+// Appends to `shown` the text as the box holds it (one paragraph mark for each CR LF, LF or CR),
+// with a mark added in every paragraph longer than a piece, from where `at` stands (the start of the
+// piece being cut, and the end of its paragraph, -1 until looked for) until at least
+// `count` characters were appended or the text ends; `cuts` gets the box's positions of the added
+// marks, `shown` standing at `boxAt` in the box. A stretch at a time: a character at a time, a
+// body of megabytes takes most of the time the user may wait.
+void piecesOf(const QString& text, ArticleBoxes::Cutting& at, qsizetype count, QString& shown, QList<int>& cuts, qsizetype boxAt)
+{
+    const QChar* p = text.constData();
+    const qsizetype n = text.size();
+    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; };
+    const qsizetype stop = shown.size() + count;
+    while (!at.done && shown.size() < stop) {
+        if (at.end < 0) {
+            at.end = at.piece;
+            while (at.end < n && !isBreak(p[at.end]))
+                ++at.end;
         }
-        if (run >= PieceLength && !c.isLowSurrogate()) {
-            // Cut after the last blank within reach, or here when there is none.
-            qsizetype at = shown.size();
-            for (qsizetype back = shown.size(); back > shown.size() - BlankReach; --back) {
-                if (shown.at(back - 1) == u' ') {
-                    at = back;
+        // A piece is cut before the character that would make it longer than a piece (never
+        // inside a surrogate pair), after the last blank within reach when there is one.
+        qsizetype next = at.piece + PieceLength;
+        while (next < at.end && p[next].isLowSurrogate())
+            ++next;
+        if (next < at.end) {
+            qsizetype cut = next;
+            for (qsizetype b = next - 1; b >= next - BlankReach; --b) {
+                if (p[b] == u' ') {
+                    cut = b + 1;
                     break;
                 }
             }
-            shown.insert(at, QChar::ParagraphSeparator);
-            cuts.append(int(at));
-            run = shown.size() - at - 1;
+            shown.append(QStringView(p + at.piece, cut - at.piece));
+            cuts.append(int(boxAt + shown.size()));
+            shown.append(QChar::ParagraphSeparator);
+            at.piece = cut;
+            continue;
         }
-        shown.append(c);
-        ++run;
+        shown.append(QStringView(p + at.piece, at.end - at.piece));
+        if (at.end >= n) {
+            at.done = true;
+            break;
+        }
+        shown.append(QChar::ParagraphSeparator);
+        at.piece = at.end + (p[at.end] == u'\r' && at.end + 1 < n && p[at.end + 1] == u'\n' ? 2 : 1);
+        at.end = -1;
     }
-    return shown;
 }
 
 // The box's raw text without the marks at `cuts` (in order).
@@ -146,7 +180,8 @@ QString withoutCuts(QString raw, const QList<int>& cuts)
     return text;
 }
 
-// The body box, whose copies leave out the cuts it made in long paragraphs.
+// The body box, whose copies leave out the cuts it made in long paragraphs, and whose typing and
+// pasting never make a cut: a mark typed beside a cut takes the cut's format with the others.
 class ArticleBody final : public QPlainTextEdit
 {
 public:
@@ -157,6 +192,23 @@ public:
     }
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        // Undo and Redo put back what was there, cuts and their formats included.
+        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+            QPlainTextEdit::keyPressEvent(event);
+        else
+            typed([&] { QPlainTextEdit::keyPressEvent(event); });
+    }
+    void inputMethodEvent(QInputMethodEvent* event) override
+    {
+        typed([&] { QPlainTextEdit::inputMethodEvent(event); });
+    }
+    void insertFromMimeData(const QMimeData* source) override
+    {
+        typed([&] { QPlainTextEdit::insertFromMimeData(source); });
+    }
+
     QMimeData* createMimeDataFromSelection() const override
     {
         const QTextCursor selected = textCursor();
@@ -184,6 +236,37 @@ protected:
     }
 
 private:
+    // Runs an edit of the user's. Typed where the format is a cut's (at the start of an emptied
+    // piece, or over a selection that ends after a cut), its marks lose that format in the same
+    // undo step.
+    void typed(const std::function<void()>& edit)
+    {
+        const QTextCursor before = textCursor();
+        if (!before.charFormat().boolProperty(CutMark)) {
+            edit();
+            return;
+        }
+        QTextDocument* doc = document();
+        const int start = before.selectionStart();
+        const int kept = doc->characterCount() - (before.selectionEnd() - start);
+        QTextCursor step(doc);
+        step.beginEditBlock();
+        edit();
+        const int end = textCursor().position();
+        if (end > start && end - start == doc->characterCount() - kept) {
+            QTextCharFormat plain;
+            plain.setProperty(CutMark, false);
+            for (QTextBlock b = doc->findBlock(start).next(); b.isValid() && b.position() <= end; b = b.next()) {
+                if (!isCut(b))
+                    continue;
+                step.setPosition(b.position() - 1);
+                step.setPosition(b.position(), QTextCursor::KeepAnchor);
+                step.mergeCharFormat(plain);
+            }
+        }
+        step.endEditBlock();
+    }
+
     std::function<QList<int>()> m_cuts;
 };
 
@@ -235,10 +318,15 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
         o->installEventFilter(this);
     connect(Text1, &QTextEdit::textChanged, this, &ArticleBoxes::edited);
     connect(Text2, &QPlainTextEdit::textChanged, this, &ArticleBoxes::edited);
-    connect(Text2->document(), &QTextDocument::contentsChange, this, &ArticleBoxes::changed);
     connect(Combo1, &QComboBox::currentIndexChanged, this, &ArticleBoxes::edited);
     connect(Combo1, &QComboBox::activated, this, &ArticleBoxes::edited);
+
+    m_filler = new QTimer(this);
+    m_filler->setInterval(0);
+    connect(m_filler, &QTimer::timeout, this, &ArticleBoxes::fillMore);
 }
+
+ArticleBoxes::~ArticleBoxes() = default;
 
 void ArticleBoxes::setCategories(const QStringList& names)
 {
@@ -260,49 +348,103 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     Combo1->setEditText(category);
     m_shownBody = body;
     m_lineBreak = body.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    m_cuts.clear();
-    QList<int> cuts;
-    Text2->setPlainText(piecesOf(body, cuts));
-    // Cursors placed inside an edit lay nothing out.
+    QTextDocument* doc = Text2->document();
+    if (filling()) {
+        m_filler->stop();
+        Text2->setReadOnly(m_fill.readOnly);
+    }
+    m_typedMeanwhile.clear();
+    m_fill = {};
+    m_fill.active = true;
+    QString first;
+    piecesOf(m_shownBody, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    Text2->setPlainText(first);
+    // Nothing of what is filled in or marked here is a step for Undo to take back; the
+    // setPlainText above left nothing to undo, and no edit is taken until the body is whole.
+    doc->setUndoRedoEnabled(false);
+    markCuts();
+    if (m_fill.cutting.done) {
+        m_fill = {};
+        doc->setUndoRedoEnabled(true);
+        return;
+    }
+    m_fill.readOnly = Text2->isReadOnly();
+    Text2->setReadOnly(true);
+    m_filler->start();
+}
+
+void ArticleBoxes::markCuts()
+{
+    if (m_fill.cutsMarked >= m_fill.cuts.size())
+        return;
+    QTextCharFormat cut;
+    cut.setProperty(CutMark, true);
+    // Set inside one edit, so nothing is laid out.
     QTextCursor edit(Text2->document());
     edit.beginEditBlock();
-    for (int at : cuts) {
-        QTextCursor cut(Text2->document());
-        cut.setPosition(at);
-        m_cuts.append({cut, at});
+    for (; m_fill.cutsMarked < m_fill.cuts.size(); ++m_fill.cutsMarked) {
+        const int at = m_fill.cuts.at(m_fill.cutsMarked);
+        edit.setPosition(at);
+        edit.setPosition(at + 1, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(cut);
     }
     edit.endEditBlock();
 }
 
-QList<int> ArticleBoxes::cuts() const
+void ArticleBoxes::fillMore()
 {
-    // A cut whose mark was deleted is no cut any more.
-    QList<int> at;
-    const QTextDocument* doc = Text2->document();
-    for (const Cut& cut : m_cuts) {
-        const int p = cut.at.position();
-        if (doc->characterAt(p) == QChar::ParagraphSeparator && (at.isEmpty() || at.last() < p))
-            at.append(p);
+    QElapsedTimer turn;
+    turn.start();
+    QTextDocument* doc = Text2->document();
+    const QSignalBlocker quiet(Text2);
+    while (!m_fill.cutting.done && turn.elapsed() < TurnMs) {
+        const qsizetype boxAt = doc->characterCount() - 1;
+        const qsizetype cutsBefore = m_fill.cuts.size();
+        QString slice;
+        piecesOf(m_shownBody, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
+        QTextCursor end(doc);
+        end.movePosition(QTextCursor::End);
+        // A format of its own: the text before may end in a cut's mark.
+        end.insertText(slice, QTextCharFormat());
+        markCuts();
+        if (!m_fill.term.isEmpty())
+            m_fill.search.append(slice, QList<int>(m_fill.cuts.begin() + cutsBefore, m_fill.cuts.end()), boxAt);
     }
-    return at;
+    // The term is looked for where the text is in the box, and marked there.
+    if (!m_fill.term.isEmpty()) {
+        const qsizetype whole = m_fill.search.text.size();
+        const qsizetype ready = m_fill.cutting.done ? whole : std::max<qsizetype>(0, whole - m_fill.term.size() + 1);
+        while (m_fill.searchedTo < ready && turn.elapsed() < TurnMs)
+            m_fill.search.find(m_fill.term, m_fill.searchedTo, std::min(ready, m_fill.searchedTo + SearchSlice), m_fill.marks);
+        while (!m_fill.marks.isEmpty() && turn.elapsed() < TurnMs) {
+            const qsizetype n = std::min(m_fill.marks.size(), MarksPerSlice);
+            mark(Text2, doc, m_fill.marks.first(n));
+            m_fill.marks.remove(0, n);
+        }
+        if (m_fill.searchedTo < whole || !m_fill.marks.isEmpty())
+            return;
+    }
+    if (!m_fill.cutting.done)
+        return;
+    m_filler->stop();
+    Text2->setReadOnly(m_fill.readOnly);
+    m_fill = {};
+    doc->setUndoRedoEnabled(true);
+    // What was typed meanwhile, in order, now that the box takes it.
+    for (std::unique_ptr<QEvent>& typed : m_typedMeanwhile)
+        QCoreApplication::postEvent(Text2, typed.release());
+    m_typedMeanwhile.clear();
 }
 
-void ArticleBoxes::changed(int from, int removed, int added)
+QList<int> ArticleBoxes::cuts() const
 {
-    // A mark inside text that was taken out went with it: its cursor now stands on whatever
-    // followed, which may be a line break of the text's own. A change of marks alone (the
-    // search's) moves nothing.
-    qsizetype kept = 0;
-    for (Cut& cut : m_cuts) {
-        const int now = cut.at.position();
-        const bool inside = removed > 0 && cut.before >= from && cut.before < from + removed;
-        const bool formatOnly = removed == added && now == cut.before;
-        if (inside && !formatOnly)
-            continue;
-        cut.before = now;
-        m_cuts[kept++] = cut;
+    QList<int> at;
+    const QTextDocument* doc = Text2->document();
+    for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
+        if (isCut(b))
+            at.append(b.position() - 1);
     }
-    m_cuts.resize(kept);
+    return at;
 }
 
 QString ArticleBoxes::subject() const
@@ -317,6 +459,8 @@ QString ArticleBoxes::category() const
 
 QString ArticleBoxes::body() const
 {
+    if (filling())
+        return m_shownBody;   // nothing can have been edited yet
     QString text = withoutCuts(Text2->document()->toRawText(), cuts());
     if (holds(text, m_shownBody))
         return m_shownBody;
@@ -365,6 +509,13 @@ int ArticleBoxes::HighlightText(QTextEdit* box, const QString& term)
 
 int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
 {
+    if (box == Text2 && filling()) {
+        m_fill.term = term;
+        m_fill.search = Search(box->document()->toRawText(), m_fill.cuts);
+        m_fill.searchedTo = 0;
+        m_fill.marks.clear();
+        return 0;
+    }
     return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
 }
 
@@ -372,38 +523,74 @@ int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& ter
 {
     if (term.isEmpty())
         return 0;
+    const Search search(doc->toRawText(), cuts);
+    QList<std::pair<int, int>> found;
+    qsizetype from = 0;
+    search.find(term, from, search.text.size(), found);
+    mark(box, doc, found);
+    return int(found.size());
+}
+
+ArticleBoxes::Search::Search(const QString& raw, const QList<int>& cuts)
+{
+    append(raw, cuts, 0);
+}
+
+void ArticleBoxes::Search::append(const QString& raw, const QList<int>& cuts, qsizetype boxAt)
+{
+    QList<int> inside;
+    inside.reserve(cuts.size());
+    for (int at : cuts) {
+        before.append(at - before.size());
+        inside.append(int(at - boxAt));
+    }
+    const qsizetype from = text.size();
+    text.append(withoutCuts(raw, inside));
+    for (qsizetype i = from; i < text.size(); ++i) {
+        if (text.at(i) == QChar::Nbsp)
+            text[i] = u' ';
+    }
+}
+
+void ArticleBoxes::Search::find(const QString& term, qsizetype& from, qsizetype to, QList<std::pair<int, int>>& found) const
+{
+    const auto inBox = [this](qsizetype at) {
+        return int(at + (std::upper_bound(before.cbegin(), before.cend(), at) - before.cbegin()));
+    };
+    // Only as far as an occurrence starting before `to` reaches: the rest is not read.
+    const QStringView view = QStringView(text).left(std::min(text.size(), to + term.size() - 1));
+    for (;;) {
+        const qsizetype at = view.indexOf(term, from, Qt::CaseInsensitive);
+        if (at < 0 || at >= to) {
+            from = std::max(from, to);
+            return;
+        }
+        found.append({inBox(at), inBox(at + term.size() - 1) + 1});
+        from = at + term.size();
+    }
+}
+
+void ArticleBoxes::mark(QObject* box, QTextDocument* doc, const QList<std::pair<int, int>>& ranges)
+{
+    if (ranges.isEmpty())
+        return;
     const QSignalBlocker quiet(box);
     QTextCharFormat mark;
     mark.setFontWeight(QFont::Bold);
     mark.setForeground(QColor(0, 0, 255));
-    // Found in the text itself, as the document's own search finds it (a blank also matches a
-    // no-break space), without the box's own cuts, so that a term cut in two is found; and
-    // marked in one edit: a cursor placed outside an edit lays its paragraph out, which for a
+    // Marked in one edit: a cursor placed outside an edit lays its paragraph out, which for a
     // long article is most of the opening. The marks are no step for Undo to take back.
-    QString text = withoutCuts(doc->toRawText(), cuts);
-    text.replace(QChar::Nbsp, u' ');
-    // A cut stands before the character of the text searched that follows it there.
-    QList<qsizetype> before;
-    for (int k = 0; k < cuts.size(); ++k)
-        before.append(cuts.at(k) - k);
-    const auto inBox = [&before](qsizetype at) {
-        return int(at + (std::upper_bound(before.cbegin(), before.cend(), at) - before.cbegin()));
-    };
     const bool undo = doc->isUndoRedoEnabled();
     doc->setUndoRedoEnabled(false);
     QTextCursor at(doc);
     at.beginEditBlock();
-    int count = 0;
-    for (qsizetype from = text.indexOf(term, 0, Qt::CaseInsensitive); from >= 0;
-         from = text.indexOf(term, from + term.size(), Qt::CaseInsensitive)) {
-        at.setPosition(inBox(from));
-        at.setPosition(inBox(from + term.size() - 1) + 1, QTextCursor::KeepAnchor);
+    for (const auto& [from, to] : ranges) {
+        at.setPosition(from);
+        at.setPosition(to, QTextCursor::KeepAnchor);
         at.mergeCharFormat(mark);
-        ++count;
     }
     at.endEditBlock();
     doc->setUndoRedoEnabled(undo);
-    return count;
 }
 
 bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
@@ -424,9 +611,16 @@ bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
         } else {
             if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
                 return true;   // one line
+            if (watched == Text2 && filling() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
+                m_typedMeanwhile.emplace_back(event->clone());
+                return true;
+            }
             Q_EMIT edited();
         }
-    } else if (event->type() == QEvent::FocusOut && !inCategory && LeaveWatch::byPerson(event)) {
+    } else if (watched == Text2 && filling() && (event->type() == QEvent::KeyRelease || event->type() == QEvent::InputMethod)) {
+        m_typedMeanwhile.emplace_back(event->clone());
+        return true;
+    } else if (event->type() == QEvent::FocusOut && !inCategory && LeaveWatch::byPerson(event) && !(watched == Text2 && filling())) {
         // Switching windows mid-sentence keeps the blank just typed.
         trimBlanks(watched);
     }

@@ -7,12 +7,17 @@
 #include <QStringList>
 #include <QTextCursor>
 
+#include <memory>
+#include <utility>
+#include <vector>
+
 class QComboBox;
 class QGridLayout;
 class QLabel;
 class QPlainTextEdit;
 class QTextDocument;
 class QTextEdit;
+class QTimer;
 class QWidget;
 
 // What the article window and the add window share: the subject box, the category box (chosen
@@ -26,6 +31,7 @@ public:
     // Builds the boxes on `content`, whose window they belong to, in `grid` (label beside box)
     // for the window to place.
     explicit ArticleBoxes(QWidget* content);
+    ~ArticleBoxes() override;
 
     QGridLayout* grid = nullptr;
 
@@ -36,8 +42,20 @@ public:
     QPlainTextEdit* Text2 = nullptr;
 
     void setCategories(const QStringList& names);
-    // Shows an article's fields without counting as an edit.
+    // Shows an article's fields without counting as an edit. A long body is shown at once from
+    // its start and filled in over the next turns of the event loop; until it is whole the body
+    // box takes no edit, and what is typed into it then is kept and typed when it is.
     void show(const QString& subject, const QString& category, const QString& body);
+    bool filling() const { return m_fill.active; }
+
+    // How far a body is cut into the box's pieces: the start of the piece being cut, the end of
+    // its paragraph (-1 until looked for), whether the body's end was reached.
+    struct Cutting
+    {
+        qsizetype piece = 0;
+        qsizetype end = -1;
+        bool done = false;
+    };
 
     QString subject() const;
     QString category() const;
@@ -48,7 +66,8 @@ public:
     bool complete(bool shortCategory);
 
     // Marks each occurrence of `term` in `box`, whatever its case, bold and blue, for the eye
-    // only; the count of occurrences marked.
+    // only; the count of occurrences marked. A body still being filled in is marked as it fills
+    // (0 then).
     int HighlightText(QTextEdit* box, const QString& term);
     int HighlightText(QPlainTextEdit* box, const QString& term);
 
@@ -61,6 +80,21 @@ protected:
 
 private:
     static int highlight(QObject* box, QTextDocument* document, const QString& term, const QList<int>& cuts);
+    // A box's text as a search sees it: without the box's own cuts, so that a term cut in two is
+    // found, and with a blank for each no-break space, as the document's own search finds it.
+    struct Search
+    {
+        QString text;
+        QList<qsizetype> before;   // where each cut stands in `text`: before the character there
+        Search() = default;
+        Search(const QString& raw, const QList<int>& cuts);
+        // Adds the box's text that follows, standing at `boxAt` in the box, its cuts at `cuts`.
+        void append(const QString& raw, const QList<int>& cuts, qsizetype boxAt);
+        // The box positions (from, to) of each occurrence of `term` that starts in [from, to)
+        // of the text; `from` becomes where the next search starts.
+        void find(const QString& term, qsizetype& from, qsizetype to, QList<std::pair<int, int>>& found) const;
+    };
+    static void mark(QObject* box, QTextDocument* document, const QList<std::pair<int, int>>& ranges);
     // Where the body box holds a paragraph mark of its own, in order.
     QList<int> cuts() const;
 
@@ -69,15 +103,27 @@ private:
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
     // A paragraph of more than a few thousand characters is laid out whole at every change; the
-    // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own
-    // that the body leaves out. Each cursor stands on one and moves with the edits around it;
-    // beside it where it stood before the last change, to tell a mark deleted with the text
-    // around it from one that moved.
-    struct Cut
+    // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own,
+    // known by its format, that the body leaves out.
+
+    // The body's filling: how far the body is cut into pieces and in the box, the cuts and how
+    // many of them are marked; the search term, the text it is looked for in, how far it was
+    // looked for, and its marks still to set; and the keys typed meanwhile.
+    struct Fill
     {
-        QTextCursor at;
-        int before = 0;
+        bool active = false;
+        Cutting cutting;
+        QList<int> cuts;
+        qsizetype cutsMarked = 0;
+        QString term;
+        Search search;
+        qsizetype searchedTo = 0;
+        QList<std::pair<int, int>> marks;
+        bool readOnly = false;
     };
-    QList<Cut> m_cuts;
-    void changed(int from, int removed, int added);
+    Fill m_fill;
+    QTimer* m_filler = nullptr;
+    std::vector<std::unique_ptr<QEvent>> m_typedMeanwhile;
+    void fillMore();
+    void markCuts();
 };

@@ -9,9 +9,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 namespace Backup {
 
@@ -23,6 +27,49 @@ bool renameOver(const QString& from, const QString& to)
 {
     // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
     return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+// A database file holds its pages and nothing after them. Bytes past the last page are no part of
+// the database, but every exit would mirror them and every backup zip them: zeros alone are cut
+// off, anything else means the file was not written by the engine. Why it cannot be used, or empty.
+QString fitToPages(const QString& path)
+{
+    qint64 pages = 0;
+    qint64 pageSize = 0;
+    try {
+        Database db;
+        db.open(path);
+        pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+    } catch (const VbError&) {
+        return {};   // the database check names what is wrong with it
+    }
+    const qint64 length = pages * pageSize;
+    QFile file(path);
+    if (length <= 0 || file.size() <= length)
+        return {};
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(length))
+        return QStringLiteral("could not be read");
+    const qint64 extra = file.size() - length;
+    QByteArray chunk;
+    while (!file.atEnd()) {
+        chunk = file.read(1 << 20);
+        if (chunk.isEmpty())
+            return QStringLiteral("could not be read");
+        if (std::any_of(chunk.cbegin(), chunk.cend(), [](char c) { return c != 0; }))
+            return QStringLiteral("holds %1 bytes after its last page (%2 pages of %3 bytes): it is damaged or has been tampered with")
+                .arg(QLocale(QLocale::English).toString(extra), QLocale(QLocale::English).toString(pages),
+                     QLocale(QLocale::English).toString(pageSize));
+    }
+    if (!file.resize(length))
+        return QStringLiteral("could not be cut to its %1 pages").arg(QLocale(QLocale::English).toString(pages));
+    return {};
+}
+
+// The old file under a second name: a second link to it where the disk allows, else a copy.
+bool keepAside(const QString& file, const QString& as)
+{
+    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(as).constData()) == 0 || QFile::copy(file, as);
 }
 
 } // namespace
@@ -104,7 +151,10 @@ Outcome stageRestore(const QString& archive, const QString& stagingFolder, const
         return {code, unzip.GetLastMessage().trimmed()};
     }
     const QString path = QDir(stagingFolder).filePath(Entry);
-    if (const QString problem = tools.problem(path); !problem.isEmpty()) {
+    QString problem = fitToPages(path);
+    if (problem.isEmpty())
+        problem = tools.problem(path);
+    if (!problem.isEmpty()) {
         QDir(stagingFolder).removeRecursively();
         return {-1, QStringLiteral("The work.mdb in backup.zip ") + problem + u'.'};
     }
@@ -118,10 +168,11 @@ Outcome replaceDatabase(const QString& staged, const QString& database)
     const QString incoming = database + QStringLiteral(".restoring");
     const QString kept = database + QStringLiteral(".before-restore");
     QFile::remove(incoming);
-    if (!QFile::copy(staged, incoming))
+    // A staged copy on the same disk is moved, not copied: the database may be gigabytes.
+    if (!renameOver(staged, incoming) && !QFile::copy(staged, incoming))
         return {50, QStringLiteral("The restored database could not be written beside ") + database + u'.'};
     QFile::remove(kept);
-    if (QFileInfo::exists(database) && !QFile::copy(database, kept)) {
+    if (QFileInfo::exists(database) && !keepAside(database, kept)) {
         QFile::remove(incoming);
         return {50, QStringLiteral("A copy of the current database could not be kept, so nothing was changed.")};
     }

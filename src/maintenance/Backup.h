@@ -37,13 +37,14 @@ struct Outcome
 // backup left are removed first.
 Outcome makeArchive(const QString& database, const QString& archive, const QString& workFolder, const DatabaseTools& tools);
 
-// Takes "work.mdb" (and nothing else) out of `archive` into `stagingFolder` and checks it.
-// On success `staged` is the path of the checked copy; the installation folder is not touched.
+// Takes "work.mdb" (and nothing else) out of `archive` into `stagingFolder` and checks it; zeros
+// after its last page are cut off, other bytes there refuse it. On success `staged` is the path of
+// the checked copy; the installation folder is not touched.
 Outcome stageRestore(const QString& archive, const QString& stagingFolder, const DatabaseTools& tools, QString* staged);
 
-// Puts a staged copy in place of `database`: copied beside it, then renamed over it. The file it
-// replaces is kept as database + ".before-restore" until the new one is in place, then removed;
-// no journal of the old file is left beside the new one.
+// Puts a staged copy in place of `database`: moved (or copied, from another disk) beside it, then
+// renamed over it. The file it replaces is kept as database + ".before-restore" until the new one
+// is in place, then removed; no journal of the old file is left beside the new one.
 Outcome replaceDatabase(const QString& staged, const QString& database);
 
 } // namespace Backup

@@ -96,6 +96,15 @@ private:
         return db().scalar(QStringLiteral("SELECT %1 FROM KnowledgeBase WHERE ID = ?").arg(QLatin1String(column)), {id}).toString();
     }
 
+    // A key typed in the subject, then Save: what the body box shows is stored as it stands.
+    void saveAfterSubjectKey(Form41* f)
+    {
+        child<QTextEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+    }
+
     // The article window over `id`, as the list opens it, with a counter of the list's refills.
     Form41* article(qint64 id, int* reloads, const QString& search = QString())
     {
@@ -105,6 +114,9 @@ private:
         if (!f->load())
             return nullptr;
         f->show();
+        // A long body is filled in after the window shows; the tests work in it once it is whole.
+        if (!QTest::qWaitFor([f] { return !child<QPlainTextEdit>(f, "Text2")->isReadOnly(); }, 20000))
+            qWarning("the body was not filled in");
         return f;
     }
 
@@ -366,10 +378,7 @@ private Q_SLOTS:
         }
 
         // Only the subject changed: the body is stored as it was read.
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
-        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
-        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
+        saveAfterSubjectKey(f);
         QVERIFY(stored(id, "Knowledge") == body);
 
         // A key typed at the start, and one at the end of the box's first piece.
@@ -408,6 +417,124 @@ private Q_SLOTS:
             expectedAfter.remove(start, removed);
             QVERIFY(stored(id, "Knowledge") == expectedAfter);
         }
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
+    // A body of a megabyte shows its start at once and is filled in later, marked where the search
+    // found the term; a key typed before it is whole waits and lands where it was typed, and a
+    // save before then stores the article as it was.
+    void longBodyFilledIn()
+    {
+        QString body;
+        for (int i = 0; body.size() < (1 << 20); ++i)
+            body += QStringLiteral("Step %1: bleed the radiator valves.\r\n").arg(i);
+        body += QStringLiteral("The last step.");
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Radiators"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        auto* f = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
+        f->setRecordNumber(id);
+        f->setList({QStringLiteral("last step"), [] {}});
+        QVERIFY(f->load());
+        f->show();
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QVERIFY(doc->characterCount() < body.size() / 4);
+        QVERIFY(box->isReadOnly());
+        saveAfterSubjectKey(f);
+        QVERIFY(stored(id, "Knowledge") == body);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("Q"));
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isReadOnly(), 20000);
+        QTRY_COMPARE(doc->characterAt(0), QChar(u'Q'));
+        QCOMPARE(doc->characterCount() - 1, int(body.size() - body.count(u'\r') + 1));
+        QTextCursor last(doc);
+        last.setPosition(doc->characterCount() - 4);
+        QCOMPARE(last.charFormat().fontWeight(), int(QFont::Bold));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == u'Q' + body);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == body);
+    }
+
+    // Undo and redo in a body whose long paragraphs the box holds in pieces store what was typed
+    // and nothing else: the pieces' marks come back as marks, never as line breaks.
+    void undoInALongParagraph_data()
+    {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("change");   // what the stored body loses or gains: "", "-19" or "piece=>break"
+        QTest::newRow("none") << "" << "";
+        QTest::newRow("type and delete one character") << "mid;type;backspace" << "";
+        QTest::newRow("select all, Delete, undo") << "all;delete;undo" << "";
+        QTest::newRow("over a cut, Delete, undo") << "across;delete;undo" << "";
+        QTest::newRow("over a cut, Delete") << "across;delete" << "-19";
+        QTest::newRow("over a cut, Delete, undo, redo") << "across;delete;undo;redo" << "-19";
+        QTest::newRow("select all, Delete, undo, redo, undo") << "all;delete;undo;redo;undo" << "";
+        QTest::newRow("a piece emptied, Enter") << "piece;delete;enter" << "piece=>break";
+        QTest::newRow("a piece emptied, Enter, undo, undo") << "piece;delete;enter;undo;undo" << "";
+    }
+    void undoInALongParagraph()
+    {
+        QFETCH(QString, steps);
+        QFETCH(QString, change);
+        QString paragraph, second;
+        for (int i = 0; paragraph.size() < 12000; ++i)
+            paragraph += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+        for (int i = 0; second.size() < 6000; ++i)
+            second += QStringLiteral("Line %1 of the valve notes. ").arg(i);
+        const QString body = paragraph + QStringLiteral("\r\nA short one.\r\n") + second + QStringLiteral("The end.");
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        // Before the first cut the box's positions are the body's.
+        const int cut1 = doc->firstBlock().length() - 1;
+        const int cut2 = doc->firstBlock().next().position() + doc->firstBlock().next().length() - 1;
+        QVERIFY(cut1 < paragraph.size() && cut2 < paragraph.size());
+        box->setFocus();
+        const auto select = [box, doc](int from, int to) {
+            QTextCursor c(doc);
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            box->setTextCursor(c);
+        };
+        for (const QString& step : steps.split(u';', Qt::SkipEmptyParts)) {
+            if (step == QLatin1String("mid"))
+                select(cut1 + 7, cut1 + 7);
+            else if (step == QLatin1String("type"))
+                QTest::keyClicks(box, QStringLiteral("x"));
+            else if (step == QLatin1String("backspace"))
+                QTest::keyClick(box, Qt::Key_Backspace);
+            else if (step == QLatin1String("all"))
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            else if (step == QLatin1String("across"))
+                select(cut1 - 10, cut1 + 10);
+            else if (step == QLatin1String("piece"))
+                select(cut1 + 1, cut2);
+            else if (step == QLatin1String("delete"))
+                QTest::keyClick(box, Qt::Key_Delete);
+            else if (step == QLatin1String("enter"))
+                QTest::keyClick(box, Qt::Key_Return);
+            else if (step == QLatin1String("undo"))
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+            else if (step == QLatin1String("redo"))
+                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else
+                QFAIL(qPrintable(step));
+        }
+        QString expected = body;
+        if (change == QLatin1String("-19"))
+            expected.remove(cut1 - 10, 19);
+        else if (change == QLatin1String("piece=>break"))
+            expected.replace(cut1, cut2 - 1 - cut1, QStringLiteral("\r\n"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        const QString now = stored(id, "Knowledge");
+        QCOMPARE(now.count(u'\n'), expected.count(u'\n'));
+        QCOMPARE(now.size(), expected.size());
+        QVERIFY(now == expected);
         dialogs().answer(MsgAnswer::vbNo);
     }
 

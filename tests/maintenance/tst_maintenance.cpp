@@ -73,6 +73,22 @@ void rawArchive(const QString& path, const QList<QPair<QByteArray, QString>>& fi
     QVERIFY(zip_close(za) == 0);
 }
 
+// A consistent copy of the database with `tail` after its pages, as a damaged or tampered backup holds it.
+QString paddedCopy(const QString& database, const QByteArray& tail)
+{
+    const QString copy = database + QStringLiteral(".padded");
+    QFile::remove(copy);
+    {
+        Database source;
+        source.open(database);
+        source.backupTo(copy);
+    }
+    QFile f(copy);
+    if (!f.open(QIODevice::Append) || f.write(tail) != tail.size())
+        qFatal("the padded copy could not be written");
+    return copy;
+}
+
 struct KeyPair
 {
     QByteArray pk, sk;
@@ -189,6 +205,7 @@ private Q_SLOTS:
         QTest::newRow("not a database") << "notdb";
         QTest::newRow("an entry outside beside work.mdb") << "beside";
         QTest::newRow("larger than the disk") << "big";
+        QTest::newRow("other bytes after its pages") << "tail";
     }
     void restoreRefuses()
     {
@@ -206,6 +223,8 @@ private Q_SLOTS:
             rawArchive(archive(), {{"work.mdb", text}});
         else if (kind == QLatin1String("beside"))
             rawArchive(archive(), {{"work.mdb", work}, {"../x", text}});
+        else if (kind == QLatin1String("tail"))
+            rawArchive(archive(), {{"work.mdb", paddedCopy(work, QByteArray(70000, '\0') + "not a page")}});
         else if (kind != QLatin1String("missing"))
             rawArchive(archive(), {{"work.mdb", work}});
         if (kind == QLatin1String("corrupt") || kind == QLatin1String("truncated")) {
@@ -234,6 +253,8 @@ private Q_SLOTS:
                      qPrintable(dialogs().lastText()));
         if (kind == QLatin1String("big"))
             QVERIFY2(dialogs().lastText().contains(QStringLiteral("the disk is full")), qPrintable(dialogs().lastText()));
+        if (kind == QLatin1String("tail"))
+            QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds 70,010 bytes after its last page")), qPrintable(dialogs().lastText()));
         QVERIFY(!Program::ended());
         QCOMPARE(readFile(work), before);
         QVERIFY(main->conn.isOpen());
@@ -241,6 +262,28 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(QDir(fixture().folder()).filePath(QStringLiteral("../work.mdb"))));
         QVERIFY(WindowRegistry::instance().isLoaded(QStringLiteral("frmChooseBackupDrive")));
         noUnexpectedBoxes();
+    }
+
+    // Zeros after the last page are no part of the database: the restored file ends with its pages.
+    void restoreCutsZerosAfterThePages()
+    {
+        Form1* main = startWithDestination();
+        QVERIFY(main);
+        const QString work = fixture().file(QStringLiteral("work.mdb"));
+        const QString padded = paddedCopy(work, QByteArray(3 << 20, '\0'));
+        const qint64 pages = QFileInfo(padded).size() - (3 << 20);
+        rawArchive(archive(), {{"work.mdb", padded}});
+        main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 10"));
+        dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
+        trigger("mnuRestore");
+        QCOMPARE(dialogs().lastText(), QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."));
+        QCOMPARE(QFileInfo(work).size(), pages);
+        QCOMPARE(orders(work), 25LL);
+        Database restored;
+        restored.open(work);
+        QCOMPARE(restored.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+        QCOMPARE(restored.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * restored.scalar(QStringLiteral("PRAGMA page_size")).toLongLong(),
+                 pages);
     }
 
     // The archive is written under its partial name: while the zip run writes, backup.zip is
@@ -267,20 +310,42 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_destination).entryList({QStringLiteral("backup.zip.part*")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
-    // A failed backup keeps the last good archive and its date.
+    // A failed backup keeps the last good archive whole, and its date: one at a destination that
+    // is gone, and one whose zip run stops midway over the archive of an earlier backup.
+    void failedBackupKeepsTheArchive_data()
+    {
+        QTest::addColumn<bool>("missingFolder");
+        QTest::newRow("destination gone") << true;
+        QTest::newRow("zip run stopped over the archive") << false;
+    }
     void failedBackupKeepsTheArchive()
     {
+        QFETCH(bool, missingFolder);
         Form1* main = startWithDestination();
         QVERIFY(main);
-        writeFile(archive(), "the last good backup");
-        Settings::put(CommonKeys::BackupDrive, QDir(m_destination).filePath(QStringLiteral("no/such/folder")));
         dialogs().answer(MsgAnswer::vbOK);
         trigger("mnuBackup");
+        QCOMPARE(dialogs().lastText(), QStringLiteral("BackUp is Complete."));
+        const QByteArray lastGood = readFile(archive());
+        QVERIFY(!lastGood.isEmpty());
+        Settings::put(CommonKeys::BackUpDate, QStringLiteral("12/01/2026"));
+        addOrders(main->conn, 100, 5);
+
+        int calls = 0;
+        if (missingFolder)
+            Settings::put(CommonKeys::BackupDrive, QDir(m_destination).filePath(QStringLiteral("no/such/folder")));
+        else
+            CodeModule::watchZipForTests([&calls] { return ++calls < 2; });
+        dialogs().answer(MsgAnswer::vbOK);
+        trigger("mnuBackup");
+        CodeModule::watchZipForTests({});
+        QVERIFY(missingFolder || calls >= 2);
         const QStringList texts = dialogs().texts();
         QVERIFY(texts.at(texts.size() - 2).startsWith(QStringLiteral("The BackUp drive reported and error.")));
         QVERIFY(texts.last().startsWith(QStringLiteral("BackUp has Failed.")));
-        QCOMPARE(readFile(archive()), QByteArrayLiteral("the last good backup"));
-        QCOMPARE(Settings::get(CommonKeys::BackUpDate), QStringLiteral("Never"));
+        QCOMPARE(readFile(archive()), lastGood);
+        QCOMPARE(QDir(m_destination).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("backup.zip")});
+        QCOMPARE(Settings::get(CommonKeys::BackUpDate), QStringLiteral("12/01/2026"));
     }
 
     // work.mdb held by another program is named as in use, not as a damaged file or a disk error.

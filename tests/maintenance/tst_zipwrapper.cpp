@@ -353,6 +353,31 @@ private Q_SLOTS:
         QCOMPARE(code, wantCode);
     }
 
+    // Only a bare line feed gains a carriage return: CR LF ends stay as they are, also where the
+    // pair falls across two reads of the entry.
+    void convertCRtoCRLF_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("extracted");
+        QTest::newRow("LF ends") << QByteArray("a\nb\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("CR LF ends") << QByteArray("a\r\nb\r\n") << QByteArray("a\r\nb\r\n");
+        QTest::newRow("both, and an empty line") << QByteArray("a\r\n\nb\n\r\n") << QByteArray("a\r\n\r\nb\r\n\r\n");
+        const QByteArray read(65535, 'x');
+        QTest::newRow("CR LF across two reads") << read + "\r\ny\n" << read + "\r\ny\r\n";
+    }
+    void convertCRtoCRLF()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, extracted);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("text.zip"));
+        rawArchive(archive, {{"notes.txt", stored}});
+        CGUnzipFiles un;
+        un.setConvertCRtoCRLF(true);
+        QCOMPARE(un.Unzip(archive, dir.path()), 0L);
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("notes.txt"))), extracted);
+    }
+
     // The password of an encrypted entry is asked once a run; an empty answer skips the
     // encrypted entries and asks no more in that run, and the next run asks again.
     void password()
