@@ -116,24 +116,30 @@ private Q_SLOTS:
         }
     }
 
-    // What an updater killed between two renames left: only the old program's spare name and the
-    // download. It is put back first, then the update goes through or back as usual.
+    // What an updater killed between two renames left: only the old program's spare name, with
+    // or without the download. It is put back first, then the update goes through or back.
     void onlyTheOldCopyLeft_data()
     {
-        QTest::addColumn<bool>("newComesUp");
-        QTest::newRow("new comes up") << true;
-        QTest::newRow("new ends at once") << false;
+        QTest::addColumn<QString>("update");   // what the download does: "up", "exit", or "" for none
+        QTest::addColumn<QByteArray>("program");
+        QTest::newRow("new comes up") << "up" << QByteArray("new");
+        QTest::newRow("new ends at once") << "exit" << QByteArray("old");
+        QTest::newRow("no download") << "" << QByteArray("old");
     }
     void onlyTheOldCopyLeft()
     {
-        QFETCH(bool, newComesUp);
+        QFETCH(QString, update);
+        QFETCH(QByteArray, program);
         script(QStringLiteral("Tickwell.exe.old"), "old");
-        script(QStringLiteral("TickwellTemp.exe"), "new", newComesUp ? holdsLock(4) : QByteArray("exit 1\n"));
-        QCOMPARE(runUpdater(), newComesUp ? 0 : 1);
-        const QByteArray expected = newComesUp ? "new" : "old";
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + expected)));
-        QTRY_COMPARE_WITH_TIMEOUT(events().last(), expected, 10000);
+        if (!update.isEmpty())
+            script(QStringLiteral("TickwellTemp.exe"), "new", update == QLatin1String("up") ? holdsLock(4) : QByteArray("exit 1\n"));
+        QCOMPARE(runUpdater(), update == QLatin1String("exit") ? 1 : 0);
+        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + program)));
         QVERIFY(!QFile::exists(file(QStringLiteral("Tickwell.exe.old"))));
+        if (update.isEmpty())
+            QVERIFY(readFile(m_events).isEmpty());
+        else
+            QTRY_COMPARE_WITH_TIMEOUT(events().last(), program, 10000);
     }
 
     // The reason comes before the program that stays is started, and the updater has ended by

@@ -164,7 +164,8 @@ bool lockFolder(const QString& folder, const QDeadlineTimer& deadline, QString* 
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(QDir::toNativeSeparators(path), fd < 0 ? systemText() : QStringLiteral("not a file"));
+        *why = QStringLiteral("%1 cannot be used as the update lock (%2).")
+                   .arg(QDir::toNativeSeparators(path), fd < 0 ? systemText() : QStringLiteral("not a file"));
         return false;
     }
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -205,7 +206,9 @@ int main(int argc, char** argv)
         QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
         return true;
     };
-    if (nothingWaiting())
+    // Only the old program's spare name left: it goes back even with no update waiting.
+    auto repairDue = [&] { return !QFileInfo::exists(program) && QFileInfo(old).isFile(); };
+    if (!repairDue() && nothingWaiting())
         return 0;
     const QString notInstalled = QStringLiteral("The update of Velmora Software was not installed: ");
     // The reason first, answered before the program that stays starts and takes the screen.
@@ -220,7 +223,7 @@ int main(int argc, char** argv)
     QString why;
     if (!lockFolder(folder, QDeadlineTimer((waitSeconds + startSeconds + 10) * 1000), &why))
         return failed(why + QStringLiteral(" Run the Web Update again later."), false);
-    if (nothingWaiting())
+    if (!repairDue() && nothingWaiting())
         return 0;
 
     // The program holds this lock while it runs; it comes free when it has ended, however it ended.
@@ -228,7 +231,8 @@ int main(int argc, char** argv)
     const QDeadlineTimer deadline(waitSeconds * 1000);
     while (!lock.tryAcquire()) {
         if (deadline.hasExpired())
-            return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update again.")
+            return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
+                                         "again.")
                               .arg(waitSeconds),
                           false);
         QThread::msleep(200);
@@ -263,7 +267,8 @@ int main(int argc, char** argv)
 
     const bool madeOld = current.exists;
     if (madeOld && !keepOld(program, old, &why))
-        return failed(QStringLiteral("%1 could not be kept as %2 (%3).").arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(old), why),
+        return failed(QStringLiteral("%1 could not be kept as %2 (%3).")
+                          .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(old), why),
                       true);
     faultPoint("kept");
     if (!renameOver(update, program, &why)) {
@@ -280,7 +285,8 @@ int main(int argc, char** argv)
         if (!madeOld)
             return failed(what + QStringLiteral(" There was no old program to put back: reinstall Velmora Software."), false);
         if (!renameOver(old, program, &why))
-            return failed(what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why), false);
+            return failed(what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why),
+                          false);
         return failed(what + QStringLiteral(" The old version was put back."), true);
     };
     qint64 pid = 0;
