@@ -62,8 +62,11 @@ struct Release
 
 // The release the manifest describes, when its signature holds and it reads as one; else the reason.
 std::optional<Release> verifyRelease(const QByteArray& manifest, const QByteArray& signature, QString* reason);
-// Empty when `bytes` are the release's file `name`; else why not.
+// Empty when `bytes` (or bytes of that size and SHA-256) are the release's file `name`; else why not.
 QString checkFile(const Release& release, const QString& name, const QByteArray& bytes);
+QString checkFile(const Release& release, const QString& name, qint64 size, const QByteArray& sha256);
+// The signed size of `name`, the most its fetch may bring; nothing when the release lacks it.
+std::optional<qint64> signedSize(const Release& release, const QString& name);
 QByteArray sha256Hex(const QByteArray& bytes);
 
 // The files a check fetches into the installation folder, in order; program files are verified.
@@ -82,7 +85,8 @@ inline constexpr File SupportFiles[] = {
 inline constexpr File NewProgram{"/Tickwell.exe", "TickwellTemp.exe", true};
 
 // Writes `bytes` to `path` in one step (a temporary file renamed over it): the old file stays
-// whole until the new one is complete. A program file is made executable.
+// whole until the new one is complete, and a link in its place is refused. A program file is
+// made executable.
 bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason);
 
 } // namespace WebUpdate
