@@ -83,7 +83,9 @@ private Q_SLOTS:
             QCOMPARE(bytesOf(outside), QByteArray("keep me"));
         QVERIFY(QFileInfo(name).isSymLink());
         // No temporary file is left behind.
-        QCOMPARE(names(), dangling ? QStringList{QStringLiteral("UnitNumber.txt")} : QStringList({QStringLiteral("UnitNumber.txt"), QStringLiteral("profile")}));
+        const QStringList left = dangling ? QStringList{QStringLiteral("UnitNumber.txt")}
+                                          : QStringList({QStringLiteral("UnitNumber.txt"), QStringLiteral("profile")});
+        QCOMPARE(names(), left);
     }
 
     // The file's second name (a hard link) is not written through: the name gets a file of its
