@@ -298,9 +298,9 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         } catch (const VbError& e) {
             wait.release();
             Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason() + QStringLiteral("\r\n\r\n")
-                                           + afterFailedSave(m_main.conn, QStringLiteral("Nothing was stored. The work order is still on the "
-                                                                                         "screen: click Update Record to try again, or "
-                                                                                         "Cancel to drop it.")),
+                                           + afterFailedSave(m_main.conn,
+                                                             QStringLiteral("Nothing was stored. The work order is still on the screen: "
+                                                                            "click Update Record to try again, or Cancel to drop it.")),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
             return false;
         }
@@ -334,8 +334,9 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
                 return noRecord();
             Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
                                            + e.reason() + QStringLiteral("\r\n\r\n")
-                                           + afterFailedSave(m_main.conn, QStringLiteral("Nothing was changed. Your changes are still on the "
-                                                                                         "screen: click Update Record to try again.")),
+                                           + afterFailedSave(m_main.conn,
+                                                             QStringLiteral("Nothing was changed. Your changes are still on the screen: "
+                                                                            "click Update Record to try again.")),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
             return false;
         }
