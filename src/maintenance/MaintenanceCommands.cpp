@@ -29,6 +29,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 #include <thread>
@@ -401,14 +402,15 @@ MaintenanceCommands::Fetched MaintenanceCommands::fetchProgram(const WebUpdate::
     try {
         NoFollow::Replacement replacement(target);
         Downloader::Result got;
-        const Fetched fetched = fetch(file.path, *size, nullptr, reason, [&replacement](const char* bytes, qint64 count) {
+        const auto toFile = [&replacement](const char* bytes, qint64 count) {
             try {
                 replacement.write(bytes, count);
                 return QString();
             } catch (const VbError& e) {
                 return e.reason();
             }
-        }, &got);
+        };
+        const Fetched fetched = fetch(file.path, std::min(*size, WebUpdate::ProgramCap), nullptr, reason, toFile, &got);
         if (fetched != Fetched::Ok) {
             if (got.tooLarge)
                 *reason = QStringLiteral("%1 from the server is larger than the %2 bytes of the signed release %3 and was not used.")

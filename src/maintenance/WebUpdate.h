@@ -41,8 +41,8 @@ QByteArray trustedKey();
 void trustKeyForTests(const QByteArray& publicKey);   // empty: the built-in key again
 bool verify(const QByteArray& data, const QByteArray& signature);
 
-// The most a fetch may bring: a program is well above the size of a release with its symbols;
-// the text files are small.
+// The most a fetch may bring: a program no more than its signed size and never above this, well
+// above the size of a release with its symbols; the text files are small.
 inline constexpr qint64 ProgramCap = 512LL * 1024 * 1024;
 inline constexpr qint64 TextCap = 4LL * 1024 * 1024;
 

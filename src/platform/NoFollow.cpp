@@ -62,9 +62,10 @@ Replacement::Replacement(const QString& target)
     }
     if (m_fd < 0)
         failAccess(target, QStringLiteral("no file of its own could be made beside it"));
-    // Others of a shared folder keep the rights they had on the file.
+    // Others of a shared folder keep the rights they had on the file; never a set-id bit,
+    // which would make a file of this user's run as this user for anyone.
     if (exists)
-        ::fchmod(m_fd, st.st_mode & 07777);
+        ::fchmod(m_fd, st.st_mode & 0777);
 }
 
 Replacement::~Replacement()
@@ -105,7 +106,7 @@ void Replacement::commit(bool executable)
     if (executable) {
         struct stat st {};
         if (::fstat(m_fd, &st) == 0)
-            ::fchmod(m_fd, (st.st_mode & 07777) | S_IXUSR | S_IXGRP | S_IXOTH);
+            ::fchmod(m_fd, (st.st_mode & 0777) | S_IXUSR | S_IXGRP | S_IXOTH);
     }
     if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
         const QString why = systemText(errno);

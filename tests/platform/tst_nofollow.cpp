@@ -103,6 +103,11 @@ private Q_SLOTS:
         struct stat st {};
         QCOMPARE(::stat(QFile::encodeName(name).constData(), &st), 0);
         QCOMPARE(st.st_mode & 0777, mode_t(0660));
+        // A set-id bit someone put on the old file is not carried over.
+        QCOMPARE(::chmod(QFile::encodeName(name).constData(), 04775), 0);
+        NoFollow::replace(name, "newer");
+        QCOMPARE(::stat(QFile::encodeName(name).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, mode_t(0775));
         NoFollow::replace(m_dir.filePath(QStringLiteral("fresh.exe")), "#!/bin/sh\n", true);
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("fresh.exe"))).isExecutable());
     }
