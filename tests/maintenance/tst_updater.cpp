@@ -2,6 +2,7 @@
 // finding what an earlier one left. Stand-in programs write what they are to an events file,
 // which also takes the updater's reasons, so the file shows what happened in which order.
 #include "platform/ui/SingleInstance.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,16 +12,6 @@
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestUpdater final : public QObject
 {
@@ -32,7 +23,7 @@ private:
     std::unique_ptr<SingleInstance> m_running;   // the program that is being updated
 
     QString file(const QString& name) const { return QDir(m_folder).filePath(name); }
-    QList<QByteArray> events() const { return readFile(m_events).trimmed().split('\n'); }
+    QList<QByteArray> events() const { return bytesOf(m_events).trimmed().split('\n'); }
 
     void script(const QString& name, const QByteArray& word, const QByteArray& then = QByteArray())
     {
@@ -101,18 +92,18 @@ private Q_SLOTS:
         script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(4));
         QCOMPARE(runUpdater(fault), -2);
         QVERIFY(QFileInfo(file(QStringLiteral("Tickwell.exe"))).isExecutable());
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + program)));
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe.old"))).contains("echo old"));
+        QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + program)));
+        QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe.old"))).contains("echo old"));
 
         QCOMPARE(runUpdater(), 0);
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains("echo new"));
+        QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains("echo new"));
         QVERIFY(!QFile::exists(file(QStringLiteral("TickwellTemp.exe"))));
         if (fault == QLatin1String("kept")) {
             QCOMPARE(events(), QList<QByteArray>{"new"});
             QVERIFY(!QFile::exists(file(QStringLiteral("Tickwell.exe.old"))));
         } else {
-            QVERIFY(readFile(m_events).isEmpty());   // nothing waiting: nothing started, nothing said
-            QVERIFY(readFile(file(QStringLiteral("Tickwell.exe.old"))).contains("echo old"));
+            QVERIFY(bytesOf(m_events).isEmpty());   // nothing waiting: nothing started, nothing said
+            QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe.old"))).contains("echo old"));
         }
     }
 
@@ -134,10 +125,10 @@ private Q_SLOTS:
         if (!update.isEmpty())
             script(QStringLiteral("TickwellTemp.exe"), "new", update == QLatin1String("up") ? holdsLock(4) : QByteArray("exit 1\n"));
         QCOMPARE(runUpdater(), update == QLatin1String("exit") ? 1 : 0);
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + program)));
+        QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains(QByteArray("echo " + program)));
         QVERIFY(!QFile::exists(file(QStringLiteral("Tickwell.exe.old"))));
         if (update.isEmpty())
-            QVERIFY(readFile(m_events).isEmpty());
+            QVERIFY(bytesOf(m_events).isEmpty());
         else
             QTRY_COMPARE_WITH_TIMEOUT(events().last(), program, 10000);
     }
@@ -171,7 +162,7 @@ private Q_SLOTS:
         m_running.reset();
         QVERIFY(first->waitForFinished(40000) && second->waitForFinished(40000));
         QCOMPARE(first->exitCode() + second->exitCode(), 1);
-        QVERIFY(readFile(file(QStringLiteral("Tickwell.exe"))).contains("echo old"));
+        QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains("echo old"));
         QVERIFY(!QFile::exists(file(QStringLiteral("TickwellTemp.exe"))));
         QVERIFY(!QFile::exists(file(QStringLiteral("Tickwell.exe.old"))));
         QTRY_COMPARE_WITH_TIMEOUT(events().size(), 3, 10000);
