@@ -119,7 +119,9 @@ Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& 
         const Check c = check(live, name);
         if (!c.unusable()) {
             // Sound but not copied: the mirror is behind, which the next start tells.
-            noteRefusal(name, c.sound() ? QStringLiteral("the copy could not be made (%1)").arg(why) : QStringLiteral("it ") + c.reason);
+            const QString notMade =
+                QStringLiteral("the copy could not be made") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+            noteRefusal(name, c.sound() ? notMade : QStringLiteral("it ") + c.reason);
             return Outcome::Skipped;
         }
         noteRefusal(name, QStringLiteral("it ") + c.reason);

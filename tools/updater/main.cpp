@@ -168,6 +168,9 @@ bool lockFolder(const QString& folder, const QDeadlineTimer& deadline, QString* 
                    .arg(QDir::toNativeSeparators(path), fd < 0 ? systemText() : QStringLiteral("not a file"));
         return false;
     }
+    // Made here: readable by the folder's other users, whatever this user's mask.
+    if (st.st_uid == ::geteuid())
+        ::fchmod(fd, 0644);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             *why = QStringLiteral("%1 cannot be locked (%2).").arg(QDir::toNativeSeparators(path), systemText());
@@ -222,7 +225,7 @@ int main(int argc, char** argv)
     // A second updater waits here until the first one has finished its check.
     QString why;
     if (!lockFolder(folder, QDeadlineTimer((waitSeconds + startSeconds + 10) * 1000), &why))
-        return failed(why + QStringLiteral(" Run the Web Update again later."), false);
+        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
     if (!repairDue() && nothingWaiting())
         return 0;
 
