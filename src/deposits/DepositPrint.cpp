@@ -4,6 +4,7 @@
 #include "common/printing/PagePrint.h"
 #include "common/reports/ShowPrinter.h"
 #include "platform/AnsiText.h"
+#include "platform/NoFollow.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
@@ -47,7 +48,9 @@ QString copyPath(const QString& folder, const QString& residentName, const QStri
     const QString stem = file.chopped(4);
     for (int n = 1;; ++n) {
         const QString path = folder + u'/' + (n == 1 ? file : stem + QStringLiteral(" (%1).txt").arg(n));
-        if (!QFileInfo::exists(path))
+        // A link under the name is the writer's to refuse, with its message: it is neither
+        // read nor passed over for the next free name.
+        if (!QFileInfo::exists(path) || NoFollow::isLink(path))
             return path;
         try {
             if (copyIsFor(AnsiText::readLines(path), residentName, tenantCode))

@@ -7,6 +7,7 @@
 #include "maintenance/ZipWrapper.h"
 #include "maintenance/frmChooseBackupDrive.h"
 #include "platform/Environment.h"
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -28,6 +29,7 @@
 #include <QProgressDialog>
 #include <QTimer>
 
+#include <algorithm>
 #include <optional>
 
 #include <thread>
@@ -359,12 +361,16 @@ void MaintenanceCommands::mnuChangeBackupDrive_Click()
 
 // ---- web update --------------------------------------------------------------------------------
 
-MaintenanceCommands::Fetched MaintenanceCommands::fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason)
+MaintenanceCommands::Fetched MaintenanceCommands::fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason,
+                                                        const Downloader::Sink& sink, Downloader::Result* got)
 {
-    const Downloader::Result r = m_downloader.get(Settings::get(CommonKeys::MakerWebAddress), QString::fromLatin1(path), cap);
+    Downloader::Result r = m_downloader.get(Settings::get(CommonKeys::MakerWebAddress), QString::fromLatin1(path), cap, sink);
     m_badAddress = r.badAddress;
+    if (got)
+        *got = r;
     if (r.ok) {
-        *bytes = r.body;
+        if (bytes)
+            *bytes = std::move(r.body);
         return Fetched::Ok;
     }
     *reason = r.reason;
@@ -381,6 +387,47 @@ MaintenanceCommands::Fetched MaintenanceCommands::fetch(const char* path, qint64
         Dialogs::instance().msgBox(QStringLiteral("Your firewall has blocked Velmora Software from accessing the internet"),
                                    MsgButtons::OKOnly, MsgIcon::None, Program::title());
     return Fetched::Stopped;
+}
+
+MaintenanceCommands::Fetched MaintenanceCommands::fetchProgram(const WebUpdate::File& file, const WebUpdate::Release& release,
+                                                               QString* reason)
+{
+    const QString name = file.stored == WebUpdate::NewProgram.stored ? QStringLiteral("Tickwell.exe") : QString::fromLatin1(file.stored);
+    const std::optional<qint64> size = WebUpdate::signedSize(release, name);
+    if (!size) {
+        *reason = WebUpdate::checkFile(release, name, 0, {});
+        return Fetched::Failed;
+    }
+    const QString target = Environment::installFile(QString::fromLatin1(file.stored));
+    try {
+        NoFollow::Replacement replacement(target);
+        Downloader::Result got;
+        const auto toFile = [&replacement](const char* bytes, qint64 count) {
+            try {
+                replacement.write(bytes, count);
+                return QString();
+            } catch (const VbError& e) {
+                return e.reason();
+            }
+        };
+        const Fetched fetched = fetch(file.path, std::min(*size, WebUpdate::ProgramCap), nullptr, reason, toFile, &got);
+        if (fetched != Fetched::Ok) {
+            if (got.tooLarge)
+                *reason = QStringLiteral("%1 from the server is larger than the %2 bytes of the signed release %3 and was not used.")
+                              .arg(name)
+                              .arg(*size)
+                              .arg(release.version.text());
+            return fetched;
+        }
+        *reason = WebUpdate::checkFile(release, name, got.size, got.sha256);
+        if (!reason->isEmpty())
+            return Fetched::Failed;
+        replacement.commit(true);
+        return Fetched::Ok;
+    } catch (const VbError& e) {
+        *reason = QStringLiteral("%1 could not be written: %2").arg(target, e.reason());
+        return Fetched::Failed;
+    }
 }
 
 void MaintenanceCommands::webUpdateEnded(bool unlock)
@@ -475,26 +522,27 @@ void MaintenanceCommands::mnuWebUpdate_Click()
     // failed is left as it was.
     QStringList notRefreshed;
     for (const WebUpdate::File& f : WebUpdate::SupportFiles) {
-        QByteArray bytes;
         QString reason;
-        const Fetched got = fetch(f.path, f.program ? WebUpdate::ProgramCap : WebUpdate::TextCap, &bytes, &reason);
+        Fetched got = Fetched::Failed;
+        if (!f.program) {
+            QByteArray bytes;
+            got = fetch(f.path, WebUpdate::TextCap, &bytes, &reason);
+            if (got == Fetched::Ok && !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, false, &reason))
+                got = Fetched::Failed;
+        } else if (!release) {
+            reason = releaseReason;
+        } else if (WebUpdate::compare(release->version.text(), running) == WebUpdate::Compare::Newer
+                   || release->version.text() == running.text()) {
+            got = fetchProgram(f, *release, &reason);
+        } else {
+            reason = QStringLiteral("%1 of the older release %2 was not used.").arg(QString::fromLatin1(f.stored), release->version.text());
+        }
         if (got == Fetched::Stopped) {
             wait.release();
             webUpdateEnded(false);
             return;
         }
-        bool usable = got == Fetched::Ok;
-        if (usable && f.program) {
-            if (!release)
-                reason = releaseReason;
-            else if (WebUpdate::compare(release->version.text(), running) == WebUpdate::Compare::Newer
-                     || release->version.text() == running.text())
-                reason = WebUpdate::checkFile(*release, QString::fromLatin1(f.stored), bytes);
-            else
-                reason = QStringLiteral("%1 of the older release %2 was not used.").arg(QString::fromLatin1(f.stored), release->version.text());
-            usable = release && reason.isEmpty();
-        }
-        if (!usable || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, f.program, &reason))
+        if (got != Fetched::Ok)
             notRefreshed << reason;
     }
     const QString notRefreshedNote = notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ');
@@ -548,34 +596,27 @@ void MaintenanceCommands::mnuWebUpdate_Click()
         progress->setText(QStringLiteral("DOWNLOADING"));
         progress->show();
     }
-    QByteArray program;
     QString reason;
     {
         const Widgets::WaitCursor downloading;
-        const Fetched got = fetch(WebUpdate::NewProgram.path, WebUpdate::ProgramCap, &program, &reason);
+        Fetched got = Fetched::Failed;
+        if (!release) {
+            reason = releaseReason;
+        } else if (WebUpdate::compare(release->version.text(), running) != WebUpdate::Compare::Newer) {
+            reason = QStringLiteral("The signed release on the server is %1, not newer than this program's %2: an older version is "
+                                    "not installed over a newer one.")
+                         .arg(release->version.text(), running.text());
+        } else if (release->version.text() != WebUpdate::parseVersion(versionText)->text()) {
+            reason = QStringLiteral("The server announces version %1 but its signed release is %2, so it was not used.")
+                         .arg(versionText, release->version.text());
+        } else {
+            got = fetchProgram(WebUpdate::NewProgram, *release, &reason);
+        }
         if (got == Fetched::Stopped) {
             webUpdateEnded(true);
             return;
         }
-        bool usable = got == Fetched::Ok;
-        if (usable && !release) {
-            reason = releaseReason;
-            usable = false;
-        } else if (usable && WebUpdate::compare(release->version.text(), running) != WebUpdate::Compare::Newer) {
-            reason = QStringLiteral("The signed release on the server is %1, not newer than this program's %2: an older version is "
-                                    "not installed over a newer one.")
-                         .arg(release->version.text(), running.text());
-            usable = false;
-        } else if (usable && release->version.text() != WebUpdate::parseVersion(versionText)->text()) {
-            reason = QStringLiteral("The server announces version %1 but its signed release is %2, so it was not used.")
-                         .arg(versionText, release->version.text());
-            usable = false;
-        } else if (usable) {
-            reason = WebUpdate::checkFile(*release, QStringLiteral("Tickwell.exe"), program);
-            usable = reason.isEmpty();
-        }
-        if (!usable || !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(WebUpdate::NewProgram.stored)), program, true,
-                                             &reason)) {
+        if (got != Fetched::Ok) {
             if (progress)
                 progress->hide();
             webUpdateEnded(true);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maintenance/Backup.h"
+#include "maintenance/WebUpdate.h"
 #include "platform/Downloader.h"
 
 #include <QObject>
@@ -53,7 +54,12 @@ private:
     enum class Fetched { Ok, Failed, Stopped };
     // A fetch of the web update. A time-out or a refused connection is told here (Stopped), as is
     // a fetch cancelled by the program's end (quietly); else the reason of a failure is kept.
-    Fetched fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason);
+    // With a sink, the body goes there and `got` tells its size and hash.
+    Fetched fetch(const char* path, qint64 cap, QByteArray* bytes, QString* reason, const Downloader::Sink& sink = {},
+                  Downloader::Result* got = nullptr);
+    // A program file of the signed release into the installation folder: fetched no further than
+    // its signed size, hashed as it comes, and put in place only when it is the signed file.
+    Fetched fetchProgram(const WebUpdate::File& file, const WebUpdate::Release& release, QString* reason);
     void webUpdateEnded(bool unlock);
 
     MainContext& m_main;

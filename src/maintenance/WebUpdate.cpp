@@ -1,9 +1,10 @@
 #include "maintenance/WebUpdate.h"
 
 #include "common/Program.h"
+#include "platform/NoFollow.h"
+#include "platform/VbError.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <sodium.h>
@@ -144,25 +145,37 @@ std::optional<Release> verifyRelease(const QByteArray& manifest, const QByteArra
 
 QString checkFile(const Release& release, const QString& name, const QByteArray& bytes)
 {
+    return checkFile(release, name, bytes.size(), sha256Hex(bytes));
+}
+
+QString checkFile(const Release& release, const QString& name, qint64 size, const QByteArray& sha256)
+{
     const auto it = release.files.constFind(name);
     if (it == release.files.cend())
         return QStringLiteral("%1 is not part of the signed release %2 and was not used.").arg(name, release.version.text());
-    if (it->size != bytes.size() || sha256Hex(bytes) != it->sha256)
+    if (it->size != size || sha256 != it->sha256)
         return QStringLiteral("%1 from the server is not the file of the signed release %2 and was not used.").arg(name, release.version.text());
     return {};
 }
 
+std::optional<qint64> signedSize(const Release& release, const QString& name)
+{
+    const auto it = release.files.constFind(name);
+    if (it == release.files.cend())
+        return std::nullopt;
+    return it->size;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    try {
+        NoFollow::replace(path, bytes, program);
+        return true;
+    } catch (const VbError& e) {
         if (reason)
-            *reason = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
+            *reason = QStringLiteral("%1 could not be written: %2").arg(path, e.reason());
         return false;
     }
-    if (program)
-        QFile::setPermissions(path, QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-    return true;
 }
 
 } // namespace WebUpdate

@@ -41,8 +41,8 @@ QByteArray trustedKey();
 void trustKeyForTests(const QByteArray& publicKey);   // empty: the built-in key again
 bool verify(const QByteArray& data, const QByteArray& signature);
 
-// The most a fetch may bring: a program is well above the size of a release with its symbols;
-// the text files are small.
+// The most a fetch may bring: a program no more than its signed size and never above this, well
+// above the size of a release with its symbols; the text files are small.
 inline constexpr qint64 ProgramCap = 512LL * 1024 * 1024;
 inline constexpr qint64 TextCap = 4LL * 1024 * 1024;
 
@@ -62,8 +62,11 @@ struct Release
 
 // The release the manifest describes, when its signature holds and it reads as one; else the reason.
 std::optional<Release> verifyRelease(const QByteArray& manifest, const QByteArray& signature, QString* reason);
-// Empty when `bytes` are the release's file `name`; else why not.
+// Empty when `bytes` (or bytes of that size and SHA-256) are the release's file `name`; else why not.
 QString checkFile(const Release& release, const QString& name, const QByteArray& bytes);
+QString checkFile(const Release& release, const QString& name, qint64 size, const QByteArray& sha256);
+// The signed size of `name`, the most its fetch may bring; nothing when the release lacks it.
+std::optional<qint64> signedSize(const Release& release, const QString& name);
 QByteArray sha256Hex(const QByteArray& bytes);
 
 // The files a check fetches into the installation folder, in order; program files are verified.
@@ -82,7 +85,8 @@ inline constexpr File SupportFiles[] = {
 inline constexpr File NewProgram{"/Tickwell.exe", "TickwellTemp.exe", true};
 
 // Writes `bytes` to `path` in one step (a temporary file renamed over it): the old file stays
-// whole until the new one is complete. A program file is made executable.
+// whole until the new one is complete, and a link in its place is refused. A program file is
+// made executable.
 bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason);
 
 } // namespace WebUpdate

@@ -108,7 +108,7 @@ QString exportCsv(const Book& book)
 
 bool opensThroughLogIn()
 {
-    return Settings::get(PhoneBookKeys::PWon) == QLatin1String("on") && !Settings::get(PhoneBookKeys::PhPw).isEmpty();
+    return Settings::get(PhoneBookKeys::PWon) == QLatin1String("on");
 }
 
 LockWrite writeLock(bool protect)

@@ -63,8 +63,9 @@ QString exportCsv(const Book& book);
 
 // ---- the lock ----------------------------------------------------------------------------------
 
-// The menu's way in: the password window only while the lock is on and a password is stored to
-// check, since a lock without one could never be opened again.
+// The menu's way in: the password window whenever the lock is on. Without a stored password
+// nothing typed opens it (the lock was set in the settings, not through the phone book), so
+// the lock is never lifted by emptying the password.
 bool opensThroughLogIn();
 
 // What Save and Exit write for the check box "Password Protect Phone Book".

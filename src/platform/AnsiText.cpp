@@ -1,9 +1,9 @@
 #include "platform/AnsiText.h"
 
+#include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cerrno>
 #include <exception>
@@ -177,11 +177,7 @@ void replaceLines(const QString& path, const QStringList& lines)
         bytes += encode(line, &unheld);
         bytes += "\r\n";
     }
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(path, f.errorString()));
+    NoFollow::replace(path, bytes);
     tellUnheld(path, unheld);
 }
 

@@ -13,6 +13,7 @@
 #include <QSqlRecord>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 QAtomicInt s_connectionCounter;
@@ -69,6 +70,11 @@ void Database::openConnection(const QString& path)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2").arg(path, text));
     }
     m_path = path;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+        m_device = quint64(st.st_dev);
+        m_inode = quint64(st.st_ino);
+    }
     // An existing file that is not a database fails here, not at first use.
     QSqlQuery check(db);
     if (!check.exec(QStringLiteral("PRAGMA schema_version"))) {
@@ -85,6 +91,14 @@ void Database::openConnection(const QString& path)
     // The folder may be shared between computers: no WAL (needs shared memory), and
     // foreign keys are not part of this program's model.
     exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+bool Database::fileReplaced() const
+{
+    if (m_name.isEmpty())
+        return false;
+    struct stat st {};
+    return ::stat(QFile::encodeName(m_path).constData(), &st) != 0 || quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
 }
 
 void Database::open(const QString& path)

@@ -38,6 +38,9 @@ public:
     void close();
     bool isOpen() const;
     QString path() const { return m_path; }
+    // The path no longer names the file this connection opened (a restore by another copy put
+    // a new one in its place): nothing written here reaches it until the program opens it again.
+    bool fileReplaced() const;
 
     // Brings an open file up to the newest step; returns the version now in force.
     int migrate(const QList<SchemaStep>& steps);
@@ -102,6 +105,7 @@ private:
 
     QString m_name;
     QString m_path;
+    quint64 m_device = 0, m_inode = 0;   // of the file opened
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;
 };

@@ -1,13 +1,13 @@
 #include "platform/Downloader.h"
 
 #include "platform/FormPoster.h"
+#include "platform/SecureRequest.h"
 
+#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QSslError>
 #include <QPointer>
 
 #include <algorithm>
@@ -57,7 +57,7 @@ void Downloader::addTrustedCertificate(const QSslCertificate& certificate)
         m_trusted.append(certificate);
 }
 
-Downloader::Result Downloader::get(const QString& base, const QString& path, qint64 cap)
+Downloader::Result Downloader::get(const QString& base, const QString& path, qint64 cap, const Sink& sink)
 {
     Result result;
     QString refused;
@@ -70,23 +70,33 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
                             .arg(base);
         return result;
     }
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    if (!m_trusted.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_trusted);
-        request.setSslConfiguration(ssl);
-    }
-    QPointer<QNetworkReply> reply = m_network->get(request);
-    QString sslErrors;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&sslErrors](const QList<QSslError>& errors) {
-        for (const QSslError& e : errors)
-            sslErrors += (sslErrors.isEmpty() ? QString() : QStringLiteral("; ")) + e.errorString();
-    });
-    bool tooLarge = false;
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [r = reply.data(), cap, &tooLarge](qint64 received, qint64 total) {
-        if (received > cap || total > cap) {
+    QPointer<QNetworkReply> reply = m_network->get(SecureRequest::make(url, m_timeoutMs, m_trusted));
+    SecureRequest::collectSslErrors(reply);
+    // The body is taken as it comes: counted, hashed and handed on, so that nothing past the
+    // cap is ever read and a sink's file, not memory, holds a large one.
+    bool& tooLarge = result.tooLarge;
+    QString sinkFailed;
+    QByteArray body;
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    const auto take = [&, r = reply.data()] {
+        while (!tooLarge && sinkFailed.isEmpty() && r->bytesAvailable() > 0) {
+            const QByteArray piece = r->read(std::min<qint64>(r->bytesAvailable(), 1 << 20));
+            if (result.size + piece.size() > cap) {
+                tooLarge = true;
+                r->abort();
+                return;
+            }
+            result.size += piece.size();
+            hash.addData(piece);
+            if (!sink)
+                body += piece;
+            else if (sinkFailed = sink(piece.constData(), piece.size()); !sinkFailed.isEmpty())
+                r->abort();
+        }
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [r = reply.data(), cap, &tooLarge](qint64, qint64 total) {
+        if (total > cap && !tooLarge) {
             tooLarge = true;
             r->abort();
         }
@@ -114,11 +124,15 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
         return result;
     }
 
+    take();
+    result.sha256 = hash.result().toHex();
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray body = reply->readAll();
     const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+    const QString sslErrors = SecureRequest::sslErrors(reply);
     if (tooLarge) {
         result.reason = QStringLiteral("The file %1 is larger than %2 bytes.").arg(path).arg(cap);
+    } else if (!sinkFailed.isEmpty()) {
+        result.reason = sinkFailed;
     } else if (reply->error() == QNetworkReply::OperationCanceledError || reply->error() == QNetworkReply::TimeoutError) {
         result.timedOut = true;
         result.reason = QStringLiteral("The server gave no answer within %1 seconds.").arg(m_timeoutMs / 1000.0);
@@ -131,13 +145,13 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
         result.reason = QStringLiteral("The server answered %1 for %2.").arg(result.status).arg(path);
     } else if (reply->error() != QNetworkReply::NoError) {
         result.reason = reply->errorString();
-    } else if (declared > 0 && body.size() != declared) {
-        result.reason = QStringLiteral("The file %1 arrived cut short (%2 of %3 bytes).").arg(path).arg(body.size()).arg(declared);
-    } else if (body.isEmpty()) {
+    } else if (declared > 0 && result.size != declared) {
+        result.reason = QStringLiteral("The file %1 arrived cut short (%2 of %3 bytes).").arg(path).arg(result.size).arg(declared);
+    } else if (result.size == 0) {
         result.reason = QStringLiteral("The server sent %1 empty.").arg(path);
     } else {
         result.ok = true;
-        result.body = body;
+        result.body = std::move(body);
     }
     reply->deleteLater();
     return result;

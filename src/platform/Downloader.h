@@ -5,14 +5,15 @@
 #include <QSslCertificate>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // Fetches files from the maker's server over HTTPS only, for the web update. A fetch counts
-// only when the server answered 200 with a whole body no larger than the caller's cap;
-// certificates are always verified. Each fetch keeps the event loop running while it waits, so
+// only when the server answered 200 with a whole body no larger than the caller's cap; it
+// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps the event loop running while it waits, so
 // whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
 // waits for their loops to return before it destroys anything they use.
 class Downloader final
@@ -26,9 +27,14 @@ public:
         bool badAddress = false; // not an https:// address: nothing was sent
         bool refused = false;    // the connection was refused: a firewall, or no server there
         bool cancelled = false;  // ended by cancelAll() or the program's end: the caller stops quietly
-        QByteArray body;         // only when ok
+        bool tooLarge = false;   // more than the cap came: stopped there
+        QByteArray body;         // only when ok, and only without a sink
+        qint64 size = 0;         // the bytes that came
+        QByteArray sha256;       // of those bytes, lower-case hex
         QString reason;          // why it failed, for the message and the log
     };
+    // Takes the body piece by piece as it comes, in place of `body`; a reason stops the fetch.
+    using Sink = std::function<QString(const char* bytes, qint64 size)>;
 
     Downloader();
     ~Downloader();
@@ -40,7 +46,7 @@ public:
 
     // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form
     // posts. A body larger than `cap` bytes is refused (and not read further).
-    Result get(const QString& base, const QString& path, qint64 cap);
+    Result get(const QString& base, const QString& path, qint64 cap, const Sink& sink = {});
 
     // Fetches whose event loop is running now, in any Downloader.
     static int running();

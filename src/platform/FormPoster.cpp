@@ -1,13 +1,12 @@
 #include "platform/FormPoster.h"
 
 #include "platform/AnsiText.h"
+#include "platform/SecureRequest.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QSslError>
 #include <QTimer>
 
 namespace {
@@ -117,23 +116,10 @@ quint64 FormPoster::post(const QString& base, const QString& path, const Fields&
         finishLater(id, Result{false, 0, reason, true});
         return id;
     }
-    QNetworkRequest request(url);
+    QNetworkRequest request = SecureRequest::make(url, m_timeoutMs, m_trusted);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(m_timeoutMs);
-    if (!m_trusted.isEmpty()) {
-        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.addCaCertificates(m_trusted);
-        request.setSslConfiguration(ssl);
-    }
     QNetworkReply* reply = m_network->post(request, encodeBody(fields));
-    // Certificate errors are collected for the message; they are never ignored.
-    connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError>& errors) {
-        QStringList texts;
-        for (const QSslError& e : errors)
-            texts.append(e.errorString());
-        reply->setProperty("tw_sslErrors", texts.join(QStringLiteral("; ")));
-    });
+    SecureRequest::collectSslErrors(reply);
     m_replies.emplace(reply, id);
     return id;
 }
@@ -149,7 +135,7 @@ void FormPoster::onReplyFinished(QNetworkReply* reply)
 
     Result result;
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString sslErrors = reply->property("tw_sslErrors").toString();
+    const QString sslErrors = SecureRequest::sslErrors(reply);
     if (reply->property("tw_aborted").toBool()) {
         result.reason = QStringLiteral("The post was stopped before the server answered.");
     } else if (reply->error() == QNetworkReply::OperationCanceledError) {

@@ -13,7 +13,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace FileMirror {
 
@@ -47,8 +49,16 @@ bool renameOver(const QString& from, const QString& to)
     return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
 }
 
-// A consistent copy of `from` in `to` (no checks of what it holds); false and no file on failure.
-bool snapshot(const QString& from, const QString& to)
+constexpr int SqliteFull = 13;   // the engine's "database or disk is full"
+
+QString systemText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// A consistent copy of `from` in `to` (no checks of what it holds); false and no file on
+// failure, with the reason in `why` when one is given.
+bool snapshot(const QString& from, const QString& to, QString* why = nullptr)
 {
     QFile::remove(to);
     try {
@@ -58,23 +68,31 @@ bool snapshot(const QString& from, const QString& to)
             return false;
         // VACUUM INTO reads one consistent snapshot under a read lock.
         source.exec(QStringLiteral("VACUUM INTO ?"), {to});
-    } catch (const VbError&) {
+    } catch (const VbError& e) {
         QFile::remove(to);
+        if (why)
+            *why = (e.nativeCode() & 0xff) == SqliteFull ? QStringLiteral("the disk is full") : e.reason();
         return false;
     }
     return QFileInfo(to).isFile();
 }
 
-bool copyFile(const QString& from, const QString& to)
+bool copyFile(const QString& from, const QString& to, QString* why = nullptr)
 {
     if (isDatabase(from))
         return copyDatabase(from, to);
     const QString partial = to + QStringLiteral(".partial");
     QFile::remove(partial);
-    if (!QFile::copy(from, partial))
+    QFile source(from);
+    if (!source.copy(partial)) {
+        if (why)
+            *why = source.errorString();
         return false;
+    }
     QFile::setPermissions(partial, QFile::permissions(from));
     if (!renameOver(partial, to)) {
+        if (why)
+            *why = systemText();
         QFile::remove(partial);
         return false;
     }
@@ -96,10 +114,16 @@ void noteRefusal(const QString& name, const QString& why)
 Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& name)
 {
     const QString partial = copy + QStringLiteral(".partial");
-    if (!snapshot(live, partial)) {
+    QString why;
+    if (!snapshot(live, partial, &why)) {
         const Check c = check(live, name);
-        if (!c.unusable())
-            return Outcome::Skipped;   // busy, or not readable now: the next exit tries again
+        if (!c.unusable()) {
+            // Sound but not copied: the mirror is behind, which the next start tells.
+            const QString notMade =
+                QStringLiteral("the copy could not be made") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
+            noteRefusal(name, c.sound() ? notMade : QStringLiteral("it ") + c.reason);
+            return Outcome::Skipped;
+        }
         noteRefusal(name, QStringLiteral("it ") + c.reason);
         return Outcome::Refused;
     }
@@ -121,6 +145,7 @@ Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& 
         return Outcome::Refused;
     }
     if (!renameOver(partial, copy)) {
+        noteRefusal(name, QStringLiteral("the copy could not take the old one's place (%1)").arg(systemText()));
         QFile::remove(partial);
         return Outcome::Skipped;
     }
@@ -269,7 +294,11 @@ Outcome mirror(const QString& folder, const QString& name)
     if (QFileInfo(live).isFile()) {
         if (isDatabase(name))
             return mirrorDatabase(live, copy, name);
-        return copyFile(live, copy) ? Outcome::Mirrored : Outcome::Skipped;
+        QString why;
+        if (copyFile(live, copy, &why))
+            return Outcome::Mirrored;
+        noteRefusal(name, QStringLiteral("the copy could not be made (%1)").arg(why));
+        return Outcome::Skipped;
     }
     if (QFileInfo(copy).isFile()) {
         if (isDatabase(name))

@@ -17,6 +17,8 @@ QStringList exitFiles();
 
 // Refused: the file is damaged, not this program's database, or has lost most of its rows
 // against the mirror's copy; the mirror's copy is kept and the refusal noted for the next start.
+// Skipped: the copy could not be made or put in place (the disk full, the file busy); the
+// mirror's copy is kept and that too noted for the next start.
 Outcome mirror(const QString& folder, const QString& name);
 // Copies name back from the mirror when it is missing and the mirror's copy passes the check;
 // true when it is present afterwards.

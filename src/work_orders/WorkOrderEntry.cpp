@@ -81,6 +81,17 @@ void emptyBox(Form1& f, const char* name)
 
 const QString NotSavedTitle = QStringLiteral("Work Order Not Saved");
 
+// What follows a failed save: trying again works, unless the database file was replaced under
+// this copy (a restore by another copy), where only a new start of the program reaches it.
+QString afterFailedSave(const Database& db, const QString& tryAgain)
+{
+    if (!db.fileReplaced())
+        return tryAgain;
+    return QStringLiteral("The database was replaced while Velmora Software was open (a restore, perhaps on another computer), so "
+                          "nothing can be saved to it from this copy. Note down what is on the screen, then exit Velmora Software and "
+                          "start it again: trying again here cannot work.");
+}
+
 } // namespace
 
 void WorkOrderEntry::wireRecord()
@@ -288,9 +299,10 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             stored = WorkOrderStore::insertNew(m_main.conn, values);
         } catch (const VbError& e) {
             wait.release();
-            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason()
-                                           + QStringLiteral("\r\n\r\nNothing was stored. The work order is still on the screen: click "
-                                                            "Update Record to try again, or Cancel to drop it."),
+            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason() + QStringLiteral("\r\n\r\n")
+                                           + afterFailedSave(m_main.conn,
+                                                             QStringLiteral("Nothing was stored. The work order is still on the screen: "
+                                                                            "click Update Record to try again, or Cancel to drop it.")),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
             return false;
         }
@@ -323,9 +335,10 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             if (e.number() == VbError::NoCurrentRecord)
                 return noRecord();
             Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
-                                           + e.reason()
-                                           + QStringLiteral("\r\n\r\nNothing was changed. Your changes are still on the screen: click "
-                                                            "Update Record to try again."),
+                                           + e.reason() + QStringLiteral("\r\n\r\n")
+                                           + afterFailedSave(m_main.conn,
+                                                             QStringLiteral("Nothing was changed. Your changes are still on the screen: "
+                                                                            "click Update Record to try again.")),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
             return false;
         }

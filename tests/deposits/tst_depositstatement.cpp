@@ -5,11 +5,13 @@
 #include "deposits/DepositPrint.h"
 
 #include "platform/AnsiText.h"
+#include "platform/VbError.h"
 
 #include "support/Fixture.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 using namespace Deposits;
@@ -164,6 +166,48 @@ private Q_SLOTS:
         // Another resident of the same name still gets a copy of their own.
         s.tenantCode = QStringLiteral("T200");
         QCOMPARE(DepositPrint::copyPath(folder, s.residentName, s.tenantCode), folder + u'/' + file.chopped(4) + QStringLiteral(" (2).txt"));
+    }
+
+    // A link planted under the resident's copy name, to another file or to none: the copy is
+    // refused with the reason, and the file the link names is neither written nor made.
+    void plantedLinkRefused_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("dangling") << true;
+    }
+    void plantedLinkRefused()
+    {
+        QFETCH(bool, dangling);
+        Fixture fx;
+        const QString folder = fx.scratch(QStringLiteral("copies"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString outside = fx.scratch(QStringLiteral("profile"));
+        if (!dangling) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("keep me\n");
+        }
+        const DepositStatement s = base();
+        const QString usual = folder + QStringLiteral("/JANE DOE.txt");
+        QVERIFY(QFile::link(outside, usual));
+        const QString path = DepositPrint::copyPath(folder, s.residentName, s.tenantCode);
+        QCOMPARE(path, usual);
+        try {
+            AnsiText::replaceLines(path, copyText(statementLines(s)));
+            QFAIL("the link was written through");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), long(VbError::PathFileAccess));
+            QVERIFY2(e.reason().contains(QStringLiteral("a link stands in its place")), qPrintable(e.reason()));
+        }
+        QCOMPARE(QFileInfo::exists(outside), !dangling);
+        if (!dangling) {
+            QFile f(outside);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("keep me\n"));
+        }
+        QVERIFY(QFileInfo(usual).isSymLink());
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("JANE DOE.txt")});
     }
 };
 

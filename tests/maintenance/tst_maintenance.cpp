@@ -464,6 +464,11 @@ private Q_SLOTS:
         QTest::newRow("newer, four parts") << "1.0.1.7" << "" << "handoff" << "";
         QTest::newRow("newer, program not the signed one") << "2.0.0" << "program" << "refused" << "is not the file of the signed release";
         QTest::newRow("newer, signed support program served as the program") << "2.0.0" << "swap" << "refused" << "is not the file of the signed release";
+        QTest::newRow("newer, program of the signed size, other bytes")
+            << "2.0.0" << "samesize" << "refused" << "is not the file of the signed release";
+        QTest::newRow("newer, program longer than signed") << "2.0.0" << "oversized" << "refused"
+                                                          << "is larger than the 27 bytes of the signed release 2.0.0";
+        QTest::newRow("newer, signed by the signing tool from a folder") << "2.0.0" << "tool" << "handoff" << "";
         QTest::newRow("newer, program not in the manifest") << "2.0.0" << "unlisted" << "refused" << "is not part of the signed release";
         QTest::newRow("newer, manifest signature missing") << "2.0.0" << "nosig" << "refused" << "release.manifest.sig is missing";
         QTest::newRow("newer, manifest signed by another key") << "2.0.0" << "badsig" << "refused" << "does not carry the maker's signature";
@@ -515,16 +520,40 @@ private Q_SLOTS:
         else
             srv.serve(QStringLiteral("/TIPOFDAY.vlm"), tips);
         srv.serve(QStringLiteral("/release.manifest"), manifest);
+        QByteArray signature = key.sign(manifest);
+        if (tamper == QLatin1String("tool")) {
+            // The maker's own steps: a key, the release files in a folder, the tool run on them.
+            const QString dir = fixture().scratch(QStringLiteral("release"));
+            QVERIFY(QDir().mkpath(dir));
+            writeFile(dir + QStringLiteral("/Tickwell.exe"), program);
+            writeFile(dir + QStringLiteral("/Updater.exe"), updater);
+            writeFile(dir + QStringLiteral("/TechSupport.exe"), support);
+            const QString tool = Fixture::programDir() + QStringLiteral("/tickwell-sign");
+            QProcess keygen;
+            keygen.start(tool, {QStringLiteral("keygen"), dir + QStringLiteral("/secret")});
+            QVERIFY(keygen.waitForFinished() && keygen.exitCode() == 0);
+            WebUpdate::trustKeyForTests(QByteArray::fromHex(keygen.readAllStandardOutput().trimmed()));
+            const QStringList release{QStringLiteral("release"),        dir + QStringLiteral("/secret"),
+                                      server,                           dir + QStringLiteral("/release.manifest"),
+                                      dir + QStringLiteral("/Updater.exe"), dir + QStringLiteral("/TechSupport.exe"),
+                                      dir + QStringLiteral("/Tickwell.exe")};
+            QCOMPARE(QProcess::execute(tool, release), 0);
+            manifest = readFile(dir + QStringLiteral("/release.manifest"));
+            signature = readFile(dir + QStringLiteral("/release.manifest.sig"));
+            srv.serve(QStringLiteral("/release.manifest"), manifest);
+        }
         if (tamper == QLatin1String("badsig"))
             srv.serve(QStringLiteral("/release.manifest.sig"), KeyPair().sign(manifest));
         else if (tamper != QLatin1String("nosig"))
-            srv.serve(QStringLiteral("/release.manifest.sig"), key.sign(manifest));
+            srv.serve(QStringLiteral("/release.manifest.sig"), signature);
         srv.serve(QStringLiteral("/Updater.exe"), tamper.startsWith(QLatin1String("updater")) ? QByteArray("#!/bin/sh\necho other\n") : updater);
         srv.serve(QStringLiteral("/TechSupport.exe"), support);
         srv.serve(QStringLiteral("/Tickwell.exe.manifest"), "<manifest/>");
-        srv.serve(QStringLiteral("/Tickwell.exe"), tamper == QLatin1String("program") ? QByteArray("#!/bin/sh\necho evil\n")
-                                                   : tamper == QLatin1String("swap")  ? support
-                                                                                      : program);
+        srv.serve(QStringLiteral("/Tickwell.exe"), tamper == QLatin1String("program")     ? QByteArray("#!/bin/sh\necho evil\n")
+                                                   : tamper == QLatin1String("swap")      ? support
+                                                   : tamper == QLatin1String("samesize")  ? QByteArray("#!/bin/sh\necho old program\n")
+                                                   : tamper == QLatin1String("oversized") ? program + QByteArray(8 * 1024 * 1024, '#')
+                                                                                          : program);
         const QByteArray oldTips = readFile(fixture().file(QStringLiteral("TIPOFDAY.vlm")));
         const QByteArray oldUpdater = readFile(fixture().file(QStringLiteral("Updater.exe")));
 
@@ -582,6 +611,8 @@ private Q_SLOTS:
             QCOMPARE(shell.requests().first().arguments.value(0), fixture().folder());
         } else {
             QVERIFY(!QFile::exists(temp));
+            // Nor is anything half-fetched left beside it.
+            QCOMPARE(QDir(fixture().folder()).entryList({QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden), QStringList());
             QVERIFY(!Program::ended());
             QVERIFY(shell.requests().isEmpty());
             // Nothing stays locked: the menus and the entry screen work again.
@@ -637,6 +668,26 @@ private Q_SLOTS:
         QVERIFY2(big.ok, qPrintable(big.reason));
         QCOMPARE(big.body.size(), program.size());
         QVERIFY(big.body == program);
+        QCOMPARE(big.sha256, WebUpdate::sha256Hex(program));
+        // Handed on piece by piece, the body is not kept; past its cap nothing more is read.
+        qint64 handed = 0;
+        const auto sink = [&](const char*, qint64 size) {
+            handed += size;
+            return QString();
+        };
+        const Downloader::Result streamed = downloader.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), program.size(), sink);
+        QVERIFY2(streamed.ok, qPrintable(streamed.reason));
+        QVERIFY(streamed.body.isEmpty());
+        QCOMPARE(handed, program.size());
+        QCOMPARE(streamed.sha256, big.sha256);
+        handed = 0;
+        const Downloader::Result capped = downloader.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), 10, sink);
+        QVERIFY(!capped.ok && capped.tooLarge);
+        QVERIFY(handed <= 10);
+        const auto full = [](const char*, qint64) { return QStringLiteral("disk full"); };
+        const Downloader::Result refusedBySink = downloader.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), program.size(), full);
+        QVERIFY(!refusedBySink.ok);
+        QCOMPARE(refusedBySink.reason, QStringLiteral("disk full"));
         const Downloader::Result text = downloader.get(srv.baseAddress(), QStringLiteral("/versionnum.txt"), WebUpdate::TextCap);
         QVERIFY(!text.ok);
         QVERIFY2(text.reason.contains(QStringLiteral("larger than")), qPrintable(text.reason));
@@ -683,7 +734,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("says");      // part of the updater's report, "" for none
         QTest::newRow("comes up") << "up" << "new" << "";
         QTest::newRow("ends at once") << "exit1" << "old" << "the new version ended as soon as it was started";
-        QTest::newRow("swap fails") << "blocked" << "old" << "is in the way and cannot be removed";
+        QTest::newRow("swap fails") << "blocked" << "old" << "is in the way and was left as it is";
     }
     void updater()
     {

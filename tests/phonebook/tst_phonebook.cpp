@@ -236,7 +236,7 @@ private Q_SLOTS:
         QTest::newRow("on, cleared") << "on" << true << false << int(L::Off) << "off" << true;
         QTest::newRow("set with a password") << "off" << true << true << int(L::On) << "on" << false;
         QTest::newRow("set without a password") << "off" << false << true << int(L::NoPassword) << "off" << false;
-        QTest::newRow("on without a password never locks out") << "on" << false << true << int(L::NoPassword) << "on" << false;
+        QTest::newRow("on without a password still asks") << "on" << false << true << int(L::NoPassword) << "on" << true;
         QTest::newRow("anything but on is off") << "ON " << true << true << int(L::On) << "on" << false;
     }
     void lockWrites()

@@ -50,7 +50,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("opens");
         QTest::newRow("lock off") << "off" << true << "Form5";
         QTest::newRow("lock on") << "on" << true << "Form7";
-        QTest::newRow("lock on, no password: not locked out") << "on" << false << "Form5";
+        QTest::newRow("lock on, no password: still asked, nothing opens it") << "on" << false << "Form7";
     }
     void menuOpens()
     {
@@ -67,6 +67,12 @@ private Q_SLOTS:
             QWidget* f7 = shown("Form7");
             QTest::keyClicks(WindowTest::child<QLineEdit>(f7, "Text1"), QStringLiteral("lock"));
             QTest::mouseClick(WindowTest::child<QAbstractButton>(f7, "Command1"), Qt::LeftButton);
+            if (!password) {
+                QVERIFY(dialogs().lastText().startsWith(QStringLiteral("The password entered isn't correct.")));
+                QCOMPARE(shown("Form7"), f7);
+                QVERIFY(!windows().isLoaded(QStringLiteral("Form5")));
+                return;
+            }
             QVERIFY(shown("Form5"));
             QVERIFY(!windows().isLoaded(QStringLiteral("Form7")));
         }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QElapsedTimer>
 #include <QFile>
@@ -998,6 +999,32 @@ private Q_SLOTS:
         f.dialogs().clear();
         QVERIFY(startToMainWindow());
         QVERIFY(f.dialogs().texts().filter(QStringLiteral("was not copied")).isEmpty());
+    }
+
+    // An exit whose copy cannot be written (here a folder stands where the copy is made, as a
+    // full disk would refuse it) leaves the mirror behind, and the next start says so.
+    void mirrorNotWrittenIsToldAtTheNextStart_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("database") << "work.mdb";
+        QTest::newRow("pick list") << "TIPOFDAY.vlm";
+    }
+    void mirrorNotWrittenIsToldAtTheNextStart()
+    {
+        QFETCH(QString, file);
+        Fixture& f = fx();
+        QVERIFY(FileMirror::mirror(f.folder(), file) == FileMirror::Outcome::Mirrored);
+        const QString blocked = FileMirror::mirrorCopy(f.folder(), file) + QStringLiteral(".partial");
+        QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
+        QVERIFY(FileMirror::mirror(f.folder(), file) == FileMirror::Outcome::Skipped);
+        QCOMPARE(FileMirror::refusalNotes().size(), 1);
+        const QString note = FileMirror::refusalNotes().first();
+        const QString said = QStringLiteral(" was not copied into the File BackUp folder at the last exit: the copy could not be");
+        QVERIFY2(note.startsWith(file + said), qPrintable(note));
+        QVERIFY(QDir(blocked).removeRecursively());
+        QVERIFY(startToMainWindow());
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Backup Copy Kept"));
+        QCOMPARE(f.dialogs().shown().first().text, note);
     }
 
     void anUnsoundMirrorCopyIsNeverRestored_data()

@@ -1,28 +1,13 @@
 #include "work_orders/PickList.h"
 
 #include "platform/VbError.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-namespace {
-
-QByteArray bytesOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void putBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    f.write(bytes);
-}
-
-} // namespace
 
 class TestPickList final : public QObject
 {
@@ -126,6 +111,39 @@ private Q_SLOTS:
         }
         QCOMPARE(error, long(VbError::PathFileAccess));
         QCOMPARE(list.entries(), QStringList{QStringLiteral("KEPT")});
+    }
+
+    // Another user of the folder puts a link in the list's place, to a file of the user's own or to
+    // none: the save is refused, the list kept in memory, and nothing outside the folder written.
+    void plantedLinkRefused_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("to a file") << false;
+        QTest::newRow("dangling") << true;
+    }
+    void plantedLinkRefused()
+    {
+        QFETCH(bool, dangling);
+        const QString outside = m_dir.filePath(QStringLiteral("profile%1").arg(m_serial));
+        if (!dangling)
+            putBytes(outside, "export PATH\n");
+        QVERIFY(QFile::link(outside, m_path));
+        PickList list(m_path);
+        list.load();
+        list.add(QStringLiteral("newunit7"));
+        QString why;
+        try {
+            list.save();
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), long(VbError::PathFileAccess));
+            why = e.description();
+        }
+        QVERIFY2(why.contains(QStringLiteral("a link stands in its place")), qPrintable(why));
+        QVERIFY(list.entries().contains(QStringLiteral("NEWUNIT7")));
+        QCOMPARE(QFile::exists(outside), !dangling);
+        if (!dangling)
+            QCOMPARE(bytesOf(outside), QByteArray("export PATH\n"));
+        QVERIFY(QFileInfo(m_path).isSymLink());
     }
 
     void sortedUpperCaseWithoutDuplicates()

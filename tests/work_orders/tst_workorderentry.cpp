@@ -27,6 +27,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <cstdio>
+
 namespace {
 
 const QString MonthFirst = QStringLiteral("MM/DD/YYYY");
@@ -563,6 +565,37 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QCOMPARE(storedRow(work(), adding ? 2 : 1).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Typed and precious"));
         QVERIFY(!main()->isAddMode());
+    }
+
+    // Another copy restored a backup: work.mdb is a new file under the same name. The save fails,
+    // and the box says that only a new start reaches the database, not to try again.
+    void replacedDatabaseAsksForARestart_data()
+    {
+        QTest::addColumn<bool>("adding");
+        QTest::newRow("new order") << true;
+        QTest::newRow("edited order") << false;
+    }
+    void replacedDatabaseAsksForARestart()
+    {
+        QFETCH(bool, adding);
+        fx();
+        insertRows(work(), {order(1, QStringLiteral("100"), QStringLiteral("12/01/2026"))});
+        QVERIFY(start());
+        const QString restored = work() + QStringLiteral(".restored");
+        QVERIFY(QFile::copy(work(), restored));
+        QCOMPARE(std::rename(QFile::encodeName(restored).constData(), QFile::encodeName(work()).constData()), 0);
+        if (adding) {
+            click("cmdNewWorkOrder");
+            retype("txtUnitNumber", QStringLiteral("7"));
+            enter("txtCallInDate");
+        }
+        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Typed and precious")});
+        QVERIFY(!main()->cmdUpdateRecord_Click());
+        QCOMPARE(dialogs().shown().size(), 1);
+        const QString said = dialogs().shown().first().text;
+        QVERIFY2(said.contains(QStringLiteral("exit Velmora Software and start it again")), qPrintable(said));
+        QVERIFY2(!said.contains(QStringLiteral("click Update Record to try again")), qPrintable(said));
+        QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("Typed and precious"));
     }
 
     void saveNeedsTheRight_data()

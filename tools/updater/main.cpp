@@ -3,8 +3,16 @@
 // end (its single-instance lock comes free), puts the downloaded "TickwellTemp.exe" in place of
 // "Tickwell.exe" and starts the program again. The old program is kept as "Tickwell.exe.old"
 // until the new one shows it is up: it takes the single-instance lock and holds it a few
-// seconds. Otherwise the old one goes back and is started. Whatever fails is said in a box of
-// the updater's own, after the program that will be used has been started.
+// seconds. Otherwise the old one goes back and is started.
+//
+// The folder is shared by several users, each of whom may run the web update: every step runs
+// under one exclusive lock in the folder ("Updater.lock"), from the look for the downloaded
+// program to the check that the new one is up, so a second updater finds the work done and
+// never touches the first one's old copy. Tickwell.exe is never missing: the old program gets
+// its second name before the new one replaces it in one rename. An updater that finds only the
+// old copy (one killed between the steps of an earlier kind) puts it back first.
+//
+// Whatever fails is said in a box of the updater's own, before the program is started again.
 #include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
@@ -23,8 +31,11 @@
 #include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -34,9 +45,26 @@ int seconds(const char* variable, int fallback)
     return value > 0 ? value : fallback;
 }
 
-// Says why the update did not go through. TICKWELL_UPDATER_REPORT names a file that takes the
-// text in place of the box (the tests: nobody is there to press OK).
-int tell(const QString& why)
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString systemText()
+{
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// The tests stop the updater between two steps, as a power cut or a kill would.
+void faultPoint(const char* step)
+{
+    if (qEnvironmentVariable("TICKWELL_UPDATER_FAULT") == QLatin1String(step))
+        ::raise(SIGKILL);
+}
+
+// Says why the update did not go through and returns when it was answered. TICKWELL_UPDATER_REPORT
+// names a file that takes the text in place of the box (the tests: nobody is there to press OK).
+void tell(const QString& why)
 {
     QTextStream(stderr) << "Updater: " << why << '\n';
     const QString report = qEnvironmentVariable("TICKWELL_UPDATER_REPORT");
@@ -46,18 +74,55 @@ int tell(const QString& why)
             f.write(why.toUtf8() + '\n');
     } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
         QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora Software - Update Not Installed"), why, QMessageBox::Ok);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     }
-    return 1;
 }
 
 bool renameOver(const QString& from, const QString& to, QString* why = nullptr)
 {
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+    if (std::rename(native(from).constData(), native(to).constData()) == 0)
         return true;
     if (why)
-        *why = QString::fromLocal8Bit(std::strerror(errno));
+        *why = systemText();
     return false;
+}
+
+struct FileId
+{
+    bool exists = false;
+    bool link = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+};
+
+FileId idOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0)
+        return {};
+    return FileId{true, S_ISLNK(st.st_mode), st.st_dev, st.st_ino};
+}
+
+// A second name for the program, made here: a hard link, or where the disk has none a copy
+// written beside it first. Never over an existing name.
+bool keepOld(const QString& program, const QString& old, QString* why)
+{
+    if (::link(native(program).constData(), native(old).constData()) == 0)
+        return true;
+    if (errno == EEXIST) {
+        *why = systemText();
+        return false;
+    }
+    const QString partial = old + QStringLiteral(".partial");
+    QFile::remove(partial);
+    if (!QFile::copy(program, partial) || ::link(native(partial).constData(), native(old).constData()) != 0) {
+        *why = systemText();
+        QFile::remove(partial);
+        return false;
+    }
+    QFile::remove(partial);
+    return true;
 }
 
 bool alive(qint64 pid)
@@ -70,7 +135,7 @@ bool alive(qint64 pid)
 bool heldByAnother(SingleInstance& lock)
 {
     struct stat st{};
-    if (::stat(QFile::encodeName(lock.lockFilePath()).constData(), &st) != 0)
+    if (::stat(native(lock.lockFilePath()).constData(), &st) != 0)
         return false;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) {
@@ -91,6 +156,35 @@ bool heldByAnother(SingleInstance& lock)
     return false;
 }
 
+// The folder's update lock, held until the process ends. Opened read-only, so that every user
+// of the folder can lock the same file; a link in its place is not followed.
+bool lockFolder(const QString& folder, const QDeadlineTimer& deadline, QString* why)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("Updater.lock"));
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        *why = QStringLiteral("%1 cannot be used as the update lock (%2).")
+                   .arg(QDir::toNativeSeparators(path), fd < 0 ? systemText() : QStringLiteral("not a file"));
+        return false;
+    }
+    // Made here: readable by the folder's other users, whatever this user's mask.
+    if (st.st_uid == ::geteuid())
+        ::fchmod(fd, 0644);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR) {
+            *why = QStringLiteral("%1 cannot be locked (%2).").arg(QDir::toNativeSeparators(path), systemText());
+            return false;
+        }
+        if (deadline.hasExpired()) {
+            *why = QStringLiteral("another update of this installation is still running.");
+            return false;
+        }
+        QThread::msleep(100);
+    }
+    return true;   // the descriptor stays open, and with it the lock, until the updater ends
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -109,46 +203,94 @@ int main(int argc, char** argv)
     const int startSeconds = seconds("TICKWELL_UPDATER_START_WAIT", 60);
     const int upMs = 3000;   // how long the new program holds its lock before it counts as up
 
-    if (!QFileInfo(update).isFile()) {
+    auto nothingWaiting = [&] {
+        if (QFileInfo(update).isFile() && !QFileInfo(update).isSymLink())
+            return false;
         QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
-        return 0;
-    }
-    auto startOld = [&]() -> QString {
-        return QProcess::startDetached(program, {}, folder) ? QStringLiteral("Velmora Software was started again as it was.")
-                                                             : QStringLiteral("Velmora Software could not be started either: start it "
-                                                                              "yourself, or reinstall it.");
+        return true;
     };
+    // Only the old program's spare name left: it goes back even with no update waiting.
+    auto repairDue = [&] { return !QFileInfo::exists(program) && QFileInfo(old).isFile(); };
+    if (!repairDue() && nothingWaiting())
+        return 0;
     const QString notInstalled = QStringLiteral("The update of Velmora Software was not installed: ");
+    // The reason first, answered before the program that stays starts and takes the screen.
+    auto failed = [&](const QString& why, bool restart) {
+        tell(notInstalled + why + (restart ? QStringLiteral(" Velmora Software is started again when you click OK.") : QString()));
+        if (restart && !QProcess::startDetached(program, {}, folder))
+            tell(QStringLiteral("Velmora Software could not be started: start it yourself, or reinstall it."));
+        return 1;
+    };
+
+    // A second updater waits here until the first one has finished its check.
+    QString why;
+    if (!lockFolder(folder, QDeadlineTimer((waitSeconds + startSeconds + 10) * 1000), &why))
+        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
+    if (!repairDue() && nothingWaiting())
+        return 0;
 
     // The program holds this lock while it runs; it comes free when it has ended, however it ended.
     SingleInstance lock(folder, args.value(2));
     const QDeadlineTimer deadline(waitSeconds * 1000);
     while (!lock.tryAcquire()) {
         if (deadline.hasExpired())
-            return tell(notInstalled + QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. "
-                                                      "Run the Web Update again.")
-                                           .arg(waitSeconds));
+            return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
+                                         "again.")
+                              .arg(waitSeconds),
+                          false);
         QThread::msleep(200);
     }
     lock.release();
 
-    QString why;
-    if (QFileInfo::exists(old) && !QFile::remove(old))
-        return tell(notInstalled + QStringLiteral("%1 is in the way and cannot be removed. ").arg(QDir::toNativeSeparators(old)) + startOld());
-    if (QFileInfo::exists(program) && !renameOver(program, old, &why))
-        return tell(notInstalled + QStringLiteral("%1 could not be set aside (%2). ").arg(QDir::toNativeSeparators(program), why) + startOld());
-    if (!renameOver(update, program, &why)) {
-        renameOver(old, program);
-        return tell(notInstalled + QStringLiteral("the new program could not be put in place (%1). ").arg(why) + startOld());
+    FileId current = idOf(program);
+    FileId kept = idOf(old);
+    if (!current.exists && kept.exists && !kept.link) {
+        if (!renameOver(old, program, &why))
+            return failed(QStringLiteral("the program left as %1 could not be put back (%2): reinstall Velmora Software.")
+                              .arg(QDir::toNativeSeparators(old), why),
+                          false);
+        current = idOf(program);
+        kept = FileId{};
     }
+    if (nothingWaiting())
+        return 0;
+    if (current.link)
+        return failed(QStringLiteral("%1 is a link, not the program.").arg(QDir::toNativeSeparators(program)), false);
+    // A second name of the program itself is what an updater stopped before its swap left:
+    // dropping the name loses nothing. Any other old copy is somebody's way back and stays.
+    if (kept.exists && current.exists && !kept.link && kept.dev == current.dev && kept.ino == current.ino) {
+        ::unlink(native(old).constData());
+        kept = FileId{};
+    }
+    if (kept.exists)
+        return failed(QStringLiteral("%1, kept by an earlier update, is in the way and was left as it is. Once Velmora Software runs as it "
+                                     "should, remove it and run the Web Update again.")
+                          .arg(QDir::toNativeSeparators(old)),
+                      current.exists);
+
+    const bool madeOld = current.exists;
+    if (madeOld && !keepOld(program, old, &why))
+        return failed(QStringLiteral("%1 could not be kept as %2 (%3).")
+                          .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(old), why),
+                      true);
+    faultPoint("kept");
+    if (!renameOver(update, program, &why)) {
+        if (madeOld)
+            ::unlink(native(old).constData());
+        return failed(QStringLiteral("the new program could not be put in place (%1).").arg(why), current.exists);
+    }
+    faultPoint("swapped");
     QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
 
     // Up: the new program took its lock and kept it; a program that ended or never took it is
     // taken back out.
     auto rollBack = [&](const QString& what) {
+        if (!madeOld)
+            return failed(what + QStringLiteral(" There was no old program to put back: reinstall Velmora Software."), false);
         if (!renameOver(old, program, &why))
-            return tell(notInstalled + what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why));
-        return tell(notInstalled + what + QStringLiteral(" The old version was put back. ") + startOld());
+            return failed(what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why),
+                          false);
+        return failed(what + QStringLiteral(" The old version was put back."), true);
     };
     qint64 pid = 0;
     if (!QProcess::startDetached(program, {}, folder, &pid))
@@ -174,6 +316,7 @@ int main(int argc, char** argv)
         if (!up)
             QThread::msleep(100);
     }
-    QFile::remove(old);
+    if (madeOld)
+        QFile::remove(old);
     return 0;
 }
