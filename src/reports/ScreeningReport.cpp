@@ -155,6 +155,8 @@ public:
             attempt([this] { m_file->close(); });
         m_file.reset();
     }
+    // The report failed: its export is no export of anything.
+    void discard() { m_file.reset(); }
 
 private:
     template <class F>
@@ -227,7 +229,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                                               : records < ScreeningSteps::FirstRecords))
             return;
         report->flush();
-        progress(records);
+        progress(records, report->kept());
         sinceStep.start();
     };
     // A failure of the report file ends the run as NotWritten; one of reading ends the list.
@@ -347,8 +349,8 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         // The report file could not be written: whatever it holds now is not this report.
         outcome.status = ScreeningOutcome::Status::NotWritten;
         outcome.failure = problemOf(e);
-        outcome.report = ReportOutput{report->path(), report->recordCount(), report->fontSize()};
-        csv.close();
+        outcome.report = ReportOutput{report->path(), report->recordCount(), report->fontSize(), {}};
+        csv.discard();
         return outcome;
     }
     csv.close();

@@ -216,116 +216,32 @@ void ReportText::Buffer::reset()
     m_size = m_capacity = 0;
 }
 
-namespace {
-
-// What tells one written file from another under the same name.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    bool operator==(const FileIdentity& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-std::optional<FileIdentity> identityOf(const QString& path)
+std::optional<ReportText::FileStamp> ReportText::stampOf(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-struct HandedOver
-{
-    QString path;
-    FileIdentity identity;
-    std::unique_ptr<ReportText::Buffer> bytes;
-};
-
-// One at a time: there is one report file of each name, and only the newest is worth keeping.
-HandedOver& handedOver()
-{
-    static HandedOver h;
-    return h;
-}
-
-// The report being written now, for a viewer opened before its end.
-struct Offered
-{
-    QString path;
-    std::weak_ptr<const ReportText::Feed> feed;
-};
-
-Offered& offered()
-{
-    static Offered o;
-    return o;
-}
-
-} // namespace
-
-void ReportText::handOver(const QString& path, std::unique_ptr<Buffer> bytes)
-{
-    HandedOver& h = handedOver();
-    h = HandedOver{};
-    const std::optional<FileIdentity> identity = identityOf(path);
-    if (!identity || !bytes || identity->size != off_t(bytes->size()))
-        return;
-    h = HandedOver{path, *identity, std::move(bytes)};
-}
-
-void ReportText::withdraw(const QString& path)
-{
-    if (handedOver().path == path)
-        handedOver() = HandedOver{};
-    if (offered().path == path)
-        offered() = Offered{};
-}
-
-void ReportText::offer(const QString& path, std::shared_ptr<const Feed> feed)
-{
-    offered() = Offered{path, feed};
-}
-
-bool ReportText::isBeingWritten(const QString& path)
-{
-    const Offered& live = offered();
-    if (live.path != path)
-        return false;
-    const std::shared_ptr<const Feed> feed = live.feed.lock();
-    return feed && feed->state == Feed::State::Writing;
-}
-
-bool ReportText::open(const QString& path)
+bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)
 {
     m_feed.reset();
-    if (const Offered& live = offered(); live.path == path) {
-        if (std::shared_ptr<const Feed> feed = live.feed.lock(); feed && feed->state == Feed::State::Writing) {
-            // Read as the writer goes on: what it holds so far now, the rest at each loadMore().
-            m_feed = std::move(feed);
-            m_read = m_scanned = 0;
-            m_eof = false;
-            m_loaded = false;
-            return true;
-        }
-    }
-    HandedOver& kept = handedOver();
-    if (kept.bytes && kept.path == path) {
-        const HandedOver taken = std::exchange(kept, HandedOver{});
-        if (identityOf(path) == taken.identity) {
-            // The writer's own bytes: nothing to read back, only the index to build.
-            m_bytes.swap(*taken.bytes);
-            m_read = m_bytes.size();
-            m_scanned = 0;
-            m_eof = true;
-            m_loaded = m_bytes.isEmpty();
-            return true;
-        }
+    // Bytes once written stand for the file only while it is the same file, of the same size:
+    // another program may have rewritten it since.
+    const bool usable = kept
+        && (kept->state == Feed::State::Writing
+            || (kept->state == Feed::State::Ended && kept->written && kept->written->size == kept->bytes.size()
+                && stampOf(path) == kept->written));
+    if (usable) {
+        // Nothing to read back, only the index to build; of a report still being written what it
+        // holds so far now, the rest at each loadMore().
+        m_feed = std::move(kept);
+        m_read = m_scanned = 0;
+        m_eof = false;
+        m_loaded = false;
+        return true;
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))

@@ -6,8 +6,9 @@
 
 #include <array>
 #include <climits>
-#include <memory>
 #include <deque>
+#include <memory>
+#include <optional>
 
 // The text of a report file, held as the file's bytes: read once, in pieces, with an index of
 // where each line starts built as the pieces come; a line is decoded from Windows-1252 only when
@@ -49,35 +50,39 @@ public:
         size_t m_mapSize = 0;
     };
 
-    // The bytes a writer kept of the file it has just written at `path`: the next open() of that
-    // file takes them instead of reading the file back, as long as the file is still the one
-    // written (the same file, size and time). A later writer of the path withdraws them.
-    static void handOver(const QString& path, std::unique_ptr<Buffer> bytes);
-    static void withdraw(const QString& path);
+    // What tells one written file from another under the same name.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const QString& path);
 
-    // The bytes of a report while its writer is still at them, for a viewer that shows the start
-    // before the rest is written. The writer appends and, when it is done, says how it ended; a
-    // viewer in the same thread reads what is there between the writer's steps. The buffer is one
-    // mapping that never moves while it fills, so what was read stays where it was.
+    // The bytes a writer keeps of its report for the viewer (ReportFile::keepForViewer), handed
+    // to open() instead of the file being read back. The writer appends and, when it is done,
+    // says how it ended and which file it left; a viewer in the same thread reads what is there
+    // between the writer's steps. The buffer is one mapping that never moves while it fills, so
+    // what was read stays where it was.
     struct Feed
     {
         enum class State { Writing, Ended, Failed };
         Buffer bytes;
         State state = State::Writing;
+        std::optional<FileStamp> written;   // once Ended: the file they are the bytes of
     };
-    // While `feed` is being written, the next open() of `path` reads it; withdraw() or a later
-    // offer ends that.
-    static void offer(const QString& path, std::shared_ptr<const Feed> feed);
-    // Whether a feed of `path` is being written now.
-    static bool isBeingWritten(const QString& path);
     static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
 
     ReportText() = default;
     ReportText(const ReportText&) = delete;
     ReportText& operator=(const ReportText&) = delete;
 
-    // Starts reading `path`; false when it cannot be opened (the text stays empty).
-    bool open(const QString& path);
+    // Starts reading `path`; false when it cannot be opened (the text stays empty). With a
+    // writer's `kept` bytes it reads those instead: while they are being written, or once
+    // written as long as the file is still the one they were written to.
+    bool open(const QString& path, std::shared_ptr<const Feed> kept = {});
     // Reads and indexes about `bytes` more of the file; true while some remain that can be read
     // now (of a feed still being written: until what it holds so far is indexed).
     bool loadMore(qsizetype bytes);
