@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <utility>
 #include <cstring>
 #include <fcntl.h>
@@ -188,6 +190,24 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
+// Cutting a file of hundreds of megabytes takes the file system most of a second.
+constexpr off_t SetAsideFrom = 8 << 20;
+
+// A large regular file under the name is moved aside and removed off the caller's path; the
+// name is then free for a new file. -1 when it was not (the file is then cut as any other).
+int setAsideAndCreate(const QByteArray& native)
+{
+    static std::atomic<unsigned> counter{0};
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < SetAsideFrom)
+        return -1;
+    const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
+    if (::rename(native.constData(), aside.constData()) != 0)
+        return -1;
+    std::thread([aside] { ::unlink(aside.constData()); }).detach();
+    return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+}
+
 } // namespace
 
 AnsiTextWriter::AnsiTextWriter(const QString& path)
@@ -197,7 +217,9 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     // No O_TRUNC yet: whatever stands under the name is looked at before anything is cut.
     // O_NONBLOCK keeps a planted pipe from holding the program up.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    int fd = setAsideAndCreate(native);
+    if (fd < 0)
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)

@@ -44,7 +44,8 @@ private:
 private Q_SLOTS:
     void init()
     {
-        m_db.create(m_dir.filePath(QStringLiteral("rows.db")), {SchemaStep{1, {QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, v, w, t TEXT, n INTEGER)")}}});
+        m_db.create(m_dir.filePath(QStringLiteral("rows.db")),
+                    {SchemaStep{1, {QStringLiteral("CREATE TABLE T (id INTEGER PRIMARY KEY, v, w, t TEXT, n INTEGER)")}}});
     }
     void cleanup()
     {

@@ -687,7 +687,8 @@ private Q_SLOTS:
         {
             Database::WriteTransaction t(*db);
             for (int i = 1; i <= 3000; ++i)
-                db->exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (?, ?, '01/01/2026', ?)"),
+                db->exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) "
+                                        "VALUES (?, ?, '01/01/2026', ?)"),
                          {i, QStringLiteral("\u0141-1"), QString(QStringLiteral("A LEAK UNDER THE SINK, \u0141 ") + QString(200, u'x'))});
             t.commit();
         }
@@ -706,10 +707,11 @@ private Q_SLOTS:
             limit.rlim_cur = 256 * 1024;   // well inside the report, past the database's own file
             QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
         }
-        const ScreeningOutcome out = writeScreeningReport(*db, requestFor(R::AllAllDates, held()), defaultFields(), [&](qint64, const auto&) {
+        const auto viewer = [&](qint64, const auto&) {
             if (!diskFull)
                 raiseVbError(VbError::DiskFull, QStringLiteral("the viewer failed"));
-        });
+        };
+        const ScreeningOutcome out = writeScreeningReport(*db, requestFor(R::AllAllDates, held()), defaultFields(), viewer);
         ::setrlimit(RLIMIT_FSIZE, &unlimited);
         QCOMPARE(out.status, ScreeningOutcome::Status::NotWritten);
         QVERIFY(out.failure);

@@ -5,6 +5,9 @@
 
 #include <QLocale>
 
+#include <cstdint>
+#include <cstring>
+
 AnsiRow::AnsiRow(QList<QByteArray> columns)
     : m_columns(std::move(columns))
     , m_values(std::size_t(m_columns.size()))
@@ -81,18 +84,32 @@ QString AnsiRow::text(int i) const
     return QString::fromUtf8(u.data(), qsizetype(u.size()));
 }
 
+namespace {
+
+// Eight bytes at a time: most values of a report are ASCII, and stay as the engine gave them.
+bool isAscii(std::string_view u)
+{
+    const char* p = u.data();
+    const std::size_t n = u.size();
+    std::uint64_t seen = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        seen |= word;
+    }
+    for (; i < n; ++i)
+        seen |= static_cast<unsigned char>(p[i]);
+    return (seen & 0x8080808080808080ULL) == 0;
+}
+
+} // namespace
+
 void AnsiRow::encode(Value& v)
 {
     const std::string_view u = v.utf8;
-    bool ascii = true;
-    for (const char c : u) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
     v.unheld = 0;
-    if (ascii) {
+    if (isAscii(u)) {
         v.ansi = u;
         return;
     }

@@ -14,7 +14,8 @@
 // where each line starts built as the pieces come; a line is decoded from Windows-1252 only when
 // it is asked for. Offsets are character offsets into the text as a text box shows it: CRLF, CR
 // and LF each end a line and count as one character, and the final line end closes the last line
-// without opening another. A report of a million lines costs its bytes and 8 bytes a line.
+// without opening another. A report of a million lines costs its bytes and an eighth of a byte a
+// line: the index keeps where every 64th line starts, and finds the lines between in the bytes.
 class ReportText final
 {
 public:
@@ -95,12 +96,9 @@ public:
     void clear();
 
     // What is indexed so far: every line once loaded, the whole lines read until then.
-    qsizetype lineCount() const { return qsizetype(m_byteStart.size()); }
+    qsizetype lineCount() const { return m_lines; }
     qsizetype charCount() const;
-    qsizetype lineStart(qsizetype line) const
-    {
-        return m_crlf ? qsizetype(m_byteStart[size_t(line)]) - line : qsizetype(m_charStart[size_t(line)]);
-    }
+    qsizetype lineStart(qsizetype line) const;
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype offset) const;   // the line holding the offset (a line end belongs to its line)
     qsizetype longestLine() const { return m_longest; }
@@ -120,7 +118,7 @@ private:
     void readMore(qsizetype bytes);
     bool index(qsizetype upTo);   // true when it reached the end of the bytes read
     void finishIndex();
-    void addLine(qsizetype byteStart, bool crlf);
+    void addLine(qsizetype byteStart);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
     const char* data() const { return m_feed ? m_feed->bytes.constData() : m_bytes.constData(); }
@@ -133,13 +131,26 @@ private:
     bool m_eof = true;
     bool m_loaded = true;
 
-    // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
-    // never holds an old and a new copy of a million entries at once. While every line ends in
-    // CR LF (a report always does) a line's text offset is its byte offset minus its number, and
-    // only the byte offsets are kept.
-    std::deque<Offset> m_byteStart{0};
-    std::deque<Offset> m_charStart;   // once a line ended otherwise
-    bool m_crlf = true;
+    // Per block of lines: where its first line starts in the bytes and in the text. In pieces,
+    // not one array: growing never holds an old and a new copy at once.
+    static constexpr qsizetype Block = 64;
+    // Where the lines of one block start, found in the bytes; the last block asked for is kept.
+    struct Starts
+    {
+        qsizetype block = -1;
+        qsizetype count = 0;
+        std::array<Offset, Block> byte{};
+        std::array<Offset, Block> text{};
+    };
+    const Starts& startsOf(qsizetype block) const;
+    qsizetype byteStart(qsizetype line) const;
+
+    std::deque<Offset> m_blockByte{0};   // of lines 0, Block, 2 Block, ...
+    std::deque<Offset> m_blockText{0};
+    qsizetype m_lines = 1;
+    qsizetype m_lastByte = 0;   // where the last line starts, in the bytes and in the text
+    qsizetype m_lastText = 0;
+    mutable Starts m_starts;
     qsizetype m_lastLength = 0;   // of the last line, once loaded
     qsizetype m_longest = 0;
 };
