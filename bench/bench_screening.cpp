@@ -1,12 +1,16 @@
 // Three typical screening reports at 100,000 work orders, from the menu command to the viewer
 // showing the text, beside the SQLite library in this process writing the same selection to a file.
 //
-// Then the all-orders report (every order with its completed work) at 100 orders and at `orders`,
+// Then the all-orders report (every order with its completed work) at 100 orders and at each size,
 // in processes of their own, alternated: from the menu command to the viewer's first text (a long
-// report shows its start while the rest is written) and to its full load beside the same
-// selection written in process, a find beside grep -c on the file, and the peak memory.
+// report shows its start while the rest is written; the first report of the process and the
+// slowest of the later ones) and to its full load beside the same selection written in process,
+// a find beside grep -c on the file, and the peak memory.
 //
-//   bench_screening [orders]      (default 100000; needs grep on the PATH)
+//   bench_screening [--size N]... [--rounds R] [--processes P] [--keep DIR]
+//     sizes default to 100000 and 1000000; R reports per process (default 3; 10 shows the tenth
+//     since the start); P processes per size (default 5); DIR keeps the generated offices for the
+//     next run (DIR/orders-N). Needs grep on the PATH.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 #include "app/Subsystems.h"
@@ -111,7 +115,7 @@ private:
 // (the two alternate which goes first). Prints one line:
 // orders bytes lines shown loaded anchor findAbsent findLast grepAbsent grepLast peakKB ratio,
 // the ratio being the median of each round's loaded / its own anchor, taken side by side.
-constexpr int Processes = 5;
+constexpr int Figures = 14;
 
 int allOrdersRun(const QString& install, const QString& temp, int rounds)
 {
@@ -188,9 +192,11 @@ int allOrdersRun(const QString& install, const QString& temp, int rounds)
         grepLast << BenchTools::timeProcess(QStringLiteral("grep"), {QStringLiteral("-c"), QStringLiteral("-F"), lastOrder + u' ', file});
         dialogs.clear();
     }
-    std::printf("%lld %lld %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %.4f\n", static_cast<long long>(records),
+    const double laterShown = shown.size() > 1 ? *std::max_element(shown.begin() + 1, shown.end()) : shown.first();
+    std::printf("%lld %lld %d %.3f %.3f %.3f %.3f %.3f %.3f %.3f %ld %.4f %.3f %.3f\n", static_cast<long long>(records),
                 static_cast<long long>(QFileInfo(file).size()), lines, median(shown), median(loaded), median(raw), median(absent),
-                median(last), median(grepAbsent), median(grepLast), BenchTools::peakKilobytes(), median(ratio));
+                median(last), median(grepAbsent), median(grepLast), BenchTools::peakKilobytes(), median(ratio), shown.first(),
+                laterShown);
     std::fflush(stdout);
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
@@ -208,37 +214,28 @@ QList<double> allOrdersIn(const QString& install, const QString& temp, int round
     QList<double> figures;
     for (const QByteArray& f : child.readAllStandardOutput().simplified().split(' '))
         figures << f.toDouble();
-    if (figures.size() != 12)
+    if (figures.size() != Figures)
         qFatal("the all-orders run printed no figures");
     return figures;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    installSubsystems();
-    if (argc == 5 && QByteArray(argv[1]) == "--all-orders")
-        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
-    const int orders = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 100000;
-    const int runs = 5;
+namespace {
 
-    QTemporaryDir root;
-    const QString install = root.filePath(QStringLiteral("install"));
-    QDir().mkpath(root.filePath(QStringLiteral("temp")));
+// A work.mdb of `orders` orders in `folder`, made unless it is there already.
+void makeOffice(const QString& folder, int orders)
+{
+    const QString workMdb = QDir(folder).filePath(QStringLiteral("work.mdb"));
+    if (QFileInfo::exists(workMdb))
+        return;
     QElapsedTimer clock;
     clock.start();
     OrderGeneratorOptions generated;
-    generated.folder = install;
+    generated.folder = folder;
     generated.count = orders;
     generated.lastDay = QDate(2026, 12, 15);
     OrderGenerator::generate(generated);
-    Environment::setInstallFolder(install);
-    Environment::setTempFolder(root.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
-    const QString workMdb = Environment::installFile(QStringLiteral("work.mdb"));
     {
         Database db;
         db.open(workMdb);
@@ -246,7 +243,19 @@ int main(int argc, char** argv)
     }
     std::printf("work.mdb with %d orders made by the order generator in %.1f s (%.1f MB)\n", orders, clock.elapsed() / 1000.0,
                 QFileInfo(workMdb).size() / 1e6);
+    std::fflush(stdout);
+}
 
+// The three typical reports at `install`, from the menu command, beside the SQLite library.
+void typicalReports(const QString& root, const QString& install)
+{
+    const int runs = 5;
+    Environment::setInstallFolder(install);
+    Environment::setTempFolder(QDir(root).filePath(QStringLiteral("temp")));
+    Settings::setFilePath(QDir(root).filePath(QStringLiteral("settings.ini")));
+    const QString workMdb = Environment::installFile(QStringLiteral("work.mdb"));
+    QElapsedTimer clock;
+    clock.start();
     ScriptedDialogs dialogs;
     BenchTools::SqliteAnchor anchor(workMdb);
     FirstText firstText(clock);
@@ -328,7 +337,7 @@ int main(int argc, char** argv)
                 writeScreeningReport(main->conn, request, menus->fields());
                 engine << clock.nsecsElapsed() / 1e6;
             }
-            raw << anchor.time({sql}, root.filePath(QStringLiteral("raw.txt")));
+            raw << anchor.time({sql}, QDir(root).filePath(QStringLiteral("raw.txt")));
         }
         const double ratio = median(shown) / median(raw);
         allWithinGoal = allWithinGoal && ratio <= 3.0;
@@ -340,51 +349,90 @@ int main(int argc, char** argv)
     for (const QString& name : WindowRegistry::instance().loadedNames())
         delete WindowRegistry::instance().find(name);
 
-    // The all-orders report, at 100 orders and at `orders`, each in a process of its own.
-    const QString small = root.filePath(QStringLiteral("small"));
-    {
-        OrderGeneratorOptions o;
-        o.folder = small;
-        o.count = 100;
-        o.lastDay = generated.lastDay;
-        OrderGenerator::generate(o);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    installSubsystems();
+    if (argc == 5 && QByteArray(argv[1]) == "--all-orders")
+        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+    QList<int> sizes;
+    int rounds = 3;
+    int processes = 5;
+    QString keep;
+    const QStringList args = app.arguments().mid(1);
+    for (qsizetype i = 0; i < args.size(); i += 2) {
+        const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
+        if (args.at(i) == QLatin1String("--size"))
+            sizes << std::max(1, value.toInt());
+        else if (args.at(i) == QLatin1String("--rounds"))
+            rounds = std::max(1, value.toInt());
+        else if (args.at(i) == QLatin1String("--processes"))
+            processes = std::max(1, value.toInt());
+        else if (args.at(i) == QLatin1String("--keep"))
+            keep = value;
+        else
+            qFatal("usage: bench_screening [--size N]... [--rounds R] [--processes P] [--keep DIR]");
     }
-    // Each size in processes of their own (the peak memory is per process), alternated.
-    QList<QList<double>> smallRuns, largeRuns;
-    for (int process = 0; process < Processes; ++process) {
-        smallRuns << allOrdersIn(small, root.filePath(QStringLiteral("temp100")), 3);
-        largeRuns << allOrdersIn(install, root.filePath(QStringLiteral("tempN")), 3);
+    if (sizes.isEmpty())
+        sizes = {100000, 1000000};
+
+    QTemporaryDir temporary;
+    const QString root = temporary.path();
+    const QString offices = keep.isEmpty() ? root : keep;
+    auto officeOf = [&offices](int orders) { return QDir(offices).filePath(QStringLiteral("orders-%1").arg(orders)); };
+    QDir().mkpath(QDir(root).filePath(QStringLiteral("temp")));
+    makeOffice(officeOf(100), 100);
+    for (const int orders : sizes)
+        makeOffice(officeOf(orders), orders);
+    typicalReports(root, officeOf(sizes.first()));
+
+    for (const int orders : sizes) {
+        // Each size in processes of their own (the peak memory is per process), alternated with
+        // the small office.
+        QList<QList<double>> smallRuns, largeRuns;
+        for (int process = 0; process < processes; ++process) {
+            smallRuns << allOrdersIn(officeOf(100), QDir(root).filePath(QStringLiteral("temp100")), rounds);
+            largeRuns << allOrdersIn(officeOf(orders), QDir(root).filePath(QStringLiteral("tempN")), rounds);
+        }
+        auto figure = [](const QList<QList<double>>& runs, int i) {
+            QList<double> values;
+            for (const QList<double>& r : runs)
+                values << r[i];
+            return median(values);
+        };
+        QList<double> a, b;
+        for (int i = 0; i < Figures; ++i) {
+            a << figure(smallRuns, i);
+            b << figure(largeRuns, i);
+        }
+        std::printf("\nall-orders report with completed work, from the menu command; median of %d processes x %d rounds\n", processes,
+                    rounds);
+        std::printf("%-44s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
+        std::printf("%-44s %12.0f %12.0f\n", "records", a[0], b[0]);
+        std::printf("%-44s %12.1f %12.1f\n", "file MB", a[1] / 1e6, b[1] / 1e6);
+        std::printf("%-44s %12.1f %12.1f\n", "lines (thousands)", a[2] / 1e3, b[2] / 1e3);
+        std::printf("%-44s %12.1f %12.1f\n", "menu to first text ms", a[3], b[3]);
+        std::printf("%-44s %12.1f %12.1f\n", "  the process's first report", a[12], b[12]);
+        std::printf("%-44s %12.1f %12.1f\n", "  the slowest later report", a[13], b[13]);
+        std::printf("%-44s %12.1f %12.1f\n", "menu to fully loaded ms", a[4], b[4]);
+        std::printf("%-44s %12.1f %12.1f\n", "SQLite in process writing the rows ms", a[5], b[5]);
+        std::printf("%-44s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
+        std::printf("%-44s %12.1f %12.1f\n", "grep -c, text absent ms", a[8], b[8]);
+        std::printf("%-44s %12.1f %12.1f\n", "find, the last order ms", a[7], b[7]);
+        std::printf("%-44s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
+        std::printf("%-44s %12.1f %12.1f\n", "peak memory MB", a[10] / 1024, b[10] / 1024);
+        std::printf("\ngoals at %d orders:\n", orders);
+        BenchTools::printGoal("menu to fully loaded / SQLite in process, round by round", b[11], 1.3);
+        BenchTools::printGoal("menu to first text ms, any report of the process", std::max(b[12], b[13]), 100);
+        BenchTools::printGoal("find, text absent / grep -c", b[6] / b[8], 3);
+        BenchTools::printGoal("find, the last order / grep -c", b[7] / b[9], 3);
+        BenchTools::printGoal("peak memory minus the file's size, MB", b[10] / 1024 - b[1] / 1048576, 60);
+        std::fflush(stdout);
     }
-    auto figure = [](const QList<QList<double>>& runs, int i) {
-        QList<double> values;
-        for (const QList<double>& r : runs)
-            values << r[i];
-        return median(values);
-    };
-    QList<double> a, b;
-    for (int i = 0; i < 12; ++i) {
-        a << figure(smallRuns, i);
-        b << figure(largeRuns, i);
-    }
-    std::printf("\nall-orders report with completed work, from the menu command; median of %d processes x 3 rounds\n", Processes);
-    std::printf("%-40s %12s %12s\n", "", "100 orders", QString::number(orders).toLatin1().constData());
-    std::printf("%-40s %12.0f %12.0f\n", "records", a[0], b[0]);
-    std::printf("%-40s %12.1f %12.1f\n", "file MB", a[1] / 1e6, b[1] / 1e6);
-    std::printf("%-40s %12.1f %12.1f\n", "lines (thousands)", a[2] / 1e3, b[2] / 1e3);
-    std::printf("%-40s %12.1f %12.1f\n", "menu to first text ms", a[3], b[3]);
-    std::printf("%-40s %12.1f %12.1f\n", "menu to fully loaded ms", a[4], b[4]);
-    std::printf("%-40s %12.1f %12.1f\n", "SQLite in process writing the rows ms", a[5], b[5]);
-    std::printf("%-40s %12.1f %12.1f\n", "find, text absent ms", a[6], b[6]);
-    std::printf("%-40s %12.1f %12.1f\n", "grep -c, text absent ms", a[8], b[8]);
-    std::printf("%-40s %12.1f %12.1f\n", "find, the last order ms", a[7], b[7]);
-    std::printf("%-40s %12.1f %12.1f\n", "grep -c, the last order ms", a[9], b[9]);
-    std::printf("%-40s %12.1f %12.1f\n", "peak memory MB", a[10] / 1024, b[10] / 1024);
-    std::printf("\ngoals at %d orders:\n", orders);
-    std::printf("  %-62s %8.2f (%.1f ms; SQLite in process %.1f ms; no goal), load %.2f\n",
-                "menu to first text / SQLite in process", b[3] / b[5], b[3], b[5], BenchTools::loadAverage());
-    BenchTools::printGoal("menu to fully loaded / SQLite in process, round by round", b[11], 1.5);
-    BenchTools::printGoal("find, text absent / grep -c", b[6] / b[8], 3);
-    BenchTools::printGoal("find, the last order / grep -c", b[7] / b[9], 3);
-    BenchTools::printGoal("peak memory minus the file's size, MB", b[10] / 1024 - b[1] / 1048576, 60);
     return 0;
 }

@@ -41,6 +41,7 @@ void checkForAlerts(const Context& c)
         if (out.records > 0) {
             ReportView view;
             view.fontSize = out.fontSize;
+            view.text = out.kept;
             frmScreenForm::showReport(AlertReport::caption(out.records), view);
             return;
         }

@@ -3,8 +3,6 @@
 #include "platform/Database.h"
 #include "platform/VbFormat.h"
 
-#include <QSqlQuery>
-
 namespace AlertReport {
 
 namespace {
@@ -35,13 +33,13 @@ Statement statement(const Options& o)
 ReportOutput write(Database& db, const Options& o)
 {
     ReportFile file;
+    // Shown at the start, while the program is still coming up: the viewer takes these bytes.
+    file.keepForViewer();
     file.writeHead(ReportHead(o.company, Title, o.dateFormat));
     const Statement s = statement(o);
-    QSqlQuery q = db.exec(s.sql, s.params);
-    while (q.next()) {
-        auto text = [&q](int column) { return q.value(column).isNull() ? QString() : q.value(column).toString(); };
-        file.writeOrderEntry({text(0), text(2), text(3), o.unitLabel, text(4), text(1), text(6)});
-    }
+    db.eachRawRow(s.sql, s.params, [&](const RawRow& r) {
+        file.writeOrderEntry({r.text(0), r.text(2), r.text(3), o.unitLabel, r.text(4), r.text(1), r.text(6)});
+    });
     file.writeBreak();
     file.writeBreak();
     file.writeCountLine();

@@ -664,6 +664,7 @@ void Form13::runList(InvoiceLists::Variant variant)
         view.workOrders = false;
         view.hint = false;
         view.fontSize = out.fontSize;
+        view.text = out.kept;
         view.focusWindow = QStringLiteral("Form13");
         view.focusControl = QStringLiteral("Text70");
         frmScreenForm::showReport(InvoiceLists::design(variant).caption, view);

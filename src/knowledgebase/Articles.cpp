@@ -10,8 +10,6 @@
 
 #include <algorithm>
 
-#include <sqlite3.h>
-
 namespace Articles {
 
 namespace {
@@ -73,31 +71,17 @@ std::optional<Article> load(Database& db, qint64 id)
     const QString sql = QStringLiteral("SELECT ID, Subject, Category, Knowledge, AddDate FROM KnowledgeBase WHERE ID = ?");
     // Straight from the engine's UTF-8: a body of megabytes is read in a fraction of the time it
     // takes as a value of the driver's.
-    std::optional<Article> raw;
-    const auto text = [](sqlite3_stmt* stmt, int column) {
-        const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
-        return QString::fromUtf8(bytes, sqlite3_column_bytes(stmt, column));
-    };
-    if (db.eachRawRow(sql, {id}, [&](sqlite3_stmt* stmt) {
-            Article a;
-            a.id = sqlite3_column_int64(stmt, 0);
-            a.subject = text(stmt, 1);
-            a.category = text(stmt, 2);
-            a.knowledge = text(stmt, 3);
-            a.added = QDate::fromString(text(stmt, 4), Qt::ISODate);
-            raw = std::move(a);
-        }))
-        return raw;
-    QSqlQuery q = db.exec(sql, {id});
-    if (!q.next())
-        return std::nullopt;
-    Article a;
-    a.id = q.value(0).toLongLong();
-    a.subject = q.value(1).toString();
-    a.category = q.value(2).toString();
-    a.knowledge = q.value(3).toString();
-    a.added = QDate::fromString(q.value(4).toString(), Qt::ISODate);
-    return a;
+    std::optional<Article> found;
+    db.eachRawRow(sql, {id}, [&](const RawRow& row) {
+        Article a;
+        a.id = row.integer(0);
+        a.subject = row.text(1);
+        a.category = row.text(2);
+        a.knowledge = row.text(3);
+        a.added = QDate::fromString(row.text(4), Qt::ISODate);
+        found = std::move(a);
+    });
+    return found;
 }
 
 bool save(Database& db, Article& article)

@@ -27,8 +27,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <sqlite3.h>
-
 // The list's rows as the engine gives them: every value's UTF-8 in one buffer, turned into text
 // only for the rows drawn, so that a click on a heading costs about the query it runs.
 class ArticleRows final : public QAbstractTableModel
@@ -52,28 +50,16 @@ public:
             text.append(bytes, size);
             return at;
         };
-        const bool raw = db.eachRawRow(statement.sql, statement.params, [&](sqlite3_stmt* stmt) {
+        db.eachRawRow(statement.sql, statement.params, [&](const RawRow& r) {
             Row row;
-            row.id = sqlite3_column_int64(stmt, 0);
+            row.id = r.integer(0);
             for (int c = 1; c <= 3; ++c) {
-                const auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));   // NULL: none
-                row.at[c - 1] = append(bytes, sqlite3_column_bytes(stmt, c));
+                const std::string_view bytes = r.utf8(c);   // NULL: none
+                row.at[c - 1] = append(bytes.data(), qsizetype(bytes.size()));
             }
             row.end = qint32(text.size());
             rows.append(row);
         });
-        if (!raw) {
-            for (const QStringList& values : db.textRows(statement.sql, statement.params)) {
-                Row row;
-                row.id = values.at(0).toLongLong();
-                for (int c = 1; c <= 3; ++c) {
-                    const QByteArray utf8 = values.at(c).toUtf8();
-                    row.at[c - 1] = append(utf8.constData(), utf8.size());
-                }
-                row.end = qint32(text.size());
-                rows.append(row);
-            }
-        }
         beginResetModel();
         m_text = std::move(text);
         m_rows = std::move(rows);

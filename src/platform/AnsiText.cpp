@@ -5,8 +5,9 @@
 
 #include <QFileInfo>
 
+#include <atomic>
 #include <cerrno>
-#include <exception>
+#include <thread>
 #include <utility>
 #include <cstring>
 #include <fcntl.h>
@@ -185,17 +186,36 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
+// Cutting a file of hundreds of megabytes takes the file system most of a second.
+constexpr off_t SetAsideFrom = 8 << 20;
+
+// A large regular file under the name is moved aside and removed off the caller's path; the
+// name is then free for a new file. -1 when it was not (the file is then cut as any other).
+int setAsideAndCreate(const QByteArray& native)
+{
+    static std::atomic<unsigned> counter{0};
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < SetAsideFrom)
+        return -1;
+    const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
+    if (::rename(native.constData(), aside.constData()) != 0)
+        return -1;
+    std::thread([aside] { ::unlink(aside.constData()); }).detach();
+    return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
 }
+
+} // namespace
 
 AnsiTextWriter::AnsiTextWriter(const QString& path)
     : m_path(path)
-    , m_file(path)
     , m_buffer(BufferSize)
 {
     const QByteArray native = QFile::encodeName(path);
     // No O_TRUNC yet: whatever stands under the name is looked at before anything is cut.
     // O_NONBLOCK keeps a planted pipe from holding the program up.
-    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
+    int fd = setAsideAndCreate(native);
+    if (fd < 0)
+        fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
         if (error == ELOOP)
@@ -211,24 +231,15 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
         raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (it cannot be written as a file)").arg(path));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    if (!m_file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        failOpen(m_file, false);
-    }
+    m_fd = fd;
+    m_device = quint64(st.st_dev);
+    m_inode = quint64(st.st_ino);
 }
 
 AnsiTextWriter::~AnsiTextWriter()
 {
-    if (m_file.isOpen()) {
-        try {
-            // A writer left open by an error elsewhere tells nothing about its characters.
-            if (std::uncaught_exceptions() > 0)
-                m_unheld = 0;
-            close();
-        } catch (const VbError&) {
-            // A writer abandoned by an error elsewhere; that error is the one reported.
-        }
-    }
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void AnsiTextWriter::append(QStringView text)
@@ -276,14 +287,28 @@ void AnsiTextWriter::writeBlanks(std::size_t count)
     m_used += count;
 }
 
+void AnsiTextWriter::failWrite(int error)
+{
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    const QString why = error == ENOSPC || error == EDQUOT ? QStringLiteral("the disk is full")
+                                                           : QString::fromLocal8Bit(std::strerror(error));
+    raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, why));
+}
+
 void AnsiTextWriter::flushBuffer()
 {
     if (m_used == 0)
         return;
-    if (m_file.write(m_buffer.data(), qint64(m_used)) != qint64(m_used)) {
-        const QString why = m_file.errorString();
-        m_file.close();
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, why));
+    if (m_fd < 0)
+        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: it is closed").arg(m_path));
+    for (std::size_t done = 0; done < m_used;) {
+        const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_used - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            failWrite(n < 0 ? errno : ENOSPC);
+        done += std::size_t(n);
     }
     if (m_copy)
         m_copy(m_buffer.data(), m_used);
@@ -292,13 +317,23 @@ void AnsiTextWriter::flushBuffer()
 
 void AnsiTextWriter::close()
 {
-    if (!m_file.isOpen())
+    if (m_fd < 0)
         return;
     flushBuffer();
-    if (!m_file.flush()) {
-        m_file.close();
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1").arg(m_path));
-    }
-    m_file.close();
+    if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
+        failWrite(errno);
     tellUnheld(m_path, std::exchange(m_unheld, 0));
+}
+
+void AnsiTextWriter::discard()
+{
+    m_used = 0;
+    m_unheld = 0;
+    if (m_fd >= 0)
+        ::close(std::exchange(m_fd, -1));
+    // Only the file it wrote: a device it was pointed at, or what has taken the name since, stays.
+    struct stat st {};
+    const QByteArray native = QFile::encodeName(m_path);
+    if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode)
+        ::unlink(native.constData());
 }

@@ -48,6 +48,7 @@ class AnsiTextWriter final
 {
 public:
     explicit AnsiTextWriter(const QString& path);   // truncates; raises 75 when it cannot (or the name is a link)
+    // A writer not closed is abandoned: nothing more reaches the file, and no unheld notice is given.
     ~AnsiTextWriter();
     AnsiTextWriter(const AnsiTextWriter&) = delete;
     AnsiTextWriter& operator=(const AnsiTextWriter&) = delete;
@@ -63,15 +64,22 @@ public:
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     // What is buffered goes to the file and the copy now: the copy then holds every byte written.
     void flush() { flushBuffer(); }
-    void close();   // raises 61/75 when what was written did not reach the disk; else tells the unheld notice
+    // Raises 61 when what was written did not reach the disk, naming why ("the disk is full");
+    // else tells the unheld notice.
+    void close();
+    // Gives up an unfinished file: closed and removed, nothing told.
+    void discard();
 
 private:
     QString m_path;
-    QFile m_file;
+    int m_fd = -1;
+    quint64 m_device = 0;   // of the file it opened
+    quint64 m_inode = 0;
     std::vector<char> m_buffer;   // keeps its capacity between flushes
     std::size_t m_used = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
     void flushBuffer();
+    [[noreturn]] void failWrite(int error);
     void append(QStringView text);
 };

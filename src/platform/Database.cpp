@@ -38,10 +38,16 @@ void foldText(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
-bool registerFold(const QSqlDatabase& db)
+// The engine under the Qt driver's connection; null for another driver.
+sqlite3* engineOf(const QSqlDatabase& db)
 {
     const QVariant h = db.driver()->handle();
-    sqlite3* handle = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+}
+
+bool registerFold(const QSqlDatabase& db)
+{
+    sqlite3* handle = engineOf(db);
     return handle
         && sqlite3_create_function_v2(handle, Database::FoldFunction, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                       foldText, nullptr, nullptr, nullptr)
@@ -203,19 +209,76 @@ QSqlQuery Database::exec(const QString& sql, const QVariantList& params)
     return q;
 }
 
-bool Database::eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row)
+int RawRow::count() const
 {
-    const QVariant h = handle().driver()->handle();
-    sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
-    if (!db)
+    return sqlite3_column_count(m_stmt);
+}
+
+const char* RawRow::name(int column) const
+{
+    return sqlite3_column_name(m_stmt, column);
+}
+
+bool RawRow::declaredText(int column) const
+{
+    // The engine's own affinity rule: a type naming INT is an integer's, else CHAR, CLOB or TEXT a text's.
+    const char* declared = sqlite3_column_decltype(m_stmt, column);
+    if (!declared)
         return false;
+    const QByteArray type = QByteArray(declared).toUpper();
+    return !type.contains("INT") && (type.contains("CHAR") || type.contains("CLOB") || type.contains("TEXT"));
+}
+
+bool RawRow::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+bool RawRow::isReal(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_FLOAT;
+}
+
+qint64 RawRow::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double RawRow::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+std::string_view RawRow::utf8(int column) const
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
+    if (!text) {
+        // No text is a NULL, unless the engine could not make one.
+        if (sqlite3_errcode(sqlite3_db_handle(m_stmt)) == SQLITE_NOMEM && sqlite3_column_type(m_stmt, column) != SQLITE_NULL)
+            raiseVbError(VbError::ProviderError, QStringLiteral("Out of memory reading column %1.").arg(column), SQLITE_NOMEM);
+        return std::string_view();
+    }
+    return std::string_view(text, std::size_t(sqlite3_column_bytes(m_stmt, column)));
+}
+
+QString RawRow::text(int column) const
+{
+    const std::string_view bytes = utf8(column);
+    return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+}
+
+void Database::eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(const RawRow&)>& row)
+{
+    sqlite3* db = engineOf(handle());
+    if (!db)
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open on its own engine."));
     sqlite3_stmt* stmt = nullptr;
     const QByteArray text = sql.toUtf8();
     auto failWith = [&](int code) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_finalize(stmt);
         raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,
-                     message + QStringLiteral(" [") + sql.left(120) + u']');
+                     message + QStringLiteral(" [") + sql.left(120) + u']', code);
     };
     int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
     if (rc != SQLITE_OK)
@@ -237,9 +300,10 @@ bool Database::eachRawRow(const QString& sql, const QVariantList& params, const 
         if (rc != SQLITE_OK)
             failWith(rc);
     }
+    const RawRow view(stmt);
     try {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            row(stmt);
+            row(view);
     } catch (...) {
         sqlite3_finalize(stmt);
         throw;
@@ -247,49 +311,26 @@ bool Database::eachRawRow(const QString& sql, const QVariantList& params, const 
     if (rc != SQLITE_DONE)
         failWith(rc);
     sqlite3_finalize(stmt);
-    return true;
 }
 
 QList<qint64> Database::integers(const QString& sql, const QVariantList& params)
 {
     QList<qint64> out;
-    if (eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) { out.append(sqlite3_column_int64(stmt, 0)); }))
-        return out;
-    QSqlQuery q = exec(sql, params);
-    while (q.next())
-        out.append(q.value(0).toLongLong());
+    eachRawRow(sql, params, [&out](const RawRow& row) { out.append(row.integer(0)); });
     return out;
 }
 
 QList<QStringList> Database::textRows(const QString& sql, const QVariantList& params)
 {
     QList<QStringList> out;
-    const bool raw = eachRawRow(sql, params, [&out](sqlite3_stmt* stmt) {
-        const int n = sqlite3_column_count(stmt);
+    eachRawRow(sql, params, [&out](const RawRow& r) {
+        const int n = r.count();
         QStringList row;
         row.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            const int type = sqlite3_column_type(stmt, i);
-            if (type == SQLITE_INTEGER) {
-                row.append(QString::number(sqlite3_column_int64(stmt, i)));
-            } else if (type == SQLITE_NULL) {
-                row.append(QString());
-            } else {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
-                row.append(QString::fromUtf8(text, sqlite3_column_bytes(stmt, i)));
-            }
-        }
+        for (int i = 0; i < n; ++i)
+            row.append(r.text(i));
         out.append(std::move(row));
     });
-    if (raw)
-        return out;
-    QSqlQuery q = exec(sql, params);
-    while (q.next()) {
-        QStringList row;
-        for (int i = 0; i < q.record().count(); ++i)
-            row.append(q.value(i).toString());
-        out.append(std::move(row));
-    }
     return out;
 }
 
@@ -350,8 +391,7 @@ void Database::WriteTransaction::commit()
 
 void Database::backupTo(const QString& path)
 {
-    const QVariant h = handle().driver()->handle();
-    sqlite3* db = qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
+    sqlite3* db = engineOf(handle());
     if (!db)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open."));
     QFile::remove(path);

@@ -8,8 +8,37 @@
 #include <QVariant>
 
 #include <functional>
+#include <string_view>
 
 struct sqlite3_stmt;
+
+// One row of a statement stepped straight on the engine (Database::eachRawRow): its values as the
+// engine holds them, valid until the next row. A value that cannot be read (the engine out of
+// memory) raises VbError.
+class RawRow final
+{
+public:
+    int count() const;
+    const char* name(int column) const;
+    // Whether the column is declared as text: its values are then text or NULL (or bytes), never a
+    // number, and utf8() alone reads them.
+    bool declaredText(int column) const;
+    bool isNull(int column) const;
+    bool isReal(int column) const;
+    qint64 integer(int column) const;
+    double real(int column) const;
+    // The value's UTF-8 bytes (a number as the engine prints it); NULL gives a view without data.
+    std::string_view utf8(int column) const;
+    QString text(int column) const;   // NULL as ""
+
+private:
+    friend class Database;
+    explicit RawRow(sqlite3_stmt* stmt)
+        : m_stmt(stmt)
+    {
+    }
+    sqlite3_stmt* m_stmt;
+};
 
 // One step of a database's schema: its statements run in one transaction, after which the
 // file's PRAGMA user_version is the step's version. Later versions migrate existing files.
@@ -93,11 +122,10 @@ public:
         bool m_open = true;
     };
 
-    // Steps the statement straight on the engine, handing each row to `row` (its values live
-    // until the next row): for readers of many rows that would pay for a QVariant per value.
-    // False when the connection is not the engine's own (nothing ran). A failing statement
-    // raises as exec() does; what `row` raises passes through, the statement finished.
-    bool eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(sqlite3_stmt*)>& row);
+    // Steps the statement straight on the engine, handing each row to `row`: for readers of many
+    // rows that would pay for a QVariant per value. A failing statement raises as exec() does;
+    // what `row` raises passes through, the statement finished.
+    void eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(const RawRow&)>& row);
 
 private:
     void openConnection(const QString& path);

@@ -471,7 +471,7 @@ void Form24::mnuAllPO_Click()
         Text89->setFocus();
         return;
     }
-    frmScreenForm::showReport(PurchaseOrders::ListTitle, listView(QStringLiteral("Text89"), out.fontSize));
+    frmScreenForm::showReport(PurchaseOrders::ListTitle, listView(QStringLiteral("Text89"), out));
 }
 
 PurchaseOrderPage::Shown Form24::shownOrder() const

@@ -251,7 +251,7 @@ void Form27::mnuAllInventory_Click()
         reportFailed(QStringLiteral("The list of inventory items could not be written."), e.reason());
         return;
     }
-    keepReachable(frmScreenForm::showReport(Inventory::ListTitle, listView(QStringLiteral("Text9"), out.fontSize)));
+    keepReachable(frmScreenForm::showReport(Inventory::ListTitle, listView(QStringLiteral("Text9"), out)));
 }
 
 void Form27::keepReachable(QWidget* viewer)

@@ -267,5 +267,5 @@ void Form31::mnuAllItems_Click()
         browser().focusBox();
         return;
     }
-    frmScreenForm::showReport(PartsStock::ListCaption, listView(QStringLiteral("Text3"), out.fontSize));
+    frmScreenForm::showReport(PartsStock::ListCaption, listView(QStringLiteral("Text3"), out));
 }

@@ -274,11 +274,12 @@ bool ScreeningMenus::showReport(const ScreeningRequest& request)
         ScreeningOutcome outcome;
         {
             const ReportWriting writing;
-            outcome = writeScreeningReport(m_main.conn, request, fields(), [&](qint64 records) {
+            outcome = writeScreeningReport(m_main.conn, request, fields(), [&](qint64 records, const auto& text) {
                 const QString caption = ScreeningText::captionSoFar(request.title, records);
                 if (!wentLive) {
                     wentLive = true;
                     ReportView view;
+                    view.text = text;
                     live = frmScreenForm::showReport(caption, view);
                     if (live)
                         ReportWriting::letFirstScreenPaint(live->textBox());
@@ -295,6 +296,7 @@ bool ScreeningMenus::showReport(const ScreeningRequest& request)
         // A Report.csv that could not be rewritten still holds an earlier report: not offered.
         view.exportButton = !outcome.csvProblem;
         view.fontSize = outcome.report.fontSize;
+        view.text = outcome.report.kept;
         const QString caption = ScreeningText::caption(request.title, outcome.report.records);
         if (!wentLive) {
             if (outcome.csvProblem)

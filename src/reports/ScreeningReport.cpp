@@ -17,8 +17,6 @@
 #include <memory>
 #include <string_view>
 
-#include <sqlite3.h>
-
 namespace {
 
 // The columns of "Report.csv" after its first two, whose labels are fixed.
@@ -95,12 +93,12 @@ QStringList csvHeader(const ScreeningFields& fields)
 }
 
 // The columns of CsvColumns, then the category.
-class RawRow final : public AnsiRow
+class ReportRow final : public AnsiRow
 {
 public:
     static constexpr int CategoryColumn = CsvColumnCount;
 
-    RawRow()
+    ReportRow()
         : AnsiRow(names())
     {
     }
@@ -157,6 +155,8 @@ public:
             attempt([this] { m_file->close(); });
         m_file.reset();
     }
+    // The report failed: its export is no export of anything.
+    void discard() { m_file.reset(); }
 
 private:
     template <class F>
@@ -219,7 +219,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         return *it;
     };
     using Bytes = ReportFile::Bytes;
-    RawRow row;
+    ReportRow row;
     // The steps of a report shown as it is written: after whole records, flushed to the bytes the
     // viewer reads. The clock is looked at every few records only.
     QElapsedTimer sinceStep;
@@ -229,7 +229,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                                               : records < ScreeningSteps::FirstRecords))
             return;
         report->flush();
-        progress(records);
+        progress(records, report->kept());
         sinceStep.start();
     };
     // A failure of the report file ends the run as NotWritten; one of reading ends the list.
@@ -250,7 +250,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
             report->writeBytesLine({Bytes(bytesView(unitPrefix), values[UnitField], ")")});
 
             const std::string_view worker = values[workerField(0)];
-            const std::string_view category = categoryMode ? row.ansi(RawRow::CategoryColumn) : std::string_view();
+            const std::string_view category = categoryMode ? row.ansi(ReportRow::CategoryColumn) : std::string_view();
             if (!category.empty()) {
                 if (!worker.empty())
                     report->writeBytesLine({Bytes("Assigned To:(", worker, ")"), Bytes(43, "Category:(", category, ")")});
@@ -297,7 +297,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                                      row.unheld(UnitField) + row.unheld(workerField(0)) + row.unheld(NameField) +
                                      row.unheld(WorkOrderField);
             if (!category.empty())
-                reportUnheld += row.unheld(RawRow::CategoryColumn);
+                reportUnheld += row.unheld(ReportRow::CategoryColumn);
             if (request.withCompleted && !done.empty())
                 reportUnheld += row.unheld(WorkDoneField);
             report->countUnheld(reportUnheld);
@@ -323,39 +323,12 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
             outcome.failure = ScreeningProblem{long(VbError::TypeMismatch), selection.problem};
 
         if (selection.hasStatement()) {
-            const QString sql = selectedColumns(selection.sql);
-            bool raw = false;
             try {
-                raw = db.eachRawRow(sql, selection.params, [&](sqlite3_stmt* stmt) {
-                    if (!row.bound())
-                        row.bind(stmt);
-                    row.read(stmt);
-                    writeRow();
-                });
+                row.readEach(db, selectedColumns(selection.sql), selection.params, writeRow);
             } catch (const VbError& e) {
                 if (writeFailed)
                     throw;
                 outcome.failure = problemOf(e);   // the statement, or a row that could not be read
-                raw = true;
-            }
-            if (!raw) {
-                std::optional<QSqlQuery> query;
-                try {
-                    query.emplace(db.exec(sql, selection.params));
-                } catch (const VbError& e) {
-                    outcome.failure = problemOf(e);
-                }
-                if (query) {
-                    QSqlQuery& q = *query;
-                    while (q.next()) {
-                        row.read(q);
-                        writeRow();
-                    }
-                    // next() also answers false when a row could not be read.
-                    if (q.lastError().type() != QSqlError::NoError)
-                        outcome.failure = queryProblem(q);
-                    query.reset();
-                }
             }
         }
 
@@ -376,8 +349,8 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         // The report file could not be written: whatever it holds now is not this report.
         outcome.status = ScreeningOutcome::Status::NotWritten;
         outcome.failure = problemOf(e);
-        outcome.report = ReportOutput{report->path(), report->recordCount(), report->fontSize()};
-        csv.close();
+        outcome.report = ReportOutput{report->path(), report->recordCount(), report->fontSize(), {}};
+        csv.discard();
         return outcome;
     }
     csv.close();

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Database;
@@ -66,10 +67,10 @@ struct ScreeningOutcome
 // incomplete instead of claiming that nothing matched.
 //
 // With `progress` the report can be shown while it is still written: it is called with the
-// records written so far, every line of them in report.vlm's kept bytes (a viewer that opens the
-// file reads them as they come), first once ScreeningSteps::FirstRecords are there and then
+// records written so far, every line of them in report.vlm's kept bytes `text` (a viewer given
+// them reads them as they come, ReportView::text), first once ScreeningSteps::FirstRecords are there and then
 // about every ScreeningSteps::EveryMs. An error it raises ends the run as the report file's would.
-using ScreeningProgress = std::function<void(qint64 records)>;
+using ScreeningProgress = std::function<void(qint64 records, const std::shared_ptr<const ReportText::Feed>& text)>;
 namespace ScreeningSteps {
 inline constexpr qint64 FirstRecords = 64;   // a first screen, and more: a record takes six lines or more
 inline constexpr int EveryMs = 40;

@@ -5,8 +5,6 @@
 
 #include <QSqlQuery>
 
-#include <sqlite3.h>
-
 QString UnitFilter::condition() const
 {
     return byProperty ? QStringLiteral("UnitNumber = ? AND Property_Name = ?") : QStringLiteral("UnitNumber = ?");
@@ -91,14 +89,7 @@ QStringList unitsBeginningWith(Database& db, const QString& typed)
         return units;
     const UnitStatement s = unitsBeginningStatement(typed);
     // Straight from the engine: it runs at every key, and a value a unit costs little more.
-    const bool raw = db.eachRawRow(s.sql, s.params, [&](sqlite3_stmt* stmt) {
-        units << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0));
-    });
-    if (raw)
-        return units;
-    QSqlQuery q = db.exec(s.sql, s.params);
-    while (q.next())
-        units << q.value(0).toString();
+    db.eachRawRow(s.sql, s.params, [&](const RawRow& row) { units << row.text(0); });
     return units;
 }
 

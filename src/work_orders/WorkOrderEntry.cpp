@@ -703,17 +703,13 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
     installUnitNumberBox(main);
     new CategoryBox(main, main.control<QComboBox>(QStringLiteral("cmbCategory")), main.control<QAbstractButton>(QStringLiteral("Command2")),
                     &main);
-    frmScreenForm::setFindWorkOrder([entry](const QString& number) {
-        entry->fncClearComboBox();
-        entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
-        entry->fncFindWorkOrderFromReportScreens();
-    });
-    frmScreenForm::setMainContext(&main);
-    ReportWindow::setHighestWorkOrder([&main] { return WorkOrderStore::highestOrder(main.conn); });
-    QObject::connect(&main, &QObject::destroyed, [] {
-        frmScreenForm::setMainContext(nullptr);
-        ReportWindow::setHighestWorkOrder({});
-    });
+    ReportWindow::linkWorkOrders({&main, [&main] { return WorkOrderStore::highestOrder(main.conn); },
+                                  [entry](const QString& number) {
+                                      entry->fncClearComboBox();
+                                      entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
+                                      entry->fncFindWorkOrderFromReportScreens();
+                                  }});
+    QObject::connect(&main, &QObject::destroyed, [] { ReportWindow::linkWorkOrders({}); });
     return *entry;
 }
 

@@ -10,6 +10,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 namespace {
 
 const QString Company = QStringLiteral("HARBOR VIEW MANAGEMENT");
@@ -64,6 +67,7 @@ private Q_SLOTS:
     void largeReportStreamsToDisk();
     void aViewerReadsTheReportAsItIsWritten();
     void anUnfinishedReportEndsItsFeed();
+    void keptBytesOfARewrittenFileAreNotShown();
 
 private:
     std::unique_ptr<QTemporaryDir> m_temp;
@@ -492,7 +496,7 @@ void TestReportFile::aViewerReadsTheReportAsItIsWritten()
             file.endRecord();
         }
         file.flush();
-        QVERIFY(shown.open(reportPath()));
+        QVERIFY(shown.open(reportPath(), file.kept()));
         shown.loadAll();
         QVERIFY(!shown.isLoaded());
         QCOMPARE(shown.lineCount(), 10 + 2 * 100);
@@ -531,15 +535,46 @@ void TestReportFile::anUnfinishedReportEndsItsFeed()
         file.keepForViewer();
         file.writeHead({Company, QStringLiteral("BIG"), QStringLiteral("MM/DD/YYYY")});
         file.flush();
-        QVERIFY(shown.open(reportPath()));
+        QVERIFY(shown.open(reportPath(), file.kept()));
         QVERIFY(shown.isBeingWritten());
         raiseVbError(VbError::DiskFull);
     } catch (const VbError&) {
     }
     QVERIFY(!shown.isBeingWritten());
-    QVERIFY(!ReportText::isBeingWritten(Environment::tempFile(QStringLiteral("report.vlm"))));
     ReportFile next;
     next.close();
+}
+
+// The bytes a writer kept stand for the file only while it is the one written: rewritten since
+// by another program (to the same size, even), the viewer shows the file.
+void TestReportFile::keptBytesOfARewrittenFileAreNotShown()
+{
+    ReportOutput out;
+    {
+        ReportFile file;
+        file.keepForViewer();
+        file.writeLine(QStringLiteral("WRITTEN BY THE REPORT"));
+        out = file.close();
+    }
+    QVERIFY(out.kept);
+    {
+        ReportText t;
+        QVERIFY(t.open(reportPath(), out.kept));
+        t.loadAll();
+        QCOMPARE(t.line(0), QStringLiteral("WRITTEN BY THE REPORT"));
+    }
+    QFile other(reportPath());
+    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    other.write("REWRITTEN BY ANOTHER!\r\n");
+    other.close();
+    // Later than the report's own write, where the clock's coarse tick might give both one time.
+    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(out.kept->written->modifiedNs / 1000000000 + 1), 0}};
+    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(reportPath()).constData(), times, 0), 0);
+    QCOMPARE(QFileInfo(reportPath()).size(), out.kept->bytes.size());
+    ReportText t;
+    QVERIFY(t.open(reportPath(), out.kept));
+    t.loadAll();
+    QCOMPARE(t.line(0), QStringLiteral("REWRITTEN BY ANOTHER!"));
 }
 
 QTEST_GUILESS_MAIN(TestReportFile)

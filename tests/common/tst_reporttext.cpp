@@ -49,6 +49,14 @@ private Q_SLOTS:
                                                        << u"0123456789abcdefghij\n0123456789abcdefghijk\nx\ny\nz"_s;
         QTest::newRow("Windows-1252") << QByteArray("caf\xE9 \x80 \x93x\x94\r\n\x8A\x9A")
                                       << u"caf\u00E9 \u20AC \u201Cx\u201D\n\u0160\u0161"_s;
+        // Far more lines than the index keeps one start for, every kind of line end among them.
+        QByteArray mixed;
+        const char* ends[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\r"};
+        for (int i = 0; i < 300; ++i)
+            mixed += QByteArray::number(i) + QByteArray(i % 7, 'y') + ends[i % 5];
+        QString mixedText = QString::fromLatin1(mixed).replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+        mixedText.chop(1);
+        QTest::newRow("hundreds of lines, mixed line ends") << mixed << mixedText;
     }
 
     // Loaded whole and loaded a byte, two bytes, ... at a time: the same lines and offsets, so a
@@ -77,8 +85,8 @@ private Q_SLOTS:
         }
     }
 
-    // A report of megabytes, in the memory a large file gets, its offsets the same as a short one's;
-    // a lone LF near the end switches to kept text offsets without moving any.
+    // A report of megabytes, in the memory a large file gets, its offsets the same as a short one's,
+    // a lone LF near the end among them.
     void aLargeReport()
     {
         QByteArray bytes;
@@ -193,10 +201,8 @@ private Q_SLOTS:
         const QString path = dir.filePath(u"live.vlm"_s);   // no file: the bytes are all in the feed
         auto feed = std::make_shared<ReportText::Feed>();
         QVERIFY(feed->bytes.reserve(1 << 20));
-        ReportText::offer(path, feed);
-        QVERIFY(ReportText::isBeingWritten(path));
         ReportText t;
-        QVERIFY(t.open(path));
+        QVERIFY(t.open(path, feed));
         QVERIFY(t.isBeingWritten());
 
         const QString whole = QString::fromLatin1(bytes.constData(), bytes.size());
@@ -218,13 +224,12 @@ private Q_SLOTS:
             QCOMPARE(t.find(u"LEAK"_s, 0) >= 0, whole.left(at + piece).contains(u"LEAK"_s));
         }
         feed->state = ended ? ReportText::Feed::State::Ended : ReportText::Feed::State::Failed;
-        QVERIFY(!ReportText::isBeingWritten(path));
+        QVERIFY(!t.isBeingWritten());
         t.loadAll();
         QVERIFY(t.isLoaded());
         QCOMPARE(linesOf(t), finalLines);
         QCOMPARE(t.toPlainText(), file.toPlainText());
         QCOMPARE(t.charCount(), file.charCount());
-        ReportText::withdraw(path);
     }
 };
 

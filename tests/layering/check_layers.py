@@ -8,6 +8,9 @@ main window (shell/Form1.h, to install itself), the entry screen's interface
 (shell/EntryScreen.h) and the shown order (work_orders/WorkOrder.h). Every folder of src/
 other than platform, common and app is a subsystem.
 
+The database engine's own header (sqlite3.h) is included under platform/ only: everything else
+reads through platform/Database.
+
 common/ must not reach up at run time either, where no include shows it: it looks up no
 main window (mainContext()) and names no table of the work orders (they tell it what it needs).
 """
@@ -17,6 +20,7 @@ import sys
 
 SHARED_WITH_SUBSYSTEMS = {"shell/Form1.h", "shell/EntryScreen.h", "work_orders/WorkOrder.h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+ENGINE_HEADER = re.compile(r'^\s*#\s*include\s*[<"](?:[^<>"]*/)?sqlite3(?:ext)?\.h[>"]')
 # What common/ may not write: the main window's lookup, and the work orders' table by name.
 REACH_UP = [
     (re.compile(r'\bmainContext\s*\('), "may not look up the main window (mainContext())"),
@@ -46,6 +50,8 @@ def main(src):
             m = INCLUDE.match(line)   # a sibling header or a generated file has no folder
             if m and "/" in m.group(1) and not allowed(folder, m.group(1)):
                 faults.append(f"{path.relative_to(src)}:{number}: {folder}/ may not include \"{m.group(1)}\"")
+            if folder != "platform" and ENGINE_HEADER.match(line):
+                faults.append(f"{path.relative_to(src)}:{number}: only platform/ may include the database engine's header")
             if folder == "common" and not m:
                 faults += [f"{path.relative_to(src)}:{number}: common/ {why}" for pattern, why in REACH_UP if pattern.search(line)]
     for f in faults:

@@ -185,6 +185,42 @@ private Q_SLOTS:
         } catch (const VbError& e) {
             QCOMPARE(e.number(), long(VbError::PathFileAccess));
         }
+        // A full disk is named as such, not as an unknown error.
+        if (QFileInfo::exists(QStringLiteral("/dev/full"))) {
+            try {
+                AnsiText::writeAll(QStringLiteral("/dev/full"), QString(200000, u'x'));
+                QFAIL("no error");
+            } catch (const VbError& e) {
+                QCOMPARE(e.number(), long(VbError::DiskFull));
+                QVERIFY2(e.description().endsWith(QLatin1String(": the disk is full")), qPrintable(e.description()));
+            }
+        }
+    }
+
+    // A writer given up (never closed, or discarded) tells nothing about its characters; a
+    // discarded one leaves no file.
+    void anAbandonedWriterTellsNothing()
+    {
+        int told = 0;
+        const AnsiText::UnheldNotice before = AnsiText::setUnheldNotice([&told](const QString&, qsizetype) { ++told; });
+        const auto restore = qScopeGuard([&] { AnsiText::setUnheldNotice(before); });
+        const QString kept = m_dir.filePath(QStringLiteral("abandoned.txt"));
+        const QString dropped = m_dir.filePath(QStringLiteral("discarded.txt"));
+        {
+            AnsiTextWriter w(kept);
+            w.writeLine(QStringLiteral("\u0141"));
+        }
+        {
+            AnsiTextWriter w(dropped);
+            w.writeLine(QStringLiteral("\u0141"));
+            w.flush();
+            w.discard();
+        }
+        QCOMPARE(told, 0);
+        QVERIFY(QFileInfo::exists(kept));
+        QVERIFY(!QFileInfo::exists(dropped));
+        AnsiText::writeLines(kept, {QStringLiteral("\u0141")});
+        QCOMPARE(told, 1);
     }
 
     void tempFolderIsPrivate()

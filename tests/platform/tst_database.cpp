@@ -142,7 +142,7 @@ private Q_SLOTS:
         fill(db, 3);
         int seen = 0;
         const long error = errorOf([&] {
-            db.eachRawRow(QStringLiteral("SELECT Num FROM Items ORDER BY Num"), {}, [&](sqlite3_stmt*) {
+            db.eachRawRow(QStringLiteral("SELECT Num FROM Items ORDER BY Num"), {}, [&](const RawRow&) {
                 if (++seen == 2)
                     raiseVbError(VbError::DiskFull, QStringLiteral("the reader failed"));
             });

@@ -16,8 +16,12 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 Q_DECLARE_METATYPE(ScreeningValues)
 
@@ -666,6 +670,57 @@ private Q_SLOTS:
         QVERIFY(out.csvProblem);
         QCOMPARE(out.csvProblem->number, long(VbError::PathFileAccess));
         QCOMPARE(out.report.records, qint64(13));
+    }
+
+    // A report given up on the way (here by what shows it, as when the disk fills) leaves neither
+    // file, says that no file "was written", and names the cause.
+    void abandonedReportLeavesNothing_data()
+    {
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("its viewer fails") << false;
+        QTest::newRow("the files cannot grow") << true;
+    }
+    void abandonedReportLeavesNothing()
+    {
+        QFETCH(bool, diskFull);
+        auto db = freshDb(diskFull ? QStringLiteral("abandoned-full") : QStringLiteral("abandoned-viewer"));
+        {
+            Database::WriteTransaction t(*db);
+            for (int i = 1; i <= 3000; ++i)
+                db->exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) "
+                                        "VALUES (?, ?, '01/01/2026', ?)"),
+                         {i, QStringLiteral("\u0141-1"), QString(QStringLiteral("A LEAK UNDER THE SINK, \u0141 ") + QString(200, u'x'))});
+            t.commit();
+        }
+        int told = 0;
+        const AnsiText::UnheldNotice before = AnsiText::setUnheldNotice([&told](const QString&, qsizetype) { ++told; });
+        rlimit limit {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+        const rlimit unlimited = limit;
+        auto* const signalBefore = std::signal(SIGXFSZ, SIG_IGN);
+        const auto restore = qScopeGuard([&] {
+            ::setrlimit(RLIMIT_FSIZE, &unlimited);
+            std::signal(SIGXFSZ, signalBefore);
+            AnsiText::setUnheldNotice(before);
+        });
+        if (diskFull) {
+            limit.rlim_cur = 256 * 1024;   // well inside the report, past the database's own file
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+        }
+        const auto viewer = [&](qint64, const auto&) {
+            if (!diskFull)
+                raiseVbError(VbError::DiskFull, QStringLiteral("the viewer failed"));
+        };
+        const ScreeningOutcome out = writeScreeningReport(*db, requestFor(R::AllAllDates, held()), defaultFields(), viewer);
+        ::setrlimit(RLIMIT_FSIZE, &unlimited);
+        QCOMPARE(out.status, ScreeningOutcome::Status::NotWritten);
+        QVERIFY(out.failure);
+        QCOMPARE(out.failure->number, long(VbError::DiskFull));
+        if (diskFull)
+            QVERIFY2(out.failure->description.startsWith(QLatin1String("Could not write ")), qPrintable(out.failure->description));
+        QCOMPARE(told, 0);
+        QVERIFY(!QFileInfo::exists(Environment::tempFile(QStringLiteral("report.vlm"))));
+        QVERIFY(!QFileInfo::exists(Environment::tempFile(QStringLiteral("Report.csv"))));
     }
 
     // A statement that fails is a failure, never "No Records Matching Query".

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Accessibility.h"
 
+#include "common/reports/ReportFile.h"
 #include "common/reports/frmScreenForm.h"
 #include "platform/Database.h"
 #include "platform/VbError.h"
@@ -119,12 +120,13 @@ void RecordWindow::fixAndCentre()
     Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 }
 
-ReportView RecordWindow::listView(const QString& focusControl, int fontSize) const
+ReportView RecordWindow::listView(const QString& focusControl, const ReportOutput& out) const
 {
     ReportView view;
     view.workOrders = false;
     view.hint = false;
-    view.fontSize = fontSize;
+    view.fontSize = out.fontSize;
+    view.text = out.kept;
     view.focusWindow = objectName();
     view.focusControl = focusControl;
     return view;

@@ -13,6 +13,7 @@ class QMenu;
 class QMenuBar;
 class QPushButton;
 enum class MsgIcon;
+struct ReportOutput;
 struct ReportView;
 
 // The base of the windows over one table: a fixed window without a close box whose rows a
@@ -89,8 +90,8 @@ protected:
     // Keeps the size the layout gives the window and centres it on its screen.
     void fixAndCentre();
     // How the window's lists are shown: no work orders in them, no hint about them, and closing
-    // the list hands the focus back to `focusControl` of this window.
-    ReportView listView(const QString& focusControl, int fontSize) const;
+    // the list hands the focus back to `focusControl` of this window; the list is `out`.
+    ReportView listView(const QString& focusControl, const ReportOutput& out) const;
     // The printer-and-copies dialog this window prints through: made on first use from `design`
     // (and known to the registry under its name while open), then shown.
     void showPrinterDialog(Form12::Design design);

@@ -10,8 +10,7 @@
 #include <vector>
 
 class Database;
-class QSqlQuery;
-struct sqlite3_stmt;
+class RawRow;
 
 // Bytes already encoded (a label, a heading) as ReportFile::Bytes takes them.
 inline std::string_view bytesView(const QByteArray& bytes)
@@ -33,17 +32,14 @@ public:
     // The statement's first `count` columns, by position.
     explicit AnsiRow(int count);
 
-    void bind(sqlite3_stmt* stmt);
+    void bind(const RawRow& row);
     bool bound() const { return m_bound; }
 
     // A column without a value, or one the statement does not have, is an empty text; a number
     // reads as the Qt driver's QVariant prints it. Binds at the first row.
-    void read(sqlite3_stmt* stmt);
-    // The same from a query of the Qt driver, for a connection that is not the engine's own.
-    void read(const QSqlQuery& q);
-    // Every row of the statement read into this one, `row` called after each: raw where the
-    // connection is the engine's own, else through the driver. Raises as Database::exec does,
-    // also when a row cannot be read; what `row` raises passes through.
+    void read(const RawRow& row);
+    // Every row of the statement read into this one, `row` called after each. Raises as
+    // Database::exec does, also when a row cannot be read; what `row` raises passes through.
     void readEach(Database& db, const QString& sql, const QVariantList& params, const std::function<void()>& row);
 
     int size() const { return int(m_values.size()); }
@@ -62,12 +58,11 @@ private:
         QByteArray encoded;   // ansi, when it is not utf8
         qsizetype unheld = 0;
         int at = -1;          // the statement's column
-        int queryAt = -1;     // the query's column
+        bool textOnly = false;   // declared as text: never a number
     };
     void encode(Value& v);
 
     QList<QByteArray> m_columns;   // empty: by position
     std::vector<Value> m_values;
     bool m_bound = false;
-    bool m_queryBound = false;
 };

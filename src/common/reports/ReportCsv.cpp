@@ -1,6 +1,7 @@
 #include "common/reports/ReportCsv.h"
 
 #include "platform/Environment.h"
+#include "platform/VbError.h"
 
 #include <type_traits>
 
@@ -166,7 +167,19 @@ void ReportCsvFile::writeBytesRecord(const std::string_view* values, std::size_t
     m_out.writeBytes(m_bytes.data(), m_bytes.size());
 }
 
+ReportCsvFile::~ReportCsvFile()
+{
+    if (!m_closed)
+        m_out.discard();
+}
+
 void ReportCsvFile::close()
 {
-    m_out.close();
+    try {
+        m_out.close();
+    } catch (const VbError&) {
+        m_out.discard();
+        throw;
+    }
+    m_closed = true;
 }

@@ -39,6 +39,8 @@ class ReportCsvFile final
 public:
     explicit ReportCsvFile(const QString& fileName = QStringLiteral("Report.csv"),
                            ReportCsv::Guard guard = ReportCsv::Guard::Formulas);
+    // A file not closed, or whose close failed, is removed: it is no export of the report.
+    ~ReportCsvFile();
     ReportCsvFile(const ReportCsvFile&) = delete;
     ReportCsvFile& operator=(const ReportCsvFile&) = delete;
 
@@ -55,4 +57,5 @@ private:
     ReportCsv::Guard m_guard;
     QString m_line;   // reused, so a long report does not allocate a line per record
     std::vector<char> m_bytes;
+    bool m_closed = false;
 };

@@ -4,16 +4,37 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 
+#include <QSet>
+
+#include <cstring>
 #include <string>
 
 namespace {
 
 constexpr long BadFileNameOrNumber = 52;
 
-// A report still being written, its start already shown, is not cut short by another writer.
+// The first CR or LF of [p, end), or end: most runs have none, and a description is long.
+const char* nextBreak(const char* p, const char* end)
+{
+    if (p == end)
+        return end;
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+    const char* upTo = lf ? lf : end;
+    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(upTo - p)));
+    return cr ? cr : upTo;
+}
+
+// The files whose kept bytes are being written: a report whose start is already shown is not
+// cut short by another writer.
+QSet<QString>& beingWritten()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
 QString notBeingWritten(const QString& path)
 {
-    if (ReportText::isBeingWritten(path))
+    if (beingWritten().contains(path))
         raiseVbError(VbError::PathFileAccess,
                      QStringLiteral("Path/File access error: %1 (another report is still being written to it)").arg(path));
     return path;
@@ -25,7 +46,6 @@ ReportFile::ReportFile(const QString& fileName)
     : m_path(notBeingWritten(Environment::tempFile(fileName)))
     , m_out(m_path)
 {
-    ReportText::withdraw(m_path);
 }
 
 void ReportFile::keepForViewer()
@@ -34,21 +54,28 @@ void ReportFile::keepForViewer()
     if (!feed->bytes.reserve(ReportText::MaxBytes))
         return;
     m_feed = std::move(feed);
+    beingWritten().insert(m_path);
     m_out.copyTo([this](const char* bytes, std::size_t size) {
         // Past what a viewer holds it shows the start, as it would of the file read back.
         ReportText::Buffer& kept = m_feed->bytes;
         kept.append(bytes, qMin(qsizetype(size), kept.capacity() - kept.size()));
     });
-    ReportText::offer(m_path, m_feed);
 }
 
 ReportFile::~ReportFile()
 {
+    if (!m_closed)
+        abandon();
+}
+
+void ReportFile::abandon()
+{
     m_out.copyTo({});   // the writer outlives the kept bytes
+    // Whatever the file or a viewer has of it is not the report.
+    m_out.discard();
     if (m_feed) {
-        // Not closed: whatever a viewer has of it is not the report.
         m_feed->state = ReportText::Feed::State::Failed;
-        ReportText::withdraw(m_path);
+        beingWritten().remove(m_path);
     }
 }
 
@@ -159,9 +186,7 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
             const char* p = run.data();
             const char* end = p + run.size();
             const char* from = p;
-            for (; p != end; ++p) {
-                if (*p != '\r' && *p != '\n')
-                    continue;
+            for (; (p = nextBreak(p, end)) != end; ++p) {
                 m_out.writeBytes(from, std::size_t(p - from));
                 m_out.writeBytes(LineEnd, 2);
                 reached = 1;
@@ -239,21 +264,20 @@ ReportOutput ReportFile::close()
 {
     if (!m_closed) {
         m_closed = true;
-        m_out.close();
+        try {
+            m_out.close();
+        } catch (const VbError&) {
+            abandon();
+            throw;
+        }
         m_out.copyTo({});
         if (m_feed) {
+            m_feed->written = ReportText::stampOf(m_path);
             m_feed->state = ReportText::Feed::State::Ended;
-            ReportText::withdraw(m_path);
-            // No viewer took the bytes while they were written: the next one to open the file does.
-            if (m_feed.use_count() == 1) {
-                auto bytes = std::make_unique<ReportText::Buffer>();
-                bytes->swap(m_feed->bytes);
-                ReportText::handOver(m_path, std::move(bytes));
-            }
-            m_feed.reset();
+            beingWritten().remove(m_path);
         }
     }
-    return ReportOutput{m_path, m_records, m_fontSize};
+    return ReportOutput{m_path, m_records, m_fontSize, m_feed};
 }
 
 QString ReportFile::separator()
@@ -336,7 +360,7 @@ void ReportFile::writeLaid(const QStringList& lines)
 void ReportFile::endLine()
 {
     checkOpen();
-    m_out.writeLine();
+    m_out.writeBytes("\r\n", 2);
 }
 
 void ReportFile::checkOpen() const

@@ -39,6 +39,7 @@ struct ReportOutput
     QString path;
     qint64 records = 0;
     int fontSize = 0;          // the last size set while writing; 0 when none was set
+    std::shared_ptr<const ReportText::Feed> kept;   // with keepForViewer(): for ReportView::text
 };
 
 // The text file behind every list and screening report: "report.vlm" in the private temporary
@@ -166,12 +167,15 @@ public:
     int fontSize() const { return m_fontSize; }
 
     const QString& path() const { return m_path; }
-    ReportOutput close();                        // raises when the text did not reach the disk
-    // The bytes are kept as they are written and handed to the viewer that opens the file next,
-    // which then need not read them back (see ReportText::handOver). For reports that are shown.
-    // A viewer opened while the report is still being written reads them as they come
-    // (ReportText::offer); until close() no other report may rewrite the file.
+    // Raises when the text did not reach the disk. A report not closed, or whose close fails, is
+    // abandoned: its unfinished file is removed.
+    ReportOutput close();
+    // The bytes are kept as they are written, for the viewer that shows the report (kept(), and
+    // ReportOutput::kept at the close), which then need not read them back. A viewer opened while
+    // the report is still being written reads them as they come; until close() no other report
+    // may rewrite the file.
     void keepForViewer();
+    std::shared_ptr<const ReportText::Feed> kept() const { return m_feed; }
     // Every line written so far reaches the file and the kept bytes now (for a viewer that shows
     // them before the end); raises as close() does.
     void flush();
@@ -179,6 +183,7 @@ public:
     static QString separator();
 
 private:
+    void abandon();
     void writeLaid(const QStringList& lines);
     void endLine();
     void checkOpen() const;

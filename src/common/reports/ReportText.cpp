@@ -216,116 +216,32 @@ void ReportText::Buffer::reset()
     m_size = m_capacity = 0;
 }
 
-namespace {
-
-// What tells one written file from another under the same name.
-struct FileIdentity
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = -1;
-    timespec modified{};
-    bool operator==(const FileIdentity& o) const
-    {
-        return device == o.device && inode == o.inode && size == o.size && modified.tv_sec == o.modified.tv_sec
-            && modified.tv_nsec == o.modified.tv_nsec;
-    }
-};
-
-std::optional<FileIdentity> identityOf(const QString& path)
+std::optional<ReportText::FileStamp> ReportText::stampOf(const QString& path)
 {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
+                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
 }
 
-struct HandedOver
-{
-    QString path;
-    FileIdentity identity;
-    std::unique_ptr<ReportText::Buffer> bytes;
-};
-
-// One at a time: there is one report file of each name, and only the newest is worth keeping.
-HandedOver& handedOver()
-{
-    static HandedOver h;
-    return h;
-}
-
-// The report being written now, for a viewer opened before its end.
-struct Offered
-{
-    QString path;
-    std::weak_ptr<const ReportText::Feed> feed;
-};
-
-Offered& offered()
-{
-    static Offered o;
-    return o;
-}
-
-} // namespace
-
-void ReportText::handOver(const QString& path, std::unique_ptr<Buffer> bytes)
-{
-    HandedOver& h = handedOver();
-    h = HandedOver{};
-    const std::optional<FileIdentity> identity = identityOf(path);
-    if (!identity || !bytes || identity->size != off_t(bytes->size()))
-        return;
-    h = HandedOver{path, *identity, std::move(bytes)};
-}
-
-void ReportText::withdraw(const QString& path)
-{
-    if (handedOver().path == path)
-        handedOver() = HandedOver{};
-    if (offered().path == path)
-        offered() = Offered{};
-}
-
-void ReportText::offer(const QString& path, std::shared_ptr<const Feed> feed)
-{
-    offered() = Offered{path, feed};
-}
-
-bool ReportText::isBeingWritten(const QString& path)
-{
-    const Offered& live = offered();
-    if (live.path != path)
-        return false;
-    const std::shared_ptr<const Feed> feed = live.feed.lock();
-    return feed && feed->state == Feed::State::Writing;
-}
-
-bool ReportText::open(const QString& path)
+bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)
 {
     m_feed.reset();
-    if (const Offered& live = offered(); live.path == path) {
-        if (std::shared_ptr<const Feed> feed = live.feed.lock(); feed && feed->state == Feed::State::Writing) {
-            // Read as the writer goes on: what it holds so far now, the rest at each loadMore().
-            m_feed = std::move(feed);
-            m_read = m_scanned = 0;
-            m_eof = false;
-            m_loaded = false;
-            return true;
-        }
-    }
-    HandedOver& kept = handedOver();
-    if (kept.bytes && kept.path == path) {
-        const HandedOver taken = std::exchange(kept, HandedOver{});
-        if (identityOf(path) == taken.identity) {
-            // The writer's own bytes: nothing to read back, only the index to build.
-            m_bytes.swap(*taken.bytes);
-            m_read = m_bytes.size();
-            m_scanned = 0;
-            m_eof = true;
-            m_loaded = m_bytes.isEmpty();
-            return true;
-        }
+    // Bytes once written stand for the file only while it is the same file, of the same size:
+    // another program may have rewritten it since.
+    const bool usable = kept
+        && (kept->state == Feed::State::Writing
+            || (kept->state == Feed::State::Ended && kept->written && kept->written->size == kept->bytes.size()
+                && stampOf(path) == kept->written));
+    if (usable) {
+        // Nothing to read back, only the index to build; of a report still being written what it
+        // holds so far now, the rest at each loadMore().
+        m_feed = std::move(kept);
+        m_read = m_scanned = 0;
+        m_eof = false;
+        m_loaded = false;
+        return true;
     }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
@@ -348,9 +264,11 @@ void ReportText::clear()
     m_feed.reset();
     m_read = m_scanned = 0;
     m_eof = m_loaded = true;
-    m_byteStart = {0};
-    m_charStart.clear();
-    m_crlf = true;
+    m_blockByte = {0};
+    m_blockText = {0};
+    m_lines = 1;
+    m_lastByte = m_lastText = 0;
+    m_starts = Starts{};
     m_lastLength = m_longest = 0;
 }
 
@@ -407,21 +325,6 @@ void ReportText::loadAll()
     }
 }
 
-void ReportText::addLine(qsizetype byteStart, bool crlf)
-{
-    const qsizetype length = m_scanned - qsizetype(m_byteStart.back());
-    m_longest = qMax(m_longest, length);
-    if (m_crlf && !crlf) {
-        // The first other line end: from here on the text offsets are kept as well.
-        for (size_t l = 0; l < m_byteStart.size(); ++l)
-            m_charStart.push_back(Offset(qsizetype(m_byteStart[l]) - qsizetype(l)));
-        m_crlf = false;
-    }
-    if (!m_crlf)
-        m_charStart.push_back(Offset(qsizetype(m_charStart.back()) + length + 1));
-    m_byteStart.push_back(Offset(byteStart));
-}
-
 namespace {
 
 // The first CR or LF in [from, end), or end: sixteen bytes at a time where the processor can.
@@ -443,6 +346,58 @@ qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
 }
 
 } // namespace
+
+void ReportText::addLine(qsizetype byteStart)
+{
+    const qsizetype length = m_scanned - m_lastByte;
+    m_longest = qMax(m_longest, length);
+    m_lastByte = byteStart;
+    m_lastText += length + 1;   // a line end of any kind is one character
+    if (m_lines % Block == 0) {
+        m_blockByte.push_back(Offset(m_lastByte));
+        m_blockText.push_back(Offset(m_lastText));
+    }
+    ++m_lines;
+}
+
+const ReportText::Starts& ReportText::startsOf(qsizetype block) const
+{
+    const qsizetype count = qMin(Block, m_lines - block * Block);
+    if (m_starts.block == block && m_starts.count == count)
+        return m_starts;
+    // The lines of the block are indexed already: each ends where the scan found its end.
+    const char* d = data();
+    qsizetype byte = m_blockByte[size_t(block)];
+    qsizetype text = m_blockText[size_t(block)];
+    for (qsizetype i = 0; i < count; ++i) {
+        m_starts.byte[size_t(i)] = Offset(byte);
+        m_starts.text[size_t(i)] = Offset(text);
+        if (i + 1 == count)
+            break;
+        const qsizetype end = nextLineEnd(d, byte, m_scanned);
+        const qsizetype next = end + (d[end] == '\r' && end + 1 < m_read && d[end + 1] == '\n' ? 2 : 1);
+        text += end - byte + 1;
+        byte = next;
+    }
+    m_starts.block = block;
+    m_starts.count = count;
+    return m_starts;
+}
+
+qsizetype ReportText::lineStart(qsizetype line) const
+{
+    if (line % Block == 0)
+        return m_blockText[size_t(line / Block)];
+    return startsOf(line / Block).text[size_t(line % Block)];
+}
+
+qsizetype ReportText::byteStart(qsizetype line) const
+{
+    if (line % Block == 0)
+        return m_blockByte[size_t(line / Block)];
+    return startsOf(line / Block).byte[size_t(line % Block)];
+}
+
 
 bool ReportText::index(qsizetype upTo)
 {
@@ -469,14 +424,14 @@ bool ReportText::index(qsizetype upTo)
                 break;
             }
             // The final line end closes the last line.
-            m_lastLength = p - qsizetype(m_byteStart.back());
+            m_lastLength = p - m_lastByte;
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
             m_loaded = true;
             return true;
         }
         m_scanned = p;
-        addLine(next, next - p == 2);
+        addLine(next);
         p = next;
     }
     m_scanned = qMin(p, upTo);
@@ -486,7 +441,7 @@ bool ReportText::index(qsizetype upTo)
 void ReportText::finishIndex()
 {
     if (!m_loaded) {
-        m_lastLength = m_read - qsizetype(m_byteStart.back());
+        m_lastLength = m_read - m_lastByte;
         m_longest = qMax(m_longest, m_lastLength);
         m_loaded = true;
     }
@@ -496,7 +451,7 @@ qsizetype ReportText::lineLength(qsizetype line) const
 {
     if (line + 1 < lineCount())
         return lineStart(line + 1) - lineStart(line) - 1;
-    return m_loaded ? m_lastLength : m_scanned - qsizetype(m_byteStart.back());
+    return m_loaded ? m_lastLength : m_scanned - m_lastByte;
 }
 
 qsizetype ReportText::charCount() const
@@ -506,29 +461,19 @@ qsizetype ReportText::charCount() const
 
 qsizetype ReportText::lineOf(qsizetype offset) const
 {
-    const qsizetype wanted = qMax<qsizetype>(0, offset);
-    if (!m_crlf) {
-        const auto at = std::upper_bound(m_charStart.begin(), m_charStart.end(), Offset(wanted));
-        return qMax<qsizetype>(0, qsizetype(at - m_charStart.begin()) - 1);
-    }
-    // The first line that starts after the offset, by the text offsets the byte offsets give.
-    qsizetype low = 0;
-    qsizetype high = lineCount();
-    while (low < high) {
-        const qsizetype mid = low + (high - low) / 2;
-        if (lineStart(mid) <= wanted)
-            low = mid + 1;
-        else
-            high = mid;
-    }
-    return qMax<qsizetype>(0, low - 1);
+    const Offset wanted = Offset(qBound<qsizetype>(0, offset, UINT_MAX));
+    const auto block = std::upper_bound(m_blockText.begin(), m_blockText.end(), wanted);
+    const qsizetype b = qMax<qsizetype>(0, qsizetype(block - m_blockText.begin()) - 1);
+    const Starts& starts = startsOf(b);
+    const auto at = std::upper_bound(starts.text.begin(), starts.text.begin() + starts.count, wanted);
+    return b * Block + qMax<qsizetype>(0, qsizetype(at - starts.text.begin()) - 1);
 }
 
 QString ReportText::line(qsizetype line) const
 {
     if (line < 0 || line >= lineCount())
         return QString();
-    return AnsiText::decode(data() + m_byteStart[size_t(line)], lineLength(line));
+    return AnsiText::decode(data() + byteStart(line), lineLength(line));
 }
 
 QString ReportText::text(qsizetype from, qsizetype to) const
@@ -544,7 +489,7 @@ QString ReportText::text(qsizetype from, qsizetype to) const
         const qsizetype a = qMax(from, start) - start;
         const qsizetype b = qMin(to, start + lineLength(l)) - start;
         if (b > a)
-            out += AnsiText::decode(data() + m_byteStart[size_t(l)] + a, b - a);
+            out += AnsiText::decode(data() + byteStart(l) + a, b - a);
         if (start + lineLength(l) < to)
             out += u'\n';
     }
@@ -559,14 +504,18 @@ QString ReportText::toPlainText() const
 qsizetype ReportText::byteOf(qsizetype offset) const
 {
     const qsizetype l = lineOf(offset);
-    return qsizetype(m_byteStart[size_t(l)]) + bound(0, offset - lineStart(l), lineLength(l));
+    return byteStart(l) + bound(0, offset - lineStart(l), lineLength(l));
 }
 
 qsizetype ReportText::charOf(qsizetype byte) const
 {
-    const auto at = std::upper_bound(m_byteStart.begin(), m_byteStart.end(), Offset(byte));
-    const size_t l = size_t(qMax<qsizetype>(0, qsizetype(at - m_byteStart.begin()) - 1));
-    return lineStart(qsizetype(l)) + byte - qsizetype(m_byteStart[l]);
+    const Offset wanted = Offset(qBound<qsizetype>(0, byte, UINT_MAX));
+    const auto block = std::upper_bound(m_blockByte.begin(), m_blockByte.end(), wanted);
+    const qsizetype b = qMax<qsizetype>(0, qsizetype(block - m_blockByte.begin()) - 1);
+    const Starts& starts = startsOf(b);
+    const auto at = std::upper_bound(starts.byte.begin(), starts.byte.begin() + starts.count, wanted);
+    const qsizetype i = qMax<qsizetype>(0, qsizetype(at - starts.byte.begin()) - 1);
+    return qsizetype(starts.text[size_t(i)]) + byte - qsizetype(starts.byte[size_t(i)]);
 }
 
 qsizetype ReportText::find(const QString& needle, qsizetype from)

@@ -6,14 +6,16 @@
 
 #include <array>
 #include <climits>
-#include <memory>
 #include <deque>
+#include <memory>
+#include <optional>
 
 // The text of a report file, held as the file's bytes: read once, in pieces, with an index of
 // where each line starts built as the pieces come; a line is decoded from Windows-1252 only when
 // it is asked for. Offsets are character offsets into the text as a text box shows it: CRLF, CR
 // and LF each end a line and count as one character, and the final line end closes the last line
-// without opening another. A report of a million lines costs its bytes and 8 bytes a line.
+// without opening another. A report of a million lines costs its bytes and an eighth of a byte a
+// line: the index keeps where every 64th line starts, and finds the lines between in the bytes.
 class ReportText final
 {
 public:
@@ -49,35 +51,39 @@ public:
         size_t m_mapSize = 0;
     };
 
-    // The bytes a writer kept of the file it has just written at `path`: the next open() of that
-    // file takes them instead of reading the file back, as long as the file is still the one
-    // written (the same file, size and time). A later writer of the path withdraws them.
-    static void handOver(const QString& path, std::unique_ptr<Buffer> bytes);
-    static void withdraw(const QString& path);
+    // What tells one written file from another under the same name.
+    struct FileStamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const FileStamp&) const = default;
+    };
+    static std::optional<FileStamp> stampOf(const QString& path);
 
-    // The bytes of a report while its writer is still at them, for a viewer that shows the start
-    // before the rest is written. The writer appends and, when it is done, says how it ended; a
-    // viewer in the same thread reads what is there between the writer's steps. The buffer is one
-    // mapping that never moves while it fills, so what was read stays where it was.
+    // The bytes a writer keeps of its report for the viewer (ReportFile::keepForViewer), handed
+    // to open() instead of the file being read back. The writer appends and, when it is done,
+    // says how it ended and which file it left; a viewer in the same thread reads what is there
+    // between the writer's steps. The buffer is one mapping that never moves while it fills, so
+    // what was read stays where it was.
     struct Feed
     {
         enum class State { Writing, Ended, Failed };
         Buffer bytes;
         State state = State::Writing;
+        std::optional<FileStamp> written;   // once Ended: the file they are the bytes of
     };
-    // While `feed` is being written, the next open() of `path` reads it; withdraw() or a later
-    // offer ends that.
-    static void offer(const QString& path, std::shared_ptr<const Feed> feed);
-    // Whether a feed of `path` is being written now.
-    static bool isBeingWritten(const QString& path);
     static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
 
     ReportText() = default;
     ReportText(const ReportText&) = delete;
     ReportText& operator=(const ReportText&) = delete;
 
-    // Starts reading `path`; false when it cannot be opened (the text stays empty).
-    bool open(const QString& path);
+    // Starts reading `path`; false when it cannot be opened (the text stays empty). With a
+    // writer's `kept` bytes it reads those instead: while they are being written, or once
+    // written as long as the file is still the one they were written to.
+    bool open(const QString& path, std::shared_ptr<const Feed> kept = {});
     // Reads and indexes about `bytes` more of the file; true while some remain that can be read
     // now (of a feed still being written: until what it holds so far is indexed).
     bool loadMore(qsizetype bytes);
@@ -90,12 +96,9 @@ public:
     void clear();
 
     // What is indexed so far: every line once loaded, the whole lines read until then.
-    qsizetype lineCount() const { return qsizetype(m_byteStart.size()); }
+    qsizetype lineCount() const { return m_lines; }
     qsizetype charCount() const;
-    qsizetype lineStart(qsizetype line) const
-    {
-        return m_crlf ? qsizetype(m_byteStart[size_t(line)]) - line : qsizetype(m_charStart[size_t(line)]);
-    }
+    qsizetype lineStart(qsizetype line) const;
     qsizetype lineLength(qsizetype line) const;
     qsizetype lineOf(qsizetype offset) const;   // the line holding the offset (a line end belongs to its line)
     qsizetype longestLine() const { return m_longest; }
@@ -115,7 +118,7 @@ private:
     void readMore(qsizetype bytes);
     bool index(qsizetype upTo);   // true when it reached the end of the bytes read
     void finishIndex();
-    void addLine(qsizetype byteStart, bool crlf);
+    void addLine(qsizetype byteStart);
     qsizetype byteOf(qsizetype offset) const;
     qsizetype charOf(qsizetype byte) const;
     const char* data() const { return m_feed ? m_feed->bytes.constData() : m_bytes.constData(); }
@@ -128,13 +131,26 @@ private:
     bool m_eof = true;
     bool m_loaded = true;
 
-    // Per line: where it starts in the bytes and in the text. In blocks, not one array: growing
-    // never holds an old and a new copy of a million entries at once. While every line ends in
-    // CR LF (a report always does) a line's text offset is its byte offset minus its number, and
-    // only the byte offsets are kept.
-    std::deque<Offset> m_byteStart{0};
-    std::deque<Offset> m_charStart;   // once a line ended otherwise
-    bool m_crlf = true;
+    // Per block of lines: where its first line starts in the bytes and in the text. In pieces,
+    // not one array: growing never holds an old and a new copy at once.
+    static constexpr qsizetype Block = 64;
+    // Where the lines of one block start, found in the bytes; the last block asked for is kept.
+    struct Starts
+    {
+        qsizetype block = -1;
+        qsizetype count = 0;
+        std::array<Offset, Block> byte{};
+        std::array<Offset, Block> text{};
+    };
+    const Starts& startsOf(qsizetype block) const;
+    qsizetype byteStart(qsizetype line) const;
+
+    std::deque<Offset> m_blockByte{0};   // of lines 0, Block, 2 Block, ...
+    std::deque<Offset> m_blockText{0};
+    qsizetype m_lines = 1;
+    qsizetype m_lastByte = 0;   // where the last line starts, in the bytes and in the text
+    qsizetype m_lastText = 0;
+    mutable Starts m_starts;
     qsizetype m_lastLength = 0;   // of the last line, once loaded
     qsizetype m_longest = 0;
 };

@@ -254,9 +254,9 @@ ReportTextView::ReportTextView(QWidget* parent)
 
 ReportTextView::~ReportTextView() = default;
 
-bool ReportTextView::open(const QString& path)
+bool ReportTextView::open(const QString& path, std::shared_ptr<const ReportText::Feed> kept)
 {
-    if (!m_text.open(path))
+    if (!m_text.open(path, std::move(kept)))
         return false;
     m_anchor = m_position = 0;
     if (m_text.loadMore(FirstPiece))

@@ -43,9 +43,10 @@ public:
     explicit ReportTextView(QWidget* parent = nullptr);
     ~ReportTextView() override;
 
-    // Shows the file at `path` from its start and reads the rest while the window is up; false
-    // (and an empty text) when it cannot be read.
-    bool open(const QString& path);
+    // Shows the file at `path` (or its writer's `kept` bytes, see ReportText::open) from its
+    // start and reads the rest while the window is up; false (and an empty text) when it cannot
+    // be read.
+    bool open(const QString& path, std::shared_ptr<const ReportText::Feed> kept = {});
     bool isLoading() const { return !m_text.isLoaded(); }
     // As far as there is now: of a report still being written, what its writer has given so far.
     void finishLoading();

@@ -119,7 +119,9 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
 
     // The load: every step goes on whatever the one before it met (no file: an empty window).
     applyBackground();
-    m_text->open(Environment::tempFile(design.fileName));
+    m_fileName = design.fileName;
+    if (design.openAtLoad)
+        openText({});
     // The printer current at load is named when the tooltip is first shown: asking for the
     // default printer starts the print system, which the load (or a start that shows an alert
     // list) should not wait for. A printer chosen in a dialog later does not change it.
@@ -159,6 +161,11 @@ void ReportWindow::setExportShown(bool shown)
     exportButton->setVisible(shown);
 }
 
+void ReportWindow::openText(std::shared_ptr<const ReportText::Feed> kept)
+{
+    m_text->open(Environment::tempFile(m_fileName), std::move(kept));
+}
+
 void ReportWindow::applyBackground()
 {
     Widgets::paintBackground(this, Program::windowColour(), {Command1, closeButton, exportButton, cmdFindText});
@@ -176,25 +183,30 @@ void ReportWindow::finishLoading()
 
 namespace {
 
-std::function<qint64()>& highestNumber()
+WorkOrderLinks& links()
 {
-    static std::function<qint64()> asked;
-    return asked;
+    static WorkOrderLinks l;
+    return l;
 }
 
 } // namespace
 
-void ReportWindow::setHighestWorkOrder(std::function<qint64()> highest)
+void ReportWindow::linkWorkOrders(WorkOrderLinks l)
 {
-    highestNumber() = std::move(highest);
+    links() = std::move(l);
+}
+
+const WorkOrderLinks& ReportWindow::workOrderLinks()
+{
+    return links();
 }
 
 qint64 ReportWindow::highestWorkOrder() const
 {
-    if (!highestNumber())
+    if (!links().highest)
         return 0;   // no count: no number is taken for a work order
     try {
-        return highestNumber()();
+        return links().highest();
     } catch (const VbError&) {
         return 0;
     }

@@ -6,11 +6,22 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class MainContext;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+
+// What the report windows need of the work orders, handed over once by the work orders as they
+// install and taken back with their main window.
+struct WorkOrderLinks
+{
+    MainContext* main = nullptr;                           // the numbers open on it; its focus sink takes the focus back
+    std::function<qint64()> highest;                       // the highest number now stored
+    std::function<void(const QString& number)> open;       // opens one (fncFindWorkOrderFromReportScreens)
+};
 
 // What the report viewer and the duplicate list share: the text loaded from their file in the
 // private temporary folder, the search box with FindNextInReport, the work-order number under a
@@ -32,10 +43,11 @@ public:
     ReportTextView* textBox() const { return m_text; }
     QLineEdit* searchBox() const { return txtSearch; }
     // The highest work-order number now stored: only whole numbers up to it are taken for one
-    // (after a gap it runs past the count). Asked when a number is picked, not at load, of the
-    // work orders, which say how (setHighestWorkOrder) as they install; 0 until they do.
+    // (after a gap it runs past the count). Asked when a number is picked, not at load; 0 until
+    // the work orders are linked.
     qint64 highestWorkOrder() const;
-    static void setHighestWorkOrder(std::function<qint64()> highest);
+    static void linkWorkOrders(WorkOrderLinks links);
+    static const WorkOrderLinks& workOrderLinks();
 
     // The printout's type size: the last one the report's writer set.
     void setPrintFontSize(int points) { m_printFontSize = points; }
@@ -59,6 +71,7 @@ protected:
         QString closeName;
         bool exportButton = false;
         bool enterFinds = false;   // Enter in the search box acts as Find
+        bool openAtLoad = true;    // false: the window opens its text itself (openText)
     };
     ReportWindow(const Design& design, QWidget* parent);
 
@@ -70,6 +83,8 @@ protected:
     virtual void onClose() = 0;
     virtual void onNotFound();
 
+    // Shows the file, or the bytes its writer kept of it (see ReportText::open).
+    void openText(std::shared_ptr<const ReportText::Feed> kept);
     void resetFindButton();
     void focusSearch();
     void setExportShown(bool shown);
@@ -85,6 +100,7 @@ protected:
 private:
     void applyBackground();
 
+    QString m_fileName;
     int m_printFontSize = 0;
     QString m_printerAtLoad;   // empty: the system's default
     bool m_printTipNamed = false;

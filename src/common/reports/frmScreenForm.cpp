@@ -18,12 +18,6 @@ namespace {
 
 const QString ViewerName = QStringLiteral("frmScreenForm");
 
-frmScreenForm::WorkOrderFinder& finder()
-{
-    static frmScreenForm::WorkOrderFinder f;
-    return f;
-}
-MainContext* s_main = nullptr;
 const QString TextTip = QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode");
 
 // A new order on the main window is typed work that opening another order would throw away.
@@ -41,7 +35,7 @@ bool refusedWhileAdding(const MainContext& main, const QString& number)
 
 frmScreenForm::frmScreenForm(QWidget* parent)
     : ReportWindow(Design{QStringLiteral("report.vlm"), QStringLiteral("rcPrintToScreen"), TextTip, QString(),
-                          QStringLiteral("cmdCloseScreenPrint"), true, true},
+                          QStringLiteral("cmdCloseScreenPrint"), true, true, false},
                    parent)
 {
     setObjectName(ViewerName);
@@ -52,16 +46,6 @@ frmScreenForm::frmScreenForm(QWidget* parent)
                                        MsgIcon::Exclamation, Program::title());
         focusSearch();
     });
-}
-
-void frmScreenForm::setFindWorkOrder(WorkOrderFinder f)
-{
-    finder() = std::move(f);
-}
-
-void frmScreenForm::setMainContext(MainContext* main)
-{
-    s_main = main;
 }
 
 void frmScreenForm::unloadViewer()
@@ -76,6 +60,7 @@ frmScreenForm* frmScreenForm::showReport(const QString& caption, const ReportVie
     auto* viewer = windows.load<frmScreenForm>();
     if (!viewer)
         return nullptr;
+    viewer->openText(view.text);
     viewer->applyView(view);
     viewer->setWindowTitle(caption);
     windows.show(ViewerName);
@@ -86,6 +71,7 @@ frmScreenForm* frmScreenForm::showReport(const QString& caption, const ReportVie
 void frmScreenForm::applyView(const ReportView& view)
 {
     m_view = view;
+    m_view.text.reset();   // the text holds them while it needs them
     QFont courier(QStringLiteral("Courier New"), m_text->font().pointSize());
     courier.setStyleHint(QFont::Monospace);
     courier.setFixedPitch(true);
@@ -113,17 +99,18 @@ void frmScreenForm::onWordDoubleClicked(int position)
     const qint64 value = token.toLongLong();
     if (value < 1 || value > highestWorkOrder())
         return;
-    if (!s_main)
+    const WorkOrderLinks& links = workOrderLinks();
+    if (!links.main)
         return;
     const QString n = QString::number(value);   // leading zeros go
-    if (refusedWhileAdding(*s_main, n))
+    if (refusedWhileAdding(*links.main, n))
         return;
     if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n, MsgButtons::YesNo, MsgIcon::None,
                                    QStringLiteral("View Record # ") + n + u'?')
         != MsgAnswer::vbYes)
         return;
-    if (finder())
-        finder()(n);
+    if (links.open)
+        links.open(n);
 }
 
 void frmScreenForm::onKeyTyped(QKeyEvent* event, bool* handled)
@@ -171,8 +158,9 @@ void frmScreenForm::routeFocus()
         }
         return;
     }
-    if (!s_main)
+    MainContext* main = workOrderLinks().main;
+    if (!main)
         return;
-    s_main->activate();
-    s_main->focusSink();
+    main->activate();
+    main->focusSink();
 }

@@ -2,10 +2,6 @@
 
 #include "common/reports/ReportWindow.h"
 
-#include <functional>
-
-class MainContext;
-
 // How a caller wants its report shown. The caption still decides what the lists of invoices,
 // inventory, properties, users, purchase orders and categories are; these say the rest, so that
 // no list is taken for a list of work orders because of what its caption holds.
@@ -18,6 +14,9 @@ struct ReportView
     bool hint = true;
     bool exportButton = false;   // Command2, for the screening reports' Report.csv
     int fontSize = 0;            // the printout's size: ReportOutput::fontSize of the writer
+    // The bytes the writer kept (ReportOutput::kept, or ReportFile::kept() while it writes):
+    // shown without reading the file back. Taken by showReport only.
+    std::shared_ptr<const ReportText::Feed> text;
     // Where the focus goes on close when the caption does not say (a window of the registry and
     // one of its boxes); empty: the main window's focus sink.
     QString focusWindow;
@@ -31,6 +30,7 @@ struct ReportView
 //     ReportView view;
 //     view.workOrders = view.hint = false;
 //     view.fontSize = out.fontSize;
+//     view.text = out.kept;
 //     frmScreenForm::showReport(QStringLiteral("Complete list of ALL Purchase Orders"), view);
 class frmScreenForm final : public ReportWindow
 {
@@ -48,14 +48,6 @@ public:
     const ReportView& view() const { return m_view; }
     // Whether a double-click on a number opens that work order.
     bool opensWorkOrders() const;
-
-    // Opens a work order by its number on the main window (fncFindWorkOrderFromReportScreens);
-    // the entry screen installs it. The question has been asked and answered Yes.
-    using WorkOrderFinder = std::function<void(const QString& number)>;
-    static void setFindWorkOrder(WorkOrderFinder finder);
-    // The context of the main window the numbers open on (its add mode refuses, its focus sink
-    // takes the focus back), given by the entry screen as it installs; null while there is none.
-    static void setMainContext(MainContext* main);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

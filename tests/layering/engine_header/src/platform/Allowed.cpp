@@ -1,0 +1,3 @@
+#include "platform/Database.h"
+
+#include <sqlite3.h>

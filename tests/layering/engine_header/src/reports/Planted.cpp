@@ -1,0 +1,5 @@
+#include "platform/Database.h"
+
+#include <QString>
+
+#include <sqlite3.h>
