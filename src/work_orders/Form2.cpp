@@ -3,6 +3,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "common/reports/ReportTextView.h"
+#include "work_orders/FindOrder.h"
 
 #include <QLineEdit>
 
@@ -60,8 +62,17 @@ void Form2::onWordDoubleClicked(int position)
     if (n.isEmpty())
         return;
     const qint64 value = n.toLongLong();
-    if (value < 1 || value > highestWorkOrder())
+    if (value < 1)
         return;
+    if (value > highestWorkOrder()) {
+        // A listed order past the highest now stored was deleted since the list was made; any
+        // other number there is no order at all.
+        const QString line = textBox()->lineText(textBox()->lineOf(position));
+        if (line.section(u' ', 0, 3) == QStringLiteral("Work Order # ") + n)
+            Dialogs::instance().msgBox(FindOrder::goneFromListText(value), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Not Found"));
+        return;
+    }
     if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n
                                        + QStringLiteral(", and Cancel this new work order?"),
                                    MsgButtons::YesNo, MsgIcon::None, QStringLiteral("View Record # ") + n + u'?')
