@@ -224,9 +224,9 @@ void Recordset::readKeys()
     const qsizetype at = !onRow ? -1 : inHead ? m_pos : m_fromEnd > 0 ? m_tail.size() - m_fromEnd : m_pos - (m_count - m_tail.size());
     const qint64 current = onRow ? stretch.at(at) : -1;
 
-    const QSet<qint64> present(now.cbegin(), now.cend());
+    // A set of a million keys costs more than the read: it is built only for a row that is gone.
+    const bool currentGone = onRow && !now.contains(current);
     QList<qint64> kept;
-    kept.reserve(now.size() + m_added.size() + 1);
     if (elsewhere) {
         // Another program wrote: the keys as they are now, in their order, the rows added here
         // among them.
@@ -235,15 +235,21 @@ void Recordset::readKeys()
     } else {
         // Only this program wrote: the snapshot, with the rows added here at the end where they
         // were put.
-        const QSet<qint64> added(m_added.cbegin(), m_added.cend());
-        for (qint64 k : now)
-            if (!added.contains(k))
-                kept.append(k);
-        for (qint64 k : std::as_const(m_added))
-            if (present.contains(k))
-                kept.append(k);
+        if (m_added.isEmpty()) {
+            kept = now;
+        } else {
+            const QSet<qint64> added(m_added.cbegin(), m_added.cend());
+            kept.reserve(now.size() + 1);
+            for (qint64 k : now)
+                if (!added.contains(k))
+                    kept.append(k);
+            for (qint64 k : std::as_const(m_added))
+                if (now.contains(k))
+                    kept.append(k);
+        }
     }
-    if (onRow && !present.contains(current)) {
+    if (currentGone) {
+        const QSet<qint64> present(now.cbegin(), now.cend());
         // Deleted by another program: it stays where it stood, before the nearest key after it
         // that is still there, or else after the nearest one before it (reading it says it is gone).
         qsizetype to = -1;

@@ -64,11 +64,12 @@ void Form2::onWordDoubleClicked(int position)
     const qint64 value = n.toLongLong();
     if (value < 1)
         return;
-    if (value > highestWorkOrder()) {
+    const qint64 highest = highestWorkOrder();
+    if (value > highest) {
         // A listed order past the highest now stored was deleted since the list was made; any
-        // other number there is no order at all.
+        // other number there is no order at all (nor is any when the orders cannot be counted).
         const QString line = textBox()->lineText(textBox()->lineOf(position));
-        if (line.section(u' ', 0, 3) == QStringLiteral("Work Order # ") + n)
+        if (highest > 0 && line.section(u' ', 0, 3) == QStringLiteral("Work Order # ") + n)
             Dialogs::instance().msgBox(FindOrder::goneFromListText(value), MsgButtons::OKOnly, MsgIcon::Information,
                                        QStringLiteral("Not Found"));
         return;

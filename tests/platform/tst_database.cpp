@@ -301,7 +301,9 @@ private Q_SLOTS:
             << u"last - 1000 - -|other 1001 1000 - -|on 1 1001 - -|on 1 eof 1001 1001"_s << false;
         // Saved as the entry screen saves (written, then its key handed over): held once.
         QTest::newRow("saved here, then back and on")
-            << u"last - 1000 999 1000|save 1001 1000 999 1001|last - 1001 1000 1001|back 2 999 998 1001|on 2 1001 1000 1001|on 1 eof 1001 1001"_s << true;
+            << u"last - 1000 999 1000|save 1001 1000 999 1001|last - 1001 1000 1001|back 2 999 998 1001|on 2 1001 1000 1001|"
+               u"on 1 eof 1001 1001"_s
+            << true;
         QTest::newRow("uncounted: saved here, then back and on")
             << u"last - 1000 - -|save 1001 1000 - -|last - 1001 - -|back 1 1000 - -|back 1 999 - -|on 2 1001 1000 1001"_s << false;
     }

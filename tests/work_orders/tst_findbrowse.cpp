@@ -60,8 +60,9 @@ void insertNumbered(Database& db, int count)
 int saveElsewhere(Database& other, const QString& unit)
 {
     const int n = other.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toInt() + 1;
-    other.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (?, ?, '12/02/2026', 'ELSEWHERE')"),
-               {n, unit});
+    other.exec(
+        QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (?, ?, '12/02/2026', 'ELSEWHERE')"),
+        {n, unit});
     return n;
 }
 
@@ -344,7 +345,8 @@ private Q_SLOTS:
             QTest::keyClick(w("txtSetFocusToMe"), key);
             seen << shown();
         }
-        QCOMPARE(seen, (QStringList{QString::number(last - 1), QString::number(last - 2), QString::number(last - 1), QString::number(last)}));
+        const auto n = [](int i) { return QString::number(i); };
+        QCOMPARE(seen, (QStringList{n(last - 1), n(last - 2), n(last - 1), n(last)}));
         noUnexpectedBoxes();
         QVERIFY(dialogs().texts().isEmpty());
         QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);

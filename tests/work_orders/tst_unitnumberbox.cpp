@@ -138,7 +138,8 @@ private Q_SLOTS:
         QVERIFY(startNewOrder());
         Database other;
         other.open(fixture().file(QStringLiteral("work.mdb")));
-        other.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (8, 'B-10', '12/14/2026', 'LEAK')"));
+        other.exec(
+            QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (8, 'B-10', '12/14/2026', 'LEAK')"));
         dialogs().answer(MsgAnswer::vbYes);
         typeUnit(QStringLiteral("B-10"));
         main()->focusSink();
@@ -188,7 +189,8 @@ private Q_SLOTS:
         bool asked = false;
         dialogs().letEventsRun(0, [&] {
             if (!asked)
-                other.exec(QStringLiteral("UPDATE Tickwell SET DateCompleted = '12/15/2026' WHERE ',' || ? || ',' LIKE '%,' || OrderID || ',%'"),
+                other.exec(QStringLiteral("UPDATE Tickwell SET DateCompleted = '12/15/2026' "
+                                          "WHERE ',' || ? || ',' LIKE '%,' || OrderID || ',%'"),
                            {completed});
             asked = true;
             return true;
