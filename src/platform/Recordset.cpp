@@ -373,7 +373,6 @@ void Recordset::moveFirst()
 {
     m_adding = false;
     m_edits.clear();
-    catchUp();
     m_fromEnd = 0;
     m_pos = isEmpty() ? -1 : 0;
 }
@@ -382,7 +381,6 @@ void Recordset::moveLast()
 {
     m_adding = false;
     m_edits.clear();
-    catchUp();
     if (!m_complete && m_count == Uncounted) {
         m_fromEnd = 1;
         return;

@@ -20,9 +20,9 @@ class Database;
 // it stood.
 //
 // Whatever its size, the snapshot catches up with another connection's commits (the engine's
-// data version) before a search, a move to the first or last row and a move on from either end
-// row, so that what another computer saved is found; a plain step between rows reads nothing
-// more than its row.
+// data version) before a search and a move on from either end row, so that what another
+// computer saved is found; a plain step between rows reads nothing more than its row. A move to
+// the first or last row catches up when its caller asks (catchUp()).
 class Recordset final
 {
 public:

@@ -250,6 +250,7 @@ void FindBrowse::MnuMoveFirst_Click()
                                    QStringLiteral("No Records"));
         return;
     }
+    m_main.rsBrowse->catchUp();   // the first order as the file has it now
     m_main.rsBrowse->moveFirst();
     m_main.rsBrowse->moveOverDeleted(true);
     m_main.fillfields();
@@ -263,6 +264,7 @@ void FindBrowse::MnuMoveLast_Click()
                                    QStringLiteral("No Records"));
         return;
     }
+    m_main.rsBrowse->catchUp();   // the last order as the file has it now
     m_main.rsBrowse->moveLast();
     m_main.rsBrowse->moveOverDeleted(false);
     m_main.fillfields();

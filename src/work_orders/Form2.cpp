@@ -3,8 +3,6 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
-#include "common/reports/ReportTextView.h"
-#include "work_orders/FindOrder.h"
 
 #include <QLineEdit>
 
@@ -62,18 +60,8 @@ void Form2::onWordDoubleClicked(int position)
     if (n.isEmpty())
         return;
     const qint64 value = n.toLongLong();
-    if (value < 1)
+    if (value < 1 || value > highestWorkOrder())
         return;
-    const qint64 highest = highestWorkOrder();
-    if (value > highest) {
-        // A listed order past the highest now stored was deleted since the list was made; any
-        // other number there is no order at all (nor is any when the orders cannot be counted).
-        const QString line = textBox()->lineText(textBox()->lineOf(position));
-        if (highest > 0 && line.section(u' ', 0, 3) == QStringLiteral("Work Order # ") + n)
-            Dialogs::instance().msgBox(FindOrder::goneFromListText(value), MsgButtons::OKOnly, MsgIcon::Information,
-                                       QStringLiteral("Not Found"));
-        return;
-    }
     if (Dialogs::instance().msgBox(QStringLiteral("Would you like to view Work Order record # ") + n
                                        + QStringLiteral(", and Cancel this new work order?"),
                                    MsgButtons::YesNo, MsgIcon::None, QStringLiteral("View Record # ") + n + u'?')

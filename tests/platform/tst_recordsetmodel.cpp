@@ -106,6 +106,7 @@ private Q_SLOTS:
                 if (pick < 8) {
                     what = u"first"_s;
                     errors = both([](Recordset& rs) {
+                        rs.catchUp();   // as the main window's Move First does
                         rs.moveFirst();
                         rs.moveOverDeleted(true);
                     });
@@ -115,6 +116,7 @@ private Q_SLOTS:
                 } else if (pick < 16) {
                     what = u"last"_s;
                     errors = both([](Recordset& rs) {
+                        rs.catchUp();
                         rs.moveLast();
                         rs.moveOverDeleted(false);
                     });

@@ -128,7 +128,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("deleted");
         QTest::newRow("saved there") << 8 << false;
         QTest::newRow("deleted there") << 7 << true;
-        QTest::newRow("the highest number, deleted there") << 8 << true;
     }
 
     void listedOrderOfAnotherComputer()
@@ -150,8 +149,7 @@ private Q_SLOTS:
         const QString n = QString::number(clicked);
         if (deleted)
             other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID = ?"), {clicked});
-        if (!deleted || clicked < 8)
-            dialogs().answer(MsgAnswer::vbYes);   // the question comes while the number is below the highest
+        dialogs().answer(MsgAnswer::vbYes);
         doubleClick(WindowTest::child<ReportTextView>(list, "rcDupeList"), QStringLiteral("Work Order # ") + n);
         noUnexpectedBoxes();
         if (deleted) {
