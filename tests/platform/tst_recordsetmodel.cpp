@@ -103,26 +103,18 @@ private Q_SLOTS:
                 const int pick = random.bounded(100);
                 QString what;
                 std::pair<long, long> errors{0, 0};
-                if (pick < 8) {
-                    what = u"first"_s;
-                    errors = both([](Recordset& rs) {
-                        rs.catchUp();   // as the main window's Move First does
-                        rs.moveFirst();
-                        rs.moveOverDeleted(true);
-                    });
-                    const QList<qint64> keys = fileKeys(db, where, orderBy);
-                    if (addsSortLast)
-                        QVERIFY2(lazy.key() == (keys.isEmpty() ? -1 : keys.first()), qPrintable(done.join(u' ')));
-                } else if (pick < 16) {
-                    what = u"last"_s;
-                    errors = both([](Recordset& rs) {
+                if (pick < 16) {
+                    // As the main window's Move First and Move Last: the file as it is now.
+                    const bool toFirst = pick < 8;
+                    what = toFirst ? u"first"_s : u"last"_s;
+                    errors = both([&](Recordset& rs) {
                         rs.catchUp();
-                        rs.moveLast();
-                        rs.moveOverDeleted(false);
+                        toFirst ? rs.moveFirst() : rs.moveLast();
+                        rs.moveOverDeleted(toFirst);
                     });
                     const QList<qint64> keys = fileKeys(db, where, orderBy);
                     if (addsSortLast)
-                        QVERIFY2(lazy.key() == (keys.isEmpty() ? -1 : keys.last()), qPrintable(done.join(u' ')));
+                        QVERIFY2(lazy.key() == (keys.isEmpty() ? -1 : toFirst ? keys.first() : keys.last()), qPrintable(done.join(u' ')));
                 } else if (pick < 46) {
                     const bool forward = random.bounded(2) == 0;
                     const int count = random.bounded(3) == 0 ? int(random.bounded(1, 90)) : 1;
