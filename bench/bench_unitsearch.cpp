@@ -7,7 +7,9 @@
 //     and the first keystroke, one character, which matches about a fifth of the units;
 //   - the duplicate check: from the Tab out of the unit box of a new order to the question about
 //     its outstanding orders, beside the library counting them; then from the Yes to the duplicate
-//     list shown (the prior lists filled and de-duplicated, "dupe.vlm" written).
+//     list shown (the prior lists filled and de-duplicated, "dupe.vlm" written); and the reads
+//     after the Yes alone (the unit's history and "dupe.vlm"), beside the library reading the same
+//     two selections into a file, whose goal is 1.5 times at both sizes.
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
@@ -49,6 +51,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -172,7 +175,8 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     // One auto-complete keystroke into the unit box, typed as a user types it: from the key to
     // the completion shown (the fifth character, and the first, which offers the most units).
     auto* box = main->control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    const QString firstKey = newestUnit.left(1);
+    // The same key at both sizes: the generated units begin with 1 to 5.
+    const QString firstKey = QStringLiteral("3");
     main->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
     main->setLocked(QStringLiteral("txtUnitNumber"), false);
     main->show();
@@ -262,7 +266,23 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         }
         return double(askedAt) / 1e6;
     };
-    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList;
+    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList, dupeListRaw, newestListRaw;
+    // What the list after Yes reads: every order of the unit for the prior lists, and the
+    // outstanding ones with their texts for "dupe.vlm".
+    const auto listReads = [&](const UnitFilter& f) {
+        return timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))});
+    };
+    QList<double> dupeReads, newestReads;
+    const auto programReads = [&](const UnitFilter& f) {
+        const DupeCheck::Input input{f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat};
+        QElapsedTimer t;
+        t.start();
+        DupeCheckResult r;
+        r.prior = DupeCheck::prior(db, f);
+        r.outstanding = 1;   // asked about: the list is written
+        DupeCheck::writeList(db, input, r);
+        return double(t.nsecsElapsed()) / 1e6;
+    };
     int outstanding = 0;
     int newestOutstanding = 0;
     const UnitFilter newestFilter{newestUnit};
@@ -271,10 +291,14 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         dupe << dupeCheck(filter, &outstanding, &listMs);
         dupeList << listMs;
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(filter))});
+        dupeReads << programReads(filter);
+        dupeListRaw << listReads(filter);
         newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
         newestList << listMs;
         newestDedupe << dedupeMs;
         newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
+        newestReads << programReads(newestFilter);
+        newestListRaw << listReads(newestFilter);
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
@@ -291,14 +315,18 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     for (const auto& [label, f] : figures)
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, f.ms / f.sqlite);
     std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(newestDedupe));
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes: the reads of the list", median(dupeReads),
+                median(dupeListRaw), median(dupeReads) / median(dupeListRaw), "  the same, newest unit", median(newestReads),
+                median(newestListRaw), median(newestReads) / median(newestListRaw));
     std::printf("  %-36s %9.3f\n  %-36s %9.3f\n", "Yes to the duplicate list shown", median(dupeList), "  the same, newest unit",
                 median(newestList));
     {
         // For the parent, which sets the sizes side by side.
         QFile f(figuresFile);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QString::asprintf("%f %f %f %f %f %d %f %f\n", median(find), median(key), median(first), median(dupe), median(newest),
-                                      newestHistory, median(dupeList), median(newestList))
+            f.write(QString::asprintf("%f %f %f %f %f %d %f %f %f %f %f %f\n", median(find), median(key), median(first), median(dupe),
+                                      median(newest), newestHistory, median(dupeList), median(newestList), median(dupeListRaw),
+                                      median(newestListRaw), median(dupeReads), median(newestReads))
                         .toLatin1());
     }
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
@@ -376,8 +404,18 @@ int main(int argc, char** argv)
     const QByteArray newest = QByteArray("duplicate check, unit of ") + QByteArray::number(int(at(100000, 5)))
                               + " orders / unit of 6 orders (2 outstanding)";
     BenchTools::printGoal(newest.constData(), at(100000, 4) / at(100000, 3), 1.2);
-    std::printf("  then Yes to the duplicate list shown: %.2f ms for the unit of 6, %.2f ms for the unit of %d (no goal)\n",
-                at(100000, 6), at(100000, 7), int(at(100000, 5)));
+    // The reads after Yes against the same reads in process; the list's window on top of them.
+    std::printf("\nYes: the duplicate list's reads, beside the SQLite library reading the same into a file:\n");
+    for (int count : {100, 100000}) {
+        const QByteArray newestOf = QByteArray("unit of ") + QByteArray::number(int(at(count, 5)));
+        for (const auto& [program, anchorAt, shown, unitOf] :
+             {std::tuple{10, 8, 6, QByteArray("unit of 6")}, std::tuple{11, 9, 7, newestOf}}) {
+            const QByteArray what = QByteArray::number(count) + " orders, " + unitOf + " (" + QByteArray::number(at(count, program), 'f', 2)
+                                    + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms; shown "
+                                    + QByteArray::number(at(count, shown), 'f', 2) + ")";
+            BenchTools::printGoal(what.constData(), at(count, program) / at(count, anchorAt), 1.5);
+        }
+    }
     std::printf("\nevery plan an index search: %s\n", goalMet ? "yes" : "NO");
     return 0;
 }

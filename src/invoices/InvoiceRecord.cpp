@@ -80,7 +80,7 @@ std::span<const Status> statuses()
 QString numberInUseText(const QString& number)
 {
     return QStringLiteral("Invoice number (") + number
-           + QStringLiteral(") is already used by another invoice. Enter another number, or clear the box to take the next free one.");
+           + QStringLiteral(") is already used by another invoice. Enter a number that no other invoice has.");
 }
 
 QString phoneLeft(const QString& phone)

@@ -20,12 +20,13 @@ QString quoted(const QString& identifier)
 
 } // namespace
 
-Recordset::Recordset(Database& db, QString table, QString where, QVariantList params, QString orderBy)
+Recordset::Recordset(Database& db, QString table, QString where, QVariantList params, QString orderBy, Opening opening)
     : m_db(db)
     , m_table(std::move(table))
     , m_where(std::move(where))
     , m_params(std::move(params))
     , m_orderBy(std::move(orderBy))
+    , m_opening(opening)
 {
     m_columns = m_db.columns(m_table);
     requery();
@@ -99,7 +100,7 @@ void Recordset::requery()
     m_complete = true;
     m_fromEnd = 0;
     m_openedAt = stamp();
-    const QString reversed = reversedOrder();
+    const QString reversed = m_opening == Opening::Lazy ? reversedOrder() : QString();
     if (!reversed.isEmpty()) {
         // More than ReadWholeUpTo rows when the first ones go past it; the count is left for later.
         m_keys = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause() + QStringLiteral(" LIMIT ")
@@ -199,66 +200,78 @@ void Recordset::stepTo(int pos)
 
 void Recordset::readAllKeys()
 {
-    if (m_complete)
-        return;
-    const bool asOpened = stamp() == m_openedAt;
-    QList<qint64> all = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
-    const bool inHead = m_fromEnd == 0 && m_pos >= 0 && m_pos < m_keys.size();
-    const bool onRow = m_fromEnd > 0 || inHead || (m_count != Uncounted && m_pos >= 0 && m_pos < m_count);
-    const qint64 current = onRow ? currentKey() : -1;
-    if (!asOpened) {
-        // The file changed since the open: the keys as they are now, with the rows added here
-        // at the end where they were put, and the current row, when another program deleted it,
-        // where it stood among the keys held (reading it then says it is gone).
-        const QSet<qint64> added(m_added.cbegin(), m_added.cend());
-        const QSet<qint64> now(all.cbegin(), all.cend());
-        const QList<qint64> known = m_keys + m_tail;
-        QSet<qint64> present;
-        QList<qint64> kept;
-        kept.reserve(all.size() + 1);
-        for (qint64 k : std::as_const(all)) {
-            if (!added.contains(k)) {
-                kept.append(k);
-                present.insert(k);
-            }
-        }
-        if (onRow && !added.contains(current) && !now.contains(current)) {
-            // Among the first keys, after the nearest one before it that is still there; among
-            // the last, before the nearest one after it: those neighbours are its own.
-            qsizetype at = inHead ? 0 : kept.size();
-            if (inHead) {
-                for (int j = m_pos - 1; j >= 0; --j) {
-                    if (present.contains(m_keys.at(j))) {
-                        at = kept.indexOf(m_keys.at(j)) + 1;
-                        break;
-                    }
-                }
-            } else {
-                for (qsizetype j = known.indexOf(current) + 1; j < known.size(); ++j) {
-                    if (present.contains(known.at(j))) {
-                        at = kept.indexOf(known.at(j));
-                        break;
-                    }
-                }
-            }
-            kept.insert(at, current);
-        }
-        for (qint64 k : std::as_const(m_added))
-            if (now.contains(k) || k == current)
-                kept.append(k);
-        all = std::move(kept);
+    if (!m_complete)
+        readKeys();
+}
+
+void Recordset::catchUp()
+{
+    if (changedElsewhere())
+        readKeys();
+}
+
+void Recordset::readKeys()
+{
+    // Taken before the keys: a commit between the two is read again at the next look, not missed.
+    const Stamp before = stamp();
+    const bool elsewhere = before.dataVersion != m_openedAt.dataVersion;
+    const QList<qint64> now = m_db.integers(QStringLiteral("SELECT rowid") + selection() + orderClause(), m_params);
+    // The stretch of keys held around the row stood on, and its place there.
+    const bool inHead = m_complete || (m_fromEnd == 0 && m_pos >= 0 && m_pos < m_keys.size());
+    const bool onRow = inHead ? m_pos >= 0 && m_pos < m_keys.size()
+                              : m_fromEnd > 0 || (m_count != Uncounted && m_pos >= 0 && m_pos < m_count);
+    const QList<qint64>& stretch = inHead ? m_keys : m_tail;
+    const qsizetype at = !onRow ? -1 : inHead ? m_pos : m_fromEnd > 0 ? m_tail.size() - m_fromEnd : m_pos - (m_count - m_tail.size());
+    const qint64 current = onRow ? stretch.at(at) : -1;
+
+    // A set of a million keys costs more than the read: it is built only for a row that is gone.
+    const bool currentGone = onRow && !now.contains(current);
+    QList<qint64> kept;
+    if (elsewhere) {
+        // Another program wrote: the keys as they are now, in their order, the rows added here
+        // among them.
+        kept = now;
+        m_added.clear();
     } else {
-        // Nothing else wrote: the keys read now are the snapshot's.
-        all += m_added;
+        // Only this program wrote: the snapshot, with the rows added here at the end where they
+        // were put.
+        if (m_added.isEmpty()) {
+            kept = now;
+        } else {
+            const QSet<qint64> added(m_added.cbegin(), m_added.cend());
+            kept.reserve(now.size() + 1);
+            for (qint64 k : now)
+                if (!added.contains(k))
+                    kept.append(k);
+            for (qint64 k : std::as_const(m_added))
+                if (now.contains(k))
+                    kept.append(k);
+        }
     }
-    m_keys = std::move(all);
+    if (currentGone) {
+        const QSet<qint64> present(now.cbegin(), now.cend());
+        // Deleted by another program: it stays where it stood, before the nearest key after it
+        // that is still there, or else after the nearest one before it (reading it says it is gone).
+        qsizetype to = -1;
+        for (qsizetype j = at + 1; j < stretch.size() && to < 0; ++j)
+            if (present.contains(stretch.at(j)))
+                to = kept.indexOf(stretch.at(j));
+        for (qsizetype j = at - 1; j >= 0 && to < 0; --j)
+            if (present.contains(stretch.at(j)))
+                to = kept.indexOf(stretch.at(j)) + 1;
+        if (to < 0)
+            to = inHead && !m_complete ? 0 : kept.size();
+        kept.insert(to, current);
+    }
+    const bool pastEnd = !onRow && m_pos >= 0 && m_fromEnd == 0;
+    m_keys = std::move(kept);
     m_tail.clear();
-    m_added.clear();
     m_complete = true;
     m_fromEnd = 0;
+    m_openedAt = before;
     if (onRow)
         m_pos = int(m_keys.indexOf(current));
-    else if (m_pos >= 0)
+    else if (pastEnd)
         m_pos = int(m_keys.size());
     keysChanged();
 }
@@ -277,17 +290,35 @@ bool Recordset::changedElsewhere() const
 void Recordset::appendKey(qint64 rowid)
 {
     m_loadedKey = -1;
-    settle();
-    if (!m_complete) {
-        m_tail.append(rowid);
-        m_added.append(rowid);
-        ++m_count;
+    if (m_added.contains(rowid))
         return;
+    m_added.append(rowid);
+    if (!m_complete) {
+        // The re-read of the keys that the write may have made already holds it: never twice.
+        if (m_tail.contains(rowid) || m_keys.contains(rowid))
+            return;
+        m_tail.append(rowid);
+        if (m_count != Uncounted)
+            ++m_count;
+        if (m_fromEnd > 0)
+            ++m_fromEnd;
+        return;
+    }
+    const int held = positionOf(rowid);
+    if (held >= 0) {
+        if (held == m_keys.size() - 1)
+            return;
+        m_keys.removeAt(held);
+        if (m_pos > held)
+            --m_pos;
+        m_positions.clear();
     }
     m_keysAscending = m_keysAscending && (m_keys.isEmpty() || m_keys.last() < rowid);
     if (!m_positions.isEmpty())
         m_positions.insert(rowid, int(m_keys.size()));
     m_keys.append(rowid);
+    if (held >= 0 && m_pos == held)
+        m_pos = int(m_keys.size()) - 1;
 }
 
 int Recordset::positionOf(qint64 key) const
@@ -306,6 +337,7 @@ int Recordset::positionOf(qint64 key) const
 
 bool Recordset::findForward(const QString& where, const QVariantList& params, From from)
 {
+    catchUp();
     readAllKeys();
     int start = 0;
     if (from == From::Current)
@@ -367,6 +399,9 @@ void Recordset::moveNext()
         --m_fromEnd;
         return;
     }
+    // From the last row: what another program added since is next.
+    if (m_fromEnd == 1 || m_pos == (m_complete ? int(m_keys.size()) : m_count) - 1)
+        catchUp();
     if (m_fromEnd == 1)
         settle();   // past the last row: EOF stands at the count
     stepTo(m_pos + 1);
@@ -385,6 +420,8 @@ void Recordset::movePrevious()
         }
         settle();   // into the keys between the ends
     }
+    if (m_pos == 0)
+        catchUp();
     stepTo(m_pos - 1);
 }
 
@@ -392,6 +429,7 @@ bool Recordset::find(const QString& column, const QVariant& value)
 {
     m_adding = false;
     m_edits.clear();
+    catchUp();
     readAllKeys();
     QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + quoted(columnName(column))
         + QStringLiteral(" = ?");
@@ -430,21 +468,48 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
     return (s == QLatin1String("true") || s == QLatin1String("yes")) ? Vb::TrueValue : 0;
 }
 
-void Recordset::loadCurrent() const
+bool Recordset::readCurrent() const
 {
     const qint64 key = currentKey();
     if (key == m_loadedKey)
-        return;
+        return true;
     QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
     m_row.clear();
+    m_loadedKey = -1;
     if (!q.next())   // deleted by another program since the snapshot
-        raiseVbError(VbError::NoCurrentRecord);
+        return false;
     const QSqlRecord rec = q.record();
     for (int i = 0; i < rec.count(); ++i) {
         const QString lower = rec.fieldName(i).toLower();
         m_row.insert(lower, normalised(lower, q.value(i)));
     }
     m_loadedKey = key;
+    return true;
+}
+
+void Recordset::loadCurrent() const
+{
+    if (!readCurrent())
+        raiseVbError(VbError::NoCurrentRecord);
+}
+
+qint64 Recordset::key() const
+{
+    return bof() || eof() ? -1 : currentKey();
+}
+
+bool Recordset::moveOverDeleted(bool forward)
+{
+    // Read from the file, not the copy of an earlier look: the row may have gone since.
+    m_loadedKey = -1;
+    bool moved = false;
+    while (!m_adding && !bof() && !eof() && !readCurrent()) {
+        dropCurrent();
+        if (!forward && !bof())
+            movePrevious();
+        moved = true;
+    }
+    return moved;
 }
 
 QVariant Recordset::value(const QString& column) const
@@ -524,13 +589,8 @@ void Recordset::update()
             m_edits.clear();
             return;
         }
-        m_keys.append(key);
-        if (m_keysAscending && m_keys.size() > 1 && key < m_keys.at(m_keys.size() - 2))
-            m_keysAscending = false;
-        if (!m_positions.isEmpty())
-            m_positions.insert(key, int(m_keys.size()) - 1);
+        appendKey(key);
         m_pos = int(m_keys.size()) - 1;
-        m_adding = false;
     } else {
         requireCurrent();
         QStringList sets;
@@ -555,6 +615,7 @@ void Recordset::dropCurrent()
     if (m_pos < 0 || m_pos >= recordCount())
         return;
     readAllKeys();
+    m_added.removeOne(m_keys.at(m_pos));
     m_keys.removeAt(m_pos);
     m_positions.clear();
     m_loadedKey = -1;
@@ -567,6 +628,7 @@ void Recordset::deleteCurrent()
         raiseVbError(VbError::NoCurrentRecord);
     readAllKeys();
     m_db.exec(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {m_keys.at(m_pos)});
+    m_added.removeOne(m_keys.at(m_pos));
     m_keys.removeAt(m_pos);
     m_positions.clear();   // the keys after it moved up; a sorted list stays sorted
     m_loadedKey = -1;

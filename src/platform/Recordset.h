@@ -14,15 +14,22 @@ class Database;
 //
 // A large selection opens with the keys at either end only (the program opens on the first or
 // the last row); the keys between are read at the first step into them, a search or an edit, and
-// the count (a walk of a whole index) at its first use. While the file is as it was at the open
-// (no other connection wrote, nor this one), that read gives exactly the keys an eager open
-// would have; after a write it is the keys as they are then, with the current row and the rows
-// added here kept where they stood.
+// the count (a walk of a whole index) at its first use. While no other connection wrote, that
+// read gives exactly the keys an eager open would have (the rows added here at the end); after
+// another connection's commit it is the keys as they are then, with the current row kept where
+// it stood.
+//
+// Whatever its size, the snapshot catches up with another connection's commits (the engine's
+// data version) before a search and a move on from either end row, so that what another
+// computer saved is found; a plain step between rows reads nothing more than its row. A move to
+// the first or last row catches up when its caller asks (catchUp()).
 class Recordset final
 {
 public:
+    enum class Opening { Lazy, Whole };   // Whole: every key at the open, whatever the size
     // where and orderBy are statement text written by the program; every user value goes in params.
-    Recordset(Database& db, QString table, QString where = QString(), QVariantList params = {}, QString orderBy = QString());
+    Recordset(Database& db, QString table, QString where = QString(), QVariantList params = {}, QString orderBy = QString(),
+              Opening opening = Opening::Lazy);
 
     bool bof() const;
     bool eof() const;
@@ -56,9 +63,17 @@ public:
     void requery();       // reruns the selection and stands on the first row
     // Whether another connection has written to the file since the keys were read.
     bool changedElsewhere() const;
-    // A row this program added whose key sorts after every key held joins the snapshot without
-    // a re-read of the others.
+    // When it has, the keys are read again as they are now; the current row stays current.
+    void catchUp();
+    // A row this program added whose key sorts after every key held joins the end of the
+    // snapshot without a re-read of the others (once, whatever was read meanwhile).
     void appendKey(qint64 rowid);
+    // The current row's key; -1 at BOF or EOF.
+    qint64 key() const;
+    // After a move: while the row stood on was deleted by another program, it leaves the
+    // snapshot and the move goes on the same way, to a row that is there or past an end.
+    // True when a row was left out.
+    bool moveOverDeleted(bool forward);
     // The current row is read afresh at its next use (after this program rewrote it).
     void forgetCurrentRow() { m_loadedKey = -1; }
     // The current row is gone (another program deleted it): it leaves the snapshot, and the
@@ -77,6 +92,7 @@ public:
 
 private:
     void loadCurrent() const;
+    bool readCurrent() const;           // false when another program deleted the row
     void requireCurrent() const;
     QVariant normalised(const QString& lowerColumn, const QVariant& v) const;
     QString columnName(const QString& column) const;
@@ -86,6 +102,7 @@ private:
     qint64 currentKey() const;
     void settle() const;                // the count known, the position counted from the start
     void readAllKeys();                 // the keys between the end pieces
+    void readKeys();
     void stepTo(int pos);               // a move: a position between the pieces reads them first
     QString selection() const;          // " FROM table WHERE ..."
     QString orderClause() const;        // " ORDER BY ..., rowid"
@@ -103,14 +120,15 @@ private:
     QString m_where;
     QVariantList m_params;
     QString m_orderBy;
+    Opening m_opening = Opening::Lazy;
     QStringList m_columns;
     QList<qint64> m_keys;    // every key; until all are read, the first ones
     QList<qint64> m_tail;    // until all are read: the last keys, then the ones added here
-    QList<qint64> m_added;   // the keys added here while not all were read
+    QList<qint64> m_added;   // the keys added here, at the end until another connection's commit is read
     mutable int m_count = 0;      // until all are read: the snapshot's size, or Uncounted
     static constexpr int Uncounted = -1;
     bool m_complete = true;
-    Stamp m_openedAt;        // the file as the keys were read
+    Stamp m_openedAt;        // the file as the keys were last read
     mutable int m_pos = -1;
     mutable int m_fromEnd = 0;    // while uncounted, on the last keys: 1 is the last row; else 0
     bool m_keysAscending = true;                 // then a key's position is a binary search away

@@ -79,8 +79,7 @@ const QList<Column>& columns()
 QString numberInUseText(const QString& number)
 {
     return QStringLiteral("Purchase Order number (") + number
-           + QStringLiteral(
-               ") is already used by another purchase order. Enter another number, or clear the box to take the next free one.");
+           + QStringLiteral(") is already used by another purchase order. Enter a number that no other purchase order has.");
 }
 
 QString improperDateText()

@@ -118,6 +118,12 @@ QString listCaption(const QString& unitLabel, const QString& unit)
     return QStringLiteral("Complete list of ALL Outstanding Work Orders for ") + unitLabel + u' ' + unit;
 }
 
+QString noneLeftText(const QString& unitLabel, const QString& unit)
+{
+    return QStringLiteral("The outstanding work orders for ") + unitLabel + QStringLiteral(" (") + unit
+        + QStringLiteral(") were completed on another computer in the meantime: none is left to view.");
+}
+
 QString checkMarkText(CheckMark mark, const Labels& l, const QString& unit)
 {
     const QString forUnit = l.unitLabel + u' ' + unit;

@@ -57,6 +57,8 @@ DupeCheckResult run(Database& db, const Input& input);
 QString questionText(int count, const QString& unitLabel, const QString& unit);
 QString questionTitle(int count, const QString& unitLabel, const QString& unit);
 QString listCaption(const QString& unitLabel, const QString& unit);
+// Yes to the question, and every order asked about was completed meanwhile.
+QString noneLeftText(const QString& unitLabel, const QString& unit);
 
 // The check marks beside the prior-information boxes and what a click on one says.
 enum class CheckMark { SpecialInfo, BackCharge, TenantName, TenantPhone, EmailWhenDone };

@@ -250,7 +250,9 @@ void FindBrowse::MnuMoveFirst_Click()
                                    QStringLiteral("No Records"));
         return;
     }
+    m_main.rsBrowse->catchUp();   // the first order as the file has it now
     m_main.rsBrowse->moveFirst();
+    m_main.rsBrowse->moveOverDeleted(true);
     m_main.fillfields();
     m_main.setEnabledNamed(QStringLiteral("cmdMoveNext"), true);
 }
@@ -262,7 +264,9 @@ void FindBrowse::MnuMoveLast_Click()
                                    QStringLiteral("No Records"));
         return;
     }
+    m_main.rsBrowse->catchUp();   // the last order as the file has it now
     m_main.rsBrowse->moveLast();
+    m_main.rsBrowse->moveOverDeleted(false);
     m_main.fillfields();
     m_main.setEnabledNamed(QStringLiteral("cmdMovePrevious"), true);
 }
@@ -275,18 +279,12 @@ void FindBrowse::step(bool forward)
     m_main.fncClearComboBox();
     try {
         Recordset* rs = m_main.rsBrowse.get();
-        if (forward) {
-            m_main.setEnabledNamed(QStringLiteral("cmdMovePrevious"), true);
-            if (rs && !rs->eof()) {
-                rs->moveNext();
-                m_main.fillfields();
-            }
-        } else {
-            m_main.setEnabledNamed(QStringLiteral("cmdMoveNext"), true);
-            if (rs && !rs->bof()) {
-                rs->movePrevious();
-                m_main.fillfields();
-            }
+        m_main.setEnabledNamed(forward ? QStringLiteral("cmdMovePrevious") : QStringLiteral("cmdMoveNext"), true);
+        if (rs && !(forward ? rs->eof() : rs->bof())) {
+            forward ? rs->moveNext() : rs->movePrevious();
+            // An order another computer deleted is passed over in the same press.
+            rs->moveOverDeleted(forward);
+            m_main.fillfields();
         }
     } catch (const VbError&) {
         // An empty table: nothing to step to.

@@ -62,6 +62,13 @@ QString notFoundText(const QString& typed)
     return u'(' + typed + QStringLiteral(") was not found.");
 }
 
+QString goneFromListText(qint64 number)
+{
+    return QStringLiteral("Work Order # ") + QString::number(number)
+        + QStringLiteral(" is no longer in the database: it may have been deleted on another computer since the list was made. "
+                         "The new work order has not been cancelled.");
+}
+
 QString findUnitTitle(const QString& unitLabel)
 {
     return QStringLiteral("Find ") + unitLabel;

@@ -26,6 +26,8 @@ QString notNumericText();
 QString outOfRangeText(qint64 number, qint64 highest);
 QString outOfRangeTitle(const QString& appTitle);
 QString notFoundText(const QString& typed);
+// The duplicate list's order that is no longer stored.
+QString goneFromListText(qint64 number);
 
 QString findUnitTitle(const QString& unitLabel);
 QString findUnitPrompt(const QString& unitLabel);

@@ -15,6 +15,7 @@
 #include "work_orders/FindOrder.h"
 #include "work_orders/UnitBox.h"
 #include "work_orders/UnitSearch.h"
+#include "work_orders/WorkOrderStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -236,8 +237,15 @@ void UnitNumberBox::fncDupeCheck()
                                                  MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
                       == MsgAnswer::vbYes;
     Widgets::WaitCursor reading;
-    if (!readHistory() || !view || r.outstanding == 0)
+    if (!readHistory() || !view)
         return;
+    if (r.outstanding == 0) {
+        // Completed on another computer while the question was up: the list would be empty.
+        reading.release();
+        Dialogs::instance().msgBox(DupeCheck::noneLeftText(label, unit), MsgButtons::OKOnly, MsgIcon::Information,
+                                   appTitle());
+        return;
+    }
     Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
 }
 
@@ -271,10 +279,25 @@ void UnitNumberBox::fncFindWorkOrderFromDupScreen()
 {
     if (!m_main.isAddMode())
         return;
+    const qint64 n = FindOrder::orderNumberOf(m_boxes.focusSink ? m_boxes.focusSink->text() : QString());
+    // An order deleted on another computer since the list was written: said, and the new order
+    // being typed is kept rather than dropped for nothing.
+    if (n != 0) {
+        bool stored = true;
+        try {
+            stored = WorkOrderStore::readColumns(m_main.conn, n, {QStringLiteral("OrderID")}).has_value();
+        } catch (const VbError&) {
+            // Unreadable now: the search below says no more than the file does.
+        }
+        if (!stored) {
+            Dialogs::instance().msgBox(FindOrder::goneFromListText(n), MsgButtons::OKOnly, MsgIcon::Information,
+                                       QStringLiteral("Not Found"));
+            return;
+        }
+    }
     m_commands.newWorkOrder();   // cancels the new order
     WindowRegistry::instance().unload(QStringLiteral("frmScreenForm"));
     m_main.hideSearchArrows();
-    const qint64 n = FindOrder::orderNumberOf(m_boxes.focusSink ? m_boxes.focusSink->text() : QString());
     if (n == 0) {
         Dialogs::instance().msgBox(
             QStringLiteral("You entered an invalid Work Order Number. The number that you requested doesn't exist. Please try again."),

@@ -144,8 +144,8 @@ private Q_SLOTS:
         w("Text68")->setText(u"4"_s);
         dialogs().clear();
         click("Command5");
-        QCOMPARE(dialogs().texts(), QStringList{u"Invoice number (4) is already used by another invoice. Enter another number, or clear the "
-                                                "box to take the next free one."_s});
+        QCOMPARE(dialogs().texts(), QStringList{u"Invoice number (4) is already used by another invoice. Enter a number that no other "
+                                                "invoice has."_s});
         QVERIFY(m_window->isAdding());
         w("Text68")->setText(u"1001"_s);
         click("Command5");

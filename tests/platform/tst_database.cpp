@@ -294,6 +294,18 @@ private Q_SLOTS:
         QTest::newRow("uncounted: another connection adds")
             << u"last - 1000 - -|back 1 999 - -|other 0 999 999 1001|on 1 1000 1000 1001"_s << false;
         QTest::newRow("uncounted: a row added here") << u"last - 1000 - -|add 0 0 1000 1001|back 1 1000 999 1001"_s << false;
+        // Another program's row at the end is next after the last row, counted or not.
+        QTest::newRow("another connection adds at the end")
+            << u"last - 1000 999 1000|other 1001 1000 999 1000|on 1 1001 1000 1001|on 1 eof 1001 1001"_s << true;
+        QTest::newRow("uncounted: another connection adds at the end")
+            << u"last - 1000 - -|other 1001 1000 - -|on 1 1001 - -|on 1 eof 1001 1001"_s << false;
+        // Saved as the entry screen saves (written, then its key handed over): held once.
+        QTest::newRow("saved here, then back and on")
+            << u"last - 1000 999 1000|save 1001 1000 999 1001|last - 1001 1000 1001|back 2 999 998 1001|on 2 1001 1000 1001|"
+               u"on 1 eof 1001 1001"_s
+            << true;
+        QTest::newRow("uncounted: saved here, then back and on")
+            << u"last - 1000 - -|save 1001 1000 - -|last - 1001 - -|back 1 1000 - -|back 1 999 - -|on 2 1001 1000 1001"_s << false;
     }
 
     void lazyKeys()
@@ -332,6 +344,8 @@ private Q_SLOTS:
                 rs.setValue(QStringLiteral("Num"), n);
                 rs.setValue(QStringLiteral("Name"), QStringLiteral("new"));
                 rs.update();
+            } else if (action == u"save") {
+                rs.appendKey(db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, 'saved')"), {n}).lastInsertId().toLongLong());
             } else if (action == u"other") {
                 Database other;
                 other.open(m_path);
@@ -359,7 +373,7 @@ private Q_SLOTS:
         }
         rs.requery();
         QCOMPARE(rs.recordCount(), db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items")).toInt());
-        QCOMPARE(rs.value(QStringLiteral("Num")).toInt(), rs.recordCount() > rows ? 0 : 1);
+        QCOMPARE(rs.value(QStringLiteral("Num")), db.scalar(QStringLiteral("SELECT MIN(Num) FROM Items")));
     }
 
     // Orders the ends are read by: turned round term by term, with the order's own ties.

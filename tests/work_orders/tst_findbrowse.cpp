@@ -46,6 +46,26 @@ void insertRows(const QString& path, std::initializer_list<Row> rows)
                 {r.id, QString::fromLatin1(r.property), QString::fromLatin1(r.secondWorker)});
 }
 
+// Orders 1 to count, unit "U-" + number, in one transaction.
+void insertNumbered(Database& db, int count)
+{
+    Database::WriteTransaction t(db);
+    for (int i = 1; i <= count; ++i)
+        db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (?, ?, '12/01/2026', 'FIX')"),
+                {i, QStringLiteral("U-%1").arg(i)});
+    t.commit();
+}
+
+// Another computer's save: the next free number, for `unit`.
+int saveElsewhere(Database& other, const QString& unit)
+{
+    const int n = other.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toInt() + 1;
+    other.exec(
+        QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (?, ?, '12/02/2026', 'ELSEWHERE')"),
+        {n, unit});
+    return n;
+}
+
 QString stored(const QString& path, int id, const char* column)
 {
     Database db;
@@ -276,6 +296,118 @@ private Q_SLOTS:
         QVERIFY(!enabled("cmdMoveNext"));
         QCOMPARE(shown(), QStringLiteral("5"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 5);
+        noUnexpectedBoxes();
+    }
+
+    // A save shows the order saved once in the browse, small office or large, with or without
+    // another computer saving meanwhile.
+    void browseAfterASave_data()
+    {
+        QTest::addColumn<int>("orders");
+        QTest::addColumn<bool>("elsewhere");
+        QTest::newRow("100 orders") << 100 << false;
+        QTest::newRow("1,000 orders") << 1000 << false;
+        QTest::newRow("100 orders, another computer saving") << 100 << true;
+        QTest::newRow("1,000 orders, another computer saving") << 1000 << true;
+    }
+
+    void browseAfterASave()
+    {
+        QFETCH(int, orders);
+        QFETCH(bool, elsewhere);
+        const QString work = fx().file(QStringLiteral("work.mdb"));
+        {
+            Database db;
+            db.open(work);
+            insertNumbered(db, orders);
+        }
+        QVERIFY(start());
+        Database other;
+        other.open(work);
+        if (elsewhere)
+            saveElsewhere(other, QStringLiteral("B-1"));
+        click("cmdNewWorkOrder");
+        w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
+        main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+        w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
+        click("cmdUpdateRecord");
+        QVERIFY(!main()->isAddMode());
+        const int saved = orders + (elsewhere ? 2 : 1);
+        QCOMPARE(shown(), QString::number(saved));
+        if (elsewhere)
+            saveElsewhere(other, QStringLiteral("B-2"));   // after the save: found on the way on
+        trigger("MnuMoveLast");
+        const int last = saved + (elsewhere ? 1 : 0);
+        QCOMPARE(shown(), QString::number(last));
+        main()->focusSink();
+        QStringList seen;
+        for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
+            QTest::keyClick(w("txtSetFocusToMe"), key);
+            seen << shown();
+        }
+        const auto n = [](int i) { return QString::number(i); };
+        QCOMPARE(seen, (QStringList{n(last - 1), n(last - 2), n(last - 1), n(last)}));
+        noUnexpectedBoxes();
+        QVERIFY(dialogs().texts().isEmpty());
+        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
+        QCOMPARE(shown(), QString::number(last));
+    }
+
+    // What another computer saved is found at once and what it deleted is not, small office or
+    // large; a press over an order it deleted goes on to the next one there.
+    void anotherComputersOrders_data()
+    {
+        QTest::addColumn<int>("orders");
+        QTest::newRow("100 orders") << 100;
+        QTest::newRow("1,000 orders") << 1000;
+    }
+
+    void anotherComputersOrders()
+    {
+        QFETCH(int, orders);
+        const QString work = fx().file(QStringLiteral("work.mdb"));
+        {
+            Database db;
+            db.open(work);
+            insertNumbered(db, orders);
+        }
+        QVERIFY(start());
+        QCOMPARE(shown(), QString::number(orders));
+        Database other;
+        other.open(work);
+        const int first = saveElsewhere(other, QStringLiteral("N-1"));
+        dialogs().answerInput(QString::number(first));
+        click("cmdFindWorkOrder");
+        QCOMPARE(shown(), QString::number(first));
+        const int second = saveElsewhere(other, QStringLiteral("N-2"));
+        dialogs().answerInput(QStringLiteral("n-2"));
+        click("cmdFindUnitNumber");
+        QCOMPARE(shown(), QString::number(second));
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), second);
+        // Deleted there: not found here, and the order shown stays.
+        other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID = 3"));
+        dialogs().answerInput(QStringLiteral("3"));
+        click("cmdFindWorkOrder");
+        QCOMPARE(dialogs().lastText(), QStringLiteral("(3) was not found."));
+        QCOMPARE(shown(), QString::number(second));
+        // Over the orders deleted there, one press each way.
+        dialogs().answerInput(QStringLiteral("2"));
+        click("cmdFindWorkOrder");
+        QCOMPARE(shown(), QStringLiteral("2"));
+        other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (4, 5)"));
+        main()->focusSink();
+        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        QCOMPARE(shown(), QStringLiteral("6"));
+        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        dialogs().answerInput(QString::number(first));
+        click("cmdFindWorkOrder");
+        other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (?, ?)"), {orders - 1, orders});
+        main()->focusSink();
+        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        QCOMPARE(shown(), QString::number(orders - 2));
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), orders - 2);
         noUnexpectedBoxes();
     }
 

@@ -120,6 +120,100 @@ private Q_SLOTS:
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), 4);
     }
 
+    // The duplicate list's orders as another computer left them: one it saved is shown; one it
+    // deleted since the list was made is said, and the new order stays.
+    void listedOrderOfAnotherComputer_data()
+    {
+        QTest::addColumn<int>("clicked");
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("saved there") << 8 << false;
+        QTest::newRow("deleted there") << 7 << true;
+    }
+
+    void listedOrderOfAnotherComputer()
+    {
+        QFETCH(int, clicked);
+        QFETCH(bool, deleted);
+        QVERIFY(startNewOrder());
+        Database other;
+        other.open(fixture().file(QStringLiteral("work.mdb")));
+        other.exec(
+            QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (8, 'B-10', '12/14/2026', 'LEAK')"));
+        dialogs().answer(MsgAnswer::vbYes);
+        typeUnit(QStringLiteral("B-10"));
+        main()->focusSink();
+        QCOMPARE(dialogs().lastText(),
+                 QStringLiteral("3 Outstanding Work Orders for Unit Number (B-10) have been found. Would you like to view them now?"));
+        QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
+        QVERIFY(list && list->isVisible());
+        const QString n = QString::number(clicked);
+        if (deleted)
+            other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID = ?"), {clicked});
+        dialogs().answer(MsgAnswer::vbYes);
+        doubleClick(WindowTest::child<ReportTextView>(list, "rcDupeList"), QStringLiteral("Work Order # ") + n);
+        noUnexpectedBoxes();
+        if (deleted) {
+            QCOMPARE(dialogs().lastText(), QStringLiteral("Work Order # ") + n
+                                               + QStringLiteral(" is no longer in the database: it may have been deleted on another "
+                                                                "computer since the list was made. The new work order has not been "
+                                                                "cancelled."));
+            QVERIFY(main()->isAddMode());
+            QCOMPARE(text("txtUnitNumber"), QStringLiteral("B-10"));
+            return;
+        }
+        QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("8"));
+        QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("LEAK"));
+        QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 8);
+    }
+
+    // Another computer completes orders of the unit while the question is up: the list after Yes
+    // holds what is outstanding then, and none left is said rather than shown as an empty list.
+    void completedElsewhereWhileAsked_data()
+    {
+        QTest::addColumn<QString>("completed");
+        QTest::addColumn<QString>("listed");   // empty: no list
+        QTest::newRow("one of the two") << "7" << "2";
+        QTest::newRow("both") << "2,7" << "";
+    }
+
+    void completedElsewhereWhileAsked()
+    {
+        QFETCH(QString, completed);
+        QFETCH(QString, listed);
+        QVERIFY(startNewOrder());
+        Database other;
+        other.open(fixture().file(QStringLiteral("work.mdb")));
+        bool asked = false;
+        dialogs().letEventsRun(0, [&] {
+            if (!asked)
+                other.exec(QStringLiteral("UPDATE Tickwell SET DateCompleted = '12/15/2026' "
+                                          "WHERE ',' || ? || ',' LIKE '%,' || OrderID || ',%'"),
+                           {completed});
+            asked = true;
+            return true;
+        });
+        dialogs().answer(MsgAnswer::vbYes);
+        typeUnit(QStringLiteral("B-10"));
+        main()->focusSink();
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts().first(),
+                 QStringLiteral("2 Outstanding Work Orders for Unit Number (B-10) have been found. Would you like to view them now?"));
+        QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
+        if (listed.isEmpty()) {
+            QVERIFY(!list || !list->isVisible());
+            QCOMPARE(dialogs().lastText(), QStringLiteral("The outstanding work orders for Unit Number (B-10) were completed on another "
+                                                          "computer in the meantime: none is left to view."));
+            return;
+        }
+        QVERIFY(list && list->isVisible());
+        const QString shown = WindowTest::child<ReportTextView>(list, "rcDupeList")->toPlainText();
+        QVERIFY(shown.contains(QStringLiteral("Work Order # ") + listed + u' '));
+        QVERIFY(!shown.contains(QStringLiteral("Work Order # ") + completed + u' '));
+        QVERIFY(shown.contains(QStringLiteral("Total Number Of Records: (1)")));
+        QCOMPARE(dialogs().texts().size(), 1);
+    }
+
     // No to the question: no list, but its file is written all the same.
     void outstandingOrdersNotViewed()
     {
