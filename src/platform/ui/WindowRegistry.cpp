@@ -110,6 +110,10 @@ QWidget* WindowRegistry::show(const QString& name)
     window->show();
     window->raise();
     window->activateWindow();
+    // The window manager answers later: until then a message that follows would take the window
+    // before as its owner and bring that back over this one.
+    if (window->isVisible())
+        QApplication::setActiveWindow(window);
     return window;
 }
 
