@@ -234,20 +234,17 @@ void Form13::buildControls()
     body->addLayout(totals);
     page->addLayout(body);
 
-    TotalsDesign column{.boxes = {}, .storedRate = &InvoiceKeys::SalesTax, .shippingTaxed = &InvoiceKeys::SalesTaxCharged, .rateSpinner = upDown1};
+    TotalsDesign column{.lines = {},
+                        .column = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66", "Text69"},
+                        .taxShipping = Option10,
+                        .untaxedShipping = Option11,
+                        .storedRate = &InvoiceKeys::SalesTax,
+                        .shippingTaxed = &InvoiceKeys::SalesTaxCharged,
+                        .rateSpinner = upDown1};
     for (int n = 1; n <= 10; ++n) {
         const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
-        column.boxes.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
     }
-    column.boxes.subtotal = box("Text61");
-    column.boxes.discount = box("Text62");
-    column.boxes.netSubtotal = box("Text63");
-    column.boxes.shipping = box("Text64");
-    column.boxes.salesTax = box("Text65");
-    column.boxes.total = box("Text66");
-    column.boxes.rate = box("Text69");
-    column.boxes.taxShipping = Option10;
-    column.boxes.untaxedShipping = Option11;
     wireTotals(column);
 
     auto* message = named(new QGroupBox(QStringLiteral("Message To Your Customers - Prints at Bottom of Invoice"), this), "Message");

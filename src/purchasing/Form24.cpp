@@ -277,20 +277,17 @@ QHBoxLayout* Form24::buildFooter()
     connect(Check1, &QCheckBox::toggled, this,
             [](bool on) { Settings::put(PurchaseAdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
 
-    TotalsDesign column{.boxes = {}, .storedRate = &PurchaseSalesTax, .shippingTaxed = &PurchaseSalesTaxCharged, .rateSpinner = UpDown1};
+    TotalsDesign column{.lines = {},
+                        .column = {"Text79", "Text78", "Text77", "Text76", "Text74", "Text73", "Text75"},
+                        .taxShipping = Option10,
+                        .untaxedShipping = Option11,
+                        .storedRate = &PurchaseSalesTax,
+                        .shippingTaxed = &PurchaseSalesTaxCharged,
+                        .rateSpinner = UpDown1};
     for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
         const PurchaseOrders::Line& l = PurchaseOrders::line(n);
-        column.boxes.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
     }
-    column.boxes.subtotal = box("Text79");
-    column.boxes.discount = box("Text78");
-    column.boxes.netSubtotal = box("Text77");
-    column.boxes.shipping = box("Text76");
-    column.boxes.salesTax = box("Text74");
-    column.boxes.total = box("Text73");
-    column.boxes.rate = box("Text75");
-    column.boxes.taxShipping = Option10;
-    column.boxes.untaxedShipping = Option11;
     wireTotals(column);
     return bottom;
 }

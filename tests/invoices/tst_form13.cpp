@@ -176,15 +176,9 @@ private Q_SLOTS:
             u"Text62"_s, u"Text64"_s, u"Text65"_s, u"Option10"_s, u"Text69"_s, u"Text57"_s, u"Text58"_s, u"Text59"_s,
             u"Text60"_s, u"Check1"_s, u"Check5"_s, u"Command7"_s, u"Command8"_s, u"Command4"_s, u"Command1"_s,
             u"Command5"_s, u"Command6"_s, u"Command9"_s, u"Command2"_s};
-        w("Text1")->setFocus();
-        QStringList visited;
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            QWidget* f = QApplication::focusWidget();
-            QVERIFY(f);
-            visited << f->objectName();
-            QVERIFY2(inView(f), qPrintable(f->objectName() + u" is out of view"_s));
-            QTest::keyClick(f, Qt::Key_Tab);
-        }
+        QString hidden;
+        const QStringList visited = tabWalk(w("Text1"), expected.size(), &hidden);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden + u" is out of view"_s));
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"Text1"_s);
     }

@@ -13,13 +13,13 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include "support/KeyProbes.h"
+#include "support/OffscreenScreen.h"
 #include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -103,15 +103,9 @@ private Q_SLOTS:
         expected << u"Text90"_s << u"Text88"_s << u"Text87"_s << u"Text86"_s << u"Text85"_s << u"Check1"_s << u"Text78"_s
                  << u"Text76"_s << u"Text74"_s << u"Option10"_s << u"Text75"_s << u"Command4"_s << u"Command1"_s << u"Command5"_s
                  << u"Command6"_s << u"Command7"_s << u"Command2"_s << u"Command3"_s;
-        box("Text1")->setFocus();
-        QStringList visited;
-        for (qsizetype i = 0; i < expected.size(); ++i) {
-            QWidget* f = QApplication::focusWidget();
-            QVERIFY(f);
-            visited << f->objectName();
-            QVERIFY2(inView(f), qPrintable(f->objectName() + u" is out of view"_s));
-            QTest::keyClick(f, Qt::Key_Tab);
-        }
+        QString hidden;
+        const QStringList visited = tabWalk(box("Text1"), expected.size(), &hidden);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden + u" is out of view"_s));
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"Text1"_s);
     }
@@ -447,13 +441,7 @@ private Q_SLOTS:
 int main(int argc, char** argv)
 {
     // A netbook's 1024x480 screen: the order scrolls, which the focus rule is about.
-    const QString config = QDir::temp().filePath(u"tickwell-screen-1024x480.json"_s);
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(R"({"screens": [{"name": "netbook", "x": 0, "y": 0, "width": 1024, "height": 480, "logicalDpi": 96}]})");
-    file.close();
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"_s))
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    useOffscreenScreen(1024, 480);
     QApplication app(argc, argv);
     TestForm24 test;
     QTEST_SET_MAIN_SOURCE_PATH

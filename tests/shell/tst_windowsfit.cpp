@@ -16,6 +16,7 @@
 #include "shell/Form1.h"
 #include "support/FontRows.h"
 #include "support/KeyProbes.h"
+#include "support/OffscreenScreen.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form2.h"
 #include "work_orders/Form35.h"
@@ -32,8 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -816,18 +815,12 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // The offscreen platform draws one 800x600 screen unless told otherwise.
-    const QString config = QDir::temp().filePath(scaled() ? u"tickwell-screen-1920x1080.json"_s : u"tickwell-screen-1366x768.json"_s);
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(scaled() ? R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1920, "height": 1080, "logicalDpi": 96}]})"
-                            : R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
-    }
-    file.close();
-    if (scaled())
+    if (scaled()) {
+        useOffscreenScreen(1920, 1080);
         qputenv("QT_SCALE_FACTOR", "1.5");
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"_s))
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    } else {
+        useOffscreenScreen(1366, 768);
+    }
     QApplication app(argc, argv);
     TestWindowsFit test;
     QTEST_SET_MAIN_SOURCE_PATH

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
 #include <QRect>
 #include <QScrollArea>
+#include <QStringList>
+#include <QTest>
 #include <QWidget>
 
 // What a person at the keyboard meets.
@@ -42,3 +45,23 @@ protected:
         return true;
     }
 };
+
+// The objectNames Tab visits from `first`, `count` of them; empty when a stop is out of view,
+// with `outOfView` naming it.
+inline QStringList tabWalk(QWidget* first, qsizetype count, QString* outOfView)
+{
+    first->setFocus();
+    QStringList visited;
+    for (qsizetype i = 0; i < count; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f)
+            break;
+        visited << f->objectName();
+        if (!inView(f)) {
+            *outOfView = f->objectName();
+            return {};
+        }
+        QTest::keyClick(f, Qt::Key_Tab);
+    }
+    return visited;
+}

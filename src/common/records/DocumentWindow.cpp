@@ -14,6 +14,8 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <algorithm>
+
 DocumentWindow::DocumentWindow(MainContext& main, DocumentDesign design, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
@@ -39,7 +41,13 @@ QLineEdit* DocumentWindow::addBox(const QString& name, int limit, const QString&
 
 void DocumentWindow::wireTotals(const TotalsDesign& design)
 {
-    const TotalsColumn::Boxes& b = design.boxes;
+    TotalsColumn::Boxes b;
+    b.lines = design.lines;
+    QLineEdit** const column[] = {&b.subtotal, &b.discount, &b.netSubtotal, &b.shipping, &b.salesTax, &b.total, &b.rate};
+    for (size_t i = 0; i < design.column.size(); ++i)
+        *column[i] = box(design.column[i]);
+    b.taxShipping = design.taxShipping;
+    b.untaxedShipping = design.untaxedShipping;
     m_totals = std::make_unique<TotalsColumn>(b, *design.storedRate);
     m_totals->onInputChanged(this, [this] { fncTotals(); });
     connect(design.rateSpinner, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
@@ -95,6 +103,9 @@ void DocumentWindow::packLayouts()
     }
     for (QGridLayout* grid : findChildren<QGridLayout*>())
         grid->setVerticalSpacing(1);
+    // A line of the font and its frame, as the design's boxes: no padding above and below.
+    for (QLineEdit* b : std::as_const(m_boxes))
+        b->setFixedHeight(std::min(b->sizeHint().height(), b->fontMetrics().height() + 5));
 }
 
 RecordBrowser::Hooks DocumentWindow::documentHooks()

@@ -13,6 +13,7 @@
 class MainContext;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
 
 namespace Widgets {
 class ArrowSpinner;
@@ -76,7 +77,11 @@ protected:
     // no stop of the Tab key.
     struct TotalsDesign
     {
-        TotalsColumn::Boxes boxes;
+        std::array<TotalsColumn::LineBoxes, 10> lines;
+        // The subtotal, discount, net subtotal, shipping, sales tax, total and rate boxes.
+        std::array<const char*, 7> column{};
+        QRadioButton* taxShipping = nullptr;     // "Yes"
+        QRadioButton* untaxedShipping = nullptr; // "No"
         const Settings::Key* storedRate = nullptr;
         const Settings::Key* shippingTaxed = nullptr;
         Widgets::ArrowSpinner* rateSpinner = nullptr;
