@@ -865,15 +865,14 @@ void buildForm1Layout(QMainWindow* window)
 
     // 9300 twips high and wide enough for the three columns at the system font. A font whose
     // controls need more takes the room they ask for, as far as the screen allows; what still
-    // does not fit (a small or scaled screen) scrolls under the menus.
+    // does not fit scrolls under the menus.
     const QSize design(980, 9300 / 15);
     const QSize least = window->minimumSizeHint();
     QSize size = design;
-    QSize room = Widgets::roomOnScreen(window);
-    if (!room.isValid())
-        room = window->sizeHint().expandedTo(design);
-    const bool fits = design.width() <= room.width() && design.height() <= room.height();
-    if (!fits || least.width() > design.width() || least.height() > design.height()) {
+    if (least.width() > design.width() || least.height() > design.height()) {
+        QSize room = Widgets::roomOnScreen(window);
+        if (!room.isValid())
+            room = window->sizeHint();
         size = window->sizeHint().boundedTo(room).expandedTo(least).expandedTo(design);
         if (size.width() > room.width() || size.height() > room.height()) {
             window->takeCentralWidget();

@@ -395,7 +395,7 @@ void holdOnScreen(QWidget* window)
     contents->setMenuBar(nullptr);
     auto* body = new QWidget(window);
     body->setLayout(contents);   // taken off the window, with the widgets it places
-    hold(window, body, bar ? bar->sizeHint().height() : 0);
+    hold(window, body, 0);
     if (bar)
         window->layout()->setMenuBar(bar);
 }

@@ -110,10 +110,6 @@ QWidget* WindowRegistry::show(const QString& name)
     window->show();
     window->raise();
     window->activateWindow();
-    // The window manager answers later: until then a message that follows would take the window
-    // before as its owner and bring that back over this one.
-    if (window->isVisible())
-        QApplication::setActiveWindow(window);
     return window;
 }
 

@@ -108,7 +108,6 @@ private Q_SLOTS:
     void movedByMouseOverBackgroundOnly();
     void controlsMadeLaterAreWatchedToo();
     void silentWindowAndTypingDoNotCount();
-    void shownWindowOwnsTheNextMessage();
 };
 
 void TestWindowRegistry::loadMakesTheWindowOnceAndShowsIt()
@@ -314,23 +313,6 @@ void TestWindowRegistry::silentWindowAndTypingDoNotCount()
     QVERIFY(registry.moved());
     registry.setMoved(false);   // the idle timer's tick
     QVERIFY(!registry.moved());
-}
-
-// A report shown over the main window is in front at once: a message that follows before the
-// window manager answers belongs to it, and so brings it back, not the window under it.
-void TestWindowRegistry::shownWindowOwnsTheNextMessage()
-{
-    WindowRegistry registry;
-    registry.registerWindow(u"Main"_s, [] { return new ProbeWindow; });
-    registry.registerWindow(u"Viewer"_s, [] { return new ProbeWindow; });
-    QWidget* main = registry.show(u"Main"_s);
-    QVERIFY(QTest::qWaitForWindowActive(main));
-    QWidget* viewer = registry.show(u"Viewer"_s);
-    QCOMPARE(QApplication::activeWindow(), viewer);
-    ScriptedDialogs dialogs;
-    Dialogs::instance().msgBox(u"1 task has expired"_s, MsgButtons::OKOnly, MsgIcon::Information, u"Task Alert"_s);
-    QTRY_COMPARE(QApplication::activeWindow(), viewer);
-    registry.unloadAllBut(nullptr);
 }
 
 QTEST_MAIN(TestWindowRegistry)
