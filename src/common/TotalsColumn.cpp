@@ -3,22 +3,12 @@
 #include "common/Program.h"
 #include "platform/Settings.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QSignalBlocker>
 
-namespace {
-
-void setQuietly(QLineEdit* box, const QString& text)
-{
-    if (box->text() == text)
-        return;
-    const QSignalBlocker quiet(box);
-    box->setText(text);
-}
-
-} // namespace
+using Widgets::setQuietly;
 
 TotalsColumn::TotalsColumn(const Boxes& boxes, const Settings::Key& storedRate)
     : m_boxes(boxes)

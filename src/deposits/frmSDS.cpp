@@ -166,6 +166,8 @@ QGridLayout* frmSDS::buildHeader()
     grid->addLayout(options, 3, 1, 1, 2);
     optYes->setChecked(true);
     keys->setBuddy(optYes);
+    // The keys' row ends the left-hand block: Tab takes it before the dates on the right.
+    Widgets::tabOrder({m_dates[MoveOut], optYes, optNo});
     for (QRadioButton* o : {optYes, optNo})
         connect(o, &QRadioButton::clicked, this, [this] { txtReasonForMoving->setFocus(Qt::OtherFocusReason); });
     connect(txtResidentName, &QLineEdit::textChanged, this, [this](const QString& t) { Command1->setEnabled(!t.isEmpty()); });

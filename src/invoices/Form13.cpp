@@ -47,6 +47,7 @@
 namespace {
 
 using Widgets::named;
+using Widgets::setQuietly;
 
 const char* const TotalBoxes[] = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66"};
 // Boxes whose leaving only trims them.
@@ -118,7 +119,8 @@ void Form13::buildControls()
     labelled(cg, 5, 0, QStringLiteral("&Email"), box("Text73"));
     top->addWidget(customer, 3);
 
-    auto* right = new QVBoxLayout;
+    // The date, the number, the payment status and the details beside the customer; the terms last.
+    auto* middle = new QVBoxLayout;
     auto* dn = new QGridLayout;
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(box("Text71"));
@@ -129,7 +131,26 @@ void Form13::buildControls()
     dn->addWidget(labelFor(this, QStringLiteral("Da&te"), box("Text71")), 0, 0);
     dn->addLayout(dateRow, 0, 1);
     labelled(dn, 1, 0, QStringLiteral("Invoice &#"), box("Text68"));
-    right->addLayout(dn);
+    middle->addLayout(dn);
+
+    auto* status = named(new QGroupBox(QStringLiteral("Invoice Payment Status"), this), "Frame1");
+    auto* sl = new QHBoxLayout(status);
+    Check2 = named(new QCheckBox(QStringLiteral("Paid"), status), "Check2");
+    Check3 = named(new QCheckBox(QStringLiteral("Partial Payment"), status), "Check3");
+    Check4 = named(new QCheckBox(QStringLiteral("Unpaid"), status), "Check4");
+    for (QCheckBox* c : {Check2, Check3, Check4}) {
+        sl->addWidget(c);
+        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
+            if (on)
+                statusTicked(c);
+        });
+    }
+    middle->addWidget(status);
+    auto* details = named(new QGroupBox(QStringLiteral("Details For This Invoice"), this), "Frame2");
+    (new QVBoxLayout(details))->addWidget(box("Text74"));
+    middle->addWidget(details);
+    middle->addStretch();
+    top->addLayout(middle, 3);
 
     auto* terms = named(new QGroupBox(QStringLiteral("Terms"), this), "Terms");
     auto* tg = new QGridLayout(terms);
@@ -152,25 +173,7 @@ void Form13::buildControls()
     tg->addWidget(box("Text67"), 3, 1, 1, 2);
     Command3 = Widgets::button(terms, "Command3", QStringLiteral("Print Envelope"), "Click here to print an envelope with this customer information");
     tg->addWidget(Command3, 3, 3);
-    right->addWidget(terms);
-
-    auto* status = named(new QGroupBox(QStringLiteral("Invoice Payment Status"), this), "Frame1");
-    auto* sl = new QHBoxLayout(status);
-    Check2 = named(new QCheckBox(QStringLiteral("Paid"), status), "Check2");
-    Check3 = named(new QCheckBox(QStringLiteral("Partial Payment"), status), "Check3");
-    Check4 = named(new QCheckBox(QStringLiteral("Unpaid"), status), "Check4");
-    for (QCheckBox* c : {Check2, Check3, Check4}) {
-        sl->addWidget(c);
-        connect(c, &QCheckBox::toggled, this, [this, c](bool on) {
-            if (on)
-                statusTicked(c);
-        });
-    }
-    right->addWidget(status);
-    auto* details = named(new QGroupBox(QStringLiteral("Details For This Invoice"), this), "Frame2");
-    (new QVBoxLayout(details))->addWidget(box("Text74"));
-    right->addWidget(details);
-    top->addLayout(right, 3);
+    top->addWidget(terms, 4, Qt::AlignTop);
     page->addLayout(top);
 
     // The lines.
@@ -189,25 +192,27 @@ void Form13::buildControls()
         }
         // The description holds 85 characters: about half of them show while typed.
         box(l.description)->setMinimumWidth(box(l.description)->fontMetrics().averageCharWidth() * 42);
+        charsWide(box(l.product), 10);
+        charsWide(box(l.quantity), 4);
+        charsWide(box(l.unitPrice), 11);
+        charsWide(box(l.extended), 12);
         box(l.quantity)->setAlignment(Qt::AlignCenter);
         box(l.unitPrice)->setAlignment(Qt::AlignRight);
         box(l.extended)->setAlignment(Qt::AlignRight);
-        box(l.extended)->setReadOnly(true);
     }
     lg->setColumnStretch(1, 6);
 
     // The totals column beside the lines.
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(lines, 5);
+    auto* body = new QHBoxLayout;
+    body->addWidget(lines, 5);
     auto* totals = new QGridLayout;
     const char* const totalHeads[] = {"SUBTOTAL", "- DISCOUNT", "SUBTOTAL", "+ SHIPPING", "+ SALES TAX", "TOTAL"};
     for (int i = 0; i < 6; ++i) {
         QLineEdit* b = box(TotalBoxes[i]);
         b->setAlignment(Qt::AlignRight);
+        charsWide(b, 12);
         labelled(totals, i, 0, QString::fromLatin1(totalHeads[i]), b);
     }
-    for (const char* locked : {"Text61", "Text63", "Text66"})
-        box(locked)->setReadOnly(true);
 
     auto* tax = named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* xg = new QGridLayout(tax);
@@ -216,43 +221,31 @@ void Form13::buildControls()
     auto* taxGroup = new QButtonGroup(this);
     taxGroup->addButton(Option10);
     taxGroup->addButton(Option11);
-    for (QRadioButton* o : {Option10, Option11}) {
-        connect(o, &QRadioButton::toggled, this, [this, o](bool on) {
-            if (!on)
-                return;
-            fncTotals();
-            Settings::put(InvoiceKeys::SalesTaxCharged, o == Option10 ? QStringLiteral("Yes") : QStringLiteral("No"));
-        });
-    }
-    TotalsColumn::Boxes column;
-    for (int n = 1; n <= 10; ++n) {
-        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
-        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
-    }
-    column.subtotal = box("Text61");
-    column.discount = box("Text62");
-    column.netSubtotal = box("Text63");
-    column.shipping = box("Text64");
-    column.salesTax = box("Text65");
-    column.total = box("Text66");
-    column.rate = box("Text69");
-    column.taxShipping = Option10;
-    column.untaxedShipping = Option11;
-    m_totals = std::make_unique<TotalsColumn>(column, InvoiceKeys::SalesTax);
-    m_totals->onInputChanged(this, [this] { fncTotals(); });
     xg->addWidget(Option10, 0, 0);
     xg->addWidget(Option11, 0, 1);
     xg->addWidget(labelFor(this, QStringLiteral("Tax &Rate"), box("Text69")), 1, 0);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(box("Text69"));
     auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);
-    connect(upDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
-    connect(upDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { m_totals->stepRate(false); });
     rateRow->addWidget(upDown1);
     xg->addLayout(rateRow, 1, 1);
     totals->addWidget(tax, 6, 0, 1, 2);
-    middle->addLayout(totals, 2);
-    page->addLayout(middle);
+    totals->setRowStretch(7, 1);
+    body->addLayout(totals);
+    page->addLayout(body);
+
+    TotalsDesign column{.lines = {},
+                        .column = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66", "Text69"},
+                        .taxShipping = Option10,
+                        .untaxedShipping = Option11,
+                        .storedRate = &InvoiceKeys::SalesTax,
+                        .shippingTaxed = &InvoiceKeys::SalesTaxCharged,
+                        .rateSpinner = upDown1};
+    for (int n = 1; n <= 10; ++n) {
+        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+    }
+    wireTotals(column);
 
     auto* message = named(new QGroupBox(QStringLiteral("Message To Your Customers - Prints at Bottom of Invoice"), this), "Message");
     auto* ml = new QVBoxLayout(message);
@@ -262,21 +255,29 @@ void Form13::buildControls()
         std::array{box("Text57"), box("Text58"), box("Text59"), box("Text60")},
         MessageLines::Keys{&InvoiceKeys::InvoiceLine[0], &InvoiceKeys::InvoiceLine[1], &InvoiceKeys::InvoiceLine[2], &InvoiceKeys::InvoiceLine[3]},
         MessageLines::Keys{&CommonKeys::InvoiceMessage1, &CommonKeys::InvoiceMessage2, &CommonKeys::InvoiceMessage3, &CommonKeys::InvoiceMessage4});
-    page->addWidget(message);
-
-    auto* bottom = new QHBoxLayout;
+    // The message, with the page's two choices and the arrows beside it; the commands below.
+    auto* foot = new QHBoxLayout;
+    foot->addWidget(message, 1);
+    auto* choices = new QVBoxLayout;
     Check1 = named(new QCheckBox(QStringLiteral("Print Additional Signature Line"), this), "Check1");
     Check5 = named(new QCheckBox(QStringLiteral("Print this as a Price Quote"), this), "Check5");
     connect(Check1, &QCheckBox::toggled, this,
             [](bool on) { Settings::put(InvoiceKeys::AdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
-    bottom->addWidget(Check1);
-    bottom->addWidget(Check5);
+    choices->addWidget(Check1);
+    choices->addWidget(Check5);
     Command7 = Widgets::button(this, "Command7", QString(), "Click here to move to the previous record");
     Command7->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     Command8 = Widgets::button(this, "Command8", QString(), "Click here to move to the next record");
     Command8->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    bottom->addWidget(Command7);
-    bottom->addWidget(Command8);
+    auto* arrows = new QHBoxLayout;
+    arrows->addWidget(Command7);
+    arrows->addWidget(Command8);
+    choices->addLayout(arrows);
+    choices->addStretch();
+    foot->addLayout(choices);
+    page->addLayout(foot);
+
+    auto* bottom = new QHBoxLayout;
     Command4 = Widgets::button(this, "Command4", QStringLiteral("Add New"), "Click here to add a new Invoice");
     Command1 = Widgets::button(this, "Command1", QStringLiteral("Print"), "Click here to print the current Invoice");
     Command5 = Widgets::button(this, "Command5", QStringLiteral("Update"), "Click here to update and save the current Invoice");
@@ -295,9 +296,36 @@ void Form13::buildControls()
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, &Form13::Command1_Click);
 
+    tabInScreenOrder();
+    packLayouts();
+
     Widgets::paintBackground(this, main().backgroundColor,
                              {customer, terms, status, details, lines, message, tax, Check1, Check2, Check3, Check4, Check5, Option10,
                               Option11, Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8, Command9});
+}
+
+// The boxes were made in the table's column order; Tab follows the screen: each block top to
+// bottom, a line across before the next.
+void Form13::tabInScreenOrder()
+{
+    QList<QWidget*> chain;
+    for (const char* name : {"Text1", "Text2", "Text3", "Text4", "Text5", "Text6", "Text72", "Text73", "Text71", "Text68"})
+        chain << box(name);
+    chain << Check2 << Check3 << Check4 << box("Text74");
+    for (QAbstractButton* option : m_terms->buttons())
+        chain << option;
+    chain << box("Text67") << Command3;
+    for (int n = 1; n <= 10; ++n) {
+        const InvoiceRecord::LineBoxes& l = InvoiceRecord::line(n);
+        chain << box(l.product) << box(l.description) << box(l.quantity) << box(l.unitPrice) << box(l.extended);
+    }
+    for (const char* name : TotalBoxes)
+        chain << box(name);
+    chain << Option10 << Option11 << box("Text69");
+    for (const char* name : {"Text57", "Text58", "Text59", "Text60"})
+        chain << box(name);
+    chain << Check1 << Check5 << Command7 << Command8 << Command4 << Command1 << Command5 << Command6 << Command9 << Command2;
+    Widgets::tabOrder(chain);
 }
 
 void Form13::buildMenus()
@@ -446,11 +474,6 @@ void Form13::writeRow(Recordset& rs)
         rs.setValue(QString::fromLatin1(s.column), Vb::yesNo(checks[i++]->isChecked()));
 }
 
-void Form13::fncTotals()
-{
-    m_totals->recompute();
-}
-
 void Form13::Command1_Click()
 {
     QPointer<Form13> self(this);
@@ -573,7 +596,7 @@ void Form13::entered(QLineEdit* b)
 
 void Form13::left(QLineEdit* b)
 {
-    if (m_totals->left(b) || m_messages->left(b, main().isMultipleProperty()))
+    if (totals().left(b) || m_messages->left(b, main().isMultipleProperty()))
         return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
@@ -609,7 +632,7 @@ void Form13::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     // Only a rate that is a number is kept for the next opening and for the lists.
-    m_totals->keepRate();
+    totals().keepRate();
 }
 
 InvoicePage::Shown Form13::shownInvoice() const

@@ -17,7 +17,6 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QRadioButton;
-class TotalsColumn;
 struct WorkOrder;
 
 // The invoice and price-quote window over Invoices: one invoice at a time in the order of its
@@ -37,7 +36,6 @@ public:
     bool isAdding() const;
     // The four values a new invoice takes from the work order on the main window.
     void takeWorkOrder(const WorkOrder& order);
-    void fncTotals();
 
     // What the printed page reads of the window.
     InvoicePage::Shown shownInvoice() const;
@@ -59,6 +57,7 @@ protected:
 
 private:
     void buildControls();
+    void tabInScreenOrder();
     void buildMenus();
     void load();
     void setUpBrowser();
@@ -74,7 +73,6 @@ private:
 
     // The currency the lists write, as the window read it at load.
     std::optional<Money::Currency> m_currency;
-    std::unique_ptr<TotalsColumn> m_totals;
     std::unique_ptr<MessageLines> m_messages;
     QCheckBox* Check1 = nullptr;
     QCheckBox* Check2 = nullptr;

@@ -75,8 +75,36 @@ Form24::Form24(MainContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form24"));
     setAttribute(Qt::WA_DeleteOnClose);
+    auto* page = new QVBoxLayout(this);
+    buildMenus();
+    page->addLayout(buildParties());
+    page->addWidget(buildLines());
+    page->addLayout(buildFooter());
+    page->addLayout(buildButtons());
+    setUpBrowser();
+    loadSettings();
+    connect(&context.changes(), &ContextSignals::companyChanged, this, &Form24::retitle);
 
+    packLayouts();
+    fixAndCentre();
+    openRecords(context.conn, databaseHeldText(), MsgIcon::Critical);
+    fncTotals();
+    // The focus box takes the focus once the window is up.
+    QTimer::singleShot(10, this, [this] { Text89->setFocus(); });
+}
+
+QLineEdit* Form24::recordBox(const char* name)
+{
+    for (const PurchaseOrders::Column& c : PurchaseOrders::columns())
+        if (c.box == QLatin1String(name))
+            return addBox(c.box, c.limit, c.tip);
+    return addBox(QString::fromLatin1(name), 0, QString());
+}
+
+void Form24::buildMenus()
+{
     const Menus menus = makeMenuBar();
+    static_cast<QVBoxLayout*>(layout())->setMenuBar(menus.bar);
     QMenu* reports = addMenu(menus, "mnureports", QStringLiteral("&Reports"));
     QAction* all = reports->addAction(QStringLiteral("All Purchase Orders"));
     all->setObjectName(QStringLiteral("mnuAllPO"));
@@ -85,18 +113,15 @@ Form24::Form24(MainContext& context, QWidget* parent)
     mnuEditMethodLabel->setObjectName(QStringLiteral("mnuEditMethodLabel"));
     mnuEditTerm = settings->addAction(QString());
     mnuEditTerm->setObjectName(QStringLiteral("mnuEditTerm"));
+    m_menusWhileAdding = {reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
+    connect(all, &QAction::triggered, this, &Form24::mnuAllPO_Click);
+    connect(mnuEditMethodLabel, &QAction::triggered, this, [this] { editLabel(true); });
+    connect(mnuEditTerm, &QAction::triggered, this, [this] { editLabel(false); });
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->setMenuBar(menus.bar);
-    const auto& columns = PurchaseOrders::columns();
-    auto recordBox = [&](const char* name) {
-        for (const PurchaseOrders::Column& c : columns)
-            if (c.box == QLatin1String(name))
-                return addBox(c.box, c.limit, c.tip);
-        return addBox(QString::fromLatin1(name), 0, QString());
-    };
-
-    // The vendor, the ship-to place and the order's own boxes.
+// The vendor, the ship-to place and the order's own boxes.
+QHBoxLayout* Form24::buildParties()
+{
     auto* top = new QHBoxLayout;
     auto block = [&](const char* frame, const QString& title, const QList<std::pair<const char*, QString>>& rows) {
         auto* g = Widgets::named(new QGroupBox(title, this), frame);
@@ -108,7 +133,7 @@ Form24::Form24(MainContext& context, QWidget* parent)
             grid->addWidget(b, r++, 1);
         }
         top->addWidget(g);
-        return g;
+        m_framed << g;
     };
     block("VendorFrame", QStringLiteral("Vendor Information"),
           {{"Text1", QStringLiteral("Contact")},
@@ -136,20 +161,28 @@ Form24::Form24(MainContext& context, QWidget* parent)
     side->addWidget(date, 1, 1);
     auto* UpDown2 = new Widgets::ArrowSpinner("UpDown2", Qt::Vertical, "Click to Change Date", this);
     side->addWidget(UpDown2, 1, 2);
-    auto framed = [&](const char* frame, const QString& title, const char* name, int row) {
+    auto framed = [&](const char* frame, const QString& title, const char* name, int row, int column, int span) {
         auto* g = Widgets::named(new QGroupBox(title, this), frame);
         auto* l = new QVBoxLayout(g);
         l->addWidget(recordBox(name));
-        side->addWidget(g, row, 0, 1, 3);
+        side->addWidget(g, row, column, 1, span);
         return g;
     };
-    framed("Frame2", QStringLiteral("Delivery Date"), "Text82", 2);
-    Delivery = framed("Delivery", QString(), "Text80", 3);
-    Terms = framed("Terms", QString(), "Text81", 4);
+    m_framed << framed("Frame2", QStringLiteral("Delivery Date"), "Text82", 2, 0, 4);
+    // The shipping method and terms side by side: the side column is no taller than the blocks.
+    Delivery = framed("Delivery", QString(), "Text80", 3, 0, 2);
+    Terms = framed("Terms", QString(), "Text81", 3, 2, 2);
     top->addLayout(side);
-    layout->addLayout(top);
+    m_framed << Delivery << Terms;
+    connect(UpDown2, &Widgets::ArrowSpinner::upClicked, this, [this] { dateStep(1); });
+    connect(UpDown2, &Widgets::ArrowSpinner::downClicked, this, [this] { dateStep(-1); });
+    return top;
+}
 
-    // The ten lines.
+
+// The ten lines.
+QGroupBox* Form24::buildLines()
+{
     auto* lines = Widgets::named(new QGroupBox(QStringLiteral("Purchase Order Information"), this), "PurchaseOrderInformation");
     auto* lineGrid = new QGridLayout(lines);
     const QStringList headings{QStringLiteral("Product #"), QStringLiteral("Description"), QStringLiteral("Job"),
@@ -172,15 +205,21 @@ Form24::Form24(MainContext& context, QWidget* parent)
                 b->setAlignment(Qt::AlignRight);
             if (name == l.description)   // 85 characters: about half of them show while typed
                 b->setMinimumWidth(b->fontMetrics().averageCharWidth() * 42);
+            else
+                charsWide(b, name == l.quantity ? 4 : name == l.extended ? 12 : name == l.unitPrice ? 11 : 10);
             b->setAccessibleName(headings.at(c) + u' ' + QString::number(n));
             lineGrid->addWidget(b, n, c++);
         }
-        box(l.extended)->setReadOnly(true);
     }
     lineGrid->setColumnStretch(1, 1);
-    layout->addWidget(lines);
+    m_framed << lines;
+    return lines;
+}
 
-    // Details, messages and the signature line; the totals and the tax beside them.
+
+// Details, messages and the signature line; the totals and the tax beside them.
+QHBoxLayout* Form24::buildFooter()
+{
     auto* bottom = new QHBoxLayout;
     auto* left = new QVBoxLayout;
     auto* details = Widgets::named(new QGroupBox(QStringLiteral("Details For This Purchase Order"), this), "Frame3");
@@ -208,11 +247,10 @@ Form24::Form24(MainContext& context, QWidget* parent)
                 ? recordBox(name)
                 : addBox(QString::fromLatin1(name), 0, QString::fromLatin1(text).remove(QStringLiteral("- ")).remove(QStringLiteral("+ ")));
         b->setAlignment(Qt::AlignRight);
+        charsWide(b, 12);
         totals->addWidget(labelFor(this, QString::fromLatin1(text), b), r, 0);
         totals->addWidget(b, r++, 1);
     }
-    for (const char* locked : {"Text79", "Text77", "Text73"})
-        box(locked)->setReadOnly(true);
     auto* tax = Widgets::named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* taxLayout = new QGridLayout(tax);
     auto* Picture1 = Widgets::named(new QWidget(tax), "Picture1");
@@ -231,8 +269,32 @@ Form24::Form24(MainContext& context, QWidget* parent)
     taxLayout->addWidget(UpDown1, 1, 2);
     totals->addWidget(tax, r, 0, 1, 2);
     bottom->addLayout(totals);
-    layout->addLayout(bottom);
+    m_framed << details << message << tax << Picture1;
+    m_messages = std::make_unique<MessageLines>(
+        std::array{box(MessageBoxes[0]), box(MessageBoxes[1]), box(MessageBoxes[2]), box(MessageBoxes[3])},
+        MessageLines::Keys{&PurchaseLine[0], &PurchaseLine[1], &PurchaseLine[2], &PurchaseLine[3]},
+        MessageLines::Keys{&CommonKeys::POMessage1, &CommonKeys::POMessage2, &CommonKeys::POMessage3, &CommonKeys::POMessage4});
+    connect(Check1, &QCheckBox::toggled, this,
+            [](bool on) { Settings::put(PurchaseAdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
 
+    TotalsDesign column{.lines = {},
+                        .column = {"Text79", "Text78", "Text77", "Text76", "Text74", "Text73", "Text75"},
+                        .taxShipping = Option10,
+                        .untaxedShipping = Option11,
+                        .storedRate = &PurchaseSalesTax,
+                        .shippingTaxed = &PurchaseSalesTaxCharged,
+                        .rateSpinner = UpDown1};
+    for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
+        const PurchaseOrders::Line& l = PurchaseOrders::line(n);
+        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
+    }
+    wireTotals(column);
+    return bottom;
+}
+
+
+QVBoxLayout* Form24::buildButtons()
+{
     auto* buttons = new QHBoxLayout;
     Command4 = Widgets::button(this, "Command4", QStringLiteral("Add New"), "Click here to add a new Purchase Order");
     Command1 = Widgets::button(this, "Command1", QStringLiteral("Print"), "Click here tp print the current Purchase Order");
@@ -241,15 +303,22 @@ Form24::Form24(MainContext& context, QWidget* parent)
     Command7 = Widgets::button(this, "Command7", QStringLiteral("Exit"), "Click here to Exit");
     for (QPushButton* b : {Command4, Command1, Command5, Command6, Command7})
         buttons->addWidget(b);
-    layout->addLayout(buttons);
     Text89 = Widgets::focusSink(this, "Text89");
-    layout->addLayout(arrowRow(&Command2, "Command2", &Command3, "Command3", Text89));
+    auto* rows = new QVBoxLayout;
+    buttons->addLayout(arrowRow(&Command2, "Command2", &Command3, "Command3", Text89));
+    rows->addLayout(buttons);
+    connect(Command1, &QPushButton::clicked, this, &Form24::Command1_Click);
+    connect(Command6, &QPushButton::clicked, this, &Form24::removeShown);
+    connect(Command7, &QPushButton::clicked, this, &QWidget::close);
 
-    Widgets::paintBackground(this, context.backgroundColor,
-                             {lines, findChild<QWidget*>(QStringLiteral("VendorFrame")), findChild<QWidget*>(QStringLiteral("ShipToFrame")),
-                              tax, Delivery, Terms, findChild<QWidget*>(QStringLiteral("Frame2")), message, details, Check1, Option10,
-                              Option11, Picture1, Command1, Command4, Command5, Command6, Command7});
+    Widgets::paintBackground(this, main().backgroundColor,
+                             m_framed + QList<QWidget*>{Check1, Option10, Option11, Command1, Command4, Command5, Command6, Command7});
+    return rows;
+}
 
+
+void Form24::setUpBrowser()
+{
     RecordBrowser::Design d;
     d.table = PurchaseOrders::Table;
     d.orderBy = PurchaseOrders::OrderBy;
@@ -263,68 +332,15 @@ Form24::Form24(MainContext& context, QWidget* parent)
     c.next = Command3;
     c.focusBox = Text89;
     c.disabledWhileAdding = {Command1, Command2, Command6, Command3, Command7};
-    c.actionsDisabledWhileAdding = {reports->menuAction(), settings->menuAction(), menus.moveFirst, menus.moveLast};
+    c.actionsDisabledWhileAdding = m_menusWhileAdding;
     setUpRecords(d, c, documentHooks());
+}
 
-    connect(Command1, &QPushButton::clicked, this, &Form24::Command1_Click);
-    connect(Command6, &QPushButton::clicked, this, &Form24::removeShown);
-    connect(Command7, &QPushButton::clicked, this, &QWidget::close);
-    connect(all, &QAction::triggered, this, &Form24::mnuAllPO_Click);
-    connect(mnuEditMethodLabel, &QAction::triggered, this, [this] { editLabel(true); });
-    connect(mnuEditTerm, &QAction::triggered, this, [this] { editLabel(false); });
-    connect(UpDown2, &Widgets::ArrowSpinner::upClicked, this, [this] {
-        box("Text84")->setText(DateText::step(box("Text84")->text(), main().dateFormat(), 1));
-        Text89->setFocus();
-    });
-    connect(UpDown2, &Widgets::ArrowSpinner::downClicked, this, [this] {
-        box("Text84")->setText(DateText::step(box("Text84")->text(), main().dateFormat(), -1));
-        Text89->setFocus();
-    });
-    TotalsColumn::Boxes column;
-    for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
-        const PurchaseOrders::Line& l = PurchaseOrders::line(n);
-        column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
-    }
-    column.subtotal = box("Text79");
-    column.discount = box("Text78");
-    column.netSubtotal = box("Text77");
-    column.shipping = box("Text76");
-    column.salesTax = box("Text74");
-    column.total = box("Text73");
-    column.rate = box("Text75");
-    column.taxShipping = Option10;
-    column.untaxedShipping = Option11;
-    m_totals = std::make_unique<TotalsColumn>(column, PurchaseSalesTax);
-    connect(UpDown1, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
-    connect(UpDown1, &Widgets::ArrowSpinner::downClicked, this, [this] { m_totals->stepRate(false); });
-    m_totals->onInputChanged(this, [this] { fncTotals(); });
-    m_messages = std::make_unique<MessageLines>(
-        std::array{box(MessageBoxes[0]), box(MessageBoxes[1]), box(MessageBoxes[2]), box(MessageBoxes[3])},
-        MessageLines::Keys{&PurchaseLine[0], &PurchaseLine[1], &PurchaseLine[2], &PurchaseLine[3]},
-        MessageLines::Keys{&CommonKeys::POMessage1, &CommonKeys::POMessage2, &CommonKeys::POMessage3, &CommonKeys::POMessage4});
 
-    loadSettings();
-    connect(Option10, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        fncTotals();
-        Settings::put(PurchaseSalesTaxCharged, QStringLiteral("Yes"));
-    });
-    connect(Option11, &QRadioButton::toggled, this, [this](bool on) {
-        if (!on)
-            return;
-        fncTotals();
-        Settings::put(PurchaseSalesTaxCharged, QStringLiteral("No"));
-    });
-    connect(Check1, &QCheckBox::toggled, this,
-            [](bool on) { Settings::put(PurchaseAdditionalSigLine, on ? QStringLiteral("1") : QStringLiteral("0")); });
-    connect(&context.changes(), &ContextSignals::companyChanged, this, &Form24::retitle);
-
-    fixAndCentre();
-    openRecords(context.conn, databaseHeldText(), MsgIcon::Critical);
-    fncTotals();
-    // The focus box takes the focus once the window is up.
-    QTimer::singleShot(10, this, [this] { Text89->setFocus(); });
+void Form24::dateStep(int days)
+{
+    box("Text84")->setText(DateText::step(box("Text84")->text(), main().dateFormat(), days));
+    Text89->setFocus();
 }
 
 Form24::~Form24() = default;
@@ -372,11 +388,6 @@ void Form24::clearRecordBoxes()
         box(c.box)->clear();
 }
 
-void Form24::fncTotals()
-{
-    m_totals->recompute();
-}
-
 void Form24::entered(QLineEdit* b)
 {
     if (!browser().isAdding())
@@ -397,12 +408,12 @@ void Form24::entered(QLineEdit* b)
 
 void Form24::left(QLineEdit* b)
 {
-    if (m_totals->left(b) || m_messages->left(b, main().isMultipleProperty()))
+    if (totals().left(b) || m_messages->left(b, main().isMultipleProperty()))
         return;
     const QString name = b->objectName();
     for (const char* trimmed : TrimmedBoxes) {
         if (name == QLatin1String(trimmed)) {
-            setQuietly(b, b->text().trimmed());
+            Widgets::setQuietly(b, b->text().trimmed());
             return;
         }
     }
@@ -425,7 +436,7 @@ void Form24::left(QLineEdit* b)
         for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
             const PurchaseOrders::Line& l = PurchaseOrders::line(n);
             if (name == l.product || name == l.description || name == l.job)
-                setQuietly(b, b->text().trimmed());
+                Widgets::setQuietly(b, b->text().trimmed());
         }
     }
 }
@@ -454,7 +465,7 @@ void Form24::closeEvent(QCloseEvent* event)
     if (!event->isAccepted())
         return;
     // Only a rate that is a number is kept for the next opening.
-    m_totals->keepRate();
+    totals().keepRate();
 }
 
 void Form24::mnuAllPO_Click()

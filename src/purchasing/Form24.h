@@ -13,7 +13,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
-class TotalsColumn;
+class QHBoxLayout;
+class QVBoxLayout;
 
 // The purchase-order window over PurchaseOrder: one order at a time, the highest number first,
 // with its vendor and ship-to blocks, ten lines that total themselves, the printed order and the
@@ -27,7 +28,6 @@ public:
     explicit Form24(MainContext& main, QWidget* parent = nullptr);
     ~Form24() override;
 
-    void fncTotals();
     void mnuAllPO_Click();
     // What the printed order shows: the boxes as they stand.
     PurchaseOrderPage::Shown shownOrder() const;
@@ -43,12 +43,19 @@ protected:
     void left(QLineEdit* b) override;
 
 private:
+    QLineEdit* recordBox(const char* name);
+    void buildMenus();
+    QHBoxLayout* buildParties();
+    QGroupBox* buildLines();
+    QHBoxLayout* buildFooter();
+    QVBoxLayout* buildButtons();
+    void setUpBrowser();
+    void dateStep(int days);
     void retitle();
     void loadSettings();
     void editLabel(bool method);
     void Command1_Click();
 
-    std::unique_ptr<TotalsColumn> m_totals;
     std::unique_ptr<MessageLines> m_messages;
     QGroupBox* Delivery = nullptr;
     QGroupBox* Terms = nullptr;
@@ -65,4 +72,6 @@ private:
     QPushButton* Command6 = nullptr;
     QPushButton* Command7 = nullptr;
     QWidget* Text89 = nullptr;
+    QList<QAction*> m_menusWhileAdding;
+    QList<QWidget*> m_framed;   // the frames and panels that show the window's colour
 };

@@ -131,7 +131,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
             auto* lines = named(new QPlainTextEdit(owner), b.box, b.tip);
             lines->setTabChangesFocus(true);
             lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
-            lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 40);
+            lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 32);
             Widgets::limitLength(lines, c.limit);
             lines->installEventFilter(this);
             box = lines;
@@ -142,7 +142,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
             if (c.limit < 20)
                 line->setFixedWidth(chars * (c.limit + 4));
             else
-                line->setMinimumWidth(chars * std::min(c.limit, 40));
+                line->setMinimumWidth(chars * std::min(c.limit, 32));   // longer texts scroll in the box
             if (c.kind == Kind::Upper) {
                 Widgets::upperAsTyped(line);
                 connect(line, &QLineEdit::editingFinished, line, [line] {

@@ -116,6 +116,7 @@ Form22::Form22(MainContext& main, QWidget* parent)
     row->addWidget(m_back);
     row->addWidget(text(1), 1);
     row->addWidget(m_next);
+    Widgets::tabOrder({m_back, text(1), m_next});
     row->addWidget(text(18));
     layout->addLayout(row);
     auto* buttons = new QHBoxLayout;

@@ -15,6 +15,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "work_orders/WorkOrder.h"
 
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 
 #include <QAction>
@@ -28,6 +29,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -155,6 +158,117 @@ private Q_SLOTS:
         w("Text73")->setText(u"bob@example.com"_s);
         click("Command5");
         QCOMPARE(m_main->conn.scalar(u"SELECT Email FROM Invoices WHERE Invoice_Number = '1001'"_s).toString(), u"bob@example.com"_s);
+    }
+
+    // Tab follows the screen: each block down, a line across before the next; the computed boxes
+    // are passed over.
+    void tabOrder()
+    {
+        open();
+        const QStringList expected{
+            u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s, u"Text6"_s, u"Text72"_s, u"Text73"_s, u"Text71"_s,
+            u"Text68"_s, u"Check2"_s, u"Check3"_s, u"Check4"_s, u"Text74"_s, u"Option1"_s, u"Text67"_s, u"Command3"_s,
+            u"Text7"_s, u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Text12"_s, u"Text13"_s, u"Text30"_s, u"Text31"_s,
+            u"Text14"_s, u"Text22"_s, u"Text33"_s, u"Text34"_s, u"Text15"_s, u"Text23"_s, u"Text36"_s, u"Text37"_s,
+            u"Text16"_s, u"Text24"_s, u"Text39"_s, u"Text40"_s, u"Text17"_s, u"Text25"_s, u"Text42"_s, u"Text43"_s,
+            u"Text18"_s, u"Text26"_s, u"Text45"_s, u"Text46"_s, u"Text19"_s, u"Text27"_s, u"Text48"_s, u"Text49"_s,
+            u"Text20"_s, u"Text28"_s, u"Text51"_s, u"Text52"_s, u"Text21"_s, u"Text29"_s, u"Text54"_s, u"Text55"_s,
+            u"Text62"_s, u"Text64"_s, u"Text65"_s, u"Option10"_s, u"Text69"_s, u"Text57"_s, u"Text58"_s, u"Text59"_s,
+            u"Text60"_s, u"Check1"_s, u"Check5"_s, u"Command7"_s, u"Command8"_s, u"Command4"_s, u"Command1"_s,
+            u"Command5"_s, u"Command6"_s, u"Command9"_s, u"Command2"_s};
+        QString hidden;
+        const QStringList visited = tabWalk(w("Text1"), expected.size(), &hidden);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden + u" is out of view"_s));
+        QCOMPARE(visited, expected);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Text1"_s);
+    }
+
+    // A clerk's invoice by keyboard after one click on Add New: each value lands in its own column,
+    // every box typed into was in view, and Enter on the focused Update saves it.
+    void typedByKeyboard()
+    {
+        open();
+        auto* scroll = m_window->findChild<QScrollArea*>(u"scrolledBody"_s);
+        if (scroll)
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        click("Command4");
+        const auto typeAndTab = [](const QString& typed) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            QVERIFY2(inView(f), qPrintable(f->objectName() + u" is out of view"_s));
+            QTest::keyClicks(f, typed);
+            QTest::keyClick(f, Qt::Key_Tab);
+        };
+        const auto tabTo = [](const QString& name) {
+            for (int i = 0; i < 100 && QApplication::focusWidget()->objectName() != name; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->objectName(), name);
+            QVERIFY2(inView(QApplication::focusWidget()), qPrintable(name + u" is out of view"_s));
+        };
+        for (const QString& typed : {u"Jane Roe"_s, u"12 Elm St"_s})
+            typeAndTab(typed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // no second address line
+        for (const QString& typed : {u"Dayton"_s, u"oh"_s, u"45402"_s})
+            typeAndTab(typed);
+        tabTo(u"Text7"_s);
+        for (const QString& typed : {u"P-100"_s, u"Faucet cartridge"_s, u"2"_s, u"12.50"_s})
+            typeAndTab(typed);
+        tabTo(u"Command5"_s);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!m_window->isAdding());
+        QSqlQuery q = m_main->conn.exec(u"SELECT Customer_Name, Address_1, Address_2, City, State, Zip, Product_1, Description_1, "
+                                        "Quantity_1, Unit_Price_1, Product_2 FROM Invoices"_s);
+        QVERIFY(q.next());
+        QStringList row;
+        for (int i = 0; i < 11; ++i)
+            row << q.value(i).toString();
+        QCOMPARE(row, (QStringList{u"Jane Roe"_s, u"12 Elm St"_s, QString(), u"Dayton"_s, u"OH"_s, u"45402"_s, u"P-100"_s,
+                                   u"Faucet cartridge"_s, u"2"_s, u"12.50"_s, QString()}));
+    }
+
+    // A focus the program or an access key sets is scrolled into view, from the bottom of the window.
+    void focusFollowedIntoView_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("Add New") << u"add"_s;
+        QTest::newRow("refused Update") << u"refusal"_s;
+        QTest::newRow("Alt+N") << u"alt"_s;
+    }
+
+    void focusFollowedIntoView()
+    {
+        QFETCH(QString, how);
+        open();
+        auto* scroll = m_window->findChild<QScrollArea*>(u"scrolledBody"_s);
+        QVERIFY2(scroll, "on this 800x600 screen the window scrolls");
+        m_window->setFixedSize(m_window->width(), 300);   // a screen smaller still: the name box scrolls away
+        if (how != u"add"_s)
+            click("Command4");
+        w("Text57")->setFocus();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(!inView(w("Text1")));
+        if (how == u"add"_s)
+            click("Command4");
+        else if (how == u"refusal"_s)
+            click("Command5");
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QCOMPARE(QApplication::focusWidget(), w("Text1"));
+        QTRY_VERIFY(inView(w("Text1")));
+    }
+
+    // Ctrl+A is All Invoices wherever the keyboard is, not the select-all of a box.
+    void menuKeysWinInBoxes()
+    {
+        open();
+        ShortcutCatcher caught(w<QAction>("mnuAllInvoices"));
+        for (const char* name : {"Text1", "Text8", "Text69"}) {
+            w(name)->setText(u"1"_s);
+            w(name)->setFocus();
+            QTest::keyClick(w(name), Qt::Key_A, Qt::ControlModifier);
+            QVERIFY(!w(name)->hasSelectedText());
+        }
+        QCOMPARE(caught.count, 3);
     }
 
     // Another computer sharing the file can write while any box of Update is up: no box waits

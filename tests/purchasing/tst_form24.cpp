@@ -2,6 +2,7 @@
 // record flow, the dates and remembered places, the totals, and the printed order read back.
 #include "purchasing/Form24.h"
 #include "purchasing/Keys.h"
+#include "purchasing/PurchaseOrders.h"
 
 #include "common/Keys.h"
 #include "common/MainContext.h"
@@ -11,6 +12,8 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/KeyProbes.h"
+#include "support/OffscreenScreen.h"
 #include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
@@ -24,11 +27,15 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 #include <QToolButton>
 
 #include <memory>
+
+using namespace Qt::StringLiterals;
 
 class TestForm24 : public QObject, public WindowOverFixture<Form24>
 {
@@ -79,6 +86,53 @@ private Q_SLOTS:
         Printing::Test::reset();
         const QStringList unexpected = tearDownFixture();
         QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    }
+
+    // Tab follows the screen: vendor, ship-to and the order's own boxes, each line across, the
+    // details and messages, the totals one types in, then the commands.
+    void tabOrder()
+    {
+        QVERIFY(open());
+        QStringList expected{u"Text1"_s,  u"Text2"_s,  u"Text3"_s,  u"Text4"_s,  u"Text5"_s,  u"Text6"_s,  u"Text12"_s, u"Text11"_s,
+                             u"Text10"_s, u"Text9"_s,  u"Text8"_s,  u"Text7"_s,  u"Text83"_s, u"Text84"_s, u"Text82"_s, u"Text80"_s,
+                             u"Text81"_s};
+        for (int n = 1; n <= PurchaseOrders::LineCount; ++n) {
+            const PurchaseOrders::Line& l = PurchaseOrders::line(n);
+            expected << l.product << l.description << l.job << l.quantity << l.unitPrice;
+        }
+        expected << u"Text90"_s << u"Text88"_s << u"Text87"_s << u"Text86"_s << u"Text85"_s << u"Check1"_s << u"Text78"_s
+                 << u"Text76"_s << u"Text74"_s << u"Option10"_s << u"Text75"_s << u"Command4"_s << u"Command1"_s << u"Command5"_s
+                 << u"Command6"_s << u"Command7"_s << u"Command2"_s << u"Command3"_s;
+        QString hidden;
+        const QStringList visited = tabWalk(box("Text1"), expected.size(), &hidden);
+        QVERIFY2(hidden.isEmpty(), qPrintable(hidden + u" is out of view"_s));
+        QCOMPARE(visited, expected);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Text1"_s);
+    }
+
+    // A focus the program or an access key sets is scrolled into view, from the bottom of the window.
+    void focusFollowedIntoView_data()
+    {
+        QTest::addColumn<bool>("refusal");
+        QTest::newRow("Add New") << false;
+        QTest::newRow("refused Update") << true;
+    }
+
+    void focusFollowedIntoView()
+    {
+        QFETCH(bool, refusal);
+        QVERIFY(open());
+        auto* scroll = m_window->findChild<QScrollArea*>(u"scrolledBody"_s);
+        QVERIFY2(scroll, "on this 1024x480 screen the window scrolls");
+        if (refusal)
+            click("Command4");
+        box("Text85")->setFocus();
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        QVERIFY(!inView(box("Text1")) && !inView(box("Text2")));
+        click(refusal ? "Command5" : "Command4");   // the company is required first
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, refusal ? box("Text2") : box("Text1"));
+        QTRY_VERIFY(inView(focus));
     }
 
     // Opens on the highest number (10 after 9); a new order takes one above the highest, Cancel
@@ -384,5 +438,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm24)
+int main(int argc, char** argv)
+{
+    // A netbook's 1024x480 screen: the order scrolls, which the focus rule is about.
+    useOffscreenScreen(1024, 480);
+    QApplication app(argc, argv);
+    TestForm24 test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_form24.moc"

@@ -1,7 +1,9 @@
 // Every window the program opens, as a person on a 1366x768 laptop screen meets it, at the
-// system font and at a font half as large again: the window on the screen, title bar and all;
-// every control it shows inside it (or inside a scrolled area that shows it on purpose), whole,
-// its caption not cut, and no control lying over another.
+// system font and at a font half as large again (and, with TICKWELL_FIT_SCALE=1.5, on a 1920x1080
+// screen at 150 %): the window on the screen, title bar and all; every control it shows inside it
+// (or inside a scrolled area that shows it on purpose), whole, its caption not cut, no control
+// lying over another and no button scrolled out of view at the opening size. The keyboard goes
+// round every window in screen order, and the window's menu keys win over its boxes.
 #include "common/reports/frmScreenForm.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
@@ -13,6 +15,8 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "support/FontRows.h"
+#include "support/KeyProbes.h"
+#include "support/OffscreenScreen.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form2.h"
 #include "work_orders/Form35.h"
@@ -29,8 +33,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDir>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -62,6 +64,12 @@ namespace {
 
 // What the window manager adds above a window: its title bar. The offscreen screen draws none.
 constexpr int TitleBar = 30;
+
+// The scale the screen runs at: 1, or 1.5 for a 1920x1080 screen the program sees as 1280x720.
+bool scaled()
+{
+    return qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"1.5"_s;
+}
 
 // Every window and the steps a person takes to open it.
 struct Opened
@@ -159,8 +167,10 @@ struct Placed
 class FitCheck
 {
 public:
-    explicit FitCheck(QWidget* window)
+    // atDesignFont: the system font, where a window that scrolls must still show its buttons.
+    FitCheck(QWidget* window, bool atDesignFont)
         : m_window(window)
+        , m_atDesignFont(atDesignFont)
     {
     }
 
@@ -236,8 +246,11 @@ private:
             if (isOpaque(w))
                 continue;
             if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
-                if (QWidget* inside = scroll->widget())
+                if (QWidget* inside = scroll->widget()) {
                     walk(inside, inside->rect(), inside);
+                    if (m_atDesignFont)
+                        buttonsInView(scroll);
+                }
                 continue;
             }
             if (scrolledByHand(w)) {
@@ -245,6 +258,18 @@ private:
                 continue;
             }
             walk(w, clip.intersected(rect), area);
+        }
+    }
+
+    // A window that scrolls still opens with its buttons in view: no save needs a scroll first.
+    void buttonsInView(const QScrollArea* scroll)
+    {
+        for (const QPushButton* b : scroll->widget()->findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(scroll->widget()))
+                continue;
+            const QRect r(b->mapTo(scroll->viewport(), QPoint()), b->size());
+            if (!scroll->viewport()->rect().contains(r))
+                m_faults << u"button %1 at %2 is scrolled out of view (%3 shown)"_s.arg(describe(b), shown(r), shown(scroll->viewport()->rect()));
         }
     }
 
@@ -288,6 +313,7 @@ private:
     }
 
     QWidget* m_window;
+    bool m_atDesignFont;
     QList<Placed> m_placed;
     QStringList m_faults;
 };
@@ -392,7 +418,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(screen.size(), QSize(1366, 768));
+        QCOMPARE(screen.size(), scaled() ? QSize(1280, 720) : QSize(1366, 768));
+        QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scaled() ? 1.5 : 1.0);
     }
 
     void cleanup()
@@ -408,6 +435,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QString>("steps");   // ';' between steps
         for (const int points : {0, 16}) {
+            if (points && scaled())
+                continue;   // the scale is the larger font there
             for (const Opened& w : Windows) {
                 QTest::addRow("%s, %s", w.window, points ? "large font" : "system font")
                     << points << QString::fromLatin1(w.window) << QString::fromLatin1(w.steps);
@@ -430,14 +459,14 @@ private Q_SLOTS:
         QTimer look;
         look.setInterval(20);
         connect(&look, &QTimer::timeout, this, [&] {
-            QWidget* w = shownWindow(window);
+            QPointer<QWidget> w = shownWindow(window);
             if (!w || seen)
                 return;
             seen = true;
             look.stop();
             QTest::qWait(50);
             faults = check(w);
-            if (w != main())
+            if (w && w != main())
                 w->hide();
         });
         look.start();
@@ -462,7 +491,7 @@ private Q_SLOTS:
         QFETCH(QString, window);
         QFETCH(QString, steps);
         const FontRows::Applied font(points);
-        lookAt(window, steps, [](QWidget* w) { return FitCheck(w).run(); });
+        lookAt(window, steps, [points](QWidget* w) { return FitCheck(w, points == 0).run(); });
     }
 
     void titleBarButtons_data()
@@ -500,6 +529,182 @@ private Q_SLOTS:
             if (shown.join(u' ') != buttons)
                 faults << u"the title bar has \"%1\", the design gives \"%2\""_s.arg(shown.join(u' '), buttons);
             return faults;
+        });
+    }
+
+    static QList<QWidget*> tabStops(QWidget* window)
+    {
+        QList<QWidget*> stops;
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (w->isWindow() || !w->isVisibleTo(window) || !w->isEnabled() || w->focusProxy() || !(w->focusPolicy() & Qt::TabFocus))
+                continue;
+            if (qobject_cast<QAbstractScrollArea*>(w->parentWidget()) && !qobject_cast<QScrollArea*>(w->parentWidget()))
+                continue;   // a list's or a text box's own viewport
+            stops << w;
+        }
+        return stops;
+    }
+
+    // The block a control is read in: its frame, or the window.
+    static const QWidget* groupOf(const QWidget* w)
+    {
+        for (const QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+            if (qobject_cast<const QGroupBox*>(p) || p->isWindow())
+                return p;
+        }
+        return w->window();
+    }
+
+    // Tab from the first stop round the whole chain: each stop once, back at the start, and
+    // within a block no step back up a column nor to the left along a row.
+    QStringList tabRound(QWidget* window)
+    {
+        QStringList faults;
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return {u"the window does not become active"_s};
+        const QList<QWidget*> stops = tabStops(window);
+        if (stops.isEmpty())
+            return {};
+        QWidget* start = nullptr;
+        for (QWidget* w = window->nextInFocusChain(); w != window && !start; w = w->nextInFocusChain())
+            if (stops.contains(w))
+                start = w;
+        if (!start)
+            return {u"no control of the window is in its Tab chain"_s};
+        start->setFocus(Qt::TabFocusReason);
+        QList<QWidget*> visited;
+        for (qsizetype i = 0; i <= 2 * stops.size() + 2; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            if (!f || f->window() != window) {
+                faults << u"Tab left the window after %1"_s.arg(visited.isEmpty() ? u"nothing"_s : describe(visited.last()));
+                return faults;
+            }
+            if (!visited.isEmpty() && f == start)
+                break;
+            if (visited.contains(f)) {
+                faults << u"Tab comes back to %1 before the chain is round"_s.arg(describe(f));
+                break;
+            }
+            visited << f;
+            if (!inView(f))
+                faults << u"%1 has the focus out of view"_s.arg(describe(f));
+            const qsizetype boxes = dialogs().shown().size();
+            // A date box goes through its day, month and year before it is left.
+            for (int section = 0; section < 4 && QApplication::focusWidget() == f; ++section)
+                QTest::keyClick(f, Qt::Key_Tab);
+            if (dialogs().shown().size() != boxes)
+                return faults;   // the box's own rule refused to let it go empty: the round ends there
+        }
+        for (QWidget* w : stops) {
+            const auto* radio = qobject_cast<QRadioButton*>(w);
+            // Tab enters an exclusive set of options once; the arrows move within it.
+            if (radio && radio->autoExclusive())
+                continue;
+            if (!visited.contains(w))
+                faults << u"Tab never reaches %1"_s.arg(describe(w));
+        }
+        for (qsizetype i = 1; i < visited.size(); ++i) {
+            const QWidget* a = visited.at(i - 1);
+            const QWidget* b = visited.at(i);
+            if (groupOf(a) != groupOf(b))
+                continue;
+            const QRect ra(a->mapTo(window, QPoint()), a->size());
+            const QRect rb(b->mapTo(window, QPoint()), b->size());
+            const bool sameRow = ra.top() < rb.bottom() && rb.top() < ra.bottom();
+            const bool sameColumn = ra.left() < rb.right() && rb.left() < ra.right();
+            if ((sameRow && rb.right() <= ra.left()) || (sameColumn && !sameRow && rb.bottom() <= ra.top()))
+                faults << u"Tab goes back from %1 to %2"_s.arg(describe(a), describe(b));
+        }
+        return faults;
+    }
+
+    void tabChain_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        for (const Opened& w : Windows)
+            QTest::newRow(w.window) << QString::fromLatin1(w.window) << QString::fromLatin1(w.steps);
+    }
+
+    void tabChain()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        // The entry screen's boxes hand the focus on by their own rules, tested with the entry keys.
+        if (window == u"Form1"_s)
+            QSKIP("the entry screen's order is its own");
+        // Each step of the category picker hands the focus back to its arrow-key box.
+        if (window == u"Form33"_s)
+            QSKIP("the picker parks the focus by its own rule");
+        lookAt(window, steps, [this](QWidget* w) { return tabRound(w); });
+    }
+
+    void menuKeysInBoxes_data() { tabChain_data(); }
+
+    // Every menu key of a window works with the keyboard in each kind of box the window has.
+    void menuKeysInBoxes()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        lookAt(window, steps, [](QWidget* w) {
+            QStringList faults;
+            QList<QWidget*> boxes;
+            for (const char* kind : {"QLineEdit", "QPlainTextEdit", "QTextEdit", "QComboBox"}) {
+                for (QWidget* b : tabStops(w)) {
+                    if (b->inherits(kind) && !(qobject_cast<QLineEdit*>(b) && b->width() <= 1)) {
+                        boxes << b;
+                        break;
+                    }
+                }
+            }
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                return QStringList{u"the window does not become active"_s};
+            for (QAction* a : w->findChildren<QAction*>()) {
+                if (a->shortcut().isEmpty() || !a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut)
+                    continue;
+                const QKeyCombination keys = a->shortcut()[0];
+                ShortcutCatcher caught(a);
+                for (QWidget* b : std::as_const(boxes)) {
+                    b->setFocus();
+                    const int before = caught.count;
+                    QTest::keyClick(b, keys.key(), keys.keyboardModifiers());
+                    if (caught.count == before)
+                        faults << u"%1 takes %2 from %3"_s.arg(describe(b), a->shortcut().toString(), a->objectName());
+                }
+            }
+            return faults;
+        });
+    }
+
+    void enterPressesExit_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("exit");
+        QTest::newRow("phone book") << u"Form5"_s << u"Form1:mnuContacts"_s << u"Command4"_s;
+        QTest::newRow("knowledge base") << u"Form40"_s << u"Form1:mnuKB"_s << u"Command4"_s;
+        QTest::newRow("deposit statement") << u"frmSDS"_s << u"Form1:mnuSDS"_s << u"Command4"_s;
+        QTest::newRow("purchase order") << u"Form24"_s << u"Form1:mnuPurchaseOrder"_s << u"Command7"_s;
+    }
+
+    // Enter on the focused Exit closes the window, as Space does.
+    void enterPressesExit()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        QFETCH(QString, exit);
+        lookAt(window, steps, [&exit](QWidget* w) {
+            QPointer<QWidget> shown = w;
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                return QStringList{u"the window does not become active"_s};
+            auto* button = WindowTest::child<QPushButton>(w, qPrintable(exit));
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, Qt::Key_Return);
+            QApplication::processEvents();
+            return shown && shown->isVisible() ? QStringList{u"Enter on the focused %1 left the window open"_s.arg(exit)} : QStringList();
         });
     }
 
@@ -610,14 +815,12 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    // The offscreen platform draws one 800x600 screen unless told otherwise.
-    const QString config = QDir::temp().filePath(u"tickwell-screen-1366x768.json"_s);
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(R"({"screens": [{"name": "laptop", "x": 0, "y": 0, "width": 1366, "height": 768, "logicalDpi": 96}]})");
-    file.close();
-    if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(u"offscreen"_s))
-        qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
+    if (scaled()) {
+        useOffscreenScreen(1920, 1080);
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    } else {
+        useOffscreenScreen(1366, 768);
+    }
     QApplication app(argc, argv);
     TestWindowsFit test;
     QTEST_SET_MAIN_SOURCE_PATH

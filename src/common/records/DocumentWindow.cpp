@@ -2,14 +2,19 @@
 
 #include "common/MainContext.h"
 #include "platform/DateText.h"
+#include "platform/Settings.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSignalBlocker>
+#include <QRadioButton>
+
+#include <algorithm>
 
 DocumentWindow::DocumentWindow(MainContext& main, DocumentDesign design, QWidget* parent)
     : RecordWindow(parent)
@@ -34,12 +39,41 @@ QLineEdit* DocumentWindow::addBox(const QString& name, int limit, const QString&
     return b;
 }
 
-void DocumentWindow::setQuietly(QLineEdit* box, const QString& text)
+void DocumentWindow::wireTotals(const TotalsDesign& design)
 {
-    if (box->text() == text)
-        return;
-    const QSignalBlocker quiet(box);
-    box->setText(text);
+    TotalsColumn::Boxes b;
+    b.lines = design.lines;
+    QLineEdit** const column[] = {&b.subtotal, &b.discount, &b.netSubtotal, &b.shipping, &b.salesTax, &b.total, &b.rate};
+    for (size_t i = 0; i < design.column.size(); ++i)
+        *column[i] = box(design.column[i]);
+    b.taxShipping = design.taxShipping;
+    b.untaxedShipping = design.untaxedShipping;
+    m_totals = std::make_unique<TotalsColumn>(b, *design.storedRate);
+    m_totals->onInputChanged(this, [this] { fncTotals(); });
+    connect(design.rateSpinner, &Widgets::ArrowSpinner::upClicked, this, [this] { m_totals->stepRate(true); });
+    connect(design.rateSpinner, &Widgets::ArrowSpinner::downClicked, this, [this] { m_totals->stepRate(false); });
+    const Settings::Key* taxed = design.shippingTaxed;
+    for (QRadioButton* o : {b.taxShipping, b.untaxedShipping}) {
+        const QString answer = o == b.taxShipping ? QStringLiteral("Yes") : QStringLiteral("No");
+        connect(o, &QRadioButton::toggled, this, [this, taxed, answer](bool on) {
+            if (!on)
+                return;
+            fncTotals();
+            Settings::put(*taxed, answer);
+        });
+    }
+    QList<QLineEdit*> computed{b.subtotal, b.netSubtotal, b.total};
+    for (const TotalsColumn::LineBoxes& l : b.lines)
+        computed << l.extended;
+    for (QLineEdit* c : computed) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::ClickFocus);   // Tab goes on to the next box a clerk types in
+    }
+}
+
+void DocumentWindow::fncTotals()
+{
+    m_totals->recompute();
 }
 
 QLabel* DocumentWindow::labelFor(QWidget* parent, const QString& text, QWidget* buddy)
@@ -47,6 +81,31 @@ QLabel* DocumentWindow::labelFor(QWidget* parent, const QString& text, QWidget* 
     auto* l = new QLabel(text, parent);
     l->setBuddy(buddy);
     return l;
+}
+
+void DocumentWindow::charsWide(QLineEdit* box, int chars)
+{
+    // The frame and the text margins take about a character beside the text.
+    box->setFixedWidth(box->fontMetrics().averageCharWidth() * (chars + 1) + 8);
+}
+
+void DocumentWindow::packLayouts()
+{
+    if (QLayout* page = layout()) {
+        page->setContentsMargins(6, 4, 6, 4);
+        page->setSpacing(4);
+    }
+    for (QGroupBox* frame : findChildren<QGroupBox*>()) {
+        if (QLayout* inside = frame->layout()) {
+            inside->setContentsMargins(6, 2, 6, 4);
+            inside->setSpacing(2);
+        }
+    }
+    for (QGridLayout* grid : findChildren<QGridLayout*>())
+        grid->setVerticalSpacing(1);
+    // A line of the font and its frame, as the design's boxes: no padding above and below.
+    for (QLineEdit* b : std::as_const(m_boxes))
+        b->setFixedHeight(std::min(b->sizeHint().height(), b->fontMetrics().height() + 5));
 }
 
 RecordBrowser::Hooks DocumentWindow::documentHooks()
@@ -72,12 +131,15 @@ RecordBrowser::Hooks DocumentWindow::documentHooks()
     h.writeFields = [this](Recordset& rs) { writeRow(rs); };
     // Nothing before the write holds the database: the number is taken inside its transaction.
     h.numberNew = [this](Recordset& rs) {
-        QLineEdit* number = box(m_design.numberBox);
-        number->setText(m_design.numbering->atWrite(m_main.conn, number->text(), m_proposedNumber));
-        rs.setValue(m_design.numbering->column, number->text());
+        m_writtenNumber = m_design.numbering->atWrite(m_main.conn, box(m_design.numberBox)->text(), m_proposedNumber);
+        rs.setValue(m_design.numbering->column, m_writtenNumber);
     };
     h.canUpdate = [this] { return numberAccepted(); };
-    h.saved = [this](bool) { m_storedNumber = box(m_design.numberBox)->text(); };
+    h.saved = [this](bool added) {
+        if (added)
+            box(m_design.numberBox)->setText(m_writtenNumber);
+        m_storedNumber = box(m_design.numberBox)->text();
+    };
     return h;
 }
 

@@ -1,15 +1,23 @@
 #pragma once
 
 #include "common/DocumentRules.h"
+#include "common/TotalsColumn.h"
 #include "common/records/RecordWindow.h"
 
 #include <QHash>
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class MainContext;
 class QLabel;
 class QLineEdit;
+class QRadioButton;
+
+namespace Widgets {
+class ArrowSpinner;
+}
 
 // A record window over numbered, dated documents (invoices, purchase orders): its boxes by name,
 // the number Add New proposes and the write takes, the checks before Update, F11 for today's
@@ -33,6 +41,9 @@ public:
         QStringList todayBoxes;  // F11 puts today's date in them
     };
 
+    // The totals column from the boxes as they stand.
+    void fncTotals();
+
 protected:
     DocumentWindow(MainContext& main, DocumentDesign design, QWidget* parent = nullptr);
 
@@ -43,8 +54,12 @@ protected:
     QLineEdit* addBox(const QString& name, int limit = 0, const QString& tip = QString());
     const QHash<QString, QLineEdit*>& boxes() const { return m_boxes; }
 
-    static void setQuietly(QLineEdit* box, const QString& text);
     static QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy);
+    // A box as wide as `chars` average characters of its font, and no wider.
+    static void charsWide(QLineEdit* box, int chars);
+    // Rows and frames packed as closely as the font allows, so that the whole document shows
+    // on a laptop screen; called once the layout is complete, before it is held on the screen.
+    void packLayouts();
 
     // The browser's hooks over the window's own fill, write and clear; the numbering, the new
     // document and the checks are the same for every document.
@@ -57,6 +72,23 @@ protected:
     virtual void entered(QLineEdit*) {}
     virtual void left(QLineEdit*) {}
 
+    // The money column: every input recomputes it, the spinner steps the rate, the two options
+    // recompute and keep the choice under `shippingTaxed`; the computed boxes are read-only and
+    // no stop of the Tab key.
+    struct TotalsDesign
+    {
+        std::array<TotalsColumn::LineBoxes, 10> lines;
+        // The subtotal, discount, net subtotal, shipping, sales tax, total and rate boxes.
+        std::array<const char*, 7> column{};
+        QRadioButton* taxShipping = nullptr;     // "Yes"
+        QRadioButton* untaxedShipping = nullptr; // "No"
+        const Settings::Key* storedRate = nullptr;
+        const Settings::Key* shippingTaxed = nullptr;
+        Widgets::ArrowSpinner* rateSpinner = nullptr;
+    };
+    void wireTotals(const TotalsDesign& design);
+    const TotalsColumn& totals() const { return *m_totals; }
+
     // The required boxes in order, then a number no other document has.
     bool numberAccepted();
 
@@ -66,6 +98,8 @@ private:
     MainContext& m_main;
     DocumentDesign m_design;
     QHash<QString, QLineEdit*> m_boxes;
+    std::unique_ptr<TotalsColumn> m_totals;
     QString m_proposedNumber;   // what Add New put in the number box
     QString m_storedNumber;     // the number of the row shown, as stored
+    QString m_writtenNumber;    // the number a new row took, shown once the write went through
 };

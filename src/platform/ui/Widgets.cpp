@@ -19,6 +19,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cmath>
@@ -263,6 +264,14 @@ void upperAsTyped(QLineEdit* box)
     });
 }
 
+void setQuietly(QLineEdit* box, const QString& text)
+{
+    if (box->text() == text)
+        return;
+    const QSignalBlocker quiet(box);
+    box->setText(text);
+}
+
 void limitLength(QPlainTextEdit* box, int length)
 {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {
@@ -332,24 +341,29 @@ QScrollArea* scrolledBody(QWidget* body, QWidget* parent)
     auto* scroll = new QScrollArea(parent);
     scroll->setObjectName(QStringLiteral("scrolledBody"));
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);   // the boxes are the stops, not the area round them
     scroll->setWidgetResizable(true);
     scroll->setWidget(body);
     scroll->viewport()->setAutoFillBackground(false);
     return scroll;
 }
 
-void holdOnScreen(QWidget* window, QWidget* body)
+namespace {
+
+// `above`: the height the window's menu bar takes over the body.
+void hold(QWidget* window, QWidget* body, int above)
 {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addItem(titleSpace(window));
     const QSize need = body->sizeHint().expandedTo(body->minimumSizeHint()).expandedTo(QSize(titleWidth(window), 0));
-    const QSize room = roomOnScreen(window);
+    QSize room = roomOnScreen(window);
     if (!room.isValid()) {
         layout->addWidget(body);
         return;
     }
+    room.rheight() -= above;
     if (need.width() <= room.width() && need.height() <= room.height()) {
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(body);
@@ -362,7 +376,14 @@ void holdOnScreen(QWidget* window, QWidget* body)
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     const int width = std::min(need.width() + (need.height() > room.height() ? bar : 0), room.width());
     const int height = std::min(need.height() + (need.width() > room.width() ? bar : 0), room.height());
-    window->setFixedSize(width, height);
+    window->setFixedSize(width, height + above);
+}
+
+} // namespace
+
+void holdOnScreen(QWidget* window, QWidget* body)
+{
+    hold(window, body, 0);
 }
 
 void holdOnScreen(QWidget* window)
@@ -374,7 +395,7 @@ void holdOnScreen(QWidget* window)
     contents->setMenuBar(nullptr);
     auto* body = new QWidget(window);
     body->setLayout(contents);   // taken off the window, with the widgets it places
-    holdOnScreen(window, body);
+    hold(window, body, 0);
     if (bar)
         window->layout()->setMenuBar(bar);
 }

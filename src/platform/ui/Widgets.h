@@ -144,6 +144,10 @@ inline const QColor FocusYellow{255, 255, 0};
 // the background it had (the system's window colour, unless the program set another).
 void colourOnFocus(QWidget* box, const QColor& colour = FocusYellow);
 
+// Writes `text` into `box` with its signals blocked: a computed or loaded text is no edit that
+// runs the box's rules again.
+void setQuietly(QLineEdit* box, const QString& text);
+
 // At most `length` characters in a box of several lines: what goes past it is cut where it was
 // typed or pasted, as a line box's maximum length does.
 void limitLength(QPlainTextEdit* box, int length);

@@ -1,5 +1,7 @@
 #include "platform/ui/WindowRegistry.h"
 
+#include "platform/ui/KeyboardRules.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QChildEvent>
@@ -195,6 +197,7 @@ void WindowRegistry::adopt(const QString& name, QWidget* window, Activity activi
         qWarning("WindowRegistry: a second window named %s replaces the first", qPrintable(name));
         m_loaded.removeAt(existing);
     }
+    KeyboardRules::install();
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_loaded.append(Entry{name, window, window, activity});
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { forget(gone); });

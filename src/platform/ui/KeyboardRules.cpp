@@ -1,0 +1,118 @@
+#include "platform/ui/KeyboardRules.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+
+namespace KeyboardRules {
+
+namespace {
+
+// Room left round a widget scrolled into view, so its frame and label edge show too.
+constexpr int ViewMargin = 8;
+
+void bringIntoView(QWidget* focus)
+{
+    if (!focus || focus->isWindow())
+        return;
+    // Innermost area first: an area scrolled inside another is then itself brought into view.
+    QWidget* inner = focus;
+    for (QWidget* w = focus->parentWidget(); w && !inner->isWindow(); w = w->parentWidget()) {
+        auto* area = qobject_cast<QScrollArea*>(w);
+        if (area && area->widget() && area->widget()->isAncestorOf(inner)) {
+            area->ensureWidgetVisible(inner, ViewMargin, ViewMargin);
+            inner = area;
+        }
+    }
+}
+
+bool isEnter(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+        && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier));
+}
+
+// A button that Enter presses here; a dialog's push buttons answer Enter themselves.
+QAbstractButton* pressedByEnter(QObject* watched)
+{
+    auto* button = qobject_cast<QAbstractButton*>(watched);
+    if (!button || !button->hasFocus() || !button->isEnabled())
+        return nullptr;
+    if (auto* push = qobject_cast<QPushButton*>(button))
+        return push->autoDefault() || push->isDefault() ? nullptr : push;
+    return qobject_cast<QToolButton*>(button);
+}
+
+bool windowHasShortcut(const QWidget* focus, const QKeySequence& keys)
+{
+    const QWidget* window = focus->window();
+    const QList<QAction*> actions = window->findChildren<QAction*>();
+    for (const QAction* a : actions) {
+        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut)
+            continue;
+        if (a->shortcuts().contains(keys))
+            return true;
+    }
+    return false;
+}
+
+class Rules final : public QObject
+{
+public:
+    explicit Rules(QApplication* app)
+        : QObject(app)
+    {
+        app->installEventFilter(this);
+        // Queued: the new focus widget may be shown or moved by the same handler that set it.
+        connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+            QPointer<QWidget> target = now;
+            QMetaObject::invokeMethod(this, [target] { if (target && target->hasFocus()) bringIntoView(target); },
+                                      Qt::QueuedConnection);
+            bringIntoView(now);
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!isEnter(key))
+                return false;
+            if (QAbstractButton* button = pressedByEnter(watched)) {
+                button->click();
+                return true;
+            }
+            return false;
+        }
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* focus = qobject_cast<QWidget*>(watched);
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (!focus || key->key() == Qt::Key_unknown || !windowHasShortcut(focus, QKeySequence(key->keyCombination())))
+                return false;
+            // Not accepted, and never seen by the box: the shortcut goes to its action.
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+void install()
+{
+    static QPointer<QObject> installed;
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (!app || installed)
+        return;
+    installed = new Rules(app);
+}
+
+} // namespace KeyboardRules

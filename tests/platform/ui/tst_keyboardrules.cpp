@@ -1,0 +1,159 @@
+#include "platform/ui/KeyboardRules.h"
+
+#include "support/KeyProbes.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+// The rules the whole program's keyboard follows, on plain windows and dialogs built here.
+class TestKeyboardRules final : public QObject
+{
+    Q_OBJECT
+
+private:
+    static bool showActive(QWidget* w)
+    {
+        w->show();
+        w->activateWindow();
+        return QTest::qWaitForWindowActive(w);
+    }
+
+private Q_SLOTS:
+    void initTestCase() { KeyboardRules::install(); }
+
+    void enterPressesFocusedButton_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<bool>("tool");
+        QTest::addColumn<int>("key");
+        QTest::newRow("widget, Return") << false << false << int(Qt::Key_Return);
+        QTest::newRow("widget, keypad Enter") << false << false << int(Qt::Key_Enter);
+        QTest::newRow("widget, tool button") << false << true << int(Qt::Key_Return);
+        QTest::newRow("dialog, once only") << true << false << int(Qt::Key_Return);
+    }
+
+    void enterPressesFocusedButton()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(bool, tool);
+        QFETCH(int, key);
+        std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
+        auto* layout = new QVBoxLayout(window.get());
+        auto* box = new QLineEdit(window.get());
+        QAbstractButton* button = tool ? static_cast<QAbstractButton*>(new QToolButton(window.get())) : new QPushButton(u"Exit"_s, window.get());
+        button->setFocusPolicy(Qt::StrongFocus);
+        layout->addWidget(box);
+        layout->addWidget(button);
+        int pressed = 0;
+        connect(button, &QAbstractButton::clicked, this, [&pressed] { ++pressed; });
+        QVERIFY(showActive(window.get()));
+
+        // In a box, Enter stays the box's: nothing is pressed.
+        if (!dialog) {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            QCOMPARE(pressed, 0);
+        }
+
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(pressed, 1);
+        // Ctrl+Enter is not a press (a dialog's own buttons keep their own way).
+        if (!dialog) {
+            QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+            QCOMPARE(pressed, 1);
+        }
+    }
+
+    // Focus set by the program, not only by Tab, scrolls the area to the box, through nested areas.
+    void focusScrolledIntoView()
+    {
+        QWidget window;
+        auto* outerLayout = new QVBoxLayout(&window);
+        auto* body = new QWidget;
+        auto* column = new QVBoxLayout(body);
+        QList<QLineEdit*> boxes;
+        for (int i = 0; i < 40; ++i)
+            column->addWidget(boxes.emplace_back(new QLineEdit(body)));
+        auto* inner = new QScrollArea;
+        auto* innerBody = new QWidget;
+        auto* innerColumn = new QVBoxLayout(innerBody);
+        QLineEdit* deep = nullptr;
+        for (int i = 0; i < 30; ++i)
+            innerColumn->addWidget(deep = new QLineEdit(innerBody));
+        inner->setWidget(innerBody);
+        inner->setWidgetResizable(true);
+        inner->setFixedHeight(120);
+        column->addWidget(inner);
+        auto* scroll = new QScrollArea;
+        scroll->setWidget(body);
+        scroll->setWidgetResizable(true);
+        outerLayout->addWidget(scroll);
+        window.resize(300, 200);
+        QVERIFY(showActive(&window));
+
+        boxes.last()->setFocus();
+        QTRY_VERIFY(inView(boxes.last()));
+        boxes.first()->setFocus();
+        QTRY_VERIFY(inView(boxes.first()));
+        deep->setFocus();
+        QTRY_VERIFY(inView(deep));
+        QVERIFY(inView(inner));
+    }
+
+    // The window's shortcut wins over a box's own use of the keys; a disabled one leaves them to the box.
+    void windowShortcutBeatsBoxKeys_data()
+    {
+        QTest::addColumn<bool>("multiLine");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("line box") << false << true;
+        QTest::newRow("text box") << true << true;
+        QTest::newRow("action disabled") << false << false;
+    }
+
+    void windowShortcutBeatsBoxKeys()
+    {
+        QFETCH(bool, multiLine);
+        QFETCH(bool, enabled);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* bar = new QMenuBar(&window);
+        layout->setMenuBar(bar);
+        QAction* all = bar->addMenu(u"&Reports"_s)->addAction(u"All"_s);
+        all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+        all->setShortcutContext(Qt::WindowShortcut);
+        all->setEnabled(enabled);
+        window.addAction(all);
+        int triggered = 0;
+        connect(all, &QAction::triggered, this, [&triggered] { ++triggered; });
+        QWidget* box = multiLine ? static_cast<QWidget*>(new QPlainTextEdit(u"abc"_s)) : new QLineEdit(u"abc"_s);
+        layout->addWidget(box);
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(triggered, enabled ? 1 : 0);
+        const bool selected = multiLine ? static_cast<QPlainTextEdit*>(box)->textCursor().hasSelection()
+                                        : static_cast<QLineEdit*>(box)->hasSelectedText();
+        QCOMPARE(selected, !enabled);
+        // Keys no action has stay the box's.
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(triggered, enabled ? 1 : 0);
+    }
+};
+
+QTEST_MAIN(TestKeyboardRules)
+#include "tst_keyboardrules.moc"
