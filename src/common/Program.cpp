@@ -8,7 +8,6 @@
 
 namespace {
 bool s_ended = false;
-long s_windowColour = -1;   // none applied yet: the viewer takes a fresh installation's
 QPointer<QTimer> s_endTimer;   // the queued end, until the event loop takes it
 }
 
@@ -43,20 +42,9 @@ bool ended()
     return s_ended;
 }
 
-void setWindowColour(long colour)
-{
-    s_windowColour = colour;
-}
-
-long windowColour()
-{
-    return s_windowColour >= 0 ? s_windowColour : Settings::defaultOf(CommonKeys::BackgroundColor).toLong();
-}
-
 void resetForTest()
 {
     s_ended = false;
-    s_windowColour = -1;
     delete s_endTimer;   // an end still queued would stop every event loop of the next test
 }
 

@@ -15,11 +15,6 @@ void end(int code = 0);
 bool ended();
 void resetForTest();
 
-// The main window's colour (its context's backgroundColor) as the report viewer paints itself
-// with: the viewer is made without the context.
-void setWindowColour(long colour);
-long windowColour();
-
 // The texts several windows show when the installation folder cannot be used.
 QString foldersRightsText();
 QString foldersRightsTitle(int code);   // "Installation Folder Rights Issue - Error Code N"

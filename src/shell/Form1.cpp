@@ -419,7 +419,6 @@ void Form1::checkGroup(const QStringList& items, int index)
 void Form1::applyBackground(long colour)
 {
     backgroundColor = colour;
-    Program::setWindowColour(colour);
     const QColor c = Vb::colorFromNumber(quint32(colour));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, c);

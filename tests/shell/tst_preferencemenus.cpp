@@ -1,9 +1,11 @@
 // The preference menus of the main window: captions, keys, ticked groups and what each click
 // changes at once and after a restart.
 #include "alerts/Keys.h"
+#include "common/reports/frmScreenForm.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/PreferenceMenus.h"
 #include "support/WindowTest.h"
@@ -223,6 +225,11 @@ private Q_SLOTS:
         QCOMPARE(stored("varBackGroundColor"), QStringLiteral("255"));
         QCOMPARE(main()->palette().color(QPalette::Window), QColor(255, 0, 0));
         QCOMPARE(w("cmdUpdateRecord")->palette().color(QPalette::Button), QColor(255, 0, 0));
+        // The report viewer, made without the context, paints itself in the colour chosen.
+        trigger("mnuScreenOustandingAllDates");
+        auto* viewer = WindowRegistry::instance().find<frmScreenForm>(QStringLiteral("frmScreenForm"));
+        QVERIFY(viewer);
+        QCOMPARE(viewer->palette().color(QPalette::Window), QColor(255, 0, 0));
         QCOMPARE(dialogs().shown().first().kind, ScriptedDialogs::Kind::Colour);
         noUnexpectedBoxes();
     }

@@ -6,7 +6,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
-#include "common/Program.h"
+#include "common/MainContext.h"
 #include "common/reports/ReportFile.h"
 #include "common/reports/ShowPrinter.h"
 
@@ -161,6 +161,10 @@ void ReportWindow::setExportShown(bool shown)
     exportButton->setVisible(shown);
 }
 
+namespace {
+WorkOrderLinks& links();
+}
+
 void ReportWindow::openText(std::shared_ptr<const ReportText::Feed> kept)
 {
     m_text->open(Environment::tempFile(m_fileName), std::move(kept));
@@ -168,7 +172,7 @@ void ReportWindow::openText(std::shared_ptr<const ReportText::Feed> kept)
 
 void ReportWindow::applyBackground()
 {
-    Widgets::paintBackground(this, Program::windowColour(), {Command1, closeButton, exportButton, cmdFindText});
+    Widgets::paintBackground(this, MainContext::backgroundOf(links().main), {Command1, closeButton, exportButton, cmdFindText});
 }
 
 bool ReportWindow::isLoading() const
