@@ -254,7 +254,8 @@ private Q_SLOTS:
         if (kind == QLatin1String("big"))
             QVERIFY2(dialogs().lastText().contains(QStringLiteral("the disk is full")), qPrintable(dialogs().lastText()));
         if (kind == QLatin1String("tail"))
-            QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds 70,010 bytes after its last page")), qPrintable(dialogs().lastText()));
+            QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds 70,010 bytes after its last page")),
+                     qPrintable(dialogs().lastText()));
         QVERIFY(!Program::ended());
         QCOMPARE(readFile(work), before);
         QVERIFY(main->conn.isOpen());
@@ -276,13 +277,15 @@ private Q_SLOTS:
         main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 10"));
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
         trigger("mnuRestore");
-        QCOMPARE(dialogs().lastText(), QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."));
+        QCOMPARE(dialogs().lastText(),
+                 QStringLiteral("Restore is Complete. Click OK to close Velmora Software. Restart program to resume."));
         QCOMPARE(QFileInfo(work).size(), pages);
         QCOMPARE(orders(work), 25LL);
         Database restored;
         restored.open(work);
         QCOMPARE(restored.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
-        QCOMPARE(restored.scalar(QStringLiteral("PRAGMA page_count")).toLongLong() * restored.scalar(QStringLiteral("PRAGMA page_size")).toLongLong(),
+        QCOMPARE(restored.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()
+                     * restored.scalar(QStringLiteral("PRAGMA page_size")).toLongLong(),
                  pages);
     }
 

@@ -269,7 +269,8 @@ private:
                 continue;
             const QRect r(b->mapTo(scroll->viewport(), QPoint()), b->size());
             if (!scroll->viewport()->rect().contains(r))
-                m_faults << u"button %1 at %2 is scrolled out of view (%3 shown)"_s.arg(describe(b), shown(r), shown(scroll->viewport()->rect()));
+                m_faults << u"button %1 at %2 is scrolled out of view (%3 shown)"_s.arg(describe(b), shown(r),
+                                                                                     shown(scroll->viewport()->rect()));
         }
     }
 

@@ -53,7 +53,8 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> window(dialog ? new QDialog : new QWidget);
         auto* layout = new QVBoxLayout(window.get());
         auto* box = new QLineEdit(window.get());
-        QAbstractButton* button = tool ? static_cast<QAbstractButton*>(new QToolButton(window.get())) : new QPushButton(u"Exit"_s, window.get());
+        QAbstractButton* button = tool ? static_cast<QAbstractButton*>(new QToolButton(window.get()))
+                                       : new QPushButton(u"Exit"_s, window.get());
         button->setFocusPolicy(Qt::StrongFocus);
         layout->addWidget(box);
         layout->addWidget(button);
