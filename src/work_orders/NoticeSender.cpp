@@ -12,25 +12,29 @@
 #include "work_orders/WorkOrder.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QTimer>
 
 namespace {
 
 const QString PleaseWait = QStringLiteral("Auto Emailing Please Wait");
-const QString StatusLabel = QStringLiteral("LabelMainArray_23");
 
 } // namespace
 
-NoticeSender::NoticeSender(Form1& main)
-    : QObject(&main)
+NoticeSender::NoticeSender(MainContext& main, Screen screen, QObject* parent)
+    : QObject(parent)
     , m_main(main)
+    , m_screen(std::move(screen))
     , m_poster(new FormPoster(this))
     , m_queue(new NoticeQueue(*m_poster, this))
     , m_blink(new QTimer(this))
 {
     setObjectName(QStringLiteral("NoticeSender"));
     m_blink->setInterval(1000);
-    connect(m_blink, &QTimer::timeout, this, [this] { m_main.setShown(StatusLabel, !m_main.control(StatusLabel)->isVisibleTo(&m_main)); });
+    connect(m_blink, &QTimer::timeout, this, [this] {
+        if (QLabel* s = m_screen.status)
+            s->setVisible(!s->isVisibleTo(s->window()));
+    });
     connect(m_queue, &NoticeQueue::busyChanged, this, &NoticeSender::onBusy);
     connect(m_queue, &NoticeQueue::failed, this, &NoticeSender::onFailed);
     connect(m_queue, &NoticeQueue::sent, this, &NoticeSender::onSent);
@@ -38,15 +42,7 @@ NoticeSender::NoticeSender(Form1& main)
     connect(m_queue, &NoticeQueue::keptDue, this,
             [this](const UnsentNotices::Kept& kept) { QTimer::singleShot(0, this, [this, kept] { onKeptDue(kept); }); });
     m_queue->keepUnsentIn(UnsentNotices::defaultPath());
-    if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
-        connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
-    if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
-        connect(a, &QAction::triggered, this, &NoticeSender::mnuEmailCoWorker_Click);
     connect(&main.changes(), &ContextSignals::exiting, this, &NoticeSender::finishForExit);
-    Form1* mainPtr = &main;
-    WindowRegistry::instance().registerWindow(QStringLiteral("Form36"), [mainPtr] { return new Form36(*mainPtr); });
-    if (QAction* a = main.action(QStringLiteral("mnuEmailNotify")))
-        connect(a, &QAction::triggered, this, [] { WindowRegistry::instance().show(QStringLiteral("Form36")); });
 }
 
 NoticeSender::~NoticeSender()
@@ -55,14 +51,14 @@ NoticeSender::~NoticeSender()
     delete m_queue;
 }
 
-NoticeSender* NoticeSender::of(const Form1& main)
+NoticeSender* NoticeSender::of(const QObject& owner)
 {
-    return main.findChild<NoticeSender*>(QStringLiteral("NoticeSender"), Qt::FindDirectChildrenOnly);
+    return owner.findChild<NoticeSender*>(QStringLiteral("NoticeSender"), Qt::FindDirectChildrenOnly);
 }
 
 EmailNotices::OrderValues NoticeSender::shownValues() const
 {
-    return valuesOf(m_main.shownOrder(), m_main.caption(QStringLiteral("txtWorkOrderNumber")));
+    return valuesOf(m_screen.shownOrder(), m_screen.shownNumber());
 }
 
 EmailNotices::OrderValues NoticeSender::valuesOf(const WorkOrder& o, const QString& orderNumber) const
@@ -74,7 +70,7 @@ EmailNotices::OrderValues NoticeSender::valuesOf(const WorkOrder& o, const QStri
     v.assignedTo = o.assignedTo;
     v.workToBeDone = o.workOrder;
     v.workDone = o.workDone;
-    v.unitLabel = m_main.caption(QStringLiteral("Label1"));
+    v.unitLabel = m_screen.unitCaption();
     v.unitNumber = o.unitNumber;
     v.customerName = o.tenantName;
     v.customerPhone = o.tenantPhone;
@@ -155,13 +151,17 @@ void NoticeSender::onKeptDue(const UnsentNotices::Kept& kept)
 void NoticeSender::onBusy(bool busy)
 {
     if (busy) {
-        m_main.setCaption(StatusLabel, PleaseWait);
-        m_main.setShown(StatusLabel, true);
+        if (QLabel* s = m_screen.status) {
+            s->setText(PleaseWait);
+            s->setVisible(true);
+        }
         m_blink->start();
     } else {
         m_blink->stop();
-        m_main.setCaption(StatusLabel, QString());
-        m_main.setShown(StatusLabel, false);
+        if (QLabel* s = m_screen.status) {
+            s->clear();
+            s->setVisible(false);
+        }
     }
 }
 
@@ -195,6 +195,20 @@ void NoticeSender::onSent(const EmailNotices::Notice& notice)
 
 void installNoticeSender(Form1& main)
 {
-    if (!NoticeSender::of(main))
-        new NoticeSender(main);
+    if (NoticeSender::of(main))
+        return;
+    Form1* m = &main;
+    NoticeSender::Screen screen;
+    screen.shownOrder = [m] { return m->shownOrder(); };
+    screen.shownNumber = [m] { return m->caption(QStringLiteral("txtWorkOrderNumber")); };
+    screen.unitCaption = [m] { return m->caption(QStringLiteral("Label1")); };
+    screen.status = main.control<QLabel>(QStringLiteral("LabelMainArray_23"));
+    auto* sender = new NoticeSender(main, std::move(screen), &main);
+    if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
+        QObject::connect(a, &QAction::triggered, sender, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
+    if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))
+        QObject::connect(a, &QAction::triggered, sender, &NoticeSender::mnuEmailCoWorker_Click);
+    WindowRegistry::instance().registerWindow(QStringLiteral("Form36"), [m] { return new Form36(*m); });
+    if (QAction* a = main.action(QStringLiteral("mnuEmailNotify")))
+        QObject::connect(a, &QAction::triggered, sender, [] { WindowRegistry::instance().show(QStringLiteral("Form36")); });
 }

@@ -5,8 +5,12 @@
 
 #include <QObject>
 
+#include <functional>
+
 class Form1;
 class FormPoster;
+class MainContext;
+class QLabel;
 class QTimer;
 struct WorkOrder;
 
@@ -18,11 +22,21 @@ class NoticeSender final : public QObject
     Q_OBJECT
 
 public:
-    explicit NoticeSender(Form1& main);
+    // What the sender reads of the entry screen: the order shown with its number and unit
+    // caption (the one-off notice), and the status label that blinks while posts wait.
+    struct Screen
+    {
+        std::function<WorkOrder()> shownOrder;
+        std::function<QString()> shownNumber;
+        std::function<QString()> unitCaption;
+        QLabel* status = nullptr;
+    };
+
+    NoticeSender(MainContext& main, Screen screen, QObject* parent);
     ~NoticeSender() override;
 
-    // The sender of that main window; nullptr before installNoticeSender().
-    static NoticeSender* of(const Form1& main);
+    // The sender living under `owner` (the main window); nullptr before installNoticeSender().
+    static NoticeSender* of(const QObject& owner);
 
     FormPoster& poster() { return *m_poster; }
     NoticeQueue& queue() { return *m_queue; }
@@ -51,7 +65,8 @@ private:
     void onKeptDue(const UnsentNotices::Kept& kept);
     void onSent(const EmailNotices::Notice& notice);
 
-    Form1& m_main;
+    MainContext& m_main;
+    Screen m_screen;
     FormPoster* m_poster = nullptr;
     NoticeQueue* m_queue = nullptr;
     QTimer* m_blink = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
+#include "support/ErrorOf.h"
 #include "support/StartGate.h"
 
 #include <QCoreApplication>
@@ -59,17 +60,6 @@ private:
     {
         for (int i = 1; i <= rows; ++i)
             db.exec(QStringLiteral("INSERT INTO Items (Num, Name, Done) VALUES (?, ?, ?)"), {i, QStringLiteral("Row %1").arg(i), i % 2});
-    }
-
-    template<typename F>
-    long errorOf(F&& f)
-    {
-        try {
-            f();
-        } catch (const VbError& e) {
-            return e.number();
-        }
-        return 0;
     }
 
 private Q_SLOTS:

@@ -6,6 +6,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/VbError.h"
+#include "support/ErrorOf.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -16,17 +17,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QList<SchemaStep> Steps = {{1, {u"CREATE TABLE Items (Num INTEGER NOT NULL UNIQUE, Name TEXT COLLATE NOCASE)"_s}}};
-
-template<typename F>
-long errorOf(F&& f)
-{
-    try {
-        f();
-    } catch (const VbError& e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // The rows of the selection as the file holds them now, in the selection's order.
 QList<qint64> fileKeys(Database& db, const QString& where, const QString& orderBy)

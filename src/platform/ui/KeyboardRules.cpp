@@ -49,6 +49,13 @@ QAbstractButton* pressedByEnter(QObject* watched)
     return qobject_cast<QToolButton*>(button);
 }
 
+// Only these can be a menu's keys: plain typing never pays for the search of the window's actions.
+bool mayBeShortcut(const QKeyEvent* key)
+{
+    constexpr auto Chords = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    return (key->modifiers() & Chords) || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
+}
+
 bool windowHasShortcut(const QWidget* focus, const QKeySequence& keys)
 {
     const QWidget* window = focus->window();
@@ -94,7 +101,8 @@ protected:
         if (event->type() == QEvent::ShortcutOverride) {
             auto* focus = qobject_cast<QWidget*>(watched);
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!focus || key->key() == Qt::Key_unknown || !windowHasShortcut(focus, QKeySequence(key->keyCombination())))
+            if (!focus || key->key() == Qt::Key_unknown || !mayBeShortcut(key)
+                || !windowHasShortcut(focus, QKeySequence(key->keyCombination())))
                 return false;
             // Not accepted, and never seen by the box: the shortcut goes to its action.
             event->ignore();
