@@ -40,7 +40,8 @@ const Family Families[] = {
     {"tool window with a close box", Qt::Tool | Fixed | Qt::WindowCloseButtonHint, Hints::FuncMove | Hints::FuncClose,
      Hints::DecorBorder | Hints::DecorTitle | Hints::DecorMenu},
     {"window with minimise and close", Qt::Window | Fixed | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint,
-     Hints::FuncMove | Hints::FuncClose | Hints::FuncMinimize, Hints::DecorBorder | Hints::DecorTitle | Hints::DecorMenu | Hints::DecorMinimize},
+     Hints::FuncMove | Hints::FuncClose | Hints::FuncMinimize,
+     Hints::DecorBorder | Hints::DecorTitle | Hints::DecorMenu | Hints::DecorMinimize},
 };
 
 std::unique_ptr<QWidget> fixedWindow(Qt::WindowFlags flags)
