@@ -54,8 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         // The show event comes after the native window is made and before it is mapped, so the
-        // window manager frames it with these hints from the start.
-        if (event->type() == QEvent::Show && watched->isWidgetType()) {
+        // window manager frames it with these hints from the start. A spontaneous one (restored
+        // from the task bar) finds them written already.
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
             auto* w = static_cast<QWidget*>(watched);
             if (w->isWindow())
                 write(w);
