@@ -11,6 +11,7 @@
 #include "shell/Keys.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/SpellingDialog.h"
+#include "platform/ui/TitleBars.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
@@ -502,10 +503,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("buttons");
         for (const Opened& w : Windows)
             QTest::newRow(w.window) << QString::fromLatin1(w.window) << QString::fromLatin1(w.steps) << QString::fromLatin1(w.buttons);
+        QTest::newRow("Form4") << u"Form4"_s << u"Form1:mnuUserSetup"_s << QString();
     }
 
     // The title bar shows the buttons the window's design gives and no others (a window manager
-    // left to its defaults adds all three), on a border that does not resize.
+    // left to its defaults adds all three), on a border that does not resize, and the hints the
+    // window manager reads ask for the same buttons in their decorations and their functions.
     void titleBarButtons()
     {
         QFETCH(QString, window);
@@ -529,6 +532,23 @@ private Q_SLOTS:
                 shown << u"close"_s;
             if (shown.join(u' ') != buttons)
                 faults << u"the title bar has \"%1\", the design gives \"%2\""_s.arg(shown.join(u' '), buttons);
+            using Hints = TitleBars::MotifHints;
+            const std::optional<Hints> hints = TitleBars::hintsFor(w);
+            if (!hints || hints->flags != (Hints::Functions | Hints::Decorations)) {
+                faults << u"the window manager is left its own title bar"_s;
+                return faults;
+            }
+            QStringList asked;
+            if ((hints->decorations & Hints::DecorMinimize) && (hints->functions & Hints::FuncMinimize))
+                asked << u"min"_s;
+            if (hints->decorations & Hints::DecorMaximize || hints->functions & Hints::FuncMaximize)
+                asked << u"max"_s;
+            if ((hints->decorations & Hints::DecorMenu) && (hints->functions & Hints::FuncClose))
+                asked << u"close"_s;
+            if (hints->functions & Hints::FuncResize || hints->decorations & Hints::DecorResizeHandle)
+                asked << u"resize"_s;
+            if (asked.join(u' ') != buttons)
+                faults << u"the window manager is asked for \"%1\", the design gives \"%2\""_s.arg(asked.join(u' '), buttons);
             return faults;
         });
     }

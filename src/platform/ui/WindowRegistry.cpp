@@ -1,6 +1,7 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include "platform/ui/KeyboardRules.h"
+#include "platform/ui/TitleBars.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -198,6 +199,7 @@ void WindowRegistry::adopt(const QString& name, QWidget* window, Activity activi
         m_loaded.removeAt(existing);
     }
     KeyboardRules::install();
+    TitleBars::install();
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_loaded.append(Entry{name, window, window, activity});
     connect(window, &QObject::destroyed, this, [this](QObject* gone) { forget(gone); });
