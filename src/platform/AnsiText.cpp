@@ -186,16 +186,16 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
-// Cutting a file of hundreds of megabytes takes the file system most of a second.
-constexpr off_t SetAsideFrom = 8 << 20;
-
-// A large regular file under the name is moved aside and removed off the caller's path; the
-// name is then free for a new file. -1 when it was not (the file is then cut as any other).
+// A regular file under the name is moved aside and removed off the caller's path; the name is
+// then free for a new file. Cutting or removing a file waits for its pages still being written
+// out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
+// disk) for the short list written a moment before. -1 when the name was not freed (the file is
+// then cut as any other); an empty file stays as it is.
 int setAsideAndCreate(const QByteArray& native)
 {
     static std::atomic<unsigned> counter{0};
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < SetAsideFrom)
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return -1;
     const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
     if (::rename(native.constData(), aside.constData()) != 0)
@@ -226,7 +226,7 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
     }
     // A pipe would hand the text to whoever reads it; a device such as /dev/null is taken as it is.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (it cannot be written as a file)").arg(path));
     }
