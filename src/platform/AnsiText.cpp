@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <cstring>
@@ -191,6 +194,45 @@ constexpr std::size_t BufferSize = 1 << 16;
 // out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
 // disk) for the short list written a moment before. -1 when the name was not freed (the file is
 // then cut as any other); an empty file stays as it is.
+// One thread, made at the first use, removes the files set aside: making a thread for each file
+// took longer than writing a short list.
+class AsideRemover final
+{
+public:
+    static void remove(QByteArray path)
+    {
+        // Never destroyed: its thread waits on it to the end of the process.
+        static AsideRemover* remover = new AsideRemover;
+        {
+            const std::lock_guard<std::mutex> lock(remover->m_mutex);
+            remover->m_paths.push_back(std::move(path));
+        }
+        remover->m_added.notify_one();
+    }
+
+private:
+    AsideRemover()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_added.wait(lock, [this] { return !m_paths.empty(); });
+            const QByteArray path = std::move(m_paths.front());
+            m_paths.pop_front();
+            lock.unlock();
+            ::unlink(path.constData());
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_added;
+    std::deque<QByteArray> m_paths;
+};
+
 int setAsideAndCreate(const QByteArray& native)
 {
     static std::atomic<unsigned> counter{0};
@@ -200,7 +242,7 @@ int setAsideAndCreate(const QByteArray& native)
     const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
     if (::rename(native.constData(), aside.constData()) != 0)
         return -1;
-    std::thread([aside] { ::unlink(aside.constData()); }).detach();
+    AsideRemover::remove(aside);
     return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
 }
 
