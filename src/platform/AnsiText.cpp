@@ -189,11 +189,6 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
-// A regular file under the name is moved aside and removed off the caller's path; the name is
-// then free for a new file. Cutting or removing a file waits for its pages still being written
-// out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
-// disk) for the short list written a moment before. -1 when the name was not freed (the file is
-// then cut as any other); an empty file stays as it is.
 // One thread, made at the first use, removes the files set aside: making a thread for each file
 // took longer than writing a short list.
 class AsideRemover final
@@ -233,6 +228,11 @@ private:
     std::deque<QByteArray> m_paths;
 };
 
+// A regular file under the name is moved aside and removed off the caller's path; the name is
+// then free for a new file. Cutting or removing a file waits for its pages still being written
+// out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
+// disk) for the short list written a moment before. -1 when the name was not freed (the file is
+// then cut as any other); an empty file stays as it is.
 int setAsideAndCreate(const QByteArray& native)
 {
     static std::atomic<unsigned> counter{0};
