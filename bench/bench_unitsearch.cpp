@@ -7,9 +7,10 @@
 //     and the first keystroke, one character, which matches about a fifth of the units;
 //   - the duplicate check: from the Tab out of the unit box of a new order to the question about
 //     its outstanding orders, beside the library counting them; then from the Yes to the duplicate
-//     list shown (the prior lists filled and de-duplicated, "dupe.vlm" written); and the reads
-//     after the Yes alone (the unit's history and "dupe.vlm"), beside the library reading the same
-//     two selections into a file, whose goal is 1.5 times at both sizes.
+//     list shown and painted (the prior lists filled and de-duplicated, "dupe.vlm" written), beside
+//     the library reading the same two selections into a file it creates, whose goal is 1.5 times
+//     at both sizes; and, for where the time goes, the program's reads after the Yes alone (the
+//     unit's history and "dupe.vlm", no window).
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
@@ -267,10 +268,16 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         return double(askedAt) / 1e6;
     };
     QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList, dupeListRaw, newestListRaw;
-    // What the list after Yes reads: every order of the unit for the prior lists, and the
-    // outstanding ones with their texts for "dupe.vlm".
+    // What the list after Yes must read and write: every order of the unit for the prior lists,
+    // and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is.
+    const QString listFile = root.filePath(QStringLiteral("anchor.vlm"));
     const auto listReads = [&](const UnitFilter& f) {
-        return timeSqlite(workMdb, out, {literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))});
+        const QStringList statements{literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))};
+        QFile::remove(listFile);
+        QElapsedTimer t;
+        t.start();
+        timeSqlite(workMdb, listFile, statements);
+        return double(t.nsecsElapsed()) / 1e6;
     };
     QList<double> dupeReads, newestReads;
     const auto programReads = [&](const UnitFilter& f) {
@@ -315,11 +322,11 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     for (const auto& [label, f] : figures)
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, f.ms / f.sqlite);
     std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(newestDedupe));
-    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes: the reads of the list", median(dupeReads),
-                median(dupeListRaw), median(dupeReads) / median(dupeListRaw), "  the same, newest unit", median(newestReads),
-                median(newestListRaw), median(newestReads) / median(newestListRaw));
-    std::printf("  %-36s %9.3f\n  %-36s %9.3f\n", "Yes to the duplicate list shown", median(dupeList), "  the same, newest unit",
-                median(newestList));
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes to the duplicate list shown", median(dupeList),
+                median(dupeListRaw), median(dupeList) / median(dupeListRaw), "  the same, newest unit", median(newestList),
+                median(newestListRaw), median(newestList) / median(newestListRaw));
+    std::printf("    %-34s %9.3f\n    %-34s %9.3f\n", "the program's reads alone", median(dupeReads), "the same, newest unit",
+                median(newestReads));
     {
         // For the parent, which sets the sizes side by side.
         QFile f(figuresFile);
@@ -404,16 +411,17 @@ int main(int argc, char** argv)
     const QByteArray newest = QByteArray("duplicate check, unit of ") + QByteArray::number(int(at(100000, 5)))
                               + " orders / unit of 6 orders (2 outstanding)";
     BenchTools::printGoal(newest.constData(), at(100000, 4) / at(100000, 3), 1.2);
-    // The reads after Yes against the same reads in process; the list's window on top of them.
-    std::printf("\nYes: the duplicate list's reads, beside the SQLite library reading the same into a file:\n");
+    // From the Yes to the list shown against the same reads and file in process; the program's
+    // reads alone beside them show what the window adds.
+    std::printf("\nYes to the duplicate list shown, beside the SQLite library reading the same into a new file:\n");
     for (int count : {100, 100000}) {
         const QByteArray newestOf = QByteArray("unit of ") + QByteArray::number(int(at(count, 5)));
         for (const auto& [program, anchorAt, shown, unitOf] :
              {std::tuple{10, 8, 6, QByteArray("unit of 6")}, std::tuple{11, 9, 7, newestOf}}) {
-            const QByteArray what = QByteArray::number(count) + " orders, " + unitOf + " (" + QByteArray::number(at(count, program), 'f', 2)
-                                    + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms; shown "
-                                    + QByteArray::number(at(count, shown), 'f', 2) + ")";
-            BenchTools::printGoal(what.constData(), at(count, program) / at(count, anchorAt), 1.5);
+            const QByteArray what = QByteArray::number(count) + " orders, " + unitOf + " (" + QByteArray::number(at(count, shown), 'f', 2)
+                                    + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms; the reads alone "
+                                    + QByteArray::number(at(count, program), 'f', 2) + ")";
+            BenchTools::printGoal(what.constData(), at(count, shown) / at(count, anchorAt), 1.5);
         }
     }
     std::printf("\nevery plan an index search: %s\n", goalMet ? "yes" : "NO");

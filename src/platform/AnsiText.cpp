@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <thread>
 #include <utility>
 #include <cstring>
@@ -186,21 +189,60 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
-// Cutting a file of hundreds of megabytes takes the file system most of a second.
-constexpr off_t SetAsideFrom = 8 << 20;
+// One thread, made at the first use, removes the files set aside: making a thread for each file
+// took longer than writing a short list.
+class AsideRemover final
+{
+public:
+    static void remove(QByteArray path)
+    {
+        // Never destroyed: its thread waits on it to the end of the process.
+        static AsideRemover* remover = new AsideRemover;
+        {
+            const std::lock_guard<std::mutex> lock(remover->m_mutex);
+            remover->m_paths.push_back(std::move(path));
+        }
+        remover->m_added.notify_one();
+    }
 
-// A large regular file under the name is moved aside and removed off the caller's path; the
-// name is then free for a new file. -1 when it was not (the file is then cut as any other).
+private:
+    AsideRemover()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_added.wait(lock, [this] { return !m_paths.empty(); });
+            const QByteArray path = std::move(m_paths.front());
+            m_paths.pop_front();
+            lock.unlock();
+            ::unlink(path.constData());
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_added;
+    std::deque<QByteArray> m_paths;
+};
+
+// A regular file under the name is moved aside and removed off the caller's path; the name is
+// then free for a new file. Cutting or removing a file waits for its pages still being written
+// out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
+// disk) for the short list written a moment before. -1 when the name was not freed (the file is
+// then cut as any other); an empty file stays as it is.
 int setAsideAndCreate(const QByteArray& native)
 {
     static std::atomic<unsigned> counter{0};
     struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < SetAsideFrom)
+    if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
         return -1;
     const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
     if (::rename(native.constData(), aside.constData()) != 0)
         return -1;
-    std::thread([aside] { ::unlink(aside.constData()); }).detach();
+    AsideRemover::remove(aside);
     return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
 }
 
@@ -226,7 +268,7 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
     }
     // A pipe would hand the text to whoever reads it; a device such as /dev/null is taken as it is.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0)) {
+    if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
         raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (it cannot be written as a file)").arg(path));
     }

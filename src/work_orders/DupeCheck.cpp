@@ -7,19 +7,15 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 namespace DupeCheck {
 
 namespace {
 
 const QString DupeFile = QStringLiteral("dupe.vlm");
-
-void addWhenPresent(QStringList& list, const QVariant& value)
-{
-    const QString text = value.isNull() ? QString() : value.toString();
-    if (!text.isEmpty())
-        list << text;
-}
 
 // The test is written as the partial index Tickwell_OutstandingByUnit has it, or SQLite would
 // not use that index.
@@ -56,15 +52,20 @@ int outstanding(Database& db, const UnitFilter& filter)
 PriorInformation prior(Database& db, const UnitFilter& filter)
 {
     PriorInformation p;
+    QStringList* lists[] = {&p.specialInfo, &p.backCharge, &p.tenantName, &p.tenantPhone, &p.emailWhenDone};
+    // A value the order before left too is listed once: the lists keep the last of equal entries,
+    // and a tenant's name and phone stand on order after order.
+    std::string last[std::size(lists)];
     const UnitStatement s = priorStatement(filter);
-    QSqlQuery q = db.exec(s.sql, s.params);
-    while (q.next()) {
-        addWhenPresent(p.specialInfo, q.value(0));
-        addWhenPresent(p.backCharge, q.value(1));
-        addWhenPresent(p.tenantName, q.value(2));
-        addWhenPresent(p.tenantPhone, q.value(3));
-        addWhenPresent(p.emailWhenDone, q.value(4));
-    }
+    db.eachRawRow(s.sql, s.params, [&](const RawRow& row) {
+        for (std::size_t c = 0; c < std::size(lists); ++c) {
+            const std::string_view value = row.utf8(int(c));
+            if (value.empty() || value == last[c])
+                continue;
+            last[c].assign(value);
+            *lists[c] << QString::fromUtf8(value.data(), qsizetype(value.size()));
+        }
+    });
     return p;
 }
 
@@ -75,10 +76,9 @@ void writeList(Database& db, const Input& input, DupeCheckResult& result)
     // Nothing outstanding: the head and the count of none, without asking again.
     if (result.outstanding > 0) {
         const UnitStatement s = ordersStatement(input.filter);
-        QSqlQuery q = db.exec(s.sql, s.params);
-        while (q.next())
-            file.writeOrderEntry({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), input.unitLabel,
-                                  q.value(3).toString(), q.value(4).toString(), q.value(5).toString()});
+        db.eachRawRow(s.sql, s.params, [&](const RawRow& r) {
+            file.writeOrderEntry({r.text(0), r.text(1), r.text(2), input.unitLabel, r.text(3), r.text(4), r.text(5)});
+        });
     }
     file.writeBreak();
     file.writeBreak();
@@ -172,8 +172,14 @@ void removeDuplicatesKeepLast(QStringList& entries)
     seen.reserve(entries.size());
     QStringList kept;
     kept.reserve(entries.size());
+    // An entry met before as it stands is passed over without folding it: most repeats are exact.
+    QSet<QString> met;
+    met.reserve(entries.size());
     for (qsizetype k = entries.size() - 1; k >= 0; --k) {
         const QString& entry = entries.at(k);
+        if (met.contains(entry))
+            continue;
+        met.insert(entry);
         QString key = entry.toCaseFolded();
         if (!seen.contains(key)) {
             seen.insert(std::move(key));

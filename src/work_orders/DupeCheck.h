@@ -8,7 +8,7 @@
 class Database;
 
 // What the earlier orders of a unit left in the five prior-information boxes, in order of the
-// orders; empty values are not listed.
+// orders; empty values are not listed, nor a value that the order before left too.
 struct PriorInformation
 {
     QStringList specialInfo, backCharge, tenantName, tenantPhone, emailWhenDone;

@@ -148,6 +148,18 @@ private Q_SLOTS:
         QCOMPARE(AnsiText::readAll(link), QStringLiteral("second"));
     }
 
+    // A file written again is a new file: the old one goes aside and is removed off the writer's
+    // path, and nothing is left beside the new one.
+    void aRewrittenFileLeavesNothingBeside()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("dupe.vlm"));
+        for (const char* text : {"first, the longest text", "second", "", "fourth"})
+            AnsiText::writeAll(path, QString::fromLatin1(text));
+        QCOMPARE(AnsiText::readAll(path), QStringLiteral("fourth"));
+        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dupe.vlm")});
+    }
+
     void readsAnyLineEnd_data()
     {
         QTest::addColumn<QByteArray>("bytes");
