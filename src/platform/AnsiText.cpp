@@ -1,8 +1,10 @@
 #include "platform/AnsiText.h"
+#include "platform/Environment.h"
 
 #include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <atomic>
@@ -228,16 +230,27 @@ private:
     std::deque<QByteArray> m_paths;
 };
 
+// A file elsewhere than the program's own temporary folder (an export to a place the user chose)
+// is cut in place, so it keeps its owner, mode and links, unless it is this large.
+constexpr off_t SetAsideFrom = 8 << 20;
+
+bool inTempFolder(const QString& path)
+{
+    return QFileInfo(path).absolutePath() == QDir(Environment::tempFolder()).absolutePath();
+}
+
 // A regular file under the name is moved aside and removed off the caller's path; the name is
 // then free for a new file. Cutting or removing a file waits for its pages still being written
 // out: most of a second for hundreds of megabytes, and milliseconds (at times far more on a busy
 // disk) for the short list written a moment before. -1 when the name was not freed (the file is
 // then cut as any other); an empty file stays as it is.
-int setAsideAndCreate(const QByteArray& native)
+int setAsideAndCreate(const QString& path, const QByteArray& native)
 {
     static std::atomic<unsigned> counter{0};
     struct stat st {};
     if (::lstat(native.constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size == 0)
+        return -1;
+    if (st.st_size < SetAsideFrom && !inTempFolder(path))
         return -1;
     const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
     if (::rename(native.constData(), aside.constData()) != 0)
@@ -255,7 +268,7 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
     const QByteArray native = QFile::encodeName(path);
     // No O_TRUNC yet: whatever stands under the name is looked at before anything is cut.
     // O_NONBLOCK keeps a planted pipe from holding the program up.
-    int fd = setAsideAndCreate(native);
+    int fd = setAsideAndCreate(path, native);
     if (fd < 0)
         fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {

@@ -160,6 +160,37 @@ private Q_SLOTS:
         QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dupe.vlm")});
     }
 
+    // The program's own files are written anew (cutting one waits on the disk); a file the user
+    // chose elsewhere is cut in place and keeps its mode and its other names.
+    void rewrittenInPlaceOnlyOutsideTheTempFolder_data()
+    {
+        QTest::addColumn<bool>("inTemp");
+        QTest::newRow("temporary folder") << true;
+        QTest::newRow("a folder the user chose") << false;
+    }
+
+    void rewrittenInPlaceOnlyOutsideTheTempFolder()
+    {
+        QFETCH(bool, inTemp);
+        QTemporaryDir temp;
+        const QString was = Environment::tempFolder();
+        Environment::setTempFolder(temp.path());
+        const auto back = qScopeGuard([&was] { Environment::setTempFolder(was); });
+        const QString path = (inTemp ? QDir(temp.path()) : QDir(m_dir.path())).filePath(QStringLiteral("export.txt"));
+        AnsiText::writeAll(path, QStringLiteral("first"));
+        const QByteArray native = QFile::encodeName(path);
+        QVERIFY(::chmod(native.constData(), 0640) == 0);
+        struct stat before {};
+        QVERIFY(::stat(native.constData(), &before) == 0);
+        AnsiText::writeAll(path, QStringLiteral("second"));
+        struct stat after {};
+        QVERIFY(::stat(native.constData(), &after) == 0);
+        QCOMPARE(AnsiText::readAll(path), QStringLiteral("second"));
+        QCOMPARE(after.st_ino == before.st_ino, !inTemp);
+        if (!inTemp)
+            QCOMPARE(after.st_mode & 0777, mode_t(0640));
+    }
+
     void readsAnyLineEnd_data()
     {
         QTest::addColumn<QByteArray>("bytes");
