@@ -110,6 +110,7 @@ struct Opening
     double firstText = -1;   // the box drew text
     double answered = -1;    // a key typed at the first text stands in the box, drawn
     double longestWait = 0;  // between two turns of the event loop, from the double-click until the article was whole
+    double longestFrom = 0;  // when that wait began
     bool whole = false;      // the box held the article's whole text
 };
 
@@ -189,8 +190,10 @@ private:
     void turn()
     {
         const double now = ms();
-        if (m_lastTurn >= 0)
-            m_result.longestWait = std::max(m_result.longestWait, now - m_lastTurn);
+        if (m_lastTurn >= 0 && now - m_lastTurn > m_result.longestWait) {
+            m_result.longestWait = now - m_lastTurn;
+            m_result.longestFrom = m_lastTurn;
+        }
         m_lastTurn = now;
         QTextDocument* doc = m_box ? document() : nullptr;
         // The whole text (and the typed key) in the box, or given up after a minute.
@@ -349,8 +352,9 @@ int main(int argc, char** argv)
             a.answered << o.answered;
             a.waited << o.longestWait;
             a.whole = a.whole && o.whole;
-            std::printf("  %s, round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms%s, load %.2f\n", a.shape, i / 2 + 1,
-                        o.firstText, o.answered, o.longestWait, o.whole ? "" : " (NOT whole)", BenchTools::loadAverage());
+            std::printf("  %s, round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms (from %.0f ms)%s, load %.2f\n", a.shape,
+                        i / 2 + 1, o.firstText, o.answered, o.longestWait, o.longestFrom, o.whole ? "" : " (NOT whole)",
+                        BenchTools::loadAverage());
             std::fflush(stdout);
         }
         for (const Long& a : articles) {
