@@ -22,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -110,6 +111,14 @@ constexpr qsizetype MarksPerSlice = 250;
 constexpr qsizetype SearchSlice = 1 << 18;
 // The bytes of the body read at a time: a few milliseconds' read from a cold disk.
 constexpr qint64 ReadSlice = ArticleBoxes::FirstBytes;
+
+// Whether the slice that follows `length` characters of the box is likely to take the document
+// past a power of two of them. Its text then moves to a block twice as large: a copy of megabytes
+// into memory not touched before, slow on some machines, which had better start a turn of its own.
+bool growsText(qsizetype length)
+{
+    return length > Slice && qNextPowerOfTwo(quint64(length)) <= quint64(length + 2 * Slice);
+}
 
 // The character format property that tells a cut's mark from a paragraph break of the text. A
 // format, unlike a cursor, is taken out and put back with the mark by the box's undo and redo.
@@ -453,8 +462,12 @@ void ArticleBoxes::fillMore()
     }
     QTextDocument* doc = Text2->document();
     const QSignalBlocker quiet(Text2);
+    bool first = true;
     while (!m_rest && !m_fill.cutting.done && turn.elapsed() < TurnMs) {
         const qsizetype boxAt = doc->characterCount() - 1;
+        if (!first && growsText(boxAt))
+            break;
+        first = false;
         const qsizetype cutsBefore = m_fill.cuts.size();
         QString slice;
         piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
@@ -571,7 +584,11 @@ int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
 {
     if (box == Text2 && filling()) {
         m_fill.term = term;
-        m_fill.search = Search(box->document()->toRawText(), m_fill.cuts);
+        m_fill.search = Search();
+        // As long as the body at most: grown by doubling, it would copy megabytes into fresh memory
+        // in one turn.
+        m_fill.search.text.reserve(std::max(m_shownBody.capacity(), m_shownBody.size()));
+        m_fill.search.append(box->document()->toRawText(), m_fill.cuts, 0);
         m_fill.searchedTo = 0;
         m_fill.marks.clear();
         return 0;

@@ -161,7 +161,7 @@ Missing missingField(const QString& subject, const QString& category, const QStr
         return Missing::Subject;
     if (category.trimmed().isEmpty())
         return Missing::Category;
-    if (body.trimmed().isEmpty())
+    if (QStringView(body).trimmed().isEmpty())   // a view: a body of megabytes is not copied
         return Missing::Body;
     return Missing::Nothing;
 }
