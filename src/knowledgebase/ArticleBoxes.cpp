@@ -110,7 +110,7 @@ constexpr qint64 TurnMs = 15;
 constexpr qsizetype MarksPerSlice = 250;
 constexpr qsizetype SearchSlice = 1 << 18;
 // The bytes of the body read at a time: a few milliseconds' read from a cold disk.
-constexpr qint64 ReadSlice = ArticleBoxes::FirstBytes;
+constexpr qint64 ReadSlice = 1 << 18;
 
 // Whether the slice that follows `length` characters of the box is likely to take the document
 // past a power of two of them. Its text then moves to a block twice as large: a copy of megabytes

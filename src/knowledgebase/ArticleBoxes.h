@@ -49,8 +49,8 @@ public:
     // when given, reads what follows `body`: it is read first, over those turns.
     void show(const QString& subject, const QString& category, QString body, std::unique_ptr<TextSlices> rest = nullptr);
     bool filling() const { return m_fill.active; }
-    // How much of a long body is read before it is shown: more than the box shows at first.
-    static constexpr qint64 FirstBytes = 1 << 18;
+    // How much of a long body is read before it is shown: about what the box shows at first.
+    static constexpr qint64 FirstBytes = 1 << 16;
 
     // Reads what is left of the body at once (a save, a print, an export or a check of the
     // fields needs it whole). False when it cannot be read: unreadable() has told why, and
