@@ -296,7 +296,8 @@ void Form41::closeEvent(QCloseEvent* event)
     if (m_main.isForcedExit()) {
         // Nobody to answer: a complete article is saved, an incomplete one keeps what was last
         // stored (its missing field could not be saved anyway).
-        if (isDirty() && m_boxes->readWhole() && Articles::missingField(m_boxes->subject(), m_boxes->category(), m_boxes->body()) == Articles::Missing::Nothing)
+        if (isDirty() && m_boxes->readWhole()
+            && Articles::missingField(m_boxes->subject(), m_boxes->category(), m_boxes->body()) == Articles::Missing::Nothing)
             store(true);
         event->accept();
         return;
