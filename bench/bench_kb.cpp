@@ -7,7 +7,9 @@
 //   - two long articles (10 MB, in lines and in one paragraph, in turn), from the double-click on
 //     the row to the first text drawn and to a key typed at that moment drawn in the box, and the
 //     longest the program's events waited from the double-click until the article was whole in
-//     the box; goals 1 s, 1 s and 0.1 s. The last search term stays highlighted, as it would.
+//     the box; goals 1 s, 1 s and 0.1 s. Beside the wait, the most this thread ran between two
+//     turns (its CPU time, page faults included), which a busy machine does not lengthen. The
+//     last search term stays highlighted, as it would.
 //
 //   bench_kb [COUNT] [MEGABYTES] [ROUNDS]
 #include "ArticleGenerator.h"
@@ -37,6 +39,7 @@
 #include <QTreeView>
 
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 namespace {
@@ -110,6 +113,8 @@ struct Opening
     double firstText = -1;   // the box drew text
     double answered = -1;    // a key typed at the first text stands in the box, drawn
     double longestWait = 0;  // between two turns of the event loop, from the double-click until the article was whole
+    double longestFrom = 0;  // when that wait began
+    double longestWork = 0;  // the most time this thread ran between two turns: the wait without what the machine's load adds
     bool whole = false;      // the box held the article's whole text
 };
 
@@ -134,6 +139,7 @@ public:
         m_box = nullptr;
         m_typed = false;
         m_lastTurn = 0;   // the double-click that follows is the first event waited on
+        m_lastWork = threadMs();
         m_clock.start();
         m_tick.start();
     }
@@ -166,6 +172,12 @@ public:
 
 private:
     double ms() const { return double(m_clock.nsecsElapsed()) / 1e6; }
+    static double threadMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+    }
 
     QTextDocument* document() const
     {
@@ -189,9 +201,14 @@ private:
     void turn()
     {
         const double now = ms();
-        if (m_lastTurn >= 0)
-            m_result.longestWait = std::max(m_result.longestWait, now - m_lastTurn);
+        const double worked = threadMs();
+        if (m_lastTurn >= 0 && now - m_lastTurn > m_result.longestWait) {
+            m_result.longestWait = now - m_lastTurn;
+            m_result.longestFrom = m_lastTurn;
+        }
+        m_result.longestWork = std::max(m_result.longestWork, worked - m_lastWork);
         m_lastTurn = now;
+        m_lastWork = worked;
         QTextDocument* doc = m_box ? document() : nullptr;
         // The whole text (and the typed key) in the box, or given up after a minute.
         const bool whole = doc && m_result.answered >= 0 && doc->characterCount() - 1 >= m_length + 1;
@@ -218,6 +235,7 @@ private:
     QPointer<QWidget> m_box;
     bool m_typed = false;
     double m_lastTurn = -1;
+    double m_lastWork = 0;
     Opening m_result;
 };
 
@@ -307,11 +325,11 @@ int main(int argc, char** argv)
             QModelIndex row;
             qsizetype length = 0;   // as stored
             qsizetype inBox = 0;    // as the box holds it: a line break is one character
-            QList<double> first, answered, waited;
+            QList<double> first, answered, waited, worked;
             bool whole = true;
         };
-        Long articles[] = {{ArticleGenerator::LongSubject, "in lines", {}, 0, 0, {}, {}, {}, true},
-                           {ArticleGenerator::LongParagraphSubject, "in one paragraph", {}, 0, 0, {}, {}, {}, true}};
+        Long articles[] = {{ArticleGenerator::LongSubject, "in lines", {}, 0, 0, {}, {}, {}, {}, true},
+                           {ArticleGenerator::LongParagraphSubject, "in one paragraph", {}, 0, 0, {}, {}, {}, {}, true}};
         QAbstractItemModel* rows = view->model();
         for (Long& a : articles) {
             const QString subject = QString::fromLatin1(a.subject);
@@ -348,15 +366,19 @@ int main(int argc, char** argv)
             a.first << o.firstText;
             a.answered << o.answered;
             a.waited << o.longestWait;
+            a.worked << o.longestWork;
             a.whole = a.whole && o.whole;
-            std::printf("  %s, round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms%s, load %.2f\n", a.shape, i / 2 + 1,
-                        o.firstText, o.answered, o.longestWait, o.whole ? "" : " (NOT whole)", BenchTools::loadAverage());
+            std::printf("  %s, round %d: first text %.0f ms, key shown %.0f ms, longest wait %.0f ms (from %.0f ms; most worked "
+                        "between two turns %.0f ms)%s, load %.2f\n",
+                        a.shape, i / 2 + 1, o.firstText, o.answered, o.longestWait, o.longestFrom, o.longestWork,
+                        o.whole ? "" : " (NOT whole)", BenchTools::loadAverage());
             std::fflush(stdout);
         }
         for (const Long& a : articles) {
-            std::printf("article of %d MB %s (%lld characters): first text %.1f ms, a key typed then shown %.1f ms, longest wait %.1f ms%s\n",
+            std::printf("article of %d MB %s (%lld characters): first text %.1f ms, a key typed then shown %.1f ms, longest wait %.1f ms "
+                        "(most worked between two turns %.1f ms)%s\n",
                         megabytes, a.shape, static_cast<long long>(a.length), median(a.first), median(a.answered), median(a.waited),
-                        a.whole ? "" : ", NOT whole in the box");
+                        median(a.worked), a.whole ? "" : ", NOT whole in the box");
             const QByteArray shape = QByteArray("article ") + a.shape;
             BenchTools::printGoal(QByteArray(shape + ", double-click to the first text (s)").constData(), median(a.first) / 1000, 1);
             BenchTools::printGoal(QByteArray(shape + ", double-click to a typed key shown (s)").constData(), median(a.answered) / 1000, 1);

@@ -1,5 +1,7 @@
 #include "knowledgebase/ArticleBoxes.h"
 
+#include "platform/Database.h"
+#include "platform/VbError.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
@@ -20,6 +22,7 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtMath>
 
 #include <algorithm>
 #include <functional>
@@ -106,6 +109,16 @@ constexpr qsizetype Slice = 1 << 16;
 constexpr qint64 TurnMs = 15;
 constexpr qsizetype MarksPerSlice = 250;
 constexpr qsizetype SearchSlice = 1 << 18;
+// The bytes of the body read at a time: a few milliseconds' read from a cold disk.
+constexpr qint64 ReadSlice = 1 << 18;
+
+// Whether the slice that follows `length` characters of the box is likely to take the document
+// past a power of two of them. Its text then moves to a block twice as large: a copy of megabytes
+// into memory not touched before, slow on some machines, which had better start a turn of its own.
+bool growsText(qsizetype length)
+{
+    return length > Slice && qNextPowerOfTwo(quint64(length)) <= quint64(length + 2 * Slice);
+}
 
 // The character format property that tells a cut's mark from a paragraph break of the text. A
 // format, unlike a cursor, is taken out and put back with the mark by the box's undo and redo.
@@ -118,11 +131,13 @@ bool isCut(const QTextBlock& after)
 
 // Appends to `shown` the text as the box holds it (one paragraph mark for each CR LF, LF or CR),
 // with a mark added in every paragraph longer than a piece, from where `at` stands (the start of the
-// piece being cut, and the end of its paragraph, -1 until looked for) until at least
-// `count` characters were appended or the text ends; `cuts` gets the box's positions of the added
-// marks, `shown` standing at `boxAt` in the box. A stretch at a time: a character at a time, a
-// body of megabytes takes most of the time the user may wait.
-void piecesOf(const QString& text, ArticleBoxes::Cutting& at, qsizetype count, QString& shown, QList<int>& cuts, qsizetype boxAt)
+// piece being cut, and the end of its paragraph, -1 until found) until at least `count` characters
+// were appended or the text ends; `cuts` gets the box's positions of the added marks, `shown`
+// standing at `boxAt` in the box. A text still being read (`whole` false) is cut as far as its
+// pieces are known: the rest waits for more. A stretch at a time: a character at a time, a body
+// of megabytes takes most of the time the user may wait.
+void piecesOf(const QString& text, bool whole, ArticleBoxes::Cutting& at, qsizetype count, QString& shown, QList<int>& cuts,
+              qsizetype boxAt)
 {
     const QChar* p = text.constData();
     const qsizetype n = text.size();
@@ -130,16 +145,21 @@ void piecesOf(const QString& text, ArticleBoxes::Cutting& at, qsizetype count, Q
     const qsizetype stop = shown.size() + count;
     while (!at.done && shown.size() < stop) {
         if (at.end < 0) {
-            at.end = at.piece;
-            while (at.end < n && !isBreak(p[at.end]))
-                ++at.end;
+            qsizetype end = std::max(at.piece, at.scanned);
+            while (end < n && !isBreak(p[end]))
+                ++end;
+            at.scanned = end;
+            if (end < n || whole)
+                at.end = end;
         }
+        // Where the paragraph's text is known to go on to.
+        const qsizetype known = at.end < 0 ? n : at.end;
         // A piece is cut before the character that would make it longer than a piece (never
         // inside a surrogate pair), after the last blank within reach when there is one.
         qsizetype next = at.piece + PieceLength;
-        while (next < at.end && p[next].isLowSurrogate())
+        while (next < known && p[next].isLowSurrogate())
             ++next;
-        if (next < at.end) {
+        if (next < known) {
             qsizetype cut = next;
             for (qsizetype b = next - 1; b >= next - BlankReach; --b) {
                 if (p[b] == u' ') {
@@ -153,6 +173,9 @@ void piecesOf(const QString& text, ArticleBoxes::Cutting& at, qsizetype count, Q
             at.piece = cut;
             continue;
         }
+        // The paragraph's end not read yet, or a CR whose LF may follow.
+        if (at.end < 0 || (!whole && p[at.end] == u'\r' && at.end + 1 == n))
+            break;
         shown.append(QStringView(p + at.piece, at.end - at.piece));
         if (at.end >= n) {
             at.done = true;
@@ -337,7 +360,7 @@ void ArticleBoxes::setCategories(const QStringList& names)
     Combo1->setEditText(shown);
 }
 
-void ArticleBoxes::show(const QString& subject, const QString& category, const QString& body)
+void ArticleBoxes::show(const QString& subject, const QString& category, QString body, std::unique_ptr<TextSlices> rest)
 {
     const QSignalBlocker a(Text1);
     const QSignalBlocker b(Text2);
@@ -346,8 +369,11 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     const int index = Combo1->findText(category, Qt::MatchFixedString | Qt::MatchCaseSensitive);
     Combo1->setCurrentIndex(index);
     Combo1->setEditText(category);
-    m_shownBody = body;
-    m_lineBreak = body.contains(QLatin1String("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    m_shownBody = std::move(body);
+    m_rest = std::move(rest);
+    m_unreadable = false;
+    m_lineBreak = QStringLiteral("\n");
+    noteLineBreaks(0);
     QTextDocument* doc = Text2->document();
     if (filling()) {
         m_filler->stop();
@@ -357,7 +383,7 @@ void ArticleBoxes::show(const QString& subject, const QString& category, const Q
     m_fill = {};
     m_fill.active = true;
     QString first;
-    piecesOf(m_shownBody, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
     Text2->setPlainText(first);
     // Nothing of what is filled in or marked here is a step for Undo to take back; the
     // setPlainText above left nothing to undo, and no edit is taken until the body is whole.
@@ -391,17 +417,60 @@ void ArticleBoxes::markCuts()
     edit.endEditBlock();
 }
 
+void ArticleBoxes::noteLineBreaks(qsizetype from)
+{
+    if (m_lineBreak != QLatin1String("\r\n") && QStringView(m_shownBody).sliced(std::max<qsizetype>(from - 1, 0)).contains(u"\r\n"))
+        m_lineBreak = QStringLiteral("\r\n");
+}
+
+bool ArticleBoxes::readSlice()
+{
+    const qsizetype from = m_shownBody.size();
+    try {
+        m_rest->readInto(m_shownBody, ReadSlice);
+    } catch (const VbError& e) {
+        m_rest.reset();
+        m_unreadable = true;
+        m_filler->stop();
+        Q_EMIT unreadable(e.reason());
+        return false;
+    }
+    noteLineBreaks(from);
+    if (m_rest->atEnd())
+        m_rest.reset();   // and with it the read it held
+    return true;
+}
+
+bool ArticleBoxes::readWhole()
+{
+    while (m_rest) {
+        if (!readSlice())
+            return false;
+    }
+    return !m_unreadable;
+}
+
 void ArticleBoxes::fillMore()
 {
     QElapsedTimer turn;
     turn.start();
+    // The rest of the body is read before any more of it is filled in: the read it holds keeps
+    // the other computers' writes waiting.
+    while (m_rest && turn.elapsed() < TurnMs) {
+        if (!readSlice())
+            return;
+    }
     QTextDocument* doc = Text2->document();
     const QSignalBlocker quiet(Text2);
-    while (!m_fill.cutting.done && turn.elapsed() < TurnMs) {
+    bool first = true;
+    while (!m_rest && !m_fill.cutting.done && turn.elapsed() < TurnMs) {
         const qsizetype boxAt = doc->characterCount() - 1;
+        if (!first && growsText(boxAt))
+            break;
+        first = false;
         const qsizetype cutsBefore = m_fill.cuts.size();
         QString slice;
-        piecesOf(m_shownBody, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
+        piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
         QTextCursor end(doc);
         end.movePosition(QTextCursor::End);
         // A format of its own: the text before may end in a cut's mark.
@@ -457,8 +526,10 @@ QString ArticleBoxes::category() const
     return Combo1->currentText();
 }
 
-QString ArticleBoxes::body() const
+QString ArticleBoxes::body()
 {
+    if (!readWhole())
+        return QString();
     if (filling())
         return m_shownBody;   // nothing can have been edited yet
     QString text = withoutCuts(Text2->document()->toRawText(), cuts());
@@ -474,6 +545,8 @@ QString ArticleBoxes::body() const
 
 bool ArticleBoxes::complete(bool shortCategory)
 {
+    if (!readWhole())
+        return false;
     QString text, title;
     QWidget* box = nullptr;
     switch (Articles::missingField(subject(), category(), body())) {
@@ -511,7 +584,11 @@ int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
 {
     if (box == Text2 && filling()) {
         m_fill.term = term;
-        m_fill.search = Search(box->document()->toRawText(), m_fill.cuts);
+        m_fill.search = Search();
+        // As long as the body at most: grown by doubling, it would copy megabytes into fresh memory
+        // in one turn.
+        m_fill.search.text.reserve(std::max(m_shownBody.capacity(), m_shownBody.size()));
+        m_fill.search.append(box->document()->toRawText(), m_fill.cuts, 0);
         m_fill.searchedTo = 0;
         m_fill.marks.clear();
         return 0;

@@ -19,6 +19,7 @@ class QTextDocument;
 class QTextEdit;
 class QTimer;
 class QWidget;
+class TextSlices;
 
 // What the article window and the add window share: the subject box, the category box (chosen
 // from the list, never typed into) and the body, with their labels; the checks of a save; and
@@ -44,25 +45,37 @@ public:
     void setCategories(const QStringList& names);
     // Shows an article's fields without counting as an edit. A long body is shown at once from
     // its start and filled in over the next turns of the event loop; until it is whole the body
-    // box takes no edit, and what is typed into it then is kept and typed when it is.
-    void show(const QString& subject, const QString& category, const QString& body);
+    // box takes no edit, and what is typed into it then is kept and typed when it is. `rest`,
+    // when given, reads what follows `body`: it is read first, over those turns.
+    void show(const QString& subject, const QString& category, QString body, std::unique_ptr<TextSlices> rest = nullptr);
     bool filling() const { return m_fill.active; }
+    // How much of a long body is read before it is shown: about what the box shows at first.
+    static constexpr qint64 FirstBytes = 1 << 16;
+
+    // Reads what is left of the body at once (a save, a print, an export or a check of the
+    // fields needs it whole). False when it cannot be read: unreadable() has told why, and
+    // nothing of the article may be stored.
+    bool readWhole();
 
     // How far a body is cut into the box's pieces: the start of the piece being cut, the end of
-    // its paragraph (-1 until looked for), whether the body's end was reached.
+    // its paragraph (-1 until found), how far it was looked for, whether the body's end was
+    // reached.
     struct Cutting
     {
         qsizetype piece = 0;
         qsizetype end = -1;
+        qsizetype scanned = 0;
         bool done = false;
     };
 
     QString subject() const;
     QString category() const;
-    QString body() const;
+    // Whole, read first when it was not yet (see readWhole()); empty when it cannot be.
+    QString body();
 
     // Says what is missing and gives its box the focus; true when nothing is. `shortCategory`:
-    // the category message of Exit and of closing ("Missing Data").
+    // the category message of Exit and of closing ("Missing Data"). False too when the body
+    // cannot be read whole.
     bool complete(bool shortCategory);
 
     // Marks each occurrence of `term` in `box`, whatever its case, bold and blue, for the eye
@@ -74,6 +87,9 @@ public:
 Q_SIGNALS:
     // A key in the subject or body, a change of their text, or a choice of category.
     void edited();
+    // The rest of the body could not be read (`reason`): the boxes hold a part of it, which must
+    // never be stored.
+    void unreadable(const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -102,6 +118,11 @@ private:
     // edited body keeps the line breaks the article had.
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
+    // What is still to read of the body shown, and whether reading it failed.
+    std::unique_ptr<TextSlices> m_rest;
+    bool m_unreadable = false;
+    bool readSlice();
+    void noteLineBreaks(qsizetype from);
     // A paragraph of more than a few thousand characters is laid out whole at every change; the
     // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own,
     // known by its format, that the body leaves out.

@@ -84,6 +84,35 @@ std::optional<Article> load(Database& db, qint64 id)
     return found;
 }
 
+std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes)
+{
+    // Opened first, the body's reader holds the read for the fields that follow.
+    std::unique_ptr<TextSlices> body = db.openText(QStringLiteral("KnowledgeBase"), QStringLiteral("Knowledge"), id);
+    if (!body) {
+        std::optional<Article> whole = load(db, id);
+        if (!whole)
+            return std::nullopt;
+        return Opening{std::move(*whole), nullptr};
+    }
+    std::optional<Opening> found;
+    db.eachRawRow(QStringLiteral("SELECT ID, Subject, Category, AddDate FROM KnowledgeBase WHERE ID = ?"), {id}, [&](const RawRow& row) {
+        Article a;
+        a.id = row.integer(0);
+        a.subject = row.text(1);
+        a.category = row.text(2);
+        a.added = QDate::fromString(row.text(3), Qt::ISODate);
+        found = Opening{std::move(a), nullptr};
+    });
+    if (!found)
+        return std::nullopt;
+    QString& text = found->article.knowledge;
+    text.reserve(qsizetype(body->bytes()));
+    body->readInto(text, body->bytes() > firstBytes ? firstBytes : body->bytes());
+    if (!body->atEnd())
+        found->rest = std::move(body);
+    return found;
+}
+
 bool save(Database& db, Article& article)
 {
     const QDate today = Clock::today();
@@ -132,7 +161,7 @@ Missing missingField(const QString& subject, const QString& category, const QStr
         return Missing::Subject;
     if (category.trimmed().isEmpty())
         return Missing::Category;
-    if (body.trimmed().isEmpty())
+    if (QStringView(body).trimmed().isEmpty())   // a view: a body of megabytes is not copied
         return Missing::Body;
     return Missing::Nothing;
 }

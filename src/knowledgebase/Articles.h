@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <optional>
 
 class Database;
+class TextSlices;
 
 // The articles of KnowledgeBase and the categories of CategoryKB, without any window: the
 // list's statements in its orders, the keyword search, and reading and writing one article.
@@ -49,6 +51,14 @@ struct Article
 
 // The article, or nothing when there is no such row (it was deleted on another computer).
 std::optional<Article> load(Database& db, qint64 id);
+// The article as a window opens it: a body longer than `firstBytes` bytes comes with its first
+// part only, and `rest` reads the others while the fields read stay those of the same version.
+struct Opening
+{
+    Article article;
+    std::unique_ptr<TextSlices> rest;
+};
+std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes);
 // Rewrites the article's subject, category and body, dated today; `added` becomes today.
 // False when the row is gone.
 bool save(Database& db, Article& article);

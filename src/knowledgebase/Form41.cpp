@@ -35,9 +35,9 @@ int px(int twips)
 
 const QString GoneTitle = QStringLiteral("Article Not Found");
 
-void databaseError(const VbError& e)
+void databaseError(const QString& reason)
 {
-    Dialogs::databaseError(QStringLiteral("The Knowledge Base could not be reached. Nothing has been changed."), e.reason());
+    Dialogs::databaseError(QStringLiteral("The Knowledge Base could not be reached. Nothing has been changed."), reason);
 }
 
 } // namespace
@@ -97,6 +97,15 @@ Form41::Form41(MainContext& main, QWidget* parent)
     Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Command3});
 
     connect(m_boxes, &ArticleBoxes::edited, Command1, [this] { Command1->setEnabled(true); });
+    // Told once the command that found it is over; the window goes, as after a failed load.
+    connect(
+        m_boxes, &ArticleBoxes::unreadable, this,
+        [this](const QString& reason) {
+            if (!m_main.isForcedExit())
+                databaseError(reason);
+            closeGone();
+        },
+        Qt::QueuedConnection);
     connect(Command1, &QPushButton::clicked, this, &Form41::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form41::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form41::Command3_Click);
@@ -111,16 +120,16 @@ Form41::~Form41() = default;
 bool Form41::load()
 {
     blSaveDeclined = false;
-    std::optional<Articles::Article> article;
+    std::optional<Articles::Opening> opening;
     try {
         m_boxes->setCategories(Articles::categories(m_main.conn, Articles::CategoryOrder::ById));
-        article = Articles::load(m_main.conn, intRecNum);
+        opening = Articles::open(m_main.conn, intRecNum, ArticleBoxes::FirstBytes);
     } catch (const VbError& e) {
-        databaseError(e);
+        databaseError(e.reason());
         closeGone();
         return false;
     }
-    if (!article) {
+    if (!opening) {
         // Deleted on another computer since the list was filled: nothing to show or save.
         Dialogs::instance().msgBox(QStringLiteral("This Knowledge Base article no longer exists. It may have been deleted on another "
                                                   "computer. The list will now be reloaded."),
@@ -128,10 +137,11 @@ bool Form41::load()
         closeGone();
         return false;
     }
-    m_boxes->show(article->subject, article->category, article->knowledge);
-    setWindowTitle(QStringLiteral("Edit Article - ") + article->subject);
-    Label5->setText(Articles::shownDate(article->added));
-    dtModifiedDate = article->added;
+    const Articles::Article& article = opening->article;
+    setWindowTitle(QStringLiteral("Edit Article - ") + article.subject);
+    Label5->setText(Articles::shownDate(article.added));
+    dtModifiedDate = article.added;
+    m_boxes->show(article.subject, article.category, std::move(opening->article.knowledge), std::move(opening->rest));
     Command1->setEnabled(false);
     Command2->setEnabled(m_main.userHas(MainContext::Right::Administrator));
     if (!m_list.search.isEmpty()) {
@@ -165,6 +175,8 @@ void Form41::reloadList() const
 
 bool Form41::store(bool quiet)
 {
+    if (!m_boxes->readWhole())
+        return false;   // never a part of the body
     Articles::Article a;
     a.id = intRecNum;
     a.subject = m_boxes->subject();
@@ -187,7 +199,7 @@ bool Form41::store(bool quiet)
         }
     } catch (const VbError& e) {
         if (!quiet)
-            databaseError(e);
+            databaseError(e.reason());
         return false;
     }
     Label5->setText(Articles::shownDate(a.added));
@@ -236,7 +248,7 @@ void Form41::Command2_Click()
     try {
         Articles::remove(m_main.conn, intRecNum);   // already gone elsewhere: it is gone all the same
     } catch (const VbError& e) {
-        databaseError(e);
+        databaseError(e.reason());
         return;
     }
     m_closingAfterDelete = true;
@@ -246,6 +258,8 @@ void Form41::Command2_Click()
 
 void Form41::mnuPrint_Click()
 {
+    if (!m_boxes->readWhole())
+        return;
     Widgets::WaitCursor wait;
     try {
         Form43::print({m_boxes->subject(), m_boxes->category(), m_boxes->body(), dtModifiedDate});
@@ -260,6 +274,8 @@ void Form41::mnuPrint_Click()
 
 void Form41::mnuExport_Click()
 {
+    if (!m_boxes->readWhole())
+        return;
     QString path;
     try {
         path = ArticleExport::write(Label5->text(), m_boxes->subject(), m_boxes->category(), m_boxes->body());
@@ -280,7 +296,8 @@ void Form41::closeEvent(QCloseEvent* event)
     if (m_main.isForcedExit()) {
         // Nobody to answer: a complete article is saved, an incomplete one keeps what was last
         // stored (its missing field could not be saved anyway).
-        if (isDirty() && Articles::missingField(m_boxes->subject(), m_boxes->category(), m_boxes->body()) == Articles::Missing::Nothing)
+        if (isDirty() && m_boxes->readWhole()
+            && Articles::missingField(m_boxes->subject(), m_boxes->category(), m_boxes->body()) == Articles::Missing::Nothing)
             store(true);
         event->accept();
         return;

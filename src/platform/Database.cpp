@@ -11,9 +11,13 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QStringDecoder>
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <utility>
 
 namespace {
 QAtomicInt s_connectionCounter;
@@ -428,4 +432,76 @@ void Database::backupTo(const QString& path)
         raiseVbError(VbError::ProviderError, QStringLiteral("The database could not be copied to ") + path + QStringLiteral(": ") + message,
                      rc);
     }
+}
+
+std::unique_ptr<TextSlices> Database::openText(const QString& table, const QString& column, qint64 rowid)
+{
+    sqlite3* db = engineOf(handle());
+    if (!db)
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open on its own engine."));
+    // The slices are the stored bytes, which are UTF-8 only in a file that keeps its text so.
+    if (scalar(QStringLiteral("PRAGMA encoding")).toString() != QLatin1String("UTF-8"))
+        return nullptr;
+    const QByteArray t = table.toUtf8();
+    const QByteArray c = column.toUtf8();
+    sqlite3_blob* blob = nullptr;
+    const int rc = sqlite3_blob_open(db, "main", t.constData(), c.constData(), rowid, 0, &blob);
+    if (rc == SQLITE_OK)
+        return std::unique_ptr<TextSlices>(new TextSlices(blob, sqlite3_blob_bytes(blob)));
+    const QString message = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_blob_close(blob);
+    // The engine says the same of a missing row, a NULL and a number as of a real failure.
+    const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
+    const QString type =
+        scalar(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE rowid = ?").arg(quoted(column), quoted(table)), {rowid}).toString();
+    if (type != QLatin1String("text") && type != QLatin1String("blob"))
+        return nullptr;
+    raiseVbError(VbError::ProviderError, message + QStringLiteral(" [") + table + u'.' + column + u']', rc);
+}
+
+TextSlices::~TextSlices()
+{
+    finish();
+}
+
+void TextSlices::finish()
+{
+    sqlite3_blob_close(m_blob);
+    m_blob = nullptr;
+}
+
+void TextSlices::readInto(QString& text, qint64 bytes)
+{
+    if (!m_blob)
+        return;
+    const qint64 n = std::clamp<qint64>(bytes, 0, m_bytes - m_read);
+    QByteArray slice = std::exchange(m_carried, QByteArray());
+    const qsizetype kept = slice.size();
+    const bool first = m_read == kept;   // nothing decoded yet
+    slice.resize(kept + n);
+    const int rc = sqlite3_blob_read(m_blob, slice.data() + kept, int(n), int(m_read));
+    if (rc != SQLITE_OK) {
+        finish();
+        raiseVbError(VbError::ProviderError, QStringLiteral("The text could not be read: ") + QString::fromUtf8(sqlite3_errstr(rc)), rc);
+    }
+    m_read += n;
+    qsizetype cut = slice.size();
+    if (m_read < m_bytes) {
+        // Cut before the last byte that starts a character: decoded apart from there, every byte
+        // gives what it gives in the whole value.
+        while (cut > 0 && (uchar(slice.at(cut - 1)) & 0xc0) == 0x80)
+            --cut;
+        cut = std::max<qsizetype>(cut - 1, 0);
+        m_carried = slice.mid(cut);
+    }
+    // A mark of byte order is dropped at the start of the value, as the whole value's reading does,
+    // and kept anywhere else.
+    QStringDecoder utf8(QStringDecoder::Utf8, first ? QStringDecoder::Flag::Stateless
+                                                    : QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const qsizetype at = text.size();
+    text.resize(at + cut);
+    QChar* end = utf8.appendToBuffer(text.data() + at, QByteArrayView(slice).first(cut));
+    text.truncate(end - text.constData());
+    if (m_read == m_bytes && m_carried.isEmpty())
+        finish();
 }

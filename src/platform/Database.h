@@ -8,8 +8,10 @@
 #include <QVariant>
 
 #include <functional>
+#include <memory>
 #include <string_view>
 
+struct sqlite3_blob;
 struct sqlite3_stmt;
 
 // One row of a statement stepped straight on the engine (Database::eachRawRow): its values as the
@@ -38,6 +40,38 @@ private:
     {
     }
     sqlite3_stmt* m_stmt;
+};
+
+// One row's long text value read a slice at a time (Database::openText), for a reader that lets
+// events run between slices. Until the last slice is read or the reader is gone, the connection
+// holds the read it started: the other computers' writes wait, so every slice is of one version
+// of the row. The characters are the value's as RawRow::text reads it whole. A slice that cannot
+// be read raises VbError.
+class TextSlices final
+{
+public:
+    ~TextSlices();
+    TextSlices(const TextSlices&) = delete;
+    TextSlices& operator=(const TextSlices&) = delete;
+
+    qint64 bytes() const { return m_bytes; }   // the value's length in UTF-8 bytes
+    bool atEnd() const { return !m_blob; }
+    // Appends to `text` the characters of at least `bytes` more of the value, or of all that is
+    // left; the read ends with the last slice.
+    void readInto(QString& text, qint64 bytes);
+
+private:
+    friend class Database;
+    TextSlices(sqlite3_blob* blob, qint64 bytes)
+        : m_blob(blob)
+        , m_bytes(bytes)
+    {
+    }
+    void finish();
+    sqlite3_blob* m_blob;
+    qint64 m_bytes;
+    qint64 m_read = 0;
+    QByteArray m_carried;   // the start of a character the slice cut
 };
 
 // One step of a database's schema: its statements run in one transaction, after which the
@@ -126,6 +160,9 @@ public:
     // rows that would pay for a QVariant per value. A failing statement raises as exec() does;
     // what `row` raises passes through, the statement finished.
     void eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(const RawRow&)>& row);
+    // The text (or bytes) in `column` of the row whose rowid is `rowid`, to be read in slices;
+    // nothing when there is no such row or the value is NULL or a number.
+    std::unique_ptr<TextSlices> openText(const QString& table, const QString& column, qint64 rowid);
 
 private:
     void openConnection(const QString& path);

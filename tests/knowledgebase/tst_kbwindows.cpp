@@ -3,6 +3,7 @@
 // article, and the category editor.
 #include "common/MainContext.h"
 #include "common/reports/frmScreenForm.h"
+#include "knowledgebase/ArticleBoxes.h"
 #include "knowledgebase/Form40.h"
 #include "knowledgebase/Form41.h"
 #include "knowledgebase/Form42.h"
@@ -454,6 +455,74 @@ private Q_SLOTS:
         QVERIFY(stored(id, "Knowledge") == u'Q' + body);
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == body);
+    }
+
+    // A body read in slices after the window shows stands in the box as the article holds it,
+    // where a slice ends inside a character, a paragraph or a CR LF: a key typed at its start is
+    // stored before the body, byte for byte.
+    void bodyReadInSlices_data()
+    {
+        QTest::addColumn<QString>("body");
+        QString paragraph;
+        for (int i = 0; paragraph.size() < 700000; ++i)
+            paragraph += QStringLiteral("Sentence %1 about heat pumps, caf\u00e9 \u20ac and \U0001d11e clefs. ").arg(i);
+        QTest::newRow("one paragraph of many-byte characters") << paragraph + QStringLiteral("The end.");
+        for (int before : {2, 1}) {
+            // The CR of a CR LF the last byte the first read decodes, or the last it reads.
+            QString lines;
+            for (int i = 0; lines.size() < ArticleBoxes::FirstBytes - 100; ++i)
+                lines += QStringLiteral("Line %1 of the manual.\r\n").arg(i);
+            lines += QString(ArticleBoxes::FirstBytes - before - lines.size(), u'x');
+            for (int i = 0; lines.size() < 600000; ++i)
+                lines += QStringLiteral("\r\nLine %1 after the first read.").arg(i);
+            QTest::addRow("a CR LF %d bytes before the first read's end", before) << lines;
+        }
+    }
+    void bodyReadInSlices()
+    {
+        QFETCH(QString, body);
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        QVERIFY(QTest::qWaitForWindowExposed(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QCOMPARE(doc->characterCount() - 1 - (doc->blockCount() - 1), int(body.size() - 2 * body.count(u'\r')));
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
+            QVERIFY2(b.length() < 5000, "a paragraph held whole");
+        box->setFocus();
+        box->moveCursor(QTextCursor::Start);
+        QTest::keyClicks(box, QStringLiteral("Q"));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        const QString now = stored(id, "Knowledge");
+        QCOMPARE(now.size(), body.size() + 1);
+        QVERIFY(now == u'Q' + body);
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
+    // A body whose rest cannot be read is never stored in part: the user is told, and the window
+    // goes without storing what was typed meanwhile.
+    void unreadableRestStoresNothing()
+    {
+        const QString body = QStringLiteral("Bleed the radiator valves.\r\n").repeated(40000);
+        addCategory(QStringLiteral("Heat"));
+        const qint64 id = addArticle(QStringLiteral("Radiators"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        QPointer<Form41> f = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
+        int reloaded = 0;
+        f->setRecordNumber(id);
+        f->setList({QString(), [&reloaded] { ++reloaded; }});
+        QVERIFY(f->load());
+        f->show();
+        child<QTextEdit>(f, "Text1")->setFocus();
+        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        // Changed on this connection under the reader: the rest of what it read is gone.
+        db().exec(QStringLiteral("UPDATE KnowledgeBase SET AddDate = '2025-02-02' WHERE ID = ?"), {id});
+        QTRY_VERIFY_WITH_TIMEOUT(!f, 20000);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Database Error"));
+        QCOMPARE(reloaded, 1);
+        QCOMPARE(stored(id, "Subject"), QStringLiteral("Radiators"));
         QVERIFY(stored(id, "Knowledge") == body);
     }
 

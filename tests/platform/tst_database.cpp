@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QProcess>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -141,6 +142,86 @@ private Q_SLOTS:
         QCOMPARE(seen, 2);
         db.exec(QStringLiteral("DROP TABLE Items"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Items'")).toInt(), 0);
+    }
+
+    // A long text read in slices gives what it gives read whole, whatever the slices cut: a
+    // character, a mark of byte order, bytes that are no UTF-8.
+    void textInSlices_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<int>("slice");
+        QByteArray wide;
+        for (int i = 0; i < 300; ++i)
+            wide += "a\xc3\xa9\xe2\x82\xac\xf0\x9d\x84\x9e ";
+        QByteArray broken;
+        const char pool[] = "A \r\n\x80\xbf\xc0\xc2\xdf\xe0\xe2\xed\xef\xbb\xf0\xf4\xf5\xff\x82\x9f";
+        quint32 seed = 7;
+        for (int i = 0; i < 3000; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            broken += pool[(seed >> 16) % (sizeof pool - 1)];
+        }
+        QTest::newRow("ASCII") << QByteArray("Bleed the valves, then the pumps.\r\n").repeated(40) << 7;
+        for (int slice : {1, 2, 3, 5, 4096})
+            QTest::addRow("two to four bytes a character, slices of %d", slice) << wide << slice;
+        QTest::newRow("marks of byte order") << QByteArray("\xef\xbb\xbfstart\xef\xbb\xbfmiddle\xef\xbb\xbf") << 2;
+        for (int slice : {1, 3, 64})
+            QTest::addRow("no UTF-8, slices of %d", slice) << broken << slice;
+        QTest::newRow("empty") << QByteArray("") << 4;
+    }
+    void textInSlices()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(int, slice);
+        Database db;
+        db.create(m_path, Steps);
+        db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (1, CAST(? AS TEXT))"), {stored});
+        QString whole;
+        db.eachRawRow(QStringLiteral("SELECT Name FROM Items"), {}, [&](const RawRow& row) { whole = row.text(0); });
+        std::unique_ptr<TextSlices> text = db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 1);
+        QVERIFY(text);
+        QCOMPARE(text->bytes(), stored.size());
+        QString read;
+        int slices = 0;
+        while (!text->atEnd() && ++slices <= stored.size() + 1)
+            text->readInto(read, slice);
+        QCOMPARE(read.size(), whole.size());
+        QVERIFY(read == whole);
+    }
+
+    // Until its last slice the reader holds its read, so another connection's write waits and
+    // what is read is one version of the row; a row without text gives no reader.
+    void textInSlicesHoldItsRead()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        const QString first = QStringLiteral("first version ").repeated(2000);
+        db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (1, ?), (2, NULL)"), {first});
+        QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 2));
+        QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Num"), 1));
+        QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 3));
+        QVERIFY(errorOf([&] { db.openText(QStringLiteral("Nothing"), QStringLiteral("Name"), 1); }) != 0);
+
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other"));
+        other.setDatabaseName(m_path);
+        other.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(other.open());
+        {
+            QSqlQuery write(other);
+            std::unique_ptr<TextSlices> text = db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 1);
+            QString read;
+            text->readInto(read, 100);
+            QVERIFY(write.exec(QStringLiteral("BEGIN IMMEDIATE")));
+            QVERIFY(write.exec(QStringLiteral("UPDATE Items SET Name = 'second' WHERE Num = 1")));
+            QVERIFY(!write.exec(QStringLiteral("COMMIT")));   // the reader's read stands in the way
+            while (!text->atEnd())
+                text->readInto(read, 1000);
+            QVERIFY(read == first);
+            QVERIFY2(write.exec(QStringLiteral("COMMIT")), qPrintable(write.lastError().text()));
+        }
+        other.close();
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other"));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Name FROM Items WHERE Num = 1")).toString(), QStringLiteral("second"));
     }
 
     void moves_data()
