@@ -5,6 +5,11 @@
 // the viewer shown and every message answered by scripted dialogs; the same from the main
 // window's construction is printed beside it. Each start runs in a process of its own, the two
 // kinds taking turns over the rounds.
+//
+//     bench_alerts [--keep DIR]
+//
+// --keep makes the two offices in DIR once and starts from them on later runs (and lets a
+// profiler run one start: bench_alerts --run DIR/checks DIR/on.ini).
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
@@ -123,13 +128,23 @@ int main(int argc, char** argv)
         return runOne(args.at(2), args.at(3));
 
     QTextStream out(stdout);
-    QTemporaryDir dir;
+    QTemporaryDir temporary;
+    const bool keep = args.size() == 3 && args.at(1) == QLatin1String("--keep");
+    if (args.size() > 1 && !keep) {
+        out << "usage: bench_alerts [--keep DIR]\n";
+        return 2;
+    }
+    const QDir dir(keep ? args.at(2) : temporary.path());
     const QString withChecks = dir.filePath(QStringLiteral("checks"));
     const QString without = dir.filePath(QStringLiteral("plain"));
+    const auto office = [](const QString& folder) { return QFile::exists(folder + QStringLiteral("/work.mdb")); };
+    const bool made = keep && office(withChecks) && office(without);
     QElapsedTimer t;
     t.start();
     try {
         for (const QString& folder : {withChecks, without}) {
+            if (made)
+                break;
             OrderGeneratorOptions o;
             o.folder = folder;
             o.count = Orders;
@@ -139,7 +154,7 @@ int main(int argc, char** argv)
         }
         Database db;
         db.open(QDir(withChecks).filePath(QStringLiteral("work.mdb")));
-        for (int i = 0; i < SharedTaskCount; ++i)   // a third due
+        for (int i = 0; i < SharedTaskCount && !made; ++i)   // a third due
             db.exec(QStringLiteral("INSERT INTO PublicTask (TaskName, TaskDate) VALUES (?, ?)"),
                     {QStringLiteral("SHARED TASK %1").arg(i + 1), LastDay.addDays(i % 3 == 0 ? -i : i + 1).toString(Qt::ISODate)});
     } catch (const VbError& e) {
@@ -150,7 +165,7 @@ int main(int argc, char** argv)
     const QString settingsOff = dir.filePath(QStringLiteral("off.ini"));
     writeSettings(settingsOn, true);
     writeSettings(settingsOff, false);
-    out << "generated 2 x " << Orders << " orders (10% with alert dates) in " << t.elapsed() << " ms\n";
+    out << (made ? "reused 2 x " : "generated 2 x ") << Orders << " orders (10% with alert dates) in " << t.elapsed() << " ms\n";
     out.flush();
 
     // Each start is a process of its own and the machine may be shared: enough rounds that one
@@ -182,7 +197,7 @@ int main(int argc, char** argv)
                .arg(median(onInside), 12, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
     out.flush();
-    BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.2);
-    BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.2);
+    BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.15);
+    BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.15);
     return 0;
 }

@@ -33,8 +33,9 @@ struct Statement
 };
 
 // The alert date is rebuilt as yyyymmdd from its character positions and compared with today
-// as yyyymmdd; the property and today are bound. The outstanding test is written as the partial
-// index of outstanding orders has it, so the query reads only outstanding orders.
+// as yyyymmdd; the property and today are bound. The outstanding test and the alert date's test
+// are written as the partial indexes of alerted orders have them, so the query reads only those
+// indexes, which hold every column it selects.
 Statement statement(const Options& options);
 
 // Writes "report.vlm" (head, one block per order, the count); raises VbError when the query or

@@ -266,7 +266,21 @@ QList<SchemaStep> workSchemaSteps()
         createIndex(QStringLiteral("Tickwell_OutstandingByUnit"), tickwell, {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")},
                     outstanding),
     };
-    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}};
+    // The alert check at start-up reads its orders from the index alone: the outstanding orders
+    // that carry an alert date, with every column the report prints. Reaching the table for each
+    // listed order read a page of the file apiece, most of the check's time.
+    const QString alerted = outstanding + QStringLiteral(" AND NOT Future2 = ''");
+    const QStringList printed{QStringLiteral("WorkOrder"), QStringLiteral("DateEntered"), QStringLiteral("DateCompleted"),
+                              QStringLiteral("UnitNumber"), QStringLiteral("WorkDone")};
+    const QStringList version7{
+        QStringLiteral("DROP INDEX \"Tickwell_AlertDates\""),
+        QStringLiteral("DROP INDEX \"Tickwell_AlertDatesByProperty\""),
+        createIndex(QStringLiteral("Tickwell_AlertDates"), tickwell,
+                    QStringList{QStringLiteral("OrderID"), QStringLiteral("Future2"), QStringLiteral("Property_Name")} + printed, alerted),
+        createIndex(QStringLiteral("Tickwell_AlertDatesByProperty"), tickwell,
+                    QStringList{QStringLiteral("Property_Name"), QStringLiteral("OrderID"), QStringLiteral("Future2")} + printed, alerted),
+    };
+    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}};
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

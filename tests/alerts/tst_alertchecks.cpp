@@ -142,8 +142,9 @@ private Q_SLOTS:
         QCOMPARE(AlertReport::write(m_db, o).records, 3);
     }
 
-    // The query reads the outstanding orders' alert dates from a partial index, not the whole table
-    // nor all orders of the property, in both patterns.
+    // The query reads the outstanding orders that carry an alert date from a partial index that
+    // holds every column it prints, not the whole table nor all orders of the property, in both
+    // patterns.
     void usesOutstandingIndex_data()
     {
         QTest::addColumn<bool>("multi");
@@ -168,7 +169,8 @@ private Q_SLOTS:
         QString plan;
         while (q.next())
             plan += q.value(3).toString() + u'\n';
-        static const QRegularExpression used(QStringLiteral("USING (?:COVERING )?INDEX (\\w+)"));
+        // Covering: the table's pages, one for each order listed, are never read.
+        static const QRegularExpression used(QStringLiteral("USING COVERING INDEX (\\w+)"));
         QCOMPARE(used.match(plan).captured(1), index);
         QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
     }

@@ -3,6 +3,7 @@
 #include "alerts/Keys.h"
 #include "platform/Database.h"
 #include "platform/Settings.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
@@ -12,6 +13,10 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDir>
 #include <QTest>
 
@@ -55,6 +60,46 @@ private Q_SLOTS:
         QCOMPARE(dialogs().titles(), (QStringList{QStringLiteral("Expired Personal Task Alert - 1 Task Has Expired"),
                                                  QStringLiteral("Expired Public Task Alert - 1 Task Has Expired")}));
         noUnexpectedBoxes();
+    }
+
+    void frontAfterTheMessages_data()
+    {
+        QTest::addColumn<bool>("alertCheckOn");
+        QTest::newRow("alert report") << true;
+        QTest::newRow("no alert check") << false;
+    }
+
+    // With the real boxes, answered as a person does: the task messages that follow the alert
+    // report are the report's, and once they are answered the report is in front of the main
+    // window with the keyboard in its search box. Without the report they are the main window's,
+    // which keeps the keyboard.
+    void frontAfterTheMessages()
+    {
+        QFETCH(bool, alertCheckOn);
+        seed(alertCheckOn);
+        Dialogs* scripted = Dialogs::setInstance(nullptr);
+        QStringList owners;
+        QTimer person;
+        person.setInterval(20);
+        connect(&person, &QTimer::timeout, this, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                owners << (box->parentWidget() ? box->parentWidget()->objectName() : QStringLiteral("none"));
+                box->button(QMessageBox::Ok)->click();
+            }
+        });
+        person.start();
+        Form1* m = startKeepingBoxes();
+        person.stop();
+        Dialogs::setInstance(scripted);
+        QVERIFY(m);
+
+        QWidget* viewer = WindowRegistry::instance().find(QStringLiteral("frmScreenForm"));
+        QCOMPARE(viewer != nullptr, alertCheckOn);
+        QWidget* front = alertCheckOn ? viewer : static_cast<QWidget*>(m);
+        QCOMPARE(owners, QStringList(2, front->objectName()));
+        QTest::qWait(100);
+        QTRY_COMPARE(QApplication::activeWindow(), front);
+        QCOMPARE(QApplication::focusWidget(), alertCheckOn ? WindowTest::child<QLineEdit>(viewer, "txtSearch") : w("txtSetFocusToMe"));
     }
 
     // Switched off: no report and no "none" message; the task checks still run.

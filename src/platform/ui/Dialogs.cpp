@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QThread>
+#include <QWindow>
 
 #include <utility>
 
@@ -126,10 +127,96 @@ HeldDialogs& heldDialogs()
     return dialogs;
 }
 
+// The window the program brought to the front last, while its request is outstanding: the window
+// system grants it later, and a person may meanwhile click or type elsewhere.
+class FrontWindow final : public QObject
+{
+public:
+    void set(QWidget* window)
+    {
+        if (!window || !window->isVisible() || QApplication::activeWindow() == window) {
+            end();
+            return;
+        }
+        if (!m_window) {
+            qApp->installEventFilter(this);
+            m_focusWatch = connect(qApp, &QGuiApplication::focusWindowChanged, this, &FrontWindow::focusWindowChanged);
+        }
+        m_window = window;
+    }
+
+    QWidget* get()
+    {
+        if (m_window && !m_window->isVisible())
+            end();
+        return m_window;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+        case QEvent::TouchBegin:
+            if (watched->isWidgetType() && !isOrOver(static_cast<QWidget*>(watched)->window()))
+                end();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // The front window itself, or a box of it.
+    bool isOrOver(const QWidget* window) const
+    {
+        for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == m_window)
+                return true;
+        return false;
+    }
+
+    void focusWindowChanged(QWindow* window)
+    {
+        if (!window || !m_window)
+            return;
+        // Granted: from now on the active window says it. Another window than it or its boxes:
+        // the person (or the window system) turned elsewhere.
+        const QWindow* front = m_window->windowHandle();
+        const QWindow* over = window->transientParent();
+        while (over && over != front)
+            over = over->transientParent();
+        if (window == front || !over)
+            end();
+    }
+
+    void end()
+    {
+        if (!m_window)
+            return;
+        m_window = nullptr;
+        qApp->removeEventFilter(this);
+        disconnect(m_focusWatch);
+    }
+
+    QPointer<QWidget> m_window;
+    QMetaObject::Connection m_focusWatch;
+};
+
+FrontWindow& theFront()
+{
+    static FrontWindow* front = new FrontWindow;   // lives as long as the program's windows
+    return *front;
+}
+
 QWidget* ownerWindow()
 {
     if (QWidget* modal = QApplication::activeModalWidget())
         return modal;
+    if (QWidget* front = theFront().get())
+        return front;
     return QApplication::activeWindow();
 }
 
@@ -211,6 +298,11 @@ Dialogs::OwnerKept::OwnerKept()
     // Rules run without widgets too (a plain core application): then there is no window to keep.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    if (QWidget* front = QApplication::activeModalWidget() ? nullptr : theFront().get()) {
+        m_window = front;
+        m_focus = front->focusWidget();
+        return;
+    }
     m_focus = QApplication::focusWidget();
     // The window that holds the keyboard: a tool window counts as active with its owner, so the
     // active window alone may name the owner instead.
@@ -229,9 +321,16 @@ Dialogs::OwnerKept::~OwnerKept()
     if (QApplication::activeWindow() != window) {
         window->raise();
         window->activateWindow();
+        theFront().set(window);
     }
     if (focus && focus->window() == window && focus->isVisible() && !focus->hasFocus())
         focus->setFocus(Qt::OtherFocusReason);
+}
+
+void Dialogs::broughtToFront(QWidget* window)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        theFront().set(window);
 }
 
 Dialogs& Dialogs::instance()

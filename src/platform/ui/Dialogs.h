@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class QDialog;
+class QWidget;
 
 class SpellingSession;
 
@@ -80,6 +81,11 @@ public:
     static QStringList takeUnsaid();
     // The answer of a box that nobody answered.
     static MsgAnswer wayOut(MsgButtons buttons);
+
+    // The program has just brought `window` to the front. Until the window system makes it the
+    // active window, or the person turns to another window, the boxes that follow belong to it:
+    // answering them leaves it in front rather than bringing back the window that was active.
+    static void broughtToFront(QWidget* window);
 
     // For as long as a box is up: when it goes, the window it came from is the active one again
     // (whatever the window manager picked in between), its keyboard where it was, so that the

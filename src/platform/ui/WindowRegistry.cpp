@@ -1,5 +1,6 @@
 #include "platform/ui/WindowRegistry.h"
 
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardRules.h"
 #include "platform/ui/TitleBars.h"
 
@@ -111,6 +112,9 @@ QWidget* WindowRegistry::show(const QString& name)
     window->show();
     window->raise();
     window->activateWindow();
+    // The window system answers later: a box asked before then must not bring back the window
+    // that is active now.
+    Dialogs::broughtToFront(window);
     return window;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
@@ -7,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -108,6 +110,8 @@ private Q_SLOTS:
     void movedByMouseOverBackgroundOnly();
     void controlsMadeLaterAreWatchedToo();
     void silentWindowAndTypingDoNotCount();
+    void shownWindowOwnsTheBoxesThatFollow_data();
+    void shownWindowOwnsTheBoxesThatFollow();
 };
 
 void TestWindowRegistry::loadMakesTheWindowOnceAndShowsIt()
@@ -313,6 +317,66 @@ void TestWindowRegistry::silentWindowAndTypingDoNotCount()
     QVERIFY(registry.moved());
     registry.setMoved(false);   // the idle timer's tick
     QVERIFY(!registry.moved());
+}
+
+void TestWindowRegistry::shownWindowOwnsTheBoxesThatFollow_data()
+{
+    QTest::addColumn<bool>("clickedBack");   // the person clicks the main window before the boxes
+    QTest::newRow("boxes at once") << false;
+    QTest::newRow("the main window clicked first") << true;
+}
+
+// Two boxes asked straight after a report is shown, before the window system has made it the
+// active window (as the start-up's task messages follow the alert report): they are the
+// report's, and once they are answered the report is in front with the keyboard in its own box,
+// not the main window it was shown over. A person who turns back to the main window first gets
+// the boxes there.
+void TestWindowRegistry::shownWindowOwnsTheBoxesThatFollow()
+{
+    QFETCH(bool, clickedBack);
+    WindowRegistry registry;
+    const auto withBox = [] {
+        auto* w = new QWidget;
+        w->resize(400, 300);
+        auto* edit = new QLineEdit(w);
+        edit->setObjectName(u"Text1"_s);
+        return w;
+    };
+    registry.registerWindow(u"Main"_s, withBox);
+    registry.registerWindow(u"Viewer"_s, withBox);
+    QWidget* main = registry.show(u"Main"_s);
+    QVERIFY(QTest::qWaitForWindowActive(main));
+    auto* mainBox = main->findChild<QLineEdit*>(u"Text1"_s);
+    mainBox->setFocus();
+    QTRY_VERIFY(mainBox->hasFocus());
+
+    Dialogs* scripted = Dialogs::setInstance(nullptr);   // the real boxes
+    QStringList owners;
+    QTimer person;
+    person.setInterval(20);
+    connect(&person, &QTimer::timeout, this, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            owners << (box->parentWidget() ? box->parentWidget()->objectName() : u"none"_s);
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    person.start();
+    QWidget* viewer = registry.show(u"Viewer"_s);
+    auto* viewerBox = viewer->findChild<QLineEdit*>(u"Text1"_s);
+    viewerBox->setFocus();
+    if (clickedBack)
+        QTest::mouseClick(mainBox, Qt::LeftButton);
+    Dialogs::instance().msgBox(u"1 task has expired"_s, MsgButtons::OKOnly, MsgIcon::Information, u"Task Alert"_s);
+    Dialogs::instance().msgBox(u"1 shared task has expired"_s, MsgButtons::OKOnly, MsgIcon::Information, u"Public Task Alert"_s);
+    person.stop();
+    Dialogs::setInstance(scripted);
+
+    QWidget* front = clickedBack ? main : viewer;
+    QCOMPARE(owners, QStringList(2, front->objectName()));
+    QTest::qWait(100);   // whatever the window system does after the boxes
+    QTRY_COMPARE(QApplication::activeWindow(), front);
+    QCOMPARE(QApplication::focusWidget(), clickedBack ? mainBox : viewerBox);
+    registry.unloadAllBut(nullptr);
 }
 
 QTEST_MAIN(TestWindowRegistry)
