@@ -10,6 +10,7 @@
 #include <functional>
 #include <string_view>
 
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 // One row of a statement stepped straight on the engine (Database::eachRawRow): its values as the
@@ -33,11 +34,13 @@ public:
 
 private:
     friend class Database;
-    explicit RawRow(sqlite3_stmt* stmt)
+    RawRow(sqlite3_stmt* stmt, sqlite3_mutex* mutex)
         : m_stmt(stmt)
+        , m_mutex(mutex)
     {
     }
     sqlite3_stmt* m_stmt;
+    sqlite3_mutex* m_mutex;   // the connection's; none when it is opened without one
 };
 
 // One step of a database's schema: its statements run in one transaction, after which the

@@ -49,6 +49,7 @@ void AnsiRow::read(const RawRow& row)
         if (c < 0) {
             v.utf8 = v.ansi = std::string_view();
             v.unheld = 0;
+            v.plain = true;
             continue;
         }
         if (!v.textOnly && row.isReal(c)) {
@@ -86,21 +87,38 @@ QString AnsiRow::text(int i) const
 
 namespace {
 
-// Eight bytes at a time: most values of a report are ASCII, and stay as the engine gave them.
-bool isAscii(std::string_view u)
+// What a value holds that costs its writers a look, eight bytes at a time: most values of a
+// report are plain ASCII and go to the files as the engine gave them.
+struct Kinds
 {
+    bool ascii;
+    bool plain;   // ascii, and no control character or quote
+};
+
+Kinds kindsOf(std::string_view u)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
     const char* p = u.data();
     const std::size_t n = u.size();
     std::uint64_t seen = 0;
+    std::uint64_t special = 0;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
         seen |= word;
+        // A byte below a blank, or a quote: exact as to whether there is one among the ASCII bytes.
+        const std::uint64_t quotes = word ^ (Ones * '"');
+        special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
     }
-    for (; i < n; ++i)
-        seen |= static_cast<unsigned char>(p[i]);
-    return (seen & 0x8080808080808080ULL) == 0;
+    for (; i < n; ++i) {
+        const auto c = static_cast<unsigned char>(p[i]);
+        seen |= c;
+        special |= c < 0x20 || c == '"' ? Highs : 0;
+    }
+    const bool ascii = (seen & Highs) == 0;
+    return Kinds{ascii, ascii && (special & Highs) == 0};
 }
 
 } // namespace
@@ -109,7 +127,9 @@ void AnsiRow::encode(Value& v)
 {
     const std::string_view u = v.utf8;
     v.unheld = 0;
-    if (isAscii(u)) {
+    const Kinds kinds = kindsOf(u);
+    v.plain = kinds.plain;
+    if (kinds.ascii) {
         v.ansi = u;
         return;
     }

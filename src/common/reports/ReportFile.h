@@ -143,7 +143,14 @@ public:
             , runs{a, b, c}
         {
         }
+        // The writer knows that no run holds a line break (AnsiRow::plain): they are copied without a look.
+        Bytes& unbroken(bool known = true)
+        {
+            noBreak = known;
+            return *this;
+        }
         int column = 0;
+        bool noBreak = false;
         std::string_view runs[3];
     };
     void writeBytesLine(std::initializer_list<Bytes> pieces);
