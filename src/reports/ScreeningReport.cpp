@@ -291,7 +291,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
             report->writeBytesLine({Bytes("Description:").unbroken()});
             report->setFontSize(7);
             report->writeEmptyLine();
-            report->writeBytesText(values[WorkOrderField]);
+            report->writeBytesText(values[WorkOrderField], plain[WorkOrderField]);
             report->setFontSize(ReportFile::TextFontSize);
 
             const std::string_view done = values[WorkDoneField];
@@ -300,7 +300,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                 report->writeBytesLine({Bytes("Work Completed:").unbroken()});
                 report->writeEmptyLine();
                 report->setFontSize(7);
-                report->writeBytesText(done);
+                report->writeBytesText(done, plain[WorkDoneField]);
             }
             qsizetype reportUnheld = row.unheld(OrderIdField) + row.unheld(EnteredField) + row.unheld(CompletedField) +
                                      row.unheld(UnitField) + row.unheld(workerField(0)) + row.unheld(NameField) +

@@ -112,10 +112,24 @@ Kinds kindsOf(std::string_view u)
         const std::uint64_t quotes = word ^ (Ones * '"');
         special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
     }
-    for (; i < n; ++i) {
-        const auto c = static_cast<unsigned char>(p[i]);
-        seen |= c;
-        special |= c < 0x20 || c == '"' ? Highs : 0;
+    // The bytes left, as one word: a last one that overlaps the words before, or the short value
+    // in two overlapping halves with blanks round it. A byte seen twice changes nothing.
+    if (i < n) {
+        std::uint64_t word = Ones * ' ';
+        if (n >= 8) {
+            std::memcpy(&word, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | std::uint64_t(high) << 32;
+        } else {
+            word = std::uint64_t(static_cast<unsigned char>(p[0])) | std::uint64_t(static_cast<unsigned char>(p[n / 2])) << 8
+                 | std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16 | (Ones * ' ') << 24;
+        }
+        seen |= word;
+        const std::uint64_t quotes = word ^ (Ones * '"');
+        special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
     }
     const bool ascii = (seen & Highs) == 0;
     return Kinds{ascii, ascii && (special & Highs) == 0};

@@ -197,10 +197,10 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
     m_out.writeBytes(LineEnd, 2);
 }
 
-void ReportFile::writeBytesText(std::string_view text)
+void ReportFile::writeBytesText(std::string_view text, bool unbroken)
 {
     if (!text.empty())
-        writeBytesLine({Bytes(text)});
+        writeBytesLine({Bytes(text).unbroken(unbroken)});
 }
 
 void ReportFile::writeEmptyLine()

@@ -154,7 +154,7 @@ public:
         std::string_view runs[3];
     };
     void writeBytesLine(std::initializer_list<Bytes> pieces);
-    void writeBytesText(std::string_view text);  // as writeText
+    void writeBytesText(std::string_view text, bool unbroken = false);  // as writeText; see Bytes::unbroken
     void writeEmptyLine();
     void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
 

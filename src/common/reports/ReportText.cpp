@@ -444,6 +444,37 @@ bool ReportText::index(qsizetype upTo)
     // short, and looking again from each line's start would read most blocks twice.
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
+    // Where more bytes surely follow each line end of a block, in registers: fourteen million
+    // lines at a million orders.
+    {
+        qsizetype lines = m_lines, lastByte = m_lastByte, lastText = m_lastText, longest = m_longest;
+        while (upTo - p >= 16 && m_read - p >= 18) {
+            const qsizetype block = p;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + block));
+            const auto crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            const auto lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+            unsigned ends = (crs | lfs) & ~((crs << 1) & lfs);   // an LF after a CR is the CR's
+            while (ends) {
+                const qsizetype e = block + __builtin_ctz(ends);
+                ends &= ends - 1;
+                const qsizetype next = e + 1 + qsizetype(d[e] == '\r' && d[e + 1] == '\n');
+                const qsizetype length = e - lastByte;
+                longest = qMax(longest, length);
+                lastByte = next;
+                lastText += length + 1;
+                if (lines % Block == 0) {
+                    m_blockByte.push_back(Offset(lastByte));
+                    m_blockText.push_back(Offset(lastText));
+                }
+                ++lines;
+            }
+            p = qMax(block + 16, lastByte);
+        }
+        m_lines = lines;
+        m_lastByte = lastByte;
+        m_lastText = lastText;
+        m_longest = longest;
+    }
     while (step == Step::On && upTo - p >= 16) {
         const qsizetype block = p;
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + block));
@@ -468,7 +499,8 @@ bool ReportText::index(qsizetype upTo)
     }
     if (step == Step::Loaded)
         return true;
-    m_scanned = qMin(p, upTo);
+    // Past upTo only by the LF of a CR LF that ended at it: taken, not a line end of its own.
+    m_scanned = p;
     return step == Step::Waiting || m_scanned >= m_read;
 }
 
