@@ -44,7 +44,8 @@ public:
 
     int size() const { return int(m_values.size()); }
     std::string_view ansi(int i) const { return m_values[std::size_t(i)].ansi; }
-    // Value i is printable ASCII without a quote: no line break to lay out, nothing to quote twice.
+    // Value i is ASCII without a control character or a quote: no line break to lay out, nothing
+    // to quote twice.
     bool plain(int i) const { return m_values[std::size_t(i)].plain; }
     // Characters of value i that Windows-1252 cannot hold (each is a "?" in ansi(i)).
     qsizetype unheld(int i) const { return m_values[std::size_t(i)].unheld; }

@@ -440,13 +440,12 @@ bool ReportText::index(qsizetype upTo)
     };
     Step step = Step::On;
 #if defined(__SSE2__)
-    // Sixteen bytes at a time, every line end of them taken from one mask: a report's lines are
-    // short, and looking again from each line's start would read most blocks twice.
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    // Where more bytes surely follow each line end of a block, in registers: fourteen million
-    // lines at a million orders.
+    // Sixteen bytes at a time, every line end of them taken from one mask, the counts in registers:
+    // a report's lines are short, fourteen million at a million orders. Only where more bytes
+    // surely follow each line end of a block; the last few go one by one.
     {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
         qsizetype lines = m_lines, lastByte = m_lastByte, lastText = m_lastText, longest = m_longest;
         while (upTo - p >= 16 && m_read - p >= 18) {
             const qsizetype block = p;
@@ -474,19 +473,6 @@ bool ReportText::index(qsizetype upTo)
         m_lastByte = lastByte;
         m_lastText = lastText;
         m_longest = longest;
-    }
-    while (step == Step::On && upTo - p >= 16) {
-        const qsizetype block = p;
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + block));
-        auto mask = unsigned(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf))));
-        while (mask && step == Step::On) {
-            const qsizetype e = block + __builtin_ctz(mask);
-            mask &= mask - 1;
-            if (e >= p)   // else the LF of a CR LF already taken
-                step = endAt(e);
-        }
-        if (step == Step::On)
-            p = qMax(p, block + 16);
     }
 #endif
     while (step == Step::On && p < upTo) {
