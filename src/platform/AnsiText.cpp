@@ -320,15 +320,20 @@ void AnsiTextWriter::writeLine(const QString& text)
     append(u"\r\n");
 }
 
-void AnsiTextWriter::writeBytes(const char* bytes, std::size_t size)
+void AnsiTextWriter::writeBytesPast(const char* bytes, std::size_t size)
+{
+    std::memcpy(room(size), bytes, size);
+    m_used += size;
+}
+
+char* AnsiTextWriter::room(std::size_t size)
 {
     if (m_used + size > m_buffer.size()) {
         flushBuffer();
         if (size > m_buffer.size())
             m_buffer.resize(size);
     }
-    std::memcpy(m_buffer.data() + m_used, bytes, size);
-    m_used += size;
+    return m_buffer.data() + m_used;
 }
 
 void AnsiTextWriter::writeBlanks(std::size_t count)

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -56,8 +57,19 @@ public:
     void write(const QString& text);
     void writeLine(const QString& text = QString());
     // Bytes that already are Windows-1252, as they are.
-    void writeBytes(const char* bytes, std::size_t size);
+    void writeBytes(const char* bytes, std::size_t size)
+    {
+        // Inline: a report hands over a dozen short runs a record.
+        if (size > m_buffer.size() - m_used)
+            return writeBytesPast(bytes, size);
+        std::memcpy(m_buffer.data() + m_used, bytes, size);
+        m_used += size;
+    }
     void writeBlanks(std::size_t count);
+    // Room for `size` more bytes, to be written straight into place; commit() takes them up to
+    // `end`. Nothing else may be written in between.
+    char* room(std::size_t size);
+    void commit(const char* end) { m_used = std::size_t(end - m_buffer.data()); }
     // Characters that became "?" before they reached writeBytes, for the notice at close.
     void countUnheld(qsizetype count) { m_unheld += count; }
     // Every byte is also handed to `copy` as it goes to the file.
@@ -80,6 +92,7 @@ private:
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
     void flushBuffer();
+    void writeBytesPast(const char* bytes, std::size_t size);
     [[noreturn]] void failWrite(int error);
     void append(QStringView text);
 };

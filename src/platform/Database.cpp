@@ -255,14 +255,20 @@ double RawRow::real(int column) const
 
 std::string_view RawRow::utf8(int column) const
 {
-    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, column));
-    if (!text) {
-        // No text is a NULL, unless the engine could not make one.
-        if (sqlite3_errcode(sqlite3_db_handle(m_stmt)) == SQLITE_NOMEM && sqlite3_column_type(m_stmt, column) != SQLITE_NULL)
-            raiseVbError(VbError::ProviderError, QStringLiteral("Out of memory reading column %1.").arg(column), SQLITE_NOMEM);
-        return std::string_view();
-    }
-    return std::string_view(text, std::size_t(sqlite3_column_bytes(m_stmt, column)));
+    // Through the column's value rather than the column calls: each of those takes and leaves the
+    // connection's lock, twice a value, and a report reads millions. Held here, the value is
+    // protected as the engine asks.
+    sqlite3_mutex_enter(m_mutex);
+    sqlite3_value* value = sqlite3_column_value(m_stmt, column);
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+    const std::size_t size = text ? std::size_t(sqlite3_value_bytes(value)) : 0;
+    // No text is a NULL, unless the engine could not make one.
+    const bool outOfMemory =
+        !text && sqlite3_value_type(value) != SQLITE_NULL && sqlite3_errcode(sqlite3_db_handle(m_stmt)) == SQLITE_NOMEM;
+    sqlite3_mutex_leave(m_mutex);
+    if (outOfMemory)
+        raiseVbError(VbError::ProviderError, QStringLiteral("Out of memory reading column %1.").arg(column), SQLITE_NOMEM);
+    return text ? std::string_view(text, size) : std::string_view();
 }
 
 QString RawRow::text(int column) const
@@ -304,7 +310,7 @@ void Database::eachRawRow(const QString& sql, const QVariantList& params, const 
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    const RawRow view(stmt);
+    const RawRow view(stmt, sqlite3_db_mutex(db));
     try {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             row(view);

@@ -140,11 +140,11 @@ public:
         if (m_file)
             attempt([&] { m_file->writeRecord(values); });
     }
-    void write(const std::string_view* values, std::size_t count, qsizetype unheld)
+    void write(const std::string_view* values, const bool* plain, std::size_t count, qsizetype unheld)
     {
         if (m_file)
             attempt([&] {
-                m_file->writeBytesRecord(values, count);
+                m_file->writeBytesRecord(values, count, plain);
                 m_file->countUnheld(unheld);
             });
     }
@@ -208,6 +208,10 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     const bool categoryMode = fields.categoryCaption == QLatin1String("Category");
     const QByteArray unitPrefix = AnsiText::encode(QString(fields.unitNumberLabel + QStringLiteral(":(")));
     const QByteArray namePrefix = AnsiText::encode(QString(fields.nameCaption + QStringLiteral(": ")));
+    // The captions are the user's: a line break in one is laid out as any other.
+    auto unbrokenBytes = [](const QByteArray& bytes) { return !bytes.contains('\r') && !bytes.contains('\n'); };
+    const bool unitPrefixPlain = unbrokenBytes(unitPrefix);
+    const bool namePrefixPlain = unbrokenBytes(namePrefix);
     const QString* onlyPerson = request.personManHoursOnly ? &request.values.assignedTo : nullptr;
     double grandTotal = 0;
     // Hours repeat from order to order; the format pattern is worth doing once per value.
@@ -237,27 +241,32 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
     auto writeRow = [&]() {
         try {
             std::string_view values[CsvColumnCount];
+            bool plain[CsvColumnCount];
             qsizetype csvUnheld = 0;
             for (int i = 0; i < CsvColumnCount; ++i) {
                 values[i] = row.ansi(i);
+                plain[i] = row.plain(i);
                 csvUnheld += row.unheld(i);
             }
-            csv.write(values, CsvColumnCount, csvUnheld);
+            csv.write(values, plain, CsvColumnCount, csvUnheld);
 
-            report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]),
-                                    Bytes(24, "Date Entered = ", values[EnteredField]),
-                                    Bytes(53, "Date Completed = ", values[CompletedField])});
-            report->writeBytesLine({Bytes(bytesView(unitPrefix), values[UnitField], ")")});
+            report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]).unbroken(plain[OrderIdField]),
+                                    Bytes(24, "Date Entered = ", values[EnteredField]).unbroken(plain[EnteredField]),
+                                    Bytes(53, "Date Completed = ", values[CompletedField]).unbroken(plain[CompletedField])});
+            report->writeBytesLine({Bytes(bytesView(unitPrefix), values[UnitField], ")").unbroken(plain[UnitField] && unitPrefixPlain)});
 
             const std::string_view worker = values[workerField(0)];
+            const bool workerPlain = plain[workerField(0)];
             const std::string_view category = categoryMode ? row.ansi(ReportRow::CategoryColumn) : std::string_view();
+            const bool categoryPlain = row.plain(ReportRow::CategoryColumn);
             if (!category.empty()) {
                 if (!worker.empty())
-                    report->writeBytesLine({Bytes("Assigned To:(", worker, ")"), Bytes(43, "Category:(", category, ")")});
+                    report->writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain),
+                                            Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
                 else
-                    report->writeBytesLine({Bytes(43, "Category:(", category, ")")});
+                    report->writeBytesLine({Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
             } else if (!worker.empty()) {
-                report->writeBytesLine({Bytes("Assigned To:(", worker, ")")});
+                report->writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain)});
             }
 
             const std::string_view name = values[NameField];
@@ -265,7 +274,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
                 report->setFontSize(2);
                 report->writeEmptyLine();
                 report->setFontSize(ReportFile::TextFontSize);
-                report->writeBytesLine({Bytes(bytesView(namePrefix), name)});
+                report->writeBytesLine({Bytes(bytesView(namePrefix), name).unbroken(plain[NameField] && namePrefixPlain)});
             }
 
             if (request.totalManHours) {
@@ -279,19 +288,19 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
             }
 
             report->writeEmptyLine();
-            report->writeBytesLine({Bytes("Description:")});
+            report->writeBytesLine({Bytes("Description:").unbroken()});
             report->setFontSize(7);
             report->writeEmptyLine();
-            report->writeBytesText(values[WorkOrderField]);
+            report->writeBytesText(values[WorkOrderField], plain[WorkOrderField]);
             report->setFontSize(ReportFile::TextFontSize);
 
             const std::string_view done = values[WorkDoneField];
             if (request.withCompleted && !done.empty()) {
                 report->writeEmptyLine();
-                report->writeBytesLine({Bytes("Work Completed:")});
+                report->writeBytesLine({Bytes("Work Completed:").unbroken()});
                 report->writeEmptyLine();
                 report->setFontSize(7);
-                report->writeBytesText(done);
+                report->writeBytesText(done, plain[WorkDoneField]);
             }
             qsizetype reportUnheld = row.unheld(OrderIdField) + row.unheld(EnteredField) + row.unheld(CompletedField) +
                                      row.unheld(UnitField) + row.unheld(workerField(0)) + row.unheld(NameField) +

@@ -97,6 +97,43 @@ private Q_SLOTS:
         QCOMPARE(AnsiText::encode(rows.at(0).text), ansi);
     }
 
+    // Plain is ASCII without a control character or a quote, wherever the byte that spoils it stands: in the
+    // first word, in the last bytes that are not a whole word, or alone.
+    void plainValues_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<bool>("plain");
+        QTest::newRow("empty") << QByteArray("") << true;
+        QTest::newRow("one letter") << QByteArray("a") << true;
+        QTest::newRow("seven") << QByteArray("abcdefg") << true;
+        QTest::newRow("eight, a blank last") << QByteArray("abc def ") << true;
+        QTest::newRow("seventeen") << QByteArray("0123456789abcdefg") << true;
+        QTest::newRow("all printable") << QByteArray("!#$%&'()*+,-./:;<=>?@[\\]^_`{|}~") << true;
+        QTest::newRow("a quote alone") << QByteArray("\"") << false;
+        QTest::newRow("a quote, three") << QByteArray("a\"b") << false;
+        QTest::newRow("a quote, fifth of six") << QByteArray("abcd\"f") << false;
+        QTest::newRow("a quote, first of nine") << QByteArray("\"bcdefghi") << false;
+        QTest::newRow("a quote, last of nine") << QByteArray("abcdefgh\"") << false;
+        QTest::newRow("LF, second of two") << QByteArray("a\n") << false;
+        QTest::newRow("CR in the last bytes") << QByteArray("0123456789ab\rd") << false;
+        QTest::newRow("a tab in the first word") << QByteArray("ab\tdefghijk") << false;
+        QTest::newRow("a byte above ASCII") << QByteArray("abcdefghij\xc3\xa9") << false;
+        QTest::newRow("DEL: no break, no quote") << QByteArray("a\x7f") << true;
+    }
+    void plainValues()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(bool, plain);
+        m_db.exec(QStringLiteral("INSERT INTO T (t) VALUES (?)"), {QString::fromUtf8(value)});
+        AnsiRow row(QList<QByteArray>{"t"});
+        int rows = 0;
+        row.readEach(m_db, QStringLiteral("SELECT t FROM T"), {}, [&] {
+            ++rows;
+            QCOMPARE(row.plain(0), plain);
+        });
+        QCOMPARE(rows, 1);
+    }
+
     // Columns are found by name without regard to case, in any order; one the statement lacks
     // reads empty; a NULL after a value with unheld characters counts none.
     void columnsAndCounts()

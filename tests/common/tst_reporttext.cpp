@@ -173,6 +173,32 @@ private Q_SLOTS:
         QCOMPARE(t.toPlainText(), whole);
     }
 
+    // A feed that already holds more than the viewer reads at a time: a CR LF split between two of
+    // its pieces is one line end, as in a file.
+    void readsAFeedInPieces()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 300; ++i)
+            bytes += QByteArray(i % 23, 'a' + char(i % 26)) + (i % 7 == 0 ? "\n" : i % 11 == 0 ? "\r" : "\r\n");
+        QTemporaryDir dir;
+        ReportText file;
+        QVERIFY(file.open(writeFile(dir, bytes)));
+        file.loadAll();
+        for (const qsizetype piece : {qsizetype(1), qsizetype(2), qsizetype(3), qsizetype(17), qsizetype(40)}) {
+            auto feed = std::make_shared<ReportText::Feed>();
+            QVERIFY(feed->bytes.reserve(1 << 20));
+            QVERIFY(feed->bytes.append(bytes.constData(), bytes.size()));
+            ReportText t;
+            QVERIFY(t.open(dir.filePath(u"live.vlm"_s), feed));
+            while (t.loadMore(piece)) {
+            }
+            feed->state = ReportText::Feed::State::Ended;
+            t.loadAll();
+            QCOMPARE(linesOf(t), linesOf(file));
+            QCOMPARE(t.charCount(), file.charCount());
+        }
+    }
+
     void readsAFeedAsItIsWritten_data()
     {
         QTest::addColumn<QByteArray>("bytes");

@@ -49,6 +49,7 @@ void AnsiRow::read(const RawRow& row)
         if (c < 0) {
             v.utf8 = v.ansi = std::string_view();
             v.unheld = 0;
+            v.plain = true;
             continue;
         }
         if (!v.textOnly && row.isReal(c)) {
@@ -86,21 +87,52 @@ QString AnsiRow::text(int i) const
 
 namespace {
 
-// Eight bytes at a time: most values of a report are ASCII, and stay as the engine gave them.
-bool isAscii(std::string_view u)
+// What a value holds that costs its writers a look, eight bytes at a time: most values of a
+// report are plain ASCII and go to the files as the engine gave them.
+struct Kinds
 {
+    bool ascii;
+    bool plain;   // ascii, and no control character or quote
+};
+
+Kinds kindsOf(std::string_view u)
+{
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t Highs = 0x8080808080808080ULL;
     const char* p = u.data();
     const std::size_t n = u.size();
     std::uint64_t seen = 0;
+    std::uint64_t special = 0;
     std::size_t i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint64_t word;
         std::memcpy(&word, p + i, 8);
         seen |= word;
+        // A byte below a blank, or a quote: exact as to whether there is one among the ASCII bytes.
+        const std::uint64_t quotes = word ^ (Ones * '"');
+        special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
     }
-    for (; i < n; ++i)
-        seen |= static_cast<unsigned char>(p[i]);
-    return (seen & 0x8080808080808080ULL) == 0;
+    // The bytes left, as one word: a last one that overlaps the words before, or the short value
+    // in two overlapping halves with blanks round it. A byte seen twice changes nothing.
+    if (i < n) {
+        std::uint64_t word = Ones * ' ';
+        if (n >= 8) {
+            std::memcpy(&word, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::uint32_t low, high;
+            std::memcpy(&low, p, 4);
+            std::memcpy(&high, p + n - 4, 4);
+            word = low | std::uint64_t(high) << 32;
+        } else {
+            word = std::uint64_t(static_cast<unsigned char>(p[0])) | std::uint64_t(static_cast<unsigned char>(p[n / 2])) << 8
+                 | std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16 | (Ones * ' ') << 24;
+        }
+        seen |= word;
+        const std::uint64_t quotes = word ^ (Ones * '"');
+        special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
+    }
+    const bool ascii = (seen & Highs) == 0;
+    return Kinds{ascii, ascii && (special & Highs) == 0};
 }
 
 } // namespace
@@ -109,7 +141,9 @@ void AnsiRow::encode(Value& v)
 {
     const std::string_view u = v.utf8;
     v.unheld = 0;
-    if (isAscii(u)) {
+    const Kinds kinds = kindsOf(u);
+    v.plain = kinds.plain;
+    if (kinds.ascii) {
         v.ansi = u;
         return;
     }

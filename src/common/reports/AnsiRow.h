@@ -44,6 +44,9 @@ public:
 
     int size() const { return int(m_values.size()); }
     std::string_view ansi(int i) const { return m_values[std::size_t(i)].ansi; }
+    // Value i is ASCII without a control character or a quote: no line break to lay out, nothing
+    // to quote twice.
+    bool plain(int i) const { return m_values[std::size_t(i)].plain; }
     // Characters of value i that Windows-1252 cannot hold (each is a "?" in ansi(i)).
     qsizetype unheld(int i) const { return m_values[std::size_t(i)].unheld; }
     qsizetype unheld() const;   // of the whole row
@@ -59,6 +62,7 @@ private:
         qsizetype unheld = 0;
         int at = -1;          // the statement's column
         bool textOnly = false;   // declared as text: never a number
+        bool plain = false;
     };
     void encode(Value& v);
 

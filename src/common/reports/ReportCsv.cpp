@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/VbError.h"
 
+#include <cstring>
 #include <type_traits>
 
 namespace {
@@ -77,19 +78,28 @@ bool neutralises(const Text& value, ReportCsv::Guard guard)
     }
 }
 
-void appendBytes(std::vector<char>& out, std::string_view value, ReportCsv::Guard guard)
+// Writes the field at `out`, which has room for twice its bytes and three more; returns its end.
+char* appendBytes(char* out, std::string_view value, bool plain, ReportCsv::Guard guard)
 {
-    out.push_back('"');
+    *out++ = '"';
     if (neutralises(value, guard))
-        out.push_back('\'');
-    std::size_t from = 0;
-    for (std::size_t quote = value.find('"'); quote != std::string_view::npos; quote = value.find('"', from)) {
-        out.insert(out.end(), value.data() + from, value.data() + quote + 1);
-        out.push_back('"');
+        *out++ = '\'';
+    const char* from = value.data();
+    const char* end = from + value.size();
+    while (!plain && from != end) {
+        const auto* quote = static_cast<const char*>(std::memchr(from, '"', std::size_t(end - from)));
+        if (!quote)
+            break;
+        std::memcpy(out, from, std::size_t(quote + 1 - from));
+        out += quote + 1 - from;
+        *out++ = '"';
         from = quote + 1;
     }
-    out.insert(out.end(), value.data() + from, value.data() + value.size());
-    out.push_back('"');
+    if (end != from)
+        std::memcpy(out, from, std::size_t(end - from));
+    out += end - from;
+    *out++ = '"';
+    return out;
 }
 
 void appendField(QString& out, const QString& value, ReportCsv::Guard guard = ReportCsv::Guard::Formulas)
@@ -154,17 +164,20 @@ void ReportCsvFile::writeRecord(const QStringList& values)
     m_out.writeLine(m_line);
 }
 
-void ReportCsvFile::writeBytesRecord(const std::string_view* values, std::size_t count)
+void ReportCsvFile::writeBytesRecord(const std::string_view* values, std::size_t count, const bool* plain)
 {
-    m_bytes.clear();
+    std::size_t most = 2;
+    for (std::size_t i = 0; i < count; ++i)
+        most += 2 * values[i].size() + 4;
+    char* out = m_out.room(most);
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0)
-            m_bytes.push_back(',');
-        appendBytes(m_bytes, values[i], m_guard);
+            *out++ = ',';
+        out = appendBytes(out, values[i], plain && plain[i], m_guard);
     }
-    m_bytes.push_back('\r');
-    m_bytes.push_back('\n');
-    m_out.writeBytes(m_bytes.data(), m_bytes.size());
+    *out++ = '\r';
+    *out++ = '\n';
+    m_out.commit(out);
 }
 
 ReportCsvFile::~ReportCsvFile()

@@ -45,8 +45,9 @@ public:
     ReportCsvFile& operator=(const ReportCsvFile&) = delete;
 
     void writeRecord(const QStringList& values);
-    // The same line from values that already are Windows-1252 bytes.
-    void writeBytesRecord(const std::string_view* values, std::size_t count);
+    // The same line from values that already are Windows-1252 bytes; with `plain`, those it marks
+    // hold no quote (AnsiRow::plain) and are copied without a look.
+    void writeBytesRecord(const std::string_view* values, std::size_t count, const bool* plain = nullptr);
     void close();
     void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
     const QString& path() const { return m_path; }
@@ -56,6 +57,5 @@ private:
     AnsiTextWriter m_out;
     ReportCsv::Guard m_guard;
     QString m_line;   // reused, so a long report does not allocate a line per record
-    std::vector<char> m_bytes;
     bool m_closed = false;
 };

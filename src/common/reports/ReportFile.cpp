@@ -13,17 +13,6 @@ namespace {
 
 constexpr long BadFileNameOrNumber = 52;
 
-// The first CR or LF of [p, end), or end: most runs have none, and a description is long.
-const char* nextBreak(const char* p, const char* end)
-{
-    if (p == end)
-        return end;
-    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
-    const char* upTo = lf ? lf : end;
-    const auto* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(upTo - p)));
-    return cr ? cr : upTo;
-}
-
 // The files whose kept bytes are being written: a report whose start is already shown is not
 // cut short by another writer.
 QSet<QString>& beingWritten()
@@ -183,10 +172,17 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
             }
         }
         for (const std::string_view run : piece.runs) {
+            if (run.empty())
+                continue;
+            if (piece.noBreak) {
+                m_out.writeBytes(run.data(), run.size());
+                reached += run.size();
+                continue;
+            }
             const char* p = run.data();
             const char* end = p + run.size();
             const char* from = p;
-            for (; (p = nextBreak(p, end)) != end; ++p) {
+            for (; (p = ReportText::lineEnd(p, end)) != end; ++p) {
                 m_out.writeBytes(from, std::size_t(p - from));
                 m_out.writeBytes(LineEnd, 2);
                 reached = 1;
@@ -201,10 +197,10 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
     m_out.writeBytes(LineEnd, 2);
 }
 
-void ReportFile::writeBytesText(std::string_view text)
+void ReportFile::writeBytesText(std::string_view text, bool unbroken)
 {
     if (!text.empty())
-        writeBytesLine({Bytes(text)});
+        writeBytesLine({Bytes(text).unbroken(unbroken)});
 }
 
 void ReportFile::writeEmptyLine()

@@ -143,11 +143,18 @@ public:
             , runs{a, b, c}
         {
         }
+        // The writer knows that no run holds a line break (AnsiRow::plain): they are copied without a look.
+        Bytes& unbroken(bool known = true)
+        {
+            noBreak = known;
+            return *this;
+        }
         int column = 0;
+        bool noBreak = false;
         std::string_view runs[3];
     };
     void writeBytesLine(std::initializer_list<Bytes> pieces);
-    void writeBytesText(std::string_view text);  // as writeText
+    void writeBytesText(std::string_view text, bool unbroken = false);  // as writeText; see Bytes::unbroken
     void writeEmptyLine();
     void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
 

@@ -325,24 +325,29 @@ void ReportText::loadAll()
     }
 }
 
-namespace {
-
-// The first CR or LF in [from, end), or end: sixteen bytes at a time where the processor can.
-qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
+// Sixteen bytes at a time where the processor can.
+const char* ReportText::lineEnd(const char* from, const char* end)
 {
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');
     const __m128i lf = _mm_set1_epi8('\n');
-    for (; from + 16 <= end; from += 16) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + from));
+    for (; end - from >= 16; from += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
         const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
         if (mask)
             return from + __builtin_ctz(unsigned(mask));
     }
 #endif
-    while (from < end && d[from] != '\r' && d[from] != '\n')
+    while (from < end && *from != '\r' && *from != '\n')
         ++from;
     return from;
+}
+
+namespace {
+
+qsizetype nextLineEnd(const char* d, qsizetype from, qsizetype end)
+{
+    return ReportText::lineEnd(d + from, d + end) - d;
 }
 
 } // namespace
@@ -403,39 +408,86 @@ bool ReportText::index(qsizetype upTo)
 {
     const char* d = data();
     qsizetype p = m_scanned;
-    bool waiting = false;
-    while (p < upTo) {
-        p = nextLineEnd(d, p, upTo);
-        if (p >= upTo)
-            break;
-        qsizetype next = p + 1;
-        if (d[p] == '\r') {
+    enum class Step { On, Waiting, Loaded };
+    // The line end at `e` (p <= e < upTo), p then past it.
+    auto endAt = [&](qsizetype e) {
+        qsizetype next = e + 1;
+        if (d[e] == '\r') {
             if (next < m_read) {
                 if (d[next] == '\n')
                     ++next;
             } else if (!m_eof) {
-                waiting = true;   // its LF may come with the next piece
-                break;
+                p = e;
+                return Step::Waiting;   // its LF may come with the next piece
             }
         }
         if (next >= m_read) {
             if (!m_eof) {
-                waiting = true;   // whether another line follows is not known yet
-                break;
+                p = e;
+                return Step::Waiting;   // whether another line follows is not known yet
             }
             // The final line end closes the last line.
-            m_lastLength = p - m_lastByte;
+            m_lastLength = e - m_lastByte;
             m_longest = qMax(m_longest, m_lastLength);
             m_scanned = m_read;
             m_loaded = true;
-            return true;
+            return Step::Loaded;
         }
-        m_scanned = p;
+        m_scanned = e;
         addLine(next);
         p = next;
+        return Step::On;
+    };
+    Step step = Step::On;
+#if defined(__SSE2__)
+    // Sixteen bytes at a time, every line end of them taken from one mask, the counts in registers:
+    // a report's lines are short, fourteen million at a million orders. Only where more bytes
+    // surely follow each line end of a block; the last few go one by one.
+    {
+        const __m128i cr = _mm_set1_epi8('\r');
+        const __m128i lf = _mm_set1_epi8('\n');
+        qsizetype lines = m_lines, lastByte = m_lastByte, lastText = m_lastText, longest = m_longest;
+        while (upTo - p >= 16 && m_read - p >= 18) {
+            const qsizetype block = p;
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + block));
+            const auto crs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+            const auto lfs = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+            unsigned ends = (crs | lfs) & ~((crs << 1) & lfs);   // an LF after a CR is the CR's
+            while (ends) {
+                const qsizetype e = block + __builtin_ctz(ends);
+                ends &= ends - 1;
+                const qsizetype next = e + 1 + qsizetype(d[e] == '\r' && d[e + 1] == '\n');
+                const qsizetype length = e - lastByte;
+                longest = qMax(longest, length);
+                lastByte = next;
+                lastText += length + 1;
+                if (lines % Block == 0) {
+                    m_blockByte.push_back(Offset(lastByte));
+                    m_blockText.push_back(Offset(lastText));
+                }
+                ++lines;
+            }
+            p = qMax(block + 16, lastByte);
+        }
+        m_lines = lines;
+        m_lastByte = lastByte;
+        m_lastText = lastText;
+        m_longest = longest;
     }
-    m_scanned = qMin(p, upTo);
-    return waiting || m_scanned >= m_read;
+#endif
+    while (step == Step::On && p < upTo) {
+        const qsizetype e = nextLineEnd(d, p, upTo);
+        if (e >= upTo) {
+            p = upTo;
+            break;
+        }
+        step = endAt(e);
+    }
+    if (step == Step::Loaded)
+        return true;
+    // Past upTo only by the LF of a CR LF that ended at it: taken, not a line end of its own.
+    m_scanned = p;
+    return step == Step::Waiting || m_scanned >= m_read;
 }
 
 void ReportText::finishIndex()

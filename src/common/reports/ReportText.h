@@ -76,6 +76,9 @@ public:
     };
     static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
 
+    // The first CR or LF in [from, end), or end: the writer and the index look for line ends alike.
+    static const char* lineEnd(const char* from, const char* end);
+
     ReportText() = default;
     ReportText(const ReportText&) = delete;
     ReportText& operator=(const ReportText&) = delete;
