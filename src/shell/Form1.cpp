@@ -768,7 +768,7 @@ bool Form1::load()
 {
     Widgets::WaitCursor wait;
     try {
-        setFixedHeight(9300 / 15);
+        // The height is the layout's: the design's 9300 twips, or the screen's where that is less.
         blPersonManHoursOnly = false;
         setWindowTitle(Program::title());
 

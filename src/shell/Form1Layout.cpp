@@ -864,22 +864,21 @@ void buildForm1Layout(QMainWindow* window)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 
     // 9300 twips high and wide enough for the three columns at the system font. A font whose
-    // controls need more takes the room they ask for, as far as the screen allows; what still
-    // does not fit scrolls under the menus.
+    // controls need more takes the room they ask for, as far as the screen allows; what does not
+    // fit the screen (a larger font, or a small screen at a high scale) scrolls under the menus.
     const QSize design(980, 9300 / 15);
     const QSize least = window->minimumSizeHint();
+    QSize room = Widgets::roomOnScreen(window);
+    if (!room.isValid())
+        room = window->sizeHint().expandedTo(design);
     QSize size = design;
-    if (least.width() > design.width() || least.height() > design.height()) {
-        QSize room = Widgets::roomOnScreen(window);
-        if (!room.isValid())
-            room = window->sizeHint();
+    if (least.width() > design.width() || least.height() > design.height())
         size = window->sizeHint().boundedTo(room).expandedTo(least).expandedTo(design);
-        if (size.width() > room.width() || size.height() > room.height()) {
-            window->takeCentralWidget();
-            QScrollArea* scroll = Widgets::scrolledBody(central, window);
-            window->setCentralWidget(scroll);
-            size = size.boundedTo(room);
-        }
+    if (size.width() > room.width() || size.height() > room.height()) {
+        window->takeCentralWidget();
+        QScrollArea* scroll = Widgets::scrolledBody(central, window);
+        window->setCentralWidget(scroll);
+        size = size.boundedTo(room);
     }
     window->setFixedSize(size);
 }

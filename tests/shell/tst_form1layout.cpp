@@ -1,5 +1,7 @@
 #include "shell/Form1Layout.h"
 
+#include "support/OffscreenScreen.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QActionGroup>
@@ -459,5 +461,14 @@ void TestForm1Layout::visibleControlsFitTheFixedWindow()
     QVERIFY2(description->height() >= 120, qPrintable(QString::number(description->height())));
 }
 
-QTEST_MAIN(TestForm1Layout)
+// The layout at its design size: on a screen that holds it (smaller ones scroll it, tested with the
+// windows' fit).
+int main(int argc, char** argv)
+{
+    useOffscreenScreen(1366, 768);
+    QApplication app(argc, argv);
+    TestForm1Layout test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_form1layout.moc"

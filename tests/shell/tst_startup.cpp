@@ -32,6 +32,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -768,10 +769,13 @@ private Q_SLOTS:
         Form1* main = startToMainWindow();
         QVERIFY(main);
         QPoint background;
+        // Where the screen is smaller than the window, the body is scrolled inside the central widget.
+        const auto* scroll = qobject_cast<const QScrollArea*>(main->centralWidget());
+        const QWidget* body = scroll ? scroll->widget() : main->centralWidget();
         for (int y = 5; y < main->height() && background.isNull(); y += 5) {
             for (int x = 5; x < main->width(); x += 5) {
                 QWidget* at = main->childAt(x, y);
-                if (!at || at == main->centralWidget()) {
+                if (!at || at == body || (scroll && at == scroll->viewport())) {
                     background = QPoint(x, y);
                     break;
                 }

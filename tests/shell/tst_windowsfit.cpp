@@ -66,10 +66,23 @@ namespace {
 // What the window manager adds above a window: its title bar. The offscreen screen draws none.
 constexpr int TitleBar = 30;
 
-// The scale the screen runs at: 1, or 1.5 for a 1920x1080 screen the program sees as 1280x720.
+// The scale the screen runs at: 1, or 1.5 for a 1920x1080 screen the program sees as 1280x720
+// ("1.5") or for a 1366x768 one it sees as 911x512 ("laptop").
+bool smallScaled()
+{
+    return qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"laptop"_s;
+}
+
 bool scaled()
 {
-    return qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"1.5"_s;
+    return smallScaled() || qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"1.5"_s;
+}
+
+QSize programScreen()
+{
+    if (smallScaled())
+        return {911, 512};
+    return scaled() ? QSize(1280, 720) : QSize(1366, 768);
 }
 
 // Every window and the steps a person takes to open it.
@@ -249,7 +262,7 @@ private:
             if (auto* scroll = qobject_cast<QScrollArea*>(w)) {
                 if (QWidget* inside = scroll->widget()) {
                     walk(inside, inside->rect(), inside);
-                    if (m_atDesignFont)
+                    if (m_atDesignFont && !smallScaled())   // smaller than most designs: they scroll
                         buttonsInView(scroll);
                 }
                 continue;
@@ -420,7 +433,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        QCOMPARE(screen.size(), scaled() ? QSize(1280, 720) : QSize(1366, 768));
+        QCOMPARE(screen.size(), programScreen());
         QCOMPARE(QGuiApplication::primaryScreen()->devicePixelRatio(), scaled() ? 1.5 : 1.0);
     }
 
@@ -822,6 +835,39 @@ private Q_SLOTS:
     }
 
     // The table above knows every window the program can register.
+    // Where the screen is smaller than the main window's design, the window fits the screen, in a
+    // scrolled area where its boxes cannot give up enough room.
+    void mainWindowScrollsOnASmallScreen()
+    {
+        fx();
+        QVERIFY(start());
+        Form1* window = main();
+        const QSize room = Widgets::roomOnScreen(window);
+        auto* scroll = window->findChild<QScrollArea*>(u"scrolledBody"_s);
+        if (room.width() >= 980 && room.height() >= 620) {
+            QVERIFY2(!scroll, "the main window scrolls on a screen that holds its design");
+            return;
+        }
+        QVERIFY2(scroll, "the main window does not scroll on a screen smaller than its design");
+        QVERIFY2(window->width() <= room.width() && window->height() <= room.height(),
+                 qPrintable(u"the main window is %1x%2 on a screen with room for %3x%4"_s.arg(window->width())
+                                .arg(window->height())
+                                .arg(room.width())
+                                .arg(room.height())));
+        // Every box and button the keyboard reaches is in view once it has the keyboard, from
+        // either end of the scrolled window.
+        for (const bool fromEnd : {true, false}) {
+            for (QWidget* w : scroll->widget()->findChildren<QWidget*>()) {
+                if (!w->isVisible() || !(w->focusPolicy() & Qt::TabFocus) || !w->isEnabled())
+                    continue;
+                for (QScrollBar* bar : {scroll->horizontalScrollBar(), scroll->verticalScrollBar()})
+                    bar->setValue(fromEnd ? bar->maximum() : 0);
+                w->setFocus(Qt::TabFocusReason);
+                QTRY_VERIFY2(inView(w), qPrintable(describe(w) + u" has the keyboard out of view"_s));
+            }
+        }
+    }
+
     void everyWindowListed()
     {
         fx();
@@ -836,7 +882,10 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (scaled()) {
+    if (smallScaled()) {
+        useOffscreenScreen(1366, 768);
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    } else if (scaled()) {
         useOffscreenScreen(1920, 1080);
         qputenv("QT_SCALE_FACTOR", "1.5");
     } else {

@@ -80,7 +80,7 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     auto* all = new QVBoxLayout(this);
     all->addLayout(top);
     all->addWidget(m_text, 1);
-    setFixedSize(800, 600);
+    setFixedSize(Widgets::boundedToRoom(this, QSize(800, 600)));   // the text scrolls on a smaller screen
     Widgets::centreOnScreen(this, Widgets::Sizing::KeepSize);
 
     connect(txtSearch, &QLineEdit::textEdited, this, [this](const QString& text) {

@@ -311,8 +311,13 @@ void asFocusSink(QLineEdit* box)
 void centreOnScreen(QWidget* window, Sizing sizing)
 {
     if (sizing == Sizing::FitContents) {
-        // The size its contents need, and no other: the border does not resize.
-        if (QLayout* layout = window->layout(); layout && window->minimumSize() != window->maximumSize())
+        // The size its contents need, and no other: the border does not resize. Where the screen
+        // is smaller than that, as large as it allows, its lists and text boxes giving up the room.
+        QLayout* layout = window->layout();
+        const QSize hint = window->sizeHint();
+        if (layout && window->minimumSize() != window->maximumSize() && boundedToRoom(window, hint) != hint)
+            window->setFixedSize(boundedToRoom(window, hint).expandedTo(window->minimumSizeHint()));
+        else if (layout && window->minimumSize() != window->maximumSize())
             layout->setSizeConstraint(QLayout::SetFixedSize);
         window->adjustSize();
     }
@@ -334,6 +339,12 @@ QSize roomOnScreen(const QWidget* window)
     if (!screen)
         return QSize();
     return screen->availableGeometry().size() - QSize(BorderAllowance, TitleBarAllowance + BorderAllowance);
+}
+
+QSize boundedToRoom(const QWidget* window, const QSize& size)
+{
+    const QSize room = roomOnScreen(window);
+    return room.isValid() ? size.boundedTo(room) : size;
 }
 
 QScrollArea* scrolledBody(QWidget* body, QWidget* parent)

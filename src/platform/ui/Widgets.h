@@ -73,8 +73,8 @@ QLineEdit* focusSink(QWidget* parent, const char* name);
 void asFocusSink(QLineEdit* box);
 
 // The window in the middle of its own screen (the primary one while it has none), by default at
-// the size its contents need, which its layout then holds (a fixed border: no resizing by hand);
-// a window sized already keeps its size with KeepSize.
+// the size its contents need, which its layout then holds (a fixed border: no resizing by hand),
+// or as much of it as the screen holds; a window sized already keeps its size with KeepSize.
 enum class Sizing { FitContents, KeepSize };
 void centreOnScreen(QWidget* window, Sizing sizing = Sizing::FitContents);
 
@@ -84,6 +84,8 @@ inline constexpr int BorderAllowance = 4;
 // The inside of the largest window the window's screen shows whole, title bar and border
 // included; invalid without a screen.
 QSize roomOnScreen(const QWidget* window);
+// `size`, no larger than that room.
+QSize boundedToRoom(const QWidget* window, const QSize& size);
 // `body` in a frameless scrolled area ("scrolledBody") that shows its owner's background.
 QScrollArea* scrolledBody(QWidget* body, QWidget* parent);
 
