@@ -438,13 +438,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    // A netbook's 1024x480 screen: the order scrolls, which the focus rule is about.
-    useOffscreenScreen(1024, 480);
-    QApplication app(argc, argv);
-    TestForm24 test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+// A netbook's 1024x480 screen: the order scrolls, which the focus rule is about.
+TICKWELL_TEST_MAIN_ON_SCREEN(TestForm24, 1024, 480)
 #include "tst_form24.moc"

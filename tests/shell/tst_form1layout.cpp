@@ -463,12 +463,5 @@ void TestForm1Layout::visibleControlsFitTheFixedWindow()
 
 // The layout at its design size: on a screen that holds it (smaller ones scroll it, tested with the
 // windows' fit).
-int main(int argc, char** argv)
-{
-    useOffscreenScreen(1366, 768);
-    QApplication app(argc, argv);
-    TestForm1Layout test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+TICKWELL_TEST_MAIN_ON_SCREEN(TestForm1Layout, 1366, 768)
 #include "tst_form1layout.moc"

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QString>
+#include <QTest>
 
 // Before the application is made: the offscreen platform shows one screen of `width` x `height`
 // (it draws 800x600 unless told otherwise).
@@ -19,3 +21,14 @@ inline void useOffscreenScreen(int width, int height)
     if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
 }
+
+// QTEST_MAIN for a test whose windows stand on one offscreen screen of `width` x `height`.
+#define TICKWELL_TEST_MAIN_ON_SCREEN(TestClass, width, height)                                                         \
+    int main(int argc, char** argv)                                                                                    \
+    {                                                                                                                  \
+        useOffscreenScreen(width, height);                                                                             \
+        QApplication app(argc, argv);                                                                                  \
+        TestClass test;                                                                                                \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
+        return QTest::qExec(&test, argc, argv);                                                                        \
+    }
