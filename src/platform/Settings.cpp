@@ -1,10 +1,15 @@
 #include "platform/Settings.h"
 
 #include <QDir>
+#include <QFile>
+#include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -44,6 +49,49 @@ bool sameKey(const QString& stored, const QString& path)
     return groupMatches && QStringView(stored).mid(a).compare(QStringView(path).mid(b), Qt::CaseInsensitive) == 0;
 }
 
+// The form every spelling of a key shares, which is also the program's own spelling (keyPath):
+// the group in lower case unless it is another application's ("~Name"), the rest in lower case.
+QString sharedSpelling(const QString& stored)
+{
+    const qsizetype a = stored.indexOf(u'/');
+    if (a < 0)
+        return stored.toLower();
+    const QStringView group = QStringView(stored).left(a);
+    return (group.startsWith(u'~') ? group.toString() : group.toString().toLower()) + QStringView(stored).mid(a).toString().toLower();
+}
+
+// The values of the file as a read finds them, kept while the file is the one they were read
+// from: a start reads some ninety keys, and opening the file and listing its keys for each took
+// longer than the rest of the alert checks.
+struct ReadCache
+{
+    std::mutex lock;   // a backup's worker thread reads too
+    QString path;
+    bool valid = false;
+    struct stat file = {};
+    QHash<QString, QString> values;   // by shared spelling
+
+    static bool same(const struct stat& a, const struct stat& b)
+    {
+        return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+               && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
+               && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+    }
+};
+
+ReadCache& readCache()
+{
+    static ReadCache cache;
+    return cache;
+}
+
+void forgetReads()
+{
+    ReadCache& cache = readCache();
+    const std::lock_guard held(cache.lock);
+    cache.valid = false;
+}
+
 std::unique_ptr<QSettings> store()
 {
     return std::make_unique<QSettings>(Settings::filePath(), QSettings::IniFormat);
@@ -76,16 +124,37 @@ QString filePath()
 
 void setFilePath(const QString& path)
 {
+    forgetReads();
     overridePath() = path;
 }
 
 QString read(const QString& app, const QString& section, const QString& key, const QString& defaultValue)
 {
-    const auto s = store();
-    const QString path = keyPath(app, section, key);
-    // The program's own spelling first; a hand-typed one only when that is absent.
-    const QStringList found = spellingsOf(*s, path);
-    return found.isEmpty() ? defaultValue : s->value(found.first()).toString();
+    ReadCache& cache = readCache();
+    const std::lock_guard held(cache.lock);
+    const QString file = filePath();
+    struct stat now = {};
+    const bool exists = ::stat(QFile::encodeName(file).constData(), &now) == 0;
+    if (!cache.valid || cache.path != file || !exists || !ReadCache::same(cache.file, now)) {
+        cache.values.clear();
+        cache.valid = false;
+        const auto s = store();
+        // The program's own spelling first; a hand-typed one only when that is absent (the first
+        // of the file's spellings otherwise).
+        QHash<QString, bool> own;
+        for (const QString& k : s->allKeys()) {
+            const QString shared = sharedSpelling(k);
+            const bool isOwn = k == shared;
+            if (cache.values.contains(shared) && (own.value(shared) || !isOwn))
+                continue;
+            cache.values.insert(shared, s->value(k).toString());
+            own.insert(shared, isOwn);
+        }
+        cache.path = file;
+        cache.file = now;
+        cache.valid = exists;
+    }
+    return cache.values.value(keyPath(app, section, key), defaultValue);
 }
 
 void save(const QString& app, const QString& section, const QString& key, const QString& value)
@@ -99,6 +168,7 @@ void save(const QString& app, const QString& section, const QString& key, const 
     }
     s->setValue(path, value);
     s->sync();
+    forgetReads();
 }
 
 bool contains(const QString& app, const QString& section, const QString& key)
@@ -112,6 +182,7 @@ void remove(const QString& app, const QString& section, const QString& key)
     for (const QString& k : spellingsOf(*s, keyPath(app, section, key)))
         s->remove(k);
     s->sync();
+    forgetReads();
 }
 
 void removeSection(const QString& app, const QString& section)
@@ -123,6 +194,7 @@ void removeSection(const QString& app, const QString& section)
             s->remove(k);
     }
     s->sync();
+    forgetReads();
 }
 
 } // namespace Settings

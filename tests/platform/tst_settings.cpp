@@ -99,6 +99,25 @@ private Q_SLOTS:
                  QStringLiteral("none"));
     }
 
+    // What another program writes into the file is read at the next read, and the program's own
+    // spelling of a key stands before a hand-typed one wherever the file lists it.
+    void readsFollowTheFile()
+    {
+        const auto write = [](const QByteArray& text) {
+            QFile f(Settings::filePath());
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(text);
+        };
+        write("[velmora]\nA\\Key=hand\nb\\key=x\na\\key=own\n");
+        QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key")), QStringLiteral("own"));
+        QCOMPARE(Settings::get(QStringLiteral("B"), QStringLiteral("KEY")), QStringLiteral("x"));
+        write("[velmora]\nb\\key=changed by hand\n");
+        QCOMPARE(Settings::get(QStringLiteral("b"), QStringLiteral("key")), QStringLiteral("changed by hand"));
+        QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key"), QStringLiteral("gone")), QStringLiteral("gone"));
+        QVERIFY(QFile::remove(Settings::filePath()));
+        QCOMPARE(Settings::get(QStringLiteral("b"), QStringLiteral("key"), QStringLiteral("no file")), QStringLiteral("no file"));
+    }
+
     void valuesSurviveOddCharacters()
     {
         const QString odd = QStringLiteral("a/b\\c = \"d\"; £ €, [x]");
