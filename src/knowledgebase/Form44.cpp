@@ -201,10 +201,8 @@ void Form44::mnuListAll_Click()
     view.fontSize = out.fontSize;
     view.focusWindow = objectName();
     view.focusControl = QStringLiteral("Text1");
-    if (frmScreenForm* viewer = frmScreenForm::showReport(CategoryList::caption(out.records), view)) {
-        viewer->textBox()->setFont(QFont(QStringLiteral("Courier New")));
+    if (frmScreenForm* viewer = frmScreenForm::showReport(CategoryList::caption(out.records), view))
         viewer->textBox()->setToolTip(QString());
-    }
 }
 
 bool Form44::eventFilter(QObject* watched, QEvent* event)

@@ -35,10 +35,7 @@ Form2* Form2::showDupeList(const QString& caption, int fontSize)
     auto* list = windows.load<Form2>();
     if (!list)
         return nullptr;
-    QFont courier(QStringLiteral("Courier New"), list->textBox()->font().pointSize());
-    courier.setStyleHint(QFont::Monospace);
-    courier.setFixedPitch(true);
-    list->textBox()->setFont(courier);
+    list->useReportFace();
     list->setPrintFontSize(fontSize);
     list->setWindowTitle(caption);
     windows.show(ListName);

@@ -111,9 +111,7 @@ void Form32::mnuAllCategories_Click()
         view.workOrders = false;
         view.hint = false;
         view.fontSize = out.fontSize;
-        if (frmScreenForm* viewer = frmScreenForm::showReport(QStringLiteral("Complete list of All Categories"), view)) {
-            viewer->textBox()->setFont(QFont(QStringLiteral("Courier New")));
-        }
+        frmScreenForm::showReport(QStringLiteral("Complete list of All Categories"), view);
     } catch (const VbError& e) {
         hourglass.release();
         Dialogs::instance().msgBox(QStringLiteral("The list of categories could not be written.\r\n\r\n") + e.reason(), MsgButtons::OKOnly,

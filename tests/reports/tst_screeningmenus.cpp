@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(v->isVisible());
         QVERIFY(v->findChild<QPushButton*>(QStringLiteral("Command2"))->isVisibleTo(v));
         QVERIFY(v->textBox()->toPlainText().contains(QLatin1String("Work Order # 3 ")));
-        QCOMPARE(v->textBox()->font().family(), QStringLiteral("Courier New"));
+        QCOMPARE(QFontInfo(v->textBox()->font()).family(), QFontInfo(QFont(QStringLiteral("Courier New"))).family());
         QVERIFY(QFile::exists(Environment::tempFile(QStringLiteral("Report.csv"))));
     }
 

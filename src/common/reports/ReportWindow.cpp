@@ -9,6 +9,7 @@
 #include "common/MainContext.h"
 #include "common/reports/ReportFile.h"
 #include "common/reports/ShowPrinter.h"
+#include "common/printing/PageForm.h"
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -127,6 +128,18 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
     // list) should not wait for. A printer chosen in a dialog later does not change it.
     m_printerAtLoad = Printing::chosenPrinter();
     Command1->installEventFilter(this);
+}
+
+void ReportWindow::useReportFace()
+{
+    // Asked for by the family the system has (Courier New's metric twin): a family it lacks
+    // first sends the font search through every installed face, a third of the alert report's
+    // time at start-up.
+    QFont face(pageFontFamily(QStringLiteral("Courier New")), m_text->font().pointSize());
+    face.setStyleHint(QFont::Monospace);
+    face.setFixedPitch(true);
+    if (m_text->font() != face)
+        m_text->setFont(face);
 }
 
 bool ReportWindow::eventFilter(QObject* watched, QEvent* event)

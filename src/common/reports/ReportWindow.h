@@ -41,6 +41,9 @@ public:
     void ShowPrinter(QWidget* frmOwner, qint32 PrintFlags = 0);
 
     ReportTextView* textBox() const { return m_text; }
+    // The text box in the report's typewriter face at the size it has; set only where it differs,
+    // so a text shown whole is not laid out again.
+    void useReportFace();
     QLineEdit* searchBox() const { return txtSearch; }
     // The highest work-order number now stored: only whole numbers up to it are taken for one
     // (after a gap it runs past the count). Asked when a number is picked, not at load; 0 until

@@ -72,12 +72,7 @@ void frmScreenForm::applyView(const ReportView& view)
 {
     m_view = view;
     m_view.text.reset();   // the text holds them while it needs them
-    QFont courier(QStringLiteral("Courier New"), m_text->font().pointSize());
-    courier.setStyleHint(QFont::Monospace);
-    courier.setFixedPitch(true);
-    // Set again once a report shown as it was written is whole: the text is not laid out anew.
-    if (m_text->font() != courier)
-        m_text->setFont(courier);
+    useReportFace();
     Label1->setVisible(view.hint);
     m_text->setToolTip(view.hint ? TextTip : QString());
     setExportShown(view.exportButton);
