@@ -6,7 +6,7 @@
 // window's construction is printed beside it. Each start runs in a process of its own, the two
 // kinds taking turns over the rounds.
 //
-//     bench_alerts [--keep DIR]
+//     bench_alerts [--keep DIR] [--rounds N]   (21 rounds unless given)
 //
 // --keep makes the two offices in DIR once and starts from them on later runs (and lets a
 // profiler run one start: bench_alerts --run DIR/checks DIR/on.ini).
@@ -129,12 +129,20 @@ int main(int argc, char** argv)
 
     QTextStream out(stdout);
     QTemporaryDir temporary;
-    const bool keep = args.size() == 3 && args.at(1) == QLatin1String("--keep");
-    if (args.size() > 1 && !keep) {
-        out << "usage: bench_alerts [--keep DIR]\n";
-        return 2;
+    QString kept;
+    int rounds = 21;
+    for (int i = 1; i < args.size(); i += 2) {
+        if (i + 1 < args.size() && args.at(i) == QLatin1String("--keep"))
+            kept = args.at(i + 1);
+        else if (i + 1 < args.size() && args.at(i) == QLatin1String("--rounds") && args.at(i + 1).toInt() > 0)
+            rounds = args.at(i + 1).toInt();
+        else {
+            out << "usage: bench_alerts [--keep DIR] [--rounds N]\n";
+            return 2;
+        }
     }
-    const QDir dir(keep ? args.at(2) : temporary.path());
+    const bool keep = !kept.isEmpty();
+    const QDir dir(keep ? kept : temporary.path());
     const QString withChecks = dir.filePath(QStringLiteral("checks"));
     const QString without = dir.filePath(QStringLiteral("plain"));
     const auto office = [](const QString& folder) { return QFile::exists(folder + QStringLiteral("/work.mdb")); };
@@ -169,9 +177,9 @@ int main(int argc, char** argv)
     out.flush();
 
     // Each start is a process of its own and the machine may be shared: enough rounds that one
-    // slow start moves neither figure.
-    const int rounds = 11;
-    QList<double> on, off, onInside, offInside;
+    // slow start moves neither figure, and each round's two starts side by side, so that a machine
+    // that slows for a while slows both.
+    QList<double> on, off, onInside, offInside, paired;
     Run r;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
@@ -183,6 +191,7 @@ int main(int argc, char** argv)
             (checks ? on : off) << r.ms;
             (checks ? onInside : offInside) << r.inProcess;
         }
+        paired << on.last() / off.last();
     }
     const double a = median(on);
     const double b = median(off);
@@ -198,6 +207,7 @@ int main(int argc, char** argv)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
     out.flush();
     BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.15);
+    BenchTools::printGoal("  the same, round by round", median(paired), 1.15);
     BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.15);
     return 0;
 }
