@@ -255,17 +255,14 @@ double RawRow::real(int column) const
 
 std::string_view RawRow::utf8(int column) const
 {
-    // Through the column's value rather than the column calls: each of those takes and leaves the
-    // connection's lock, twice a value, and a report reads millions. Held here, the value is
-    // protected as the engine asks.
-    sqlite3_mutex_enter(m_mutex);
+    // Through the column's value rather than the column calls, which take the connection's lock
+    // again for each; eachRawRow holds it, so the value is protected as the engine asks.
     sqlite3_value* value = sqlite3_column_value(m_stmt, column);
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
     const std::size_t size = text ? std::size_t(sqlite3_value_bytes(value)) : 0;
     // No text is a NULL, unless the engine could not make one.
     const bool outOfMemory =
         !text && sqlite3_value_type(value) != SQLITE_NULL && sqlite3_errcode(sqlite3_db_handle(m_stmt)) == SQLITE_NOMEM;
-    sqlite3_mutex_leave(m_mutex);
     if (outOfMemory)
         raiseVbError(VbError::ProviderError, QStringLiteral("Out of memory reading column %1.").arg(column), SQLITE_NOMEM);
     return text ? std::string_view(text, size) : std::string_view();
@@ -310,7 +307,18 @@ void Database::eachRawRow(const QString& sql, const QVariantList& params, const 
         if (rc != SQLITE_OK)
             failWith(rc);
     }
-    const RawRow view(stmt, sqlite3_db_mutex(db));
+    // The connection's lock is held from the first step to the last value read: the engine takes
+    // it again in every call, which by the thread that holds it is a count and no atomic exchange;
+    // a report of a million rows made some thirty million such round trips. Only this thread uses
+    // the connection, so nothing waits for it meanwhile.
+    struct Held
+    {
+        sqlite3_mutex* lock;
+        ~Held() { sqlite3_mutex_leave(lock); }
+    };
+    const Held held{sqlite3_db_mutex(db)};
+    sqlite3_mutex_enter(held.lock);
+    const RawRow view(stmt);
     try {
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             row(view);

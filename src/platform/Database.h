@@ -12,7 +12,6 @@
 #include <string_view>
 
 struct sqlite3_blob;
-struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 // One row of a statement stepped straight on the engine (Database::eachRawRow): its values as the
@@ -36,13 +35,11 @@ public:
 
 private:
     friend class Database;
-    RawRow(sqlite3_stmt* stmt, sqlite3_mutex* mutex)
+    explicit RawRow(sqlite3_stmt* stmt)
         : m_stmt(stmt)
-        , m_mutex(mutex)
     {
     }
-    sqlite3_stmt* m_stmt;
-    sqlite3_mutex* m_mutex;   // the connection's; none when it is opened without one
+    sqlite3_stmt* m_stmt;   // its connection's lock held by eachRawRow
 };
 
 // One row's long text value read a slice at a time (Database::openText), for a reader that lets
