@@ -65,11 +65,15 @@ QString sharedSpelling(const QString& stored)
 // longer than the rest of the alert checks.
 struct ReadCache
 {
-    std::mutex lock;   // a backup's worker thread reads too
+    std::mutex lock;   // Settings may be read from any thread
     QString path;
     bool valid = false;
     struct stat file = {};
     QHash<QString, QString> values;   // by shared spelling
+
+    // The values by shared spelling, read again when the file is not the one they came from;
+    // the lock held.
+    const QHash<QString, QString>& current();
 
     static bool same(const struct stat& a, const struct stat& b)
     {
@@ -78,6 +82,32 @@ struct ReadCache
                && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
     }
 };
+
+const QHash<QString, QString>& ReadCache::current()
+{
+    const QString name = Settings::filePath();
+    struct stat now = {};
+    const bool exists = ::stat(QFile::encodeName(name).constData(), &now) == 0;
+    if (valid && path == name && exists && same(file, now))
+        return values;
+    values.clear();
+    const auto s = std::make_unique<QSettings>(name, QSettings::IniFormat);
+    // The program's own spelling first; a hand-typed one only when that is absent (the first of
+    // the file's spellings then).
+    QHash<QString, bool> own;
+    for (const QString& k : s->allKeys()) {
+        const QString shared = sharedSpelling(k);
+        const bool isOwn = k == shared;
+        if (values.contains(shared) && (own.value(shared) || !isOwn))
+            continue;
+        values.insert(shared, s->value(k).toString());
+        own.insert(shared, isOwn);
+    }
+    path = name;
+    file = now;
+    valid = exists;
+    return values;
+}
 
 ReadCache& readCache()
 {
@@ -132,29 +162,7 @@ QString read(const QString& app, const QString& section, const QString& key, con
 {
     ReadCache& cache = readCache();
     const std::lock_guard held(cache.lock);
-    const QString file = filePath();
-    struct stat now = {};
-    const bool exists = ::stat(QFile::encodeName(file).constData(), &now) == 0;
-    if (!cache.valid || cache.path != file || !exists || !ReadCache::same(cache.file, now)) {
-        cache.values.clear();
-        cache.valid = false;
-        const auto s = store();
-        // The program's own spelling first; a hand-typed one only when that is absent (the first
-        // of the file's spellings otherwise).
-        QHash<QString, bool> own;
-        for (const QString& k : s->allKeys()) {
-            const QString shared = sharedSpelling(k);
-            const bool isOwn = k == shared;
-            if (cache.values.contains(shared) && (own.value(shared) || !isOwn))
-                continue;
-            cache.values.insert(shared, s->value(k).toString());
-            own.insert(shared, isOwn);
-        }
-        cache.path = file;
-        cache.file = now;
-        cache.valid = exists;
-    }
-    return cache.values.value(keyPath(app, section, key), defaultValue);
+    return cache.current().value(keyPath(app, section, key), defaultValue);
 }
 
 void save(const QString& app, const QString& section, const QString& key, const QString& value)
@@ -173,7 +181,9 @@ void save(const QString& app, const QString& section, const QString& key, const 
 
 bool contains(const QString& app, const QString& section, const QString& key)
 {
-    return !spellingsOf(*store(), keyPath(app, section, key)).isEmpty();
+    ReadCache& cache = readCache();
+    const std::lock_guard held(cache.lock);
+    return cache.current().contains(keyPath(app, section, key));
 }
 
 void remove(const QString& app, const QString& section, const QString& key)
