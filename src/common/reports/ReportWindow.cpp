@@ -138,6 +138,8 @@ void ReportWindow::useReportFace()
     QFont face(pageFontFamily(QStringLiteral("Courier New")), m_text->font().pointSize());
     face.setStyleHint(QFont::Monospace);
     face.setFixedPitch(true);
+    // One advance for every character of a typewriter face: nothing for a shaper to arrange.
+    face.setStyleStrategy(QFont::PreferNoShaping);
     if (m_text->font() != face)
         m_text->setFont(face);
 }
