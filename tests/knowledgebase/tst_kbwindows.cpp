@@ -107,6 +107,13 @@ private:
     }
 
     // The article window over `id`, as the list opens it, with a counter of the list's refills.
+    // A "Manual" under "Heat" with `body`.
+    qint64 addManual(const QString& body)
+    {
+        addCategory(QStringLiteral("Heat"));
+        return addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+    }
+
     Form41* article(qint64 id, int* reloads, const QString& search = QString())
     {
         auto* f = qobject_cast<Form41*>(WindowRegistry::instance().load(QStringLiteral("Form41")));
@@ -344,8 +351,7 @@ private Q_SLOTS:
     void longArticle()
     {
         QFETCH(QString, body);
-        addCategory(QStringLiteral("Heat"));
-        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded, QStringLiteral("pumps and"));
         QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -482,8 +488,7 @@ private Q_SLOTS:
     void bodyReadInSlices()
     {
         QFETCH(QString, body);
-        addCategory(QStringLiteral("Heat"));
-        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded);
         QVERIFY(QTest::qWaitForWindowExposed(f));
@@ -552,8 +557,7 @@ private Q_SLOTS:
         for (int i = 0; second.size() < 6000; ++i)
             second += QStringLiteral("Line %1 of the valve notes. ").arg(i);
         const QString body = paragraph + QStringLiteral("\r\nA short one.\r\n") + second + QStringLiteral("The end.");
-        addCategory(QStringLiteral("Heat"));
-        const qint64 id = addArticle(QStringLiteral("Manual"), QStringLiteral("Heat"), body, QStringLiteral("2025-01-01"));
+        const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded);
         QVERIFY(QTest::qWaitForWindowExposed(f));
