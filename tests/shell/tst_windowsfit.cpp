@@ -834,7 +834,6 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
-    // The table above knows every window the program can register.
     // Where the screen is smaller than the main window's design, the window fits the screen, in a
     // scrolled area where its boxes cannot give up enough room.
     void mainWindowScrollsOnASmallScreen()
@@ -868,6 +867,7 @@ private Q_SLOTS:
         }
     }
 
+    // The table above knows every window the program can register.
     void everyWindowListed()
     {
         fx();

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QTest>
 
@@ -11,13 +11,16 @@
 inline void useOffscreenScreen(int width, int height)
 {
     const QString config = QDir::temp().filePath(QStringLiteral("tickwell-screen-%1x%2.json").arg(width).arg(height));
-    QFile file(config);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // Tests of one screen size run side by side: each file is written whole and then takes the
+    // name, so no test reads one half written.
+    QSaveFile file(config);
+    if (file.open(QIODevice::WriteOnly)) {
         file.write(QStringLiteral(R"({"screens": [{"name": "screen", "x": 0, "y": 0, "width": %1, "height": %2, "logicalDpi": 96}]})")
                        .arg(width)
                        .arg(height)
                        .toUtf8());
-    file.close();
+        file.commit();
+    }
     if (qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")))
         qputenv("QT_QPA_PLATFORM", ("offscreen:configfile=" + config).toLocal8Bit());
 }
