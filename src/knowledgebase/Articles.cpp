@@ -66,22 +66,33 @@ Statement searchStatement(Database& db, const QString& term, int column, int dir
             {pattern, pattern, pattern, QString::fromUtf8(QJsonDocument(dates).toJson(QJsonDocument::Compact))}};
 }
 
-std::optional<Article> load(Database& db, qint64 id)
+namespace {
+
+// The article's row, its body too when `withBody`. Straight from the engine's UTF-8: a body of
+// megabytes is read in a fraction of the time it takes as a value of the driver's.
+std::optional<Article> readRow(Database& db, qint64 id, bool withBody)
 {
-    const QString sql = QStringLiteral("SELECT ID, Subject, Category, Knowledge, AddDate FROM KnowledgeBase WHERE ID = ?");
-    // Straight from the engine's UTF-8: a body of megabytes is read in a fraction of the time it
-    // takes as a value of the driver's.
+    const QString sql = QStringLiteral("SELECT ID, Subject, Category, AddDate") + (withBody ? QStringLiteral(", Knowledge") : QString())
+                        + QStringLiteral(" FROM KnowledgeBase WHERE ID = ?");
     std::optional<Article> found;
     db.eachRawRow(sql, {id}, [&](const RawRow& row) {
         Article a;
         a.id = row.integer(0);
         a.subject = row.text(1);
         a.category = row.text(2);
-        a.knowledge = row.text(3);
-        a.added = QDate::fromString(row.text(4), Qt::ISODate);
+        a.added = QDate::fromString(row.text(3), Qt::ISODate);
+        if (withBody)
+            a.knowledge = row.text(4);
         found = std::move(a);
     });
     return found;
+}
+
+} // namespace
+
+std::optional<Article> load(Database& db, qint64 id)
+{
+    return readRow(db, id, true);
 }
 
 std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes)
@@ -94,17 +105,10 @@ std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes)
             return std::nullopt;
         return Opening{std::move(*whole), nullptr};
     }
-    std::optional<Opening> found;
-    db.eachRawRow(QStringLiteral("SELECT ID, Subject, Category, AddDate FROM KnowledgeBase WHERE ID = ?"), {id}, [&](const RawRow& row) {
-        Article a;
-        a.id = row.integer(0);
-        a.subject = row.text(1);
-        a.category = row.text(2);
-        a.added = QDate::fromString(row.text(3), Qt::ISODate);
-        found = Opening{std::move(a), nullptr};
-    });
-    if (!found)
+    std::optional<Article> fields = readRow(db, id, false);
+    if (!fields)
         return std::nullopt;
+    std::optional<Opening> found = Opening{std::move(*fields), nullptr};
     QString& text = found->article.knowledge;
     text.reserve(qsizetype(body->bytes()));
     body->readInto(text, body->bytes() > firstBytes ? firstBytes : body->bytes());

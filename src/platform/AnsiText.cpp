@@ -1,6 +1,6 @@
 #include "platform/AnsiText.h"
-#include "platform/Environment.h"
 
+#include "platform/Environment.h"
 #include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
@@ -300,13 +300,7 @@ AnsiTextWriter::~AnsiTextWriter()
 void AnsiTextWriter::append(QStringView text)
 {
     // One byte per UTF-16 unit at most; a surrogate pair becomes a single "?".
-    const std::size_t worst = std::size_t(text.size());
-    if (m_used + worst > m_buffer.size())
-        flushBuffer();
-    if (worst > m_buffer.size())
-        m_buffer.resize(worst);
-    char* out = encodeInto(text, m_buffer.data() + m_used, m_unheld);
-    m_used = std::size_t(out - m_buffer.data());
+    commit(encodeInto(text, room(std::size_t(text.size())), m_unheld));
 }
 
 void AnsiTextWriter::write(const QString& text)
@@ -338,12 +332,7 @@ char* AnsiTextWriter::room(std::size_t size)
 
 void AnsiTextWriter::writeBlanks(std::size_t count)
 {
-    if (m_used + count > m_buffer.size()) {
-        flushBuffer();
-        if (count > m_buffer.size())
-            m_buffer.resize(count);
-    }
-    std::memset(m_buffer.data() + m_used, ' ', count);
+    std::memset(room(count), ' ', count);
     m_used += count;
 }
 

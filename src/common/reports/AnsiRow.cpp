@@ -103,14 +103,17 @@ Kinds kindsOf(std::string_view u)
     const std::size_t n = u.size();
     std::uint64_t seen = 0;
     std::uint64_t special = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= n; i += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p + i, 8);
+    auto look = [&](std::uint64_t word) {
         seen |= word;
         // A byte below a blank, or a quote: exact as to whether there is one among the ASCII bytes.
         const std::uint64_t quotes = word ^ (Ones * '"');
         special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        look(word);
     }
     // The bytes left, as one word: a last one that overlaps the words before, or the short value
     // in two overlapping halves with blanks round it. A byte seen twice changes nothing.
@@ -127,9 +130,7 @@ Kinds kindsOf(std::string_view u)
             word = std::uint64_t(static_cast<unsigned char>(p[0])) | std::uint64_t(static_cast<unsigned char>(p[n / 2])) << 8
                  | std::uint64_t(static_cast<unsigned char>(p[n - 1])) << 16 | (Ones * ' ') << 24;
         }
-        seen |= word;
-        const std::uint64_t quotes = word ^ (Ones * '"');
-        special |= ((word - Ones * 0x20) & ~word) | ((quotes - Ones) & ~quotes);
+        look(word);
     }
     const bool ascii = (seen & Highs) == 0;
     return Kinds{ascii, ascii && (special & Highs) == 0};
