@@ -6,11 +6,13 @@
 //   - one auto-complete keystroke: the units beginning with the typed text, into the unit box;
 //     and the first keystroke, one character, which matches about a fifth of the units;
 //   - the duplicate check: from the Tab out of the unit box of a new order to the question about
-//     its outstanding orders, beside the library counting them; then from the Yes to the duplicate
-//     list shown and painted (the prior lists filled and de-duplicated, "dupe.vlm" written), beside
-//     the library reading the same two selections into a file it creates, whose goal is 1.5 times
-//     at both sizes; and, for where the time goes, the program's reads after the Yes alone (the
-//     unit's history and "dupe.vlm", no window).
+//     its outstanding orders, beside the library counting them; then from the Yes to the end of
+//     the duplicate list's first paint (the prior lists filled and de-duplicated, "dupe.vlm"
+//     written and shown), beside the same work done plainly: the library reading the same two
+//     selections into a file it creates, and a bare text window of the same size showing that
+//     file, to the end of its first paint; and the program's reads after the Yes alone (the
+//     unit's history and "dupe.vlm", no window) beside the library's reads alone. Both goals are
+//     1.5 times, at both sizes.
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
 // figures compare the table sizes alone; the duplicate check also runs for the unit of the newest
 // generated order, whose history grows with the table. "sqlite3 start" is the command-line tool
@@ -32,6 +34,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
+#include "common/printing/PageForm.h"
 #include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/UnitSearch.h"
@@ -41,10 +44,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFont>
 #include <QMap>
 #include <QProcess>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,6 +65,61 @@ using BenchTools::median;
 
 constexpr int Runs = 21;
 constexpr int Rounds = 7;   // processes of each size, alternated
+
+// Says when a window's first paint has ended: the end of the event in which it was drawn, its
+// boxes included, which are drawn within the same event.
+class PaintClock final : public QApplication
+{
+public:
+    using QApplication::QApplication;
+
+    void watch(const QString& windowName)
+    {
+        m_window = windowName;
+        m_paintedAt = -1;
+        m_paintDepth = 0;
+    }
+    qint64 paintedAt() const { return m_paintedAt; }   // BenchTools::monotonicNs(); -1 until painted
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        ++m_depth;
+        if (event->type() == QEvent::Paint && m_paintedAt < 0 && m_paintDepth == 0 && receiver->isWidgetType()
+            && static_cast<QWidget*>(receiver)->window()->objectName() == m_window)
+            m_paintDepth = m_depth;
+        const bool done = QApplication::notify(receiver, event);
+        // The paint's own event, or the one that asked for it (an expose, an update request).
+        if (m_paintDepth > 0 && m_depth <= qMax(1, m_paintDepth - 1)) {
+            m_paintedAt = BenchTools::monotonicNs();
+            m_paintDepth = 0;
+        }
+        --m_depth;
+        return done;
+    }
+
+    // Lets events run until the watched window has been painted.
+    qint64 waitForPaint()
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (m_paintedAt < 0 && waited.elapsed() < 5000)
+            QApplication::processEvents();
+        if (m_paintedAt < 0)
+            qFatal("%s was never painted", qPrintable(m_window));
+        return m_paintedAt;
+    }
+
+private:
+    QString m_window;
+    qint64 m_paintedAt = -1;
+    int m_depth = 0;
+    int m_paintDepth = 0;   // of the watched window's first paint event, while it is being drawn
+};
+
+PaintClock* paintClock()
+{
+    return static_cast<PaintClock*>(QCoreApplication::instance());
+}
 
 QString literalSql(const UnitStatement& s)
 {
@@ -221,6 +281,7 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     if (!QTest::qWaitForWindowActive(main))
         qFatal("the main window did not become active");
     double dedupeMs = 0;   // of the last run: the prior lists de-duplicated, outside the program
+    QSize listSize;        // of the program's list, for the bare window beside it
     auto dupeCheck = [&](const UnitFilter& f, int* outstanding, double* toList) {
         main->cmdNewWorkOrder_Click();
         if (!main->isAddMode())
@@ -231,28 +292,31 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         box->setFocus(Qt::MouseFocusReason);
         box->setEditText(f.unit);
         QApplication::processEvents();
-        QElapsedTimer t;
+        qint64 startedAt = -1;
         qint64 askedAt = -1;
         dialogs.clear();
         dialogs.letEventsRun(0, [&] {
             if (askedAt < 0)
-                askedAt = t.nsecsElapsed();
+                askedAt = BenchTools::monotonicNs();
             return true;
         });
         dialogs.answer(MsgAnswer::vbYes);
-        t.start();
+        paintClock()->watch(QStringLiteral("Form2"));
+        startedAt = BenchTools::monotonicNs();
         if (QApplication::focusWidget() != box && QApplication::focusWidget() != box->lineEdit())
             qFatal("the unit box has no focus (%s has, active window %s)",
                    QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing",
                    QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QApplication::processEvents();
-        const qint64 shownAt = t.nsecsElapsed();
         QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
         if (askedAt < 0 || !list || !list->isVisible() || !dialogs.unexpected().isEmpty())
             qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
+        const qint64 paintedAt = paintClock()->waitForPaint();
+        listSize = list->size();
+        // What comes after the list is on screen is not waited for, but it is let run.
+        QApplication::processEvents();
         *outstanding = DupeCheck::outstanding(db, f);
-        *toList = double(shownAt - askedAt) / 1e6;
+        *toList = double(paintedAt - askedAt) / 1e6;
         WindowRegistry::instance().unload(QStringLiteral("Form2"));
         main->focusSink();
         dialogs.letEventsRun(0);
@@ -265,21 +329,36 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
             removeDuplicatesKeepLast(items);
             dedupeMs = double(d.nsecsElapsed()) / 1e6;
         }
-        return double(askedAt) / 1e6;
+        return double(askedAt - startedAt) / 1e6;
     };
     QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList, dupeListRaw, newestListRaw;
     // What the list after Yes must read and write: every order of the unit for the prior lists,
-    // and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is.
+    // and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is; then,
+    // for the list shown, that file in a bare read-only text window of the list's size and face.
     const QString listFile = root.filePath(QStringLiteral("anchor.vlm"));
-    const auto listReads = [&](const UnitFilter& f) {
+    QFont listFace(pageFontFamily(QStringLiteral("Courier New")));
+    listFace.setStyleHint(QFont::Monospace);
+    const auto listReads = [&](const UnitFilter& f, double* shown) {
         const QStringList statements{literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))};
-        QFile::remove(listFile);
-        QElapsedTimer t;
-        t.start();
+        paintClock()->watch(QStringLiteral("anchorList"));
+        const qint64 startedAt = BenchTools::monotonicNs();
+        QFile::remove(listFile);   // the list before, as "dupe.vlm" is replaced
         timeSqlite(workMdb, listFile, statements);
-        return double(t.nsecsElapsed()) / 1e6;
+        const double reads = double(BenchTools::monotonicNs() - startedAt) / 1e6;
+        QFile written(listFile);
+        if (!written.open(QIODevice::ReadOnly))
+            qFatal("the library wrote no list");
+        QPlainTextEdit view;
+        view.setObjectName(QStringLiteral("anchorList"));
+        view.setReadOnly(true);
+        view.setFont(listFace);
+        view.setPlainText(QString::fromLatin1(written.readAll()));
+        view.resize(listSize);
+        view.show();
+        *shown = double(paintClock()->waitForPaint() - startedAt) / 1e6;
+        return reads;
     };
-    QList<double> dupeReads, newestReads;
+    QList<double> dupeReads, newestReads, dupeReadsRaw, newestReadsRaw;
     const auto programReads = [&](const UnitFilter& f) {
         const DupeCheck::Input input{f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat};
         QElapsedTimer t;
@@ -299,13 +378,16 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         dupeList << listMs;
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(filter))});
         dupeReads << programReads(filter);
-        dupeListRaw << listReads(filter);
+        double shownRaw = 0;
+        dupeReadsRaw << listReads(filter, &shownRaw);
+        dupeListRaw << shownRaw;
         newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
         newestList << listMs;
         newestDedupe << dedupeMs;
         newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
         newestReads << programReads(newestFilter);
-        newestListRaw << listReads(newestFilter);
+        newestReadsRaw << listReads(newestFilter, &shownRaw);
+        newestListRaw << shownRaw;
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
@@ -322,18 +404,20 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     for (const auto& [label, f] : figures)
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, f.ms / f.sqlite);
     std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(newestDedupe));
-    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes to the duplicate list shown", median(dupeList),
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes to the duplicate list painted", median(dupeList),
                 median(dupeListRaw), median(dupeList) / median(dupeListRaw), "  the same, newest unit", median(newestList),
                 median(newestListRaw), median(newestList) / median(newestListRaw));
-    std::printf("    %-34s %9.3f\n    %-34s %9.3f\n", "the program's reads alone", median(dupeReads), "the same, newest unit",
-                median(newestReads));
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "the reads after Yes alone", median(dupeReads),
+                median(dupeReadsRaw), median(dupeReads) / median(dupeReadsRaw), "  the same, newest unit", median(newestReads),
+                median(newestReadsRaw), median(newestReads) / median(newestReadsRaw));
     {
         // For the parent, which sets the sizes side by side.
         QFile f(figuresFile);
         if (f.open(QIODevice::WriteOnly))
-            f.write(QString::asprintf("%f %f %f %f %f %d %f %f %f %f %f %f\n", median(find), median(key), median(first), median(dupe),
-                                      median(newest), newestHistory, median(dupeList), median(newestList), median(dupeListRaw),
-                                      median(newestListRaw), median(dupeReads), median(newestReads))
+            f.write(QString::asprintf("%f %f %f %f %f %d %f %f %f %f %f %f %f %f\n", median(find), median(key), median(first),
+                                      median(dupe), median(newest), newestHistory, median(dupeList), median(newestList),
+                                      median(dupeListRaw), median(newestListRaw), median(dupeReads), median(newestReads),
+                                      median(dupeReadsRaw), median(newestReadsRaw))
                         .toLatin1());
     }
     const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
@@ -367,7 +451,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
     installSubsystems();
-    QApplication app(argc, argv);
+    PaintClock app(argc, argv);
     bool goalMet = true;
     if (argc == 5 && QByteArray(argv[1]) == "--size") {
         runSize(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), &goalMet, QString::fromLocal8Bit(argv[4]));
@@ -411,17 +495,18 @@ int main(int argc, char** argv)
     const QByteArray newest = QByteArray("duplicate check, unit of ") + QByteArray::number(int(at(100000, 5)))
                               + " orders / unit of 6 orders (2 outstanding)";
     BenchTools::printGoal(newest.constData(), at(100000, 4) / at(100000, 3), 1.2);
-    // From the Yes to the list shown against the same reads and file in process; the program's
-    // reads alone beside them show what the window adds.
-    std::printf("\nYes to the duplicate list shown, beside the SQLite library reading the same into a new file:\n");
+    // From the Yes to the list painted, beside the library's reads into a new file and a bare
+    // window showing it; and the reads after the Yes alone, beside the library's reads alone.
+    std::printf("\nYes to the duplicate list painted, beside the SQLite library reading the same into a new file shown in a bare"
+                " window;\nthe reads after Yes alone, beside the library's reads alone:\n");
     for (int count : {100, 100000}) {
         const QByteArray newestOf = QByteArray("unit of ") + QByteArray::number(int(at(count, 5)));
-        for (const auto& [program, anchorAt, shown, unitOf] :
-             {std::tuple{10, 8, 6, QByteArray("unit of 6")}, std::tuple{11, 9, 7, newestOf}}) {
-            const QByteArray what = QByteArray::number(count) + " orders, " + unitOf + " (" + QByteArray::number(at(count, shown), 'f', 2)
-                                    + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms; the reads alone "
-                                    + QByteArray::number(at(count, program), 'f', 2) + ")";
-            BenchTools::printGoal(what.constData(), at(count, shown) / at(count, anchorAt), 1.5);
+        using Row = std::tuple<QByteArray, int, int>;
+        for (const auto& [what, program, anchorAt] : {Row{"list painted, unit of 6", 6, 8}, Row{"list painted, " + newestOf, 7, 9},
+                                                      Row{"reads alone, unit of 6", 10, 12}, Row{"reads alone, " + newestOf, 11, 13}}) {
+            const QByteArray line = QByteArray::number(count) + " orders, " + what + " (" + QByteArray::number(at(count, program), 'f', 2)
+                                    + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms)";
+            BenchTools::printGoal(line.constData(), at(count, program) / at(count, anchorAt), 1.5);
         }
     }
     std::printf("\nevery plan an index search: %s\n", goalMet ? "yes" : "NO");

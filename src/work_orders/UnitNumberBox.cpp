@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTimer>
 
 namespace {
@@ -212,12 +213,11 @@ void UnitNumberBox::fncDupeCheck()
         failed(e);
         return;
     }
-    // The unit's history fills the lists and the file once the question is answered (or at once
-    // when there is none): a unit of a thousand orders is asked about as fast as a new one.
+    // The unit's history is read for the lists and the file once the question is answered (or at
+    // once when there is none): a unit of a thousand orders is asked about as fast as a new one.
     const auto readHistory = [&] {
         try {
             r.prior = DupeCheck::prior(m_main.conn, input.filter);
-            fillPriorLists(r.prior);
             DupeCheck::writeList(m_main.conn, input, r);
             return true;
         } catch (const VbError& e) {
@@ -226,7 +226,8 @@ void UnitNumberBox::fncDupeCheck()
         }
     };
     if (r.outstanding == 0) {
-        readHistory();
+        if (readHistory())
+            fillPriorLists(r.prior);
         return;
     }
     const QString unit = m_boxes.unit ? m_boxes.unit->currentText() : QString();
@@ -237,16 +238,24 @@ void UnitNumberBox::fncDupeCheck()
                                                  MsgIcon::Question, DupeCheck::questionTitle(r.outstanding, label, unit))
                       == MsgAnswer::vbYes;
     Widgets::WaitCursor reading;
-    if (!readHistory() || !view)
+    if (!readHistory())
         return;
-    if (r.outstanding == 0) {
-        // Completed on another computer while the question was up: the list would be empty.
-        reading.release();
-        Dialogs::instance().msgBox(DupeCheck::noneLeftText(label, unit), MsgButtons::OKOnly, MsgIcon::Information,
-                                   appTitle());
+    if (!view || r.outstanding == 0) {
+        fillPriorLists(r.prior);
+        if (view) {
+            // Completed on another computer while the question was up: the list would be empty.
+            reading.release();
+            Dialogs::instance().msgBox(DupeCheck::noneLeftText(label, unit), MsgButtons::OKOnly, MsgIcon::Information,
+                                       appTitle());
+        }
         return;
     }
-    Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
+    QWidget* list = Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
+    // The list asked for is drawn first; the lists of the boxes behind it fill a moment later.
+    Widgets::afterFirstPaint(list, [box = QPointer<UnitNumberBox>(this), prior = std::move(r.prior)] {
+        if (box)
+            box->fillPriorLists(prior);
+    });
 }
 
 void UnitNumberBox::fillPriorLists(const PriorInformation& prior)

@@ -98,8 +98,8 @@ private Q_SLOTS:
         QVERIFY(list && list->isVisible());
         QCOMPARE(list->windowTitle(), QStringLiteral("Complete list of ALL Outstanding Work Orders for Unit Number B-10"));
         QVERIFY(QFile::exists(Environment::tempFile(QStringLiteral("dupe.vlm"))));
-        // The names of all three orders, the last of equal ones kept.
-        QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
+        // The names of all three orders, the last of equal ones kept, once the list is drawn.
+        QTRY_COMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
         QVERIFY(visible("imgTenantCheck"));
         QCOMPARE(text("txtTenantName"), QString());
         QTest::mouseClick(w("imgTenantCheck"), Qt::LeftButton);

@@ -1,16 +1,15 @@
 #include "platform/ui/Printing.h"
 
 #include "platform/VbError.h"
+#include "platform/ui/Widgets.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QLibrary>
 #include <QPainter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
-#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
@@ -91,25 +90,6 @@ void loadPrintLibraries()
     }
 }
 
-// Loads the libraries once the window has painted, from the event loop: never on another
-// thread, where what they set up would belong to a thread that is not the program's.
-class AfterFirstPaint final : public QObject
-{
-public:
-    explicit AfterFirstPaint(QWidget* window) : QObject(window) { window->installEventFilter(this); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, QCoreApplication::instance(), loadPrintLibraries);
-            deleteLater();
-        }
-        return false;
-    }
-};
-
 } // namespace
 
 void preloadPrintSystem(QWidget* window)
@@ -118,7 +98,9 @@ void preloadPrintSystem(QWidget* window)
     if (started || !window)
         return;
     started = true;
-    new AfterFirstPaint(window);
+    // From the event loop: never on another thread, where what the libraries set up would belong
+    // to a thread that is not the program's.
+    Widgets::afterFirstPaint(window, loadPrintLibraries, Widgets::IfNeverPainted::Skip);
 }
 
 QStringList printerNames()

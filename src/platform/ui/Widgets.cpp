@@ -20,9 +20,11 @@
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Widgets {
 
@@ -63,6 +65,51 @@ void ArrowSpinner::setArrowsTakeFocus(bool take)
 {
     for (QToolButton* b : {m_up, m_down})
         b->setFocusPolicy(take ? Qt::TabFocus : Qt::NoFocus);
+}
+
+namespace {
+
+class FirstPaintJob final : public QObject
+{
+public:
+    FirstPaintJob(QWidget* window, std::function<void()> job, IfNeverPainted unpainted)
+        : QObject(window)
+        , m_job(std::move(job))
+        , m_unpainted(unpainted)
+    {
+        window->installEventFilter(this);
+    }
+    ~FirstPaintJob() override
+    {
+        if (m_job && m_unpainted == IfNeverPainted::RunAsItGoes)
+            m_job();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && m_job) {
+            watched->removeEventFilter(this);
+            // Posted: the paint under way ends first.
+            QTimer::singleShot(0, QCoreApplication::instance(), std::exchange(m_job, {}));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_job;
+    IfNeverPainted m_unpainted;
+};
+
+} // namespace
+
+void afterFirstPaint(QWidget* window, std::function<void()> job, IfNeverPainted unpainted)
+{
+    if (window)
+        new FirstPaintJob(window, std::move(job), unpainted);
+    else if (unpainted == IfNeverPainted::RunAsItGoes)
+        job();
 }
 
 WaitCursor::WaitCursor()

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -127,6 +129,12 @@ public:
 private:
     bool m_on = true;
 };
+
+// Runs `job` from the event loop once `window` has been drawn for the first time, so that what
+// the user asked for is on screen before work that can wait. A window that goes before it is
+// drawn runs the job as it goes, or never, as `unpainted` says.
+enum class IfNeverPainted { RunAsItGoes, Skip };
+void afterFirstPaint(QWidget* window, std::function<void()> job, IfNeverPainted unpainted = IfNeverPainted::RunAsItGoes);
 
 // Limits what is typed or pasted into `box` to `length` characters, while a text the program
 // writes there (a formatted amount, a stored name) is kept whole, as a plain maximum length would not.

@@ -1,6 +1,6 @@
 // The focus colour of entry boxes: on while the box holds the focus, the box's own colour back after.
 // and the caption a user reads, without its access-key marks; the typing limit and the wheel over
-// a drop-down.
+// a drop-down; work put off until a window is drawn.
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
@@ -114,6 +114,53 @@ private Q_SLOTS:
         other->setFocus();
         QTRY_COMPARE(tinted->palette().color(QPalette::Base), QColor(200, 220, 240));
         QCOMPARE(other->palette().color(QPalette::Base), system);   // not watched: never marked
+    }
+
+    // The job runs once, after the window's first paint has ended; a window that goes undrawn
+    // runs it as it goes, or drops it when told to.
+    void afterFirstPaint()
+    {
+        int paints = 0;
+        QList<int> ranAfter;   // the paints drawn when the job ran
+        {
+            QWidget window;
+            auto* box = new QLineEdit(&window);
+            struct Counter : QObject
+            {
+                int* n;
+                explicit Counter(int* count) : n(count) {}
+                bool eventFilter(QObject*, QEvent* e) override
+                {
+                    if (e->type() == QEvent::Paint)
+                        ++*n;
+                    return false;
+                }
+            } counter(&paints);
+            window.installEventFilter(&counter);
+            Widgets::afterFirstPaint(&window, [&] { ranAfter << paints; });
+            QCoreApplication::processEvents();
+            QVERIFY(ranAfter.isEmpty());   // not shown, not drawn
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QTRY_COMPARE(ranAfter.size(), 1);
+            QVERIFY(ranAfter.first() >= 1);
+            box->update();
+            window.repaint();
+            QCoreApplication::processEvents();
+            QCOMPARE(ranAfter.size(), 1);
+            window.removeEventFilter(&counter);
+        }
+        QCOMPARE(ranAfter.size(), 1);
+
+        int ran = 0;
+        {
+            QWidget undrawn;
+            Widgets::afterFirstPaint(&undrawn, [&] { ++ran; });
+            Widgets::afterFirstPaint(&undrawn, [&] { ran += 10; }, Widgets::IfNeverPainted::Skip);
+        }
+        QCOMPARE(ran, 1);
+        Widgets::afterFirstPaint(nullptr, [&] { ++ran; });
+        QCOMPARE(ran, 2);
     }
 };
 
