@@ -94,6 +94,7 @@ void Database::openConnection(const QString& path)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Unrecognized database format '%1': %2").arg(path, text));
     }
     check = QSqlQuery();
+    m_engine = engineOf(db);
     if (!registerFold(db)) {
         close();
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': the engine would not take the case fold.").arg(path));
@@ -131,6 +132,9 @@ void Database::close()
 {
     if (m_name.isEmpty())
         return;
+    // The engine does not close a connection with statements still prepared.
+    finalizeKept();
+    m_engine = nullptr;
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         db.close();
@@ -276,18 +280,18 @@ QString RawRow::text(int column) const
 
 void Database::eachRawRow(const QString& sql, const QVariantList& params, const std::function<void(const RawRow&)>& row)
 {
-    sqlite3* db = engineOf(handle());
+    sqlite3* db = m_engine;
     if (!db)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open on its own engine."));
     sqlite3_stmt* stmt = nullptr;
-    const QByteArray text = sql.toUtf8();
+    bool kept = false;
     auto failWith = [&](int code) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
-        sqlite3_finalize(stmt);
+        giveBack(stmt, kept);
         raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,
                      message + QStringLiteral(" [") + sql.left(120) + u']', code);
     };
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &stmt, nullptr);
+    int rc = takeStatement(db, sql.toUtf8(), &stmt, &kept);
     if (rc != SQLITE_OK)
         failWith(rc);
     for (int i = 0; i < params.size(); ++i) {
@@ -323,12 +327,63 @@ void Database::eachRawRow(const QString& sql, const QVariantList& params, const 
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
             row(view);
     } catch (...) {
-        sqlite3_finalize(stmt);
+        giveBack(stmt, kept);
         throw;
     }
     if (rc != SQLITE_DONE)
         failWith(rc);
-    sqlite3_finalize(stmt);
+    giveBack(stmt, kept);
+}
+
+int Database::takeStatement(sqlite3* engine, const QByteArray& sql, sqlite3_stmt** stmt, bool* kept)
+{
+    for (KeptStatement& k : m_kept) {
+        if (!k.inUse && k.sql == sql) {
+            k.inUse = true;
+            *stmt = k.stmt;
+            *kept = true;
+            return SQLITE_OK;
+        }
+    }
+    // One already running (a row's reader asking the same again) is left to its caller.
+    const bool keep = std::none_of(m_kept.begin(), m_kept.end(), [&](const KeptStatement& k) { return k.sql == sql; });
+    const int rc = sqlite3_prepare_v3(engine, sql.constData(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, stmt, nullptr);
+    if (rc != SQLITE_OK || !keep)
+        return rc;
+    if (m_kept.size() == KeptStatements) {
+        const auto idle = std::find_if(m_kept.begin(), m_kept.end(), [](const KeptStatement& k) { return !k.inUse; });
+        if (idle == m_kept.end())
+            return rc;   // every kept one is running: this one is finalized after its run
+        sqlite3_finalize(idle->stmt);
+        m_kept.erase(idle);
+    }
+    m_kept.push_back({sql, *stmt, true});
+    *kept = true;
+    return rc;
+}
+
+void Database::giveBack(sqlite3_stmt* stmt, bool kept)
+{
+    if (!stmt)
+        return;
+    if (!kept) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    // Reset, it holds no read of the file open between runs.
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    for (KeptStatement& k : m_kept) {
+        if (k.stmt == stmt)
+            k.inUse = false;
+    }
+}
+
+void Database::finalizeKept()
+{
+    for (const KeptStatement& k : m_kept)
+        sqlite3_finalize(k.stmt);
+    m_kept.clear();
 }
 
 QList<qint64> Database::integers(const QString& sql, const QVariantList& params)

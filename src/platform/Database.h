@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
+struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
 
@@ -168,6 +170,23 @@ private:
     void openConnection(const QString& path);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
+    // eachRawRow's statements, kept prepared for the next run of the same text: a look-up that
+    // runs at every order entered parsed its statements anew each time. Finalized before the
+    // connection closes.
+    struct KeptStatement
+    {
+        QByteArray sql;
+        sqlite3_stmt* stmt = nullptr;
+        bool inUse = false;
+    };
+    static constexpr std::size_t KeptStatements = 16;
+    // A statement of `sql` ready to bind, and whether it is a kept one; SQLite's code on failure.
+    int takeStatement(sqlite3* engine, const QByteArray& sql, sqlite3_stmt** stmt, bool* kept);
+    void giveBack(sqlite3_stmt* stmt, bool kept);
+    void finalizeKept();
+
+    std::vector<KeptStatement> m_kept;   // the oldest first
+    sqlite3* m_engine = nullptr;         // of the open connection
     QString m_name;
     QString m_path;
     quint64 m_device = 0, m_inode = 0;   // of the file opened

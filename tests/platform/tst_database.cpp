@@ -5,6 +5,8 @@
 #include "support/StartGate.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
@@ -142,6 +144,47 @@ private Q_SLOTS:
         QCOMPARE(seen, 2);
         db.exec(QStringLiteral("DROP TABLE Items"));
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'Items'")).toInt(), 0);
+    }
+
+    // A statement run again reads with its own values each time: after a run of itself, from
+    // within its own rows, after more statements than are kept, and after the table changed.
+    // Closing then gives the file back: no prepared statement holds it open.
+    void rawStatementsRunAgain()
+    {
+        Database db;
+        db.create(m_path, Steps);
+        fill(db, 5);
+        const QString sql = QStringLiteral("SELECT Num FROM Items WHERE Num >= ? ORDER BY Num");
+        const auto from = [&](const QVariant& first) {
+            QList<qint64> nums;
+            db.eachRawRow(sql, {first}, [&](const RawRow& row) { nums << row.integer(0); });
+            return nums;
+        };
+        QCOMPARE(from(4), (QList<qint64>{4, 5}));
+        QCOMPARE(from(2), (QList<qint64>{2, 3, 4, 5}));
+        QCOMPARE(from(QVariant()), QList<qint64>{});   // NULL matches nothing: no value left from before
+        QList<qint64> inner;
+        db.eachRawRow(sql, {5}, [&](const RawRow&) { inner = from(3); });
+        QCOMPARE(inner, (QList<qint64>{3, 4, 5}));
+        for (int i = 0; i < 40; ++i) {
+            qint64 sum = 0;
+            db.eachRawRow(QStringLiteral("SELECT Num + %1 FROM Items WHERE Num = ?").arg(i), {1}, [&](const RawRow& row) { sum = row.integer(0); });
+            QCOMPARE(sum, qint64(i + 1));
+        }
+        QCOMPARE(from(1).size(), 5);
+        const QString whole = QStringLiteral("SELECT * FROM Items WHERE Num = 1");
+        int columns = 0;
+        db.eachRawRow(whole, {}, [&](const RawRow& row) { columns = row.count(); });
+        db.exec(QStringLiteral("ALTER TABLE Items ADD COLUMN Extra TEXT"));
+        int columnsAfter = 0;
+        db.eachRawRow(whole, {}, [&](const RawRow& row) { columnsAfter = row.count(); });
+        QCOMPARE(columnsAfter, columns + 1);
+
+        db.close();
+        const QString file = QFileInfo(m_path).canonicalFilePath();
+        const QDir fds(QStringLiteral("/proc/self/fd"));
+        for (const QFileInfo& fd : fds.entryInfoList(QDir::Files | QDir::System | QDir::NoDotAndDotDot))
+            QVERIFY2(fd.symLinkTarget() != file, "the closed database is still open");
     }
 
     // A long text read in slices gives what it gives read whole, whatever the slices cut: a
