@@ -9,8 +9,9 @@
 //     its outstanding orders, beside the library counting them; then from the Yes to the end of
 //     the duplicate list's first paint (the prior lists filled and de-duplicated, "dupe.vlm"
 //     written and shown), beside the same work done plainly: the library reading the same two
-//     selections into a file it creates, and a bare text window of the same size showing that
-//     file, to the end of its first paint; and the program's reads after the Yes alone (the
+//     selections into a file it creates, and a bare text window of the list's size and face
+//     showing the same text read from a file, to the end of its first paint (the window's
+//     buttons are the program's own); and the program's reads after the Yes alone (the
 //     unit's history and "dupe.vlm", no window) beside the library's reads alone. Both goals are
 //     1.5 times, at both sizes.
 // The three run for one unit with the same six orders (two outstanding) at both sizes, so that the
@@ -34,7 +35,6 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
-#include "common/printing/PageForm.h"
 #include "work_orders/Form2.h"
 #include "work_orders/DupeCheck.h"
 #include "work_orders/UnitSearch.h"
@@ -281,7 +281,11 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     if (!QTest::qWaitForWindowActive(main))
         qFatal("the main window did not become active");
     double dedupeMs = 0;   // of the last run: the prior lists de-duplicated, outside the program
-    QSize listSize;        // of the program's list, for the bare window beside it
+    // Of the program's list, for the bare window beside it: its size, its text's face, and a copy
+    // of its text.
+    QSize listSize;
+    QFont listFace;
+    const auto shownList = [&](const UnitFilter& f) { return root.filePath(QStringLiteral("shown-") + f.unit + QStringLiteral(".vlm")); };
     auto dupeCheck = [&](const UnitFilter& f, int* outstanding, double* toList) {
         main->cmdNewWorkOrder_Click();
         if (!main->isAddMode())
@@ -313,6 +317,9 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
             qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
         const qint64 paintedAt = paintClock()->waitForPaint();
         listSize = list->size();
+        listFace = static_cast<Form2*>(list)->textBox()->font();
+        QFile::remove(shownList(f));
+        QFile::copy(Environment::tempFile(QStringLiteral("dupe.vlm")), shownList(f));
         // What comes after the list is on screen is not waited for, but it is let run.
         QApplication::processEvents();
         *outstanding = DupeCheck::outstanding(db, f);
@@ -334,10 +341,9 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList, dupeListRaw, newestListRaw;
     // What the list after Yes must read and write: every order of the unit for the prior lists,
     // and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is; then,
-    // for the list shown, that file in a bare read-only text window of the list's size and face.
+    // for the list shown, the text the user sees (a copy of the program's list) read from a file
+    // into a bare read-only text window of the list's size and face.
     const QString listFile = root.filePath(QStringLiteral("anchor.vlm"));
-    QFont listFace(pageFontFamily(QStringLiteral("Courier New")));
-    listFace.setStyleHint(QFont::Monospace);
     const auto listReads = [&](const UnitFilter& f, double* shown) {
         const QStringList statements{literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))};
         paintClock()->watch(QStringLiteral("anchorList"));
@@ -345,9 +351,9 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         QFile::remove(listFile);   // the list before, as "dupe.vlm" is replaced
         timeSqlite(workMdb, listFile, statements);
         const double reads = double(BenchTools::monotonicNs() - startedAt) / 1e6;
-        QFile written(listFile);
+        QFile written(shownList(f));
         if (!written.open(QIODevice::ReadOnly))
-            qFatal("the library wrote no list");
+            qFatal("no list was shown for %s", qPrintable(f.unit));
         QPlainTextEdit view;
         view.setObjectName(QStringLiteral("anchorList"));
         view.setReadOnly(true);

@@ -168,7 +168,8 @@ private Q_SLOTS:
         QCOMPARE(inner, (QList<qint64>{3, 4, 5}));
         for (int i = 0; i < 40; ++i) {
             qint64 sum = 0;
-            db.eachRawRow(QStringLiteral("SELECT Num + %1 FROM Items WHERE Num = ?").arg(i), {1}, [&](const RawRow& row) { sum = row.integer(0); });
+            db.eachRawRow(QStringLiteral("SELECT Num + %1 FROM Items WHERE Num = ?").arg(i), {1},
+                          [&](const RawRow& row) { sum = row.integer(0); });
             QCOMPARE(sum, qint64(i + 1));
         }
         QCOMPARE(from(1).size(), 5);

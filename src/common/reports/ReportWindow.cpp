@@ -48,13 +48,12 @@ ReportWindow::ReportWindow(const Design& design, QWidget* parent)
         exportButton->hide();
     }
 
-    Label1 = new QLabel(QStringLiteral("Double click the Work Order Number to view record in Edit Mode."), this);
+    Label1 = new Widgets::WrappingLabel(QStringLiteral("Double click the Work Order Number to view record in Edit Mode."), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setToolTip(QStringLiteral("TIP: Double click the Work Order Number to view record in Edit Mode."));
     QFont bold = Label1->font();
     bold.setBold(true);
     Label1->setFont(bold);
-    Label1->setWordWrap(true);
 
     cmdFindText = new QPushButton(QStringLiteral("&Find"), this);
     cmdFindText->setObjectName(QStringLiteral("cmdFindText"));

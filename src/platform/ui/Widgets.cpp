@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHash>
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStyle>
@@ -159,6 +160,47 @@ QString shownCaption(const QString& caption)
         out += caption.at(i);
     }
     return out;
+}
+
+WrappingLabel::WrappingLabel(const QString& text, QWidget* parent)
+    : QLabel(text, parent)
+{
+    setWordWrap(true);
+}
+
+QSize WrappingLabel::kept(int what, const std::function<QSize()>& work) const
+{
+    static QHash<QString, QSize> sizes;
+    // Everything the label's own answer depends on.
+    const QMargins m = contentsMargins();
+    const QString key = QString::number(what) + u'|' + font().key() + u'|'
+                        + QString::asprintf("%d %d %d %d %d %d %d %d %d %d", logicalDpiX(), logicalDpiY(), margin(), indent(),
+                                            int(alignment()), int(textFormat()), frameWidth(), m.left() + m.right(), m.top() + m.bottom(),
+                                            int(wordWrap()))
+                        + u'|' + text();
+    const auto found = sizes.constFind(key);
+    if (found != sizes.cend())
+        return *found;
+    if (sizes.size() >= 512)
+        sizes.clear();
+    const QSize size = work();
+    sizes.insert(key, size);
+    return size;
+}
+
+QSize WrappingLabel::sizeHint() const
+{
+    return kept(-1, [this] { return QLabel::sizeHint(); });
+}
+
+QSize WrappingLabel::minimumSizeHint() const
+{
+    return kept(-2, [this] { return QLabel::minimumSizeHint(); });
+}
+
+int WrappingLabel::heightForWidth(int width) const
+{
+    return kept(width >= 0 ? width : -3, [this, width] { return QSize(0, QLabel::heightForWidth(width)); }).height();
 }
 
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
@@ -488,12 +530,40 @@ QSpacerItem* titleSpace(const QWidget* window)
     return new QSpacerItem(titleWidth(window), 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
 }
 
+namespace {
+
+// The one palette kept for these colours, every role of it set. The style keeps what it drew of
+// a button under its palette's key: a palette made anew for each window is a new key, and every
+// new window's buttons were drawn again from nothing. A palette with every role set is taken by
+// a widget as it is, so each window of these colours hands the style the same key.
+QPalette keptPalette(QPalette wanted)
+{
+    static QList<QPalette> kept;
+    for (const QPalette& p : std::as_const(kept)) {
+        if (p == wanted)
+            return p;
+    }
+    for (int group = 0; group < QPalette::NColorGroups; ++group) {
+        for (int role = 0; role < QPalette::NColorRoles; ++role) {
+            const auto g = QPalette::ColorGroup(group);
+            const auto r = QPalette::ColorRole(role);
+            wanted.setBrush(g, r, wanted.brush(g, r));
+        }
+    }
+    if (kept.size() >= 64)
+        kept.clear();
+    kept.append(wanted);
+    return wanted;
+}
+
+} // namespace
+
 void paintBackground(QWidget* window, long colour, const QList<QWidget*>& controls)
 {
     const QColor c = Vb::colorFromNumber(quint32(colour));
     QPalette p = window->palette();
     p.setColor(QPalette::Window, c);
-    window->setPalette(p);
+    window->setPalette(keptPalette(p));
     window->setAutoFillBackground(true);
     for (QWidget* w : controls) {
         if (!w)
@@ -501,7 +571,7 @@ void paintBackground(QWidget* window, long colour, const QList<QWidget*>& contro
         QPalette wp = w->palette();
         wp.setColor(QPalette::Window, c);
         wp.setColor(QPalette::Button, c);
-        w->setPalette(wp);
+        w->setPalette(keptPalette(wp));
     }
 }
 

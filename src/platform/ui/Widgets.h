@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QLabel>
 #include <QString>
 #include <QWidget>
 
@@ -14,7 +15,6 @@ class QSpacerItem;
 class QToolButton;
 
 // The small pieces every window builds its controls from.
-class QLabel;
 class QPushButton;
 
 namespace Widgets {
@@ -63,6 +63,22 @@ void tabOrder(const QList<QWidget*>& chain);
 // A caption as it reads on screen, without its access-key marks: "&Unit" reads "Unit", "A && B"
 // reads "A & B".
 QString shownCaption(const QString& caption);
+
+// A word-wrapped label whose sizes for its text and font are worked out once in a run, not again
+// in every window that shows them: a new window's layout asks for them several times, and each
+// answer lays the text out anew.
+class WrappingLabel final : public QLabel
+{
+public:
+    WrappingLabel(const QString& text, QWidget* parent);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    int heightForWidth(int width) const override;
+
+private:
+    QSize kept(int what, const std::function<QSize()>& work) const;
+};
 
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);

@@ -1,13 +1,16 @@
 // The focus colour of entry boxes: on while the box holds the focus, the box's own colour back after.
 // and the caption a user reads, without its access-key marks; the typing limit and the wheel over
-// a drop-down; work put off until a window is drawn.
+// a drop-down; work put off until a window is drawn; the background colour and the wrapped
+// label's sizes, the same in every window.
 #include "platform/ui/Widgets.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QWheelEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -114,6 +117,53 @@ private Q_SLOTS:
         other->setFocus();
         QTRY_COMPARE(tinted->palette().color(QPalette::Base), QColor(200, 220, 240));
         QCOMPARE(other->palette().color(QPalette::Base), system);   // not watched: never marked
+    }
+
+    // Windows of one colour hand the style one palette for their buttons, so that what it drew
+    // for one serves the next; the colours are the ones asked for, and another colour is another.
+    void paintBackgroundSharesItsPalette()
+    {
+        const auto painted = [](long colour) {
+            auto* window = new QWidget;
+            auto* button = new QPushButton(QStringLiteral("Print"), window);
+            Widgets::paintBackground(window, colour, {button});
+            return std::pair{window, button};
+        };
+        const auto [first, firstButton] = painted(0xC0E0FF);
+        const auto [second, secondButton] = painted(0xC0E0FF);
+        const auto [other, otherButton] = painted(0x00FF00);
+        QCOMPARE(firstButton->palette().cacheKey(), secondButton->palette().cacheKey());
+        QVERIFY(otherButton->palette().cacheKey() != firstButton->palette().cacheKey());
+        QCOMPARE(secondButton->palette().color(QPalette::Button), QColor(0xFF, 0xE0, 0xC0));   // &H00BBGGRR
+        QCOMPARE(second->palette().color(QPalette::Window), QColor(0xFF, 0xE0, 0xC0));
+        QCOMPARE(otherButton->palette().color(QPalette::Window), QColor(0, 0xFF, 0));
+        QCOMPARE(secondButton->palette().color(QPalette::ButtonText), QPushButton().palette().color(QPalette::ButtonText));
+        delete first;
+        delete second;
+        delete other;
+    }
+
+    // A wrapped label answers for its size as a plain one does, at any width, for each text.
+    void wrappingLabelSizes()
+    {
+        const QString texts[] = {QStringLiteral("Double click the Work Order Number to view record in Edit Mode."),
+                                 QStringLiteral("Short")};
+        for (const QString& text : texts) {
+            for (int round = 0; round < 2; ++round) {   // the second from what was kept
+                QLabel plain(text);
+                plain.setWordWrap(true);
+                Widgets::WrappingLabel wrapping(text, nullptr);
+                QCOMPARE(wrapping.sizeHint(), plain.sizeHint());
+                QCOMPARE(wrapping.minimumSizeHint(), plain.minimumSizeHint());
+                for (int width : {40, 120, 400, 2000})
+                    QCOMPARE(wrapping.heightForWidth(width), plain.heightForWidth(width));
+                QFont bold = wrapping.font();
+                bold.setBold(true);
+                wrapping.setFont(bold);
+                plain.setFont(bold);
+                QCOMPARE(wrapping.heightForWidth(120), plain.heightForWidth(120));
+            }
+        }
     }
 
     // The job runs once, after the window's first paint has ended; a window that goes undrawn
