@@ -379,21 +379,27 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
     int newestOutstanding = 0;
     const UnitFilter newestFilter{newestUnit};
     for (int run = 0; run < Runs; ++run) {
+        // The program's reads and the library's take turns at going first, so that neither
+        // always finds what the other left warm.
+        const auto readsSideBySide = [&](const UnitFilter& f, QList<double>& program, QList<double>& raw, QList<double>& shown) {
+            double shownMs = 0;
+            if (run % 2 == 0)
+                program << programReads(f);
+            raw << listReads(f, &shownMs);
+            if (run % 2 == 1)
+                program << programReads(f);
+            shown << shownMs;
+        };
         double listMs = 0;
         dupe << dupeCheck(filter, &outstanding, &listMs);
         dupeList << listMs;
         dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(filter))});
-        dupeReads << programReads(filter);
-        double shownRaw = 0;
-        dupeReadsRaw << listReads(filter, &shownRaw);
-        dupeListRaw << shownRaw;
+        readsSideBySide(filter, dupeReads, dupeReadsRaw, dupeListRaw);
         newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
         newestList << listMs;
         newestDedupe << dedupeMs;
         newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
-        newestReads << programReads(newestFilter);
-        newestReadsRaw << listReads(newestFilter, &shownRaw);
-        newestListRaw << shownRaw;
+        readsSideBySide(newestFilter, newestReads, newestReadsRaw, newestListRaw);
     }
 
     std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
