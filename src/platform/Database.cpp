@@ -347,7 +347,9 @@ int Database::takeStatement(sqlite3* engine, const QByteArray& sql, sqlite3_stmt
     }
     // One already running (a row's reader asking the same again) is left to its caller.
     const bool keep = std::none_of(m_kept.begin(), m_kept.end(), [&](const KeptStatement& k) { return k.sql == sql; });
-    const int rc = sqlite3_prepare_v3(engine, sql.constData(), int(sql.size()), keep ? SQLITE_PREPARE_PERSISTENT : 0, stmt, nullptr);
+    // Not marked persistent: that hint takes a statement out of the connection's quick memory,
+    // and the all-orders report measured no faster for it.
+    const int rc = sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), stmt, nullptr);
     if (rc != SQLITE_OK || !keep)
         return rc;
     if (m_kept.size() == KeptStatements) {
