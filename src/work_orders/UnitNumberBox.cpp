@@ -218,9 +218,15 @@ void UnitNumberBox::fncDupeCheck()
     const auto readHistory = [&] {
         try {
             r.prior = DupeCheck::prior(m_main.conn, input.filter);
+        } catch (const VbError& e) {
+            failed(e);
+            return false;
+        }
+        try {
             DupeCheck::writeList(m_main.conn, input, r);
             return true;
         } catch (const VbError& e) {
+            fillPriorLists(r.prior);   // what was read still fills the lists
             failed(e);
             return false;
         }

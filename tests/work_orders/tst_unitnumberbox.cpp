@@ -12,6 +12,7 @@
 #include "common/reports/ReportTextView.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
@@ -233,6 +234,23 @@ private Q_SLOTS:
         QVERIFY(!written.contains("Work Order # 3 "));
         QVERIFY(written.endsWith("Total Number Of Records: (2)\r\n"));
         QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
+    }
+
+    // The list's file cannot be written: said, no list, and the lists of the boxes are filled
+    // all the same from what was read.
+    void listThatCannotBeWritten()
+    {
+        QVERIFY(startNewOrder());
+        QVERIFY(QDir().mkpath(Environment::tempFile(QStringLiteral("dupe.vlm"))));   // a folder in its place
+        typeUnit(QStringLiteral("B-10"));
+        dialogs().answer(MsgAnswer::vbYes);
+        main()->focusSink();
+        QCOMPARE(dialogs().texts().size(), 2);
+        QVERIFY2(dialogs().lastText().startsWith(QLatin1String("The earlier work orders of Unit Number (B-10) could not be checked. ")),
+                 qPrintable(dialogs().lastText()));
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form2")));
+        QCOMPARE(items(w<QComboBox>("txtTenantName")), (QStringList{"OLD TENANT", "ann lee"}));
+        QVERIFY(QDir().rmdir(Environment::tempFile(QStringLiteral("dupe.vlm"))));
     }
 
     void noOutstandingOrder()
