@@ -263,7 +263,8 @@ int setAsideAndCreate(const QString& path, const QByteArray& native)
 
 AnsiTextWriter::AnsiTextWriter(const QString& path)
     : m_path(path)
-    , m_buffer(BufferSize)
+    , m_buffer(std::make_unique_for_overwrite<char[]>(BufferSize))
+    , m_capacity(BufferSize)
 {
     const QByteArray native = QFile::encodeName(path);
     // No O_TRUNC yet: whatever stands under the name is looked at before anything is cut.
@@ -322,12 +323,14 @@ void AnsiTextWriter::writeBytesPast(const char* bytes, std::size_t size)
 
 char* AnsiTextWriter::room(std::size_t size)
 {
-    if (m_used + size > m_buffer.size()) {
+    if (m_used + size > m_capacity) {
         flushBuffer();
-        if (size > m_buffer.size())
-            m_buffer.resize(size);
+        if (size > m_capacity) {
+            m_buffer = std::make_unique_for_overwrite<char[]>(size);
+            m_capacity = size;
+        }
     }
-    return m_buffer.data() + m_used;
+    return m_buffer.get() + m_used;
 }
 
 void AnsiTextWriter::writeBlanks(std::size_t count)
@@ -352,7 +355,7 @@ void AnsiTextWriter::flushBuffer()
     if (m_fd < 0)
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: it is closed").arg(m_path));
     for (std::size_t done = 0; done < m_used;) {
-        const ssize_t n = ::write(m_fd, m_buffer.data() + done, m_used - done);
+        const ssize_t n = ::write(m_fd, m_buffer.get() + done, m_used - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
@@ -360,7 +363,7 @@ void AnsiTextWriter::flushBuffer()
         done += std::size_t(n);
     }
     if (m_copy)
-        m_copy(m_buffer.data(), m_used);
+        m_copy(m_buffer.get(), m_used);
     m_used = 0;
 }
 

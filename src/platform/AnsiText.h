@@ -7,7 +7,7 @@
 
 #include <cstring>
 #include <functional>
-#include <vector>
+#include <memory>
 
 // Text files as the program's other tools read them: Windows-1252, CRLF line ends. A character
 // the encoding has no byte for is written as "?", as the system's own converters do; once a file
@@ -60,16 +60,16 @@ public:
     void writeBytes(const char* bytes, std::size_t size)
     {
         // Inline: a report hands over a dozen short runs a record.
-        if (size > m_buffer.size() - m_used)
+        if (size > m_capacity - m_used)
             return writeBytesPast(bytes, size);
-        std::memcpy(m_buffer.data() + m_used, bytes, size);
+        std::memcpy(m_buffer.get() + m_used, bytes, size);
         m_used += size;
     }
     void writeBlanks(std::size_t count);
     // Room for `size` more bytes, to be written straight into place; commit() takes them up to
     // `end`. Nothing else may be written in between.
     char* room(std::size_t size);
-    void commit(const char* end) { m_used = std::size_t(end - m_buffer.data()); }
+    void commit(const char* end) { m_used = std::size_t(end - m_buffer.get()); }
     // Characters that became "?" before they reached writeBytes, for the notice at close.
     void countUnheld(qsizetype count) { m_unheld += count; }
     // Every byte is also handed to `copy` as it goes to the file.
@@ -87,7 +87,10 @@ private:
     int m_fd = -1;
     quint64 m_device = 0;   // of the file it opened
     quint64 m_inode = 0;
-    std::vector<char> m_buffer;   // keeps its capacity between flushes
+    // Kept between flushes, and not cleared when made: a short list touches only its start, where
+    // clearing all of it was a third of writing one.
+    std::unique_ptr<char[]> m_buffer;
+    std::size_t m_capacity = 0;
     std::size_t m_used = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
