@@ -337,20 +337,23 @@ void Database::eachRawRow(const QString& sql, const QVariantList& params, const 
 
 int Database::takeStatement(sqlite3* engine, const QByteArray& sql, sqlite3_stmt** stmt, bool* kept)
 {
+    bool running = false;   // a row's reader asking for the same again: a fresh one, not kept
     for (KeptStatement& k : m_kept) {
-        if (!k.inUse && k.sql == sql) {
-            k.inUse = true;
-            *stmt = k.stmt;
-            *kept = true;
-            return SQLITE_OK;
+        if (k.sql != sql)
+            continue;
+        if (k.inUse) {
+            running = true;
+            continue;
         }
+        k.inUse = true;
+        *stmt = k.stmt;
+        *kept = true;
+        return SQLITE_OK;
     }
-    // One already running (a row's reader asking the same again) is left to its caller.
-    const bool keep = std::none_of(m_kept.begin(), m_kept.end(), [&](const KeptStatement& k) { return k.sql == sql; });
     // Not marked persistent: that hint takes a statement out of the connection's quick memory,
     // and the all-orders report measured no faster for it.
     const int rc = sqlite3_prepare_v2(engine, sql.constData(), int(sql.size()), stmt, nullptr);
-    if (rc != SQLITE_OK || !keep)
+    if (rc != SQLITE_OK || running)
         return rc;
     if (m_kept.size() == KeptStatements) {
         const auto idle = std::find_if(m_kept.begin(), m_kept.end(), [](const KeptStatement& k) { return !k.inUse; });
