@@ -1,15 +1,15 @@
 #include "platform/Settings.h"
 
+#include "platform/FileStamp.h"
+
 #include <QDir>
-#include <QFile>
 #include <QHash>
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <sys/stat.h>
-
 #include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -67,28 +67,19 @@ struct ReadCache
 {
     std::mutex lock;   // Settings may be read from any thread
     QString path;
-    bool valid = false;
-    struct stat file = {};
+    std::optional<FileStamp> file;   // of the file they came from; nothing until read
     QHash<QString, QString> values;   // by shared spelling
 
     // The values by shared spelling, read again when the file is not the one they came from;
     // the lock held.
     const QHash<QString, QString>& current();
-
-    static bool same(const struct stat& a, const struct stat& b)
-    {
-        return a.st_ino == b.st_ino && a.st_dev == b.st_dev && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-               && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec
-               && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
-    }
 };
 
 const QHash<QString, QString>& ReadCache::current()
 {
     const QString name = Settings::filePath();
-    struct stat now = {};
-    const bool exists = ::stat(QFile::encodeName(name).constData(), &now) == 0;
-    if (valid && path == name && exists && same(file, now))
+    const std::optional<FileStamp> now = FileStamp::of(name);
+    if (file && path == name && now == file)
         return values;
     values.clear();
     const auto s = std::make_unique<QSettings>(name, QSettings::IniFormat);
@@ -105,7 +96,6 @@ const QHash<QString, QString>& ReadCache::current()
     }
     path = name;
     file = now;
-    valid = exists;
     return values;
 }
 
@@ -119,7 +109,7 @@ void forgetReads()
 {
     ReadCache& cache = readCache();
     const std::lock_guard held(cache.lock);
-    cache.valid = false;
+    cache.file.reset();
 }
 
 std::unique_ptr<QSettings> store()

@@ -3,11 +3,9 @@
 #include "platform/AnsiText.h"
 #include "platform/VbError.h"
 
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
-#include <sys/stat.h>
 
 namespace {
 
@@ -202,21 +200,13 @@ PickList::PickList(QString path)
 {
 }
 
-PickList::Stamp PickList::stampOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return Stamp{};
-    return Stamp{quint64(st.st_ino), qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 void PickList::load()
 {
-    const Stamp before = stampOf(m_path);
+    const std::optional<FileStamp> before = FileStamp::of(m_path);
     m_entries = PickListFile::read(m_path);
     m_known = sortNoCase(m_entries);
     // Changed while it was read: the next save reads it again.
-    m_stamp = stampOf(m_path) == before ? before : Stamp{};
+    m_stamp = FileStamp::of(m_path) == before ? before : std::nullopt;
 }
 
 int PickList::insertSorted(const QString& entry)
@@ -250,8 +240,8 @@ void PickList::save()
 {
     // A file that cannot be read now tells nothing about the others' changes: this list is
     // written as it stands rather than read as "everything was deleted".
-    const Stamp now = stampOf(m_path);
-    const bool unchanged = now.size >= 0 && now == m_stamp;
+    const std::optional<FileStamp> now = FileStamp::of(m_path);
+    const bool unchanged = now && now == m_stamp;
     if (unchanged) {
         m_known = dropDuplicates(m_entries);
     } else if (const std::optional<QStringList> onDisk = PickListFile::tryRead(m_path)) {
@@ -285,5 +275,5 @@ void PickList::save()
         m_known = dropDuplicates(m_entries);
     }
     PickListFile::write(m_path, m_entries);
-    m_stamp = stampOf(m_path);
+    m_stamp = FileStamp::of(m_path);
 }

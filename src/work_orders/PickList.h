@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -57,12 +59,5 @@ private:
     QSet<QString> m_known;   // the case-folded entries of the file when this list last read or wrote it
     // That file as it stood then (inode, size, change time): when it still stands so, nobody
     // else has changed it and the save need not read it again.
-    struct Stamp {
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 mtimeNs = 0;
-        bool operator==(const Stamp&) const = default;
-    };
-    static Stamp stampOf(const QString& path);
-    Stamp m_stamp;
+    std::optional<FileStamp> m_stamp;   // of the file as last read or written; nothing when unknown
 };

@@ -268,7 +268,7 @@ ReportOutput ReportFile::close()
         }
         m_out.copyTo({});
         if (m_feed) {
-            m_feed->written = ReportText::stampOf(m_path);
+            m_feed->written = FileStamp::of(m_path);
             m_feed->state = ReportText::Feed::State::Ended;
             beingWritten().remove(m_path);
         }

@@ -9,7 +9,6 @@
 #include <optional>
 
 #include <sys/mman.h>
-#include <sys/stat.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -216,15 +215,6 @@ void ReportText::Buffer::reset()
     m_size = m_capacity = 0;
 }
 
-std::optional<ReportText::FileStamp> ReportText::stampOf(const QString& path)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
-        return std::nullopt;
-    return FileStamp{quint64(st.st_dev), quint64(st.st_ino), qint64(st.st_size),
-                     qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
-}
-
 bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)
 {
     m_feed.reset();
@@ -233,7 +223,7 @@ bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)
     const bool usable = kept
         && (kept->state == Feed::State::Writing
             || (kept->state == Feed::State::Ended && kept->written && kept->written->size == kept->bytes.size()
-                && stampOf(path) == kept->written));
+                && FileStamp::of(path) == kept->written));
     if (usable) {
         // Nothing to read back, only the index to build; of a report still being written what it
         // holds so far now, the rest at each loadMore().

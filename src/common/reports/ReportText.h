@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/FileStamp.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QString>
@@ -50,17 +52,6 @@ public:
         void* m_map = nullptr;   // a mapping of its own, m_data within it
         size_t m_mapSize = 0;
     };
-
-    // What tells one written file from another under the same name.
-    struct FileStamp
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0;
-        bool operator==(const FileStamp&) const = default;
-    };
-    static std::optional<FileStamp> stampOf(const QString& path);
 
     // The bytes a writer keeps of its report for the viewer (ReportFile::keepForViewer), handed
     // to open() instead of the file being read back. The writer appends and, when it is done,

@@ -402,12 +402,14 @@ void centreOnScreen(QWidget* window, Sizing sizing)
     if (sizing == Sizing::FitContents) {
         // The size its contents need, and no other: the border does not resize. Where the screen
         // is smaller than that, as large as it allows, its lists and text boxes giving up the room.
-        QLayout* layout = window->layout();
-        const QSize hint = window->sizeHint();
-        if (layout && window->minimumSize() != window->maximumSize() && boundedToRoom(window, hint) != hint)
-            window->setFixedSize(boundedToRoom(window, hint).expandedTo(window->minimumSizeHint()));
-        else if (layout && window->minimumSize() != window->maximumSize())
-            layout->setSizeConstraint(QLayout::SetFixedSize);
+        if (QLayout* layout = window->layout(); layout && window->minimumSize() != window->maximumSize()) {
+            const QSize hint = window->sizeHint();
+            const QSize fits = boundedToRoom(window, hint);
+            if (fits != hint)
+                window->setFixedSize(fits.expandedTo(window->minimumSizeHint()));
+            else
+                layout->setSizeConstraint(QLayout::SetFixedSize);
+        }
         window->adjustSize();
     }
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
