@@ -149,15 +149,30 @@ private Q_SLOTS:
     }
 
     // A file written again is a new file: the old one goes aside and is removed off the writer's
-    // path, and nothing is left beside the new one.
+    // path, and nothing is left beside the new one, however many were set aside one after another.
+    void aRewrittenFileLeavesNothingBeside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inTemp");
+        QTest::newRow("report.vlm") << "report.vlm" << true;
+        QTest::newRow("dupe.vlm") << "dupe.vlm" << true;
+        QTest::newRow("Report.csv") << "Report.csv" << true;
+        QTest::newRow("a folder the user chose") << "dupe.vlm" << false;
+    }
     void aRewrittenFileLeavesNothingBeside()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, inTemp);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("dupe.vlm"));
-        for (const char* text : {"first, the longest text", "second", "", "fourth"})
+        const QString was = Environment::tempFolder();
+        if (inTemp)
+            Environment::setTempFolder(dir.path());
+        const auto back = qScopeGuard([&was] { Environment::setTempFolder(was); });
+        const QString path = dir.filePath(name);
+        for (const char* text : {"first, the longest text", "second", "third", "", "fifth", "sixth"})
             AnsiText::writeAll(path, QString::fromLatin1(text));
-        QCOMPARE(AnsiText::readAll(path), QStringLiteral("fourth"));
-        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dupe.vlm")});
+        QCOMPARE(AnsiText::readAll(path), QStringLiteral("sixth"));
+        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
     }
 
     // The program's own files are written anew (cutting one waits on the disk); a file the user
