@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,10 +170,12 @@ private Q_SLOTS:
             Environment::setTempFolder(dir.path());
         const auto back = qScopeGuard([&was] { Environment::setTempFolder(was); });
         const QString path = dir.filePath(name);
-        for (const char* text : {"first, the longest text", "second", "third", "", "fifth", "sixth"})
+        // Each one in turn: the remover has gone back to waiting before the next is set aside.
+        for (const char* text : {"first, the longest text", "second", "", "fourth", "fifth"}) {
             AnsiText::writeAll(path, QString::fromLatin1(text));
-        QCOMPARE(AnsiText::readAll(path), QStringLiteral("sixth"));
-        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+            QCOMPARE(AnsiText::readAll(path), QString::fromLatin1(text));
+            QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+        }
     }
 
     // The program's own files are written anew (cutting one waits on the disk); a file the user
@@ -197,6 +200,10 @@ private Q_SLOTS:
         QVERIFY(::chmod(native.constData(), 0640) == 0);
         struct stat before {};
         QVERIFY(::stat(native.constData(), &before) == 0);
+        // Held open, the old file keeps its inode number from a new file while it is removed.
+        const int old = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(old >= 0);
+        const auto closeOld = qScopeGuard([old] { ::close(old); });
         AnsiText::writeAll(path, QStringLiteral("second"));
         struct stat after {};
         QVERIFY(::stat(native.constData(), &after) == 0);
