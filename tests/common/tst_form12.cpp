@@ -76,6 +76,12 @@ private:
             QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
     }
     static void click(QWidget* w, const char* name) { QTest::mouseClick(child<QAbstractButton>(w, name), Qt::LeftButton); }
+    // As the window system sends a key: to the active window, which hands it to its focus.
+    static void press(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QVERIFY(QGuiApplication::focusWindow());
+        QTest::keyClick(QGuiApplication::focusWindow(), key, modifiers);
+    }
 
 private Q_SLOTS:
     void init()
@@ -130,6 +136,7 @@ private Q_SLOTS:
         QTest::newRow("Tab into the list") << "tab" << false << "";
         QTest::newRow("a click on an entry") << "click" << true << "Zeta";
         QTest::newRow("an arrow key in the list") << "key" << true << "PDF";
+        QTest::newRow("chosen by key, then unchosen by Ctrl+Space") << "unchosen" << false << "";
     }
     void okWaitsForAChosenPrinter()
     {
@@ -149,6 +156,12 @@ private Q_SLOTS:
         } else if (how == QStringLiteral("key")) {
             list->setFocus();
             QTest::keyClick(list, Qt::Key_Down);
+        } else if (how == QStringLiteral("unchosen")) {
+            list->setFocus();
+            press(Qt::Key_Down);
+            QVERIFY(child<QPushButton>(d.get(), "Command1")->isEnabled());
+            press(Qt::Key_Space, Qt::ControlModifier);
+            QVERIFY(list->selectedItems().isEmpty());
         }
         QCOMPARE(child<QPushButton>(d.get(), "Command1")->isEnabled(), enabled);
         QTest::keyClick(d.get(), Qt::Key_Return);   // OK is the default button

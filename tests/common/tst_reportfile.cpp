@@ -3,6 +3,7 @@
 #include "platform/AnsiText.h"
 #include "platform/Environment.h"
 #include "platform/VbError.h"
+#include "support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,14 +18,6 @@ namespace {
 
 const QString Company = QStringLiteral("HARBOR VIEW MANAGEMENT");
 const QString Rule = QString(79, u'_');
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
 
 struct Order
 {
@@ -67,6 +60,7 @@ private Q_SLOTS:
     void largeReportStreamsToDisk();
     void aViewerReadsTheReportAsItIsWritten();
     void anUnfinishedReportEndsItsFeed();
+    void keptBytesOfARewrittenFileAreNotShown_data();
     void keptBytesOfARewrittenFileAreNotShown();
 
 private:
@@ -150,7 +144,7 @@ void TestReportFile::frame()
 
     QCOMPARE(written.path, reportPath());
     QCOMPARE(written.records, qint64(orders));
-    QCOMPARE(fileBytes(reportPath()), expected);
+    QCOMPARE(bytesOf(reportPath()), expected);
 }
 
 void TestReportFile::head_data()
@@ -317,7 +311,7 @@ void TestReportFile::multiLineText()
     file.writeLine(QStringLiteral("|"));
     file.writeText(text);
     file.close();
-    QCOMPARE(fileBytes(reportPath()), expected);
+    QCOMPARE(bytesOf(reportPath()), expected);
 }
 
 void TestReportFile::windows1252RoundTrip()
@@ -328,7 +322,7 @@ void TestReportFile::windows1252RoundTrip()
     file.writeLine({signs, ReportFile::tab(7, QStringLiteral("X"))});   // one column per sign
     file.close();
 
-    QCOMPARE(fileBytes(reportPath()), QByteArray("\xA3 \x80 \xA7\r\n\xA3 \x80 \xA7 X\r\n"));
+    QCOMPARE(bytesOf(reportPath()), QByteArray("\xA3 \x80 \xA7\r\n\xA3 \x80 \xA7 X\r\n"));
     QCOMPARE(AnsiText::readLines(reportPath()), (QStringList{signs, signs + " X"}));
 }
 
@@ -411,9 +405,9 @@ void TestReportFile::bytesLinesAsTexts()
             file.writeBytesLine({bytesPiece(0), bytesPiece(1), bytesPiece(2)});
         file.close();
     }
-    const QByteArray expected = fileBytes(Environment::tempFile(QStringLiteral("texts.vlm")));
+    const QByteArray expected = bytesOf(Environment::tempFile(QStringLiteral("texts.vlm")));
     QVERIFY(!expected.isEmpty());
-    QCOMPARE(fileBytes(Environment::tempFile(QStringLiteral("bytes.vlm"))), expected);
+    QCOMPARE(bytesOf(Environment::tempFile(QStringLiteral("bytes.vlm"))), expected);
 }
 
 void TestReportFile::unwritableReportRaises()
@@ -519,7 +513,7 @@ void TestReportFile::aViewerReadsTheReportAsItIsWritten()
     }
     shown.loadAll();
     QVERIFY(shown.isLoaded());
-    const QByteArray bytes = fileBytes(reportPath());
+    const QByteArray bytes = bytesOf(reportPath());
     QCOMPARE(shown.toPlainText(), AnsiText::decode(bytes.constData(), bytes.size()).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).chopped(1));
     ReportFile next;   // written: the file is free again
     next.close();
@@ -547,8 +541,16 @@ void TestReportFile::anUnfinishedReportEndsItsFeed()
 
 // The bytes a writer kept stand for the file only while it is the one written: rewritten since
 // by another program (to the same size, even), the viewer shows the file.
+void TestReportFile::keptBytesOfARewrittenFileAreNotShown_data()
+{
+    QTest::addColumn<bool>("timePutBack");
+    QTest::newRow("a later modification time") << false;
+    QTest::newRow("the modification time put back") << true;
+}
+
 void TestReportFile::keptBytesOfARewrittenFileAreNotShown()
 {
+    QFETCH(bool, timePutBack);
     ReportOutput out;
     {
         ReportFile file;
@@ -563,13 +565,17 @@ void TestReportFile::keptBytesOfARewrittenFileAreNotShown()
         t.loadAll();
         QCOMPARE(t.line(0), QStringLiteral("WRITTEN BY THE REPORT"));
     }
-    QFile other(reportPath());
-    QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    other.write("REWRITTEN BY ANOTHER!\r\n");
-    other.close();
-    // Later than the report's own write, where the clock's coarse tick might give both one time.
-    const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(out.kept->written->modifiedNs / 1000000000 + 1), 0}};
-    QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(reportPath()).constData(), times, 0), 0);
+    if (timePutBack) {
+        rewriteKeepingTheTime(reportPath(), "REWRITTEN BY ANOTHER!\r\n");
+    } else {
+        QFile other(reportPath());
+        QVERIFY(other.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        other.write("REWRITTEN BY ANOTHER!\r\n");
+        other.close();
+        // Later than the report's own write, where the clock's coarse tick might give both one time.
+        const struct timespec times[2] = {{0, UTIME_OMIT}, {time_t(out.kept->written->modifiedNs / 1000000000 + 1), 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(reportPath()).constData(), times, 0), 0);
+    }
     QCOMPARE(QFileInfo(reportPath()).size(), out.kept->bytes.size());
     ReportText t;
     QVERIFY(t.open(reportPath(), out.kept));

@@ -206,6 +206,7 @@ private Q_SLOTS:
         QTest::newRow("an entry outside beside work.mdb") << "beside";
         QTest::newRow("larger than the disk") << "big";
         QTest::newRow("other bytes after its pages") << "tail";
+        QTest::newRow("other bytes after 3 MB of zeros after its pages") << "far tail";
     }
     void restoreRefuses()
     {
@@ -225,6 +226,8 @@ private Q_SLOTS:
             rawArchive(archive(), {{"work.mdb", work}, {"../x", text}});
         else if (kind == QLatin1String("tail"))
             rawArchive(archive(), {{"work.mdb", paddedCopy(work, QByteArray(70000, '\0') + "not a page")}});
+        else if (kind == QLatin1String("far tail"))
+            rawArchive(archive(), {{"work.mdb", paddedCopy(work, QByteArray(3 << 20, '\0') + "not a page")}});
         else if (kind != QLatin1String("missing"))
             rawArchive(archive(), {{"work.mdb", work}});
         if (kind == QLatin1String("corrupt") || kind == QLatin1String("truncated")) {
@@ -255,6 +258,9 @@ private Q_SLOTS:
             QVERIFY2(dialogs().lastText().contains(QStringLiteral("the disk is full")), qPrintable(dialogs().lastText()));
         if (kind == QLatin1String("tail"))
             QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds 70,010 bytes after its last page")),
+                     qPrintable(dialogs().lastText()));
+        if (kind == QLatin1String("far tail"))
+            QVERIFY2(dialogs().lastText().contains(QStringLiteral("holds 3,145,738 bytes after its last page")),
                      qPrintable(dialogs().lastText()));
         QVERIFY(!Program::ended());
         QCOMPARE(readFile(work), before);

@@ -13,6 +13,11 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 class TestUpdater final : public QObject
 {
     Q_OBJECT
@@ -51,6 +56,26 @@ private:
         updater->start(QStringLiteral(UPDATER_PATH), {m_folder, m_locks});
         return updater;
     }
+    // The line of /proc/locks for a lock someone holds on `path` (not one waited for); empty while none is.
+    static QByteArray lockHeldOn(const QString& path)
+    {
+        struct stat st {};
+        QFile locks(QStringLiteral("/proc/locks"));
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !locks.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+        for (const QByteArray& line : locks.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.contains("->"))
+                continue;
+            for (const QByteArray& f : fields) {
+                if (f.count(':') == 2 && f.endsWith(inode))
+                    return line.simplified();
+            }
+        }
+        return {};
+    }
+
     // Runs one updater over a program that has already ended.
     int runUpdater(const QString& fault = QString())
     {
@@ -144,6 +169,35 @@ private Q_SLOTS:
         QCOMPARE(events().at(0), QByteArray("new"));
         QVERIFY2(events().at(1).contains("the new version ended as soon as it was started"), events().at(1).constData());
         QCOMPARE(events().at(2), QByteArray("old"));
+    }
+
+    // An updater waiting for the program holds the folder's lock alone: a lock shared with it,
+    // of the kind it holds, is refused.
+    void theFolderLockIsExclusive()
+    {
+        script(QStringLiteral("Tickwell.exe"), "old");
+        script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(1));
+        const std::unique_ptr<QProcess> updater = startUpdater();
+        QVERIFY(updater->waitForStarted());
+        const QString path = file(QStringLiteral("Updater.lock"));
+        QTRY_VERIFY_WITH_TIMEOUT(!lockHeldOn(path).isEmpty(), 10000);
+        const QByteArray held = lockHeldOn(path);
+        QCOMPARE(updater->state(), QProcess::Running);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        bool shared = false;
+        if (held.contains(" FLOCK ")) {
+            shared = ::flock(fd, LOCK_SH | LOCK_NB) == 0;
+        } else {
+            struct flock wanted {};
+            wanted.l_type = F_RDLCK;
+            wanted.l_whence = SEEK_SET;
+            shared = ::fcntl(fd, F_SETLK, &wanted) == 0;
+        }
+        ::close(fd);
+        updater->kill();
+        updater->waitForFinished();
+        QVERIFY2(!shared, held.constData());
     }
 
     // Two users run the web update on one folder; the new release takes the lock and dies. One

@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,15 +150,32 @@ private Q_SLOTS:
     }
 
     // A file written again is a new file: the old one goes aside and is removed off the writer's
-    // path, and nothing is left beside the new one.
+    // path, and nothing is left beside the new one, however many were set aside one after another.
+    void aRewrittenFileLeavesNothingBeside_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("inTemp");
+        QTest::newRow("report.vlm") << "report.vlm" << true;
+        QTest::newRow("dupe.vlm") << "dupe.vlm" << true;
+        QTest::newRow("Report.csv") << "Report.csv" << true;
+        QTest::newRow("a folder the user chose") << "dupe.vlm" << false;
+    }
     void aRewrittenFileLeavesNothingBeside()
     {
+        QFETCH(QString, name);
+        QFETCH(bool, inTemp);
         QTemporaryDir dir;
-        const QString path = dir.filePath(QStringLiteral("dupe.vlm"));
-        for (const char* text : {"first, the longest text", "second", "", "fourth"})
+        const QString was = Environment::tempFolder();
+        if (inTemp)
+            Environment::setTempFolder(dir.path());
+        const auto back = qScopeGuard([&was] { Environment::setTempFolder(was); });
+        const QString path = dir.filePath(name);
+        // Each one in turn: the remover has gone back to waiting before the next is set aside.
+        for (const char* text : {"first, the longest text", "second", "", "fourth", "fifth"}) {
             AnsiText::writeAll(path, QString::fromLatin1(text));
-        QCOMPARE(AnsiText::readAll(path), QStringLiteral("fourth"));
-        QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{QStringLiteral("dupe.vlm")});
+            QCOMPARE(AnsiText::readAll(path), QString::fromLatin1(text));
+            QTRY_COMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+        }
     }
 
     // The program's own files are written anew (cutting one waits on the disk); a file the user
@@ -182,6 +200,10 @@ private Q_SLOTS:
         QVERIFY(::chmod(native.constData(), 0640) == 0);
         struct stat before {};
         QVERIFY(::stat(native.constData(), &before) == 0);
+        // Held open, the old file keeps its inode number from a new file while it is removed.
+        const int old = ::open(native.constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(old >= 0);
+        const auto closeOld = qScopeGuard([old] { ::close(old); });
         AnsiText::writeAll(path, QStringLiteral("second"));
         struct stat after {};
         QVERIFY(::stat(native.constData(), &after) == 0);

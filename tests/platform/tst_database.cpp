@@ -421,6 +421,9 @@ private Q_SLOTS:
             << true;
         QTest::newRow("uncounted: saved here, then back and on")
             << u"last - 1000 - -|save 1001 1000 - -|last - 1001 - -|back 1 1000 - -|back 1 999 - -|on 2 1001 1000 1001"_s << false;
+        // The browse opened again between the write and the hand-over of its key: its keys hold it already.
+        QTest::newRow("uncounted: saved, opened again, then the key handed over")
+            << u"reopened 1001 1 - -|last - 1001 - -|back 1 1000 - -|on 1 1001 - -|on 1 eof 1001 1001"_s << false;
     }
 
     void lazyKeys()
@@ -461,6 +464,10 @@ private Q_SLOTS:
                 rs.update();
             } else if (action == u"save") {
                 rs.appendKey(db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, 'saved')"), {n}).lastInsertId().toLongLong());
+            } else if (action == u"reopened") {
+                const QVariant key = db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (?, 'saved')"), {n}).lastInsertId();
+                rs.requery();
+                rs.appendKey(key.toLongLong());
             } else if (action == u"other") {
                 Database other;
                 other.open(m_path);

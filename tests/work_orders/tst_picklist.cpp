@@ -188,6 +188,19 @@ private Q_SLOTS:
         here.save();
         QCOMPARE(PickListFile::read(m_path), (QStringList{"BOB", "CY", "DEE"}));
     }
+
+    // Another program rewrote the file in place at the same size and put its time back: the save
+    // still reads it again, and neither side's change is lost.
+    void saveReadsAFileRewrittenUnderItsOldTime()
+    {
+        PickListFile::write(m_path, {QStringLiteral("ANN"), QStringLiteral("BOB")});
+        PickList here(m_path);
+        here.load();
+        rewriteKeepingTheTime(m_path, bytesOf(m_path).replace("BOB", "CYY"));
+        here.add(QStringLiteral("dee"));
+        here.save();
+        QCOMPARE(PickListFile::read(m_path), (QStringList{"ANN", "CYY", "DEE"}));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPickList)

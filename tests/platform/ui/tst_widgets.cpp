@@ -212,6 +212,25 @@ private Q_SLOTS:
         Widgets::afterFirstPaint(nullptr, [&] { ++ran; });
         QCOMPARE(ran, 2);
     }
+
+    // A window whose controls need more height than the screen has: it keeps what its layout
+    // needs, and its top (the title bar) stays on the screen.
+    void centreOnScreenKeepsATallWindowsTopOnIt()
+    {
+        QWidget window;
+        const QRect room = window.screen()->availableGeometry();
+        auto* layout = new QVBoxLayout(&window);
+        auto* tall = new QLabel(QStringLiteral("Taller than the screen"));
+        tall->setMinimumHeight(room.height() + 100);
+        layout->addWidget(tall);
+        layout->addWidget(new QLineEdit);
+        Widgets::centreOnScreen(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY2(window.height() >= layout->totalMinimumSize().height(), qPrintable(QString::number(window.height())));
+        QVERIFY2(window.frameGeometry().top() >= room.top(), qPrintable(QString::number(window.frameGeometry().top())));
+        QVERIFY(window.frameGeometry().left() >= room.left());
+    }
 };
 
 QTEST_MAIN(TestWidgets)
