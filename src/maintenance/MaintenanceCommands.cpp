@@ -474,7 +474,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
 
     QByteArray versionBytes;
     QString versionReason;
-    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::TextCap, &versionBytes, &versionReason);
+    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::VersionCap, &versionBytes, &versionReason);
     if (versionFetched == Fetched::Stopped) {
         wait.release();
         webUpdateEnded(false);
