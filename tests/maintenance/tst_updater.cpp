@@ -38,6 +38,15 @@ private:
         f.close();
         QVERIFY(QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
+    static bool opened(qint64 pid, const QString& path)
+    {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+                return true;
+        }
+        return false;
+    }
     // A new program that comes up holds the single-instance lock; `seconds` how long it lives.
     QByteArray holdsLock(int seconds) const
     {
@@ -161,7 +170,10 @@ private Q_SLOTS:
         const std::unique_ptr<QProcess> first = startUpdater();
         const std::unique_ptr<QProcess> second = startUpdater();
         QVERIFY(first->waitForStarted() && second->waitForStarted());
-        QTest::qWait(500);
+        // Both wait at the folder's lock before the program ends, however slowly they start.
+        QTRY_VERIFY_WITH_TIMEOUT(opened(first->processId(), file(QStringLiteral("Updater.lock")))
+                                     && opened(second->processId(), file(QStringLiteral("Updater.lock"))),
+                                 20000);
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(second->state(), QProcess::Running);
         m_running.reset();
