@@ -15,7 +15,8 @@ class QNetworkReply;
 // only when the server answered 200 with a whole body no larger than the caller's cap; it
 // stops as soon as more than the cap arrives. Every fetch has a deadline from its cap (a floor
 // plus the cap at a floor rate), so a server that sends a byte now and then cannot keep it
-// going, and a stall limit (no byte for the timeout). Certificates are always verified. Each fetch keeps the event loop running while it waits, so
+// going, and a stall limit (no byte for the timeout). Certificates are always verified. Each
+// fetch keeps the event loop running while it waits, so
 // whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
 // waits for their loops to return before it destroys anything they use.
 class Downloader final

@@ -207,7 +207,7 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
         return Outcome::Refused;
     }
     if (!put(partial->fileName(), f.backup, name, &why)) {
-        noteRefusal(name, QStringLiteral("the copy could not take the old one's place (%1)").arg(why));
+        noteRefusal(name, QStringLiteral("the copy could not be put in place (%1)").arg(why));
         return Outcome::Skipped;
     }
     return Outcome::Mirrored;

@@ -53,10 +53,12 @@ private:
         return "exec flock -n '" + QFile::encodeName(m_running->lockFilePath()) + "' sleep " + QByteArray::number(seconds) + "\n";
     }
 
-    std::unique_ptr<QProcess> startUpdater(const QString& fault = QString())
+    std::unique_ptr<QProcess> startUpdater(const QString& fault = QString(), const QString& wait = QString())
     {
         auto updater = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!wait.isEmpty())
+            env.insert(QStringLiteral("TICKWELL_UPDATER_WAIT"), wait);
         env.insert(QStringLiteral("TICKWELL_UPDATER_REPORT"), m_events);
         env.insert(QStringLiteral("TICKWELL_UPDATER_START_WAIT"), QStringLiteral("15"));
         if (!fault.isEmpty())
@@ -191,6 +193,21 @@ private Q_SLOTS:
         QCOMPARE(events().at(2), QByteArray("old"));
         QVERIFY2(events().at(3).contains("is no longer there"), events().at(3).constData());
         QCOMPARE(events().at(4), QByteArray("old"));
+    }
+
+    // A wait of more seconds than fit in milliseconds of an int is a long wait, not none.
+    void hugeWaitStillWaits()
+    {
+        script(QStringLiteral("Tickwell.exe"), "old");
+        script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(4));
+        const std::unique_ptr<QProcess> updater = startUpdater(QString(), QStringLiteral("2200000"));
+        QVERIFY(updater->waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(updater->state(), QProcess::Running);
+        m_running.reset();
+        QVERIFY(updater->waitForFinished(20000));
+        QCOMPARE(updater->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(events(), QList<QByteArray>{"new"}, 10000);
     }
 
     // What a neighbour may have put under Updater.lock. A plain file is locked as it is, and the

@@ -12,6 +12,10 @@
 // its second name before the new one replaces it in one rename. An updater that finds only the
 // old copy (one killed between the steps of an earlier kind) puts it back first.
 //
+// Only a plain file is taken as the lock, and only one the updater made gets its rights set. An
+// updater whose download went while it waited (taken away, or installed by another user's
+// updater) starts the program again once it has ended, and says which it was.
+//
 // Whatever fails is said in a box of the updater's own, before the program is started again.
 #include "platform/UpdateHandOff.h"
 #include "platform/ui/SingleInstance.h"
@@ -26,6 +30,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -153,16 +158,24 @@ qint64 holderOf(SingleInstance& lock)
     }
     // The file as the list names it, device and inode: the same inode on another disk is
     // another file.
-    const QByteArray file = QByteArray::number(major(st.st_dev), 16).rightJustified(2, '0') + ':'
-                            + QByteArray::number(minor(st.st_dev), 16).rightJustified(2, '0') + ':' + QByteArray::number(quint64(st.st_ino));
+    const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+    const QByteArray file = hex(major(st.st_dev)) + ':' + hex(minor(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
     for (const QByteArray& line : locks.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
         for (qsizetype i = 1; i < fields.size(); ++i) {
-            if (fields.at(i) == file) {
-                const qint64 pid = fields.at(i - 1).toLongLong();
-                return pid > 0 ? pid : -1;
-            }
+            if (fields.at(i) != file)
+                continue;
+            const qint64 pid = fields.at(i - 1).toLongLong();
+            if (pid <= 0)
+                return -1;
+            // The number of a removed file may have gone to this one: the holder has it open.
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+            const QStringList open = fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+            if (open.isEmpty() || std::any_of(open.cbegin(), open.cend(), [&](const QString& fd) {
+                    return QFile::symLinkTarget(fds.filePath(fd)) == QFileInfo(lock.lockFilePath()).canonicalFilePath();
+                }))
+                return pid;
         }
     }
     return 0;
@@ -290,7 +303,8 @@ int main(int argc, char** argv)
                               .arg(waitSeconds),
                           false);
         if (installedMeanwhile()) {
-            tell(installedText + QStringLiteral(" Velmora Software is started when you click OK."), installedTitle, QMessageBox::Information);
+            tell(installedText + QStringLiteral(" Velmora Software is started when you click OK."), installedTitle,
+                 QMessageBox::Information);
             start();
             return 0;
         }
