@@ -250,11 +250,14 @@ void Replacement::write(const char* bytes, qint64 size)
     }
 }
 
+void Replacement::setNewFileRights(unsigned mode)
+{
+    if (!m_existed && m_fd >= 0)
+        ::fchmod(m_fd, mode & 0777);
+}
+
 void Replacement::copyFrom(int fd)
 {
-    struct stat st {};
-    if (!m_existed && ::fstat(fd, &st) == 0)
-        ::fchmod(m_fd, st.st_mode & 0777);
     char buffer[1 << 16];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);

@@ -70,10 +70,11 @@ public:
 
     void write(const char* bytes, qint64 size);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
-    // Copies what a descriptor or a file holds from its start; the source's own rights are
-    // taken when the target is new.
+    // Copies what a descriptor or a file holds from its start.
     void copyFrom(int fd);
     void copyFrom(const QString& path);
+    // The rights a new file gets (an existing one keeps its own, without set-id bits).
+    void setNewFileRights(unsigned mode);
     qint64 written() const { return m_written; }
     // A program file is made executable.
     void commit(bool executable = false);

@@ -142,18 +142,19 @@ bool copyFile(const Folder& from, const Folder& to, const QString& name, QString
     }
     struct stat st {};
     const bool executable = ::fstat(fd, &st) == 0 && (st.st_mode & S_IXUSR);
+    bool done = false;
     try {
         NoFollow::Replacement r(to, name);
+        r.setNewFileRights(st.st_mode);
         r.copyFrom(fd);
-        ::close(fd);
         r.commit(executable);
-        return true;
+        done = true;
     } catch (const VbError& e) {
-        ::close(fd);
         if (why)
             *why = e.reason();
-        return false;
     }
+    ::close(fd);
+    return done;
 }
 
 void setNote(const QString& prefix, const QString& note)

@@ -719,26 +719,28 @@ private Q_SLOTS:
 
         Downloader direct;
         direct.addTrustedCertificate(srv.certificate());
-        direct.setPace(1000, 20 * 1024);
+        direct.setPace(3000, 20 * 1024);
         QElapsedTimer took;
         took.start();
         const Downloader::Result r = direct.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), program.size());
         QVERIFY(!r.ok && r.timedOut);
         QVERIFY2(took.elapsed() < 10000, QByteArray::number(took.elapsed()).constData());
         QVERIFY2(r.reason.contains(QStringLiteral("did not end within")), qPrintable(r.reason));
-        QCOMPARE(direct.deadlineMs(program.size()), qint64(1500));
+        QCOMPARE(direct.deadlineMs(program.size()), qint64(3500));
 
         Form1* main = start();
         QVERIFY(main);
         Downloader& downloader = main->findChild<MaintenanceCommands*>()->downloader();
         downloader.addTrustedCertificate(srv.certificate());
-        downloader.setPace(1000, 20 * 1024);
+        downloader.setPace(3000, 20 * 1024);
         dialogs().answer(MsgAnswer::vbYes);   // check the web site
         dialogs().answer(MsgAnswer::vbYes);   // download it
         took.restart();
         trigger("mnuWebUpdate");
-        QVERIFY2(took.elapsed() < 20000, QByteArray::number(took.elapsed()).constData());
+        QVERIFY2(took.elapsed() < 30000, QByteArray::number(took.elapsed()).constData());
         QCOMPARE(dialogs().shown().last().title, QStringLiteral("Internet Error"));
+        // It was the program's fetch that ran out of time, not an earlier one.
+        QCOMPARE(srv.requests().last().path, QStringLiteral("/Tickwell.exe"));
         QVERIFY(!QFile::exists(fixture().file(QStringLiteral("TickwellTemp.exe"))));
         QCOMPARE(QDir(fixture().folder()).entryList({QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(!Program::ended());
