@@ -131,7 +131,8 @@ Outcome insert(const QString& source, const QString& orderNumber, Mode mode)
                        QStringLiteral("No File Chosen")};
     if (!isOrderNumber(orderNumber))
         return notAdded(QStringLiteral("There is no saved work order to add files to."));
-    if (!QFileInfo(picturesFolder()).exists() && !QFileInfo(picturesFolder()).isSymLink())
+    // A link in its place is no missing folder: it is refused below, by name.
+    if (const QFileInfo pictures(picturesFolder()); !pictures.exists() && !pictures.isSymLink())
         return notAdded(QStringLiteral("The folder ") + QDir::toNativeSeparators(picturesFolder())
                         + QStringLiteral(" is missing, so no file can be added."));
     const QString folder = orderFolder(orderNumber);
