@@ -88,6 +88,20 @@ inline constexpr File SupportFiles[] = {
 };
 inline constexpr File NewProgram{"/Tickwell.exe", UpdateHandOff::DownloadedProgram, true};
 
+// What a check fetches and installs, decided from what the server said, without a window.
+struct Plan
+{
+    Compare verdict = Compare::Invalid;   // versionnum.txt against the running program
+    QString downloadRefusal;              // why the new program is not fetched when offered; empty: it is
+    // Why the release's program file `name` (a support program) is not fetched; empty: it is.
+    QString programFileRefusal(const QString& name) const;
+
+    std::optional<Version> release;       // the signed release's version, when it holds
+    QString releaseReason;                // why there is none
+    Version running;
+};
+Plan plan(const QString& versionText, const std::optional<Release>& release, const QString& releaseReason, const Version& running);
+
 // Writes `bytes` to `path` in one step (a temporary file renamed over it): the old file stays
 // whole until the new one is complete, and a link in its place is refused. A program file is
 // made executable.

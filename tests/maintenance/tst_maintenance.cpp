@@ -654,6 +654,40 @@ private Q_SLOTS:
         QCOMPARE(int(c), int(verdict == 0 ? WebUpdate::Compare::Newer : verdict == 1 ? WebUpdate::Compare::UpToDate : WebUpdate::Compare::Invalid));
     }
 
+    // What a check fetches, from what the server said, without a window: the new program only
+    // from a signed release that is newer and the one announced; the support programs from the
+    // release of the running program or a newer one.
+    void planOfACheck_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("signedVersion");     // "" for no readable signed release
+        QTest::addColumn<QString>("download");   // part of the download's refusal, "" when it goes
+        QTest::addColumn<QString>("support");    // part of a support program's refusal, "" when it is fetched
+        QTest::newRow("newer, signed the same") << "2.0.0" << "2.0.0" << "" << "";
+        QTest::newRow("newer, four parts") << "2.0.0.1" << "2.0.0" << "" << "";
+        QTest::newRow("newer, signed another") << "2.0.0" << "3.0.0" << "announces version 2.0.0 but its signed release is 3.0.0" << "";
+        QTest::newRow("signed older") << "2.0.0" << "0.9.0" << "an older version is not installed" << "of the older release 0.9.0";
+        QTest::newRow("signed the running one") << "1.0.0" << "1.0.0" << "not newer than this program's 1.0.0" << "";
+        QTest::newRow("no signed release") << "2.0.0" << "" << "nothing from it was used" << "nothing from it was used";
+    }
+    void planOfACheck()
+    {
+        QFETCH(QString, announced);
+        QFETCH(QString, signedVersion);
+        QFETCH(QString, download);
+        QFETCH(QString, support);
+        std::optional<WebUpdate::Release> release;
+        if (!signedVersion.isEmpty())
+            release = WebUpdate::Release{*WebUpdate::parseVersion(signedVersion), {}};
+        const WebUpdate::Version running{1, 0, 0};
+        const WebUpdate::Plan plan = WebUpdate::plan(announced, release, QString(), running);
+        QCOMPARE(int(plan.verdict), int(WebUpdate::compare(announced, running)));
+        const QString refused = plan.downloadRefusal;
+        QVERIFY2(download.isEmpty() ? refused.isEmpty() : refused.contains(download), qPrintable(refused));
+        const QString refusal = plan.programFileRefusal(QStringLiteral("Updater.exe"));
+        QVERIFY2(support.isEmpty() ? refusal.isEmpty() : refusal.contains(support), qPrintable(refusal));
+    }
+
     // A release of the real program's size comes through whole (the cap is the caller's).
     void programOfTheRealSize()
     {
