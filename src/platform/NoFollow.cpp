@@ -75,12 +75,17 @@ Folder Folder::open(const QString& path)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         failAccess(path, systemText(errno));
+    return adopt(fd, QDir::cleanPath(path));
+}
+
+Folder Folder::adopt(int fd, const QString& path)
+{
     Folder f;
     f.m_fd = std::shared_ptr<const int>(new int(fd), [](const int* p) {
         ::close(*p);
         delete p;
     });
-    f.m_path = QDir::cleanPath(path);
+    f.m_path = path;
     return f;
 }
 
@@ -129,13 +134,7 @@ Folder Folder::sub(const QString& relative, bool create) const
             default: failAccess(shown, systemText(error));
             }
         }
-        Folder next;
-        next.m_fd = std::shared_ptr<const int>(new int(fd), [](const int* p) {
-            ::close(*p);
-            delete p;
-        });
-        next.m_path = shown;
-        here = next;
+        here = adopt(fd, shown);
     }
     return here;
 }

@@ -52,6 +52,7 @@ public:
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
 
 private:
+    static Folder adopt(int fd, const QString& path);   // closes fd when the last copy goes
     std::shared_ptr<const int> m_fd;
     QString m_path;
 };
