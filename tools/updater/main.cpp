@@ -313,9 +313,10 @@ int main(int argc, char** argv)
                       true);
     };
     if (!repairDue() && !waiting()) {
-        // Started by hand, or after the work was done: nothing to start again. Started for a
-        // hand-off whose download is already gone: the program comes back.
-        if (heldByAnother(lock))
+        // Started by hand, or after the work was done: nothing to start again. Started by the
+        // program for a hand-off (with its lock's folder) whose download is already gone: the
+        // program comes back.
+        if (args.size() > 2 && heldByAnother(lock))
             return downloadGone();
         QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
         return 0;
