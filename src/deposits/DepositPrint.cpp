@@ -10,7 +10,6 @@
 #include "platform/ui/Printing.h"
 #include "platform/ui/Widgets.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPainter>
@@ -127,7 +126,9 @@ bool printStatement(const DepositStatement& statement, const QString& folder)
 {
     const QList<Line> lines = statementLines(statement);
     try {
-        QDir().mkpath(folder);
+        // The folder is reached, and made, without following a link in its place; the copy
+        // is written through the same steps.
+        NoFollow::Folder::at(folder, true);
         AnsiText::replaceLines(copyPath(folder, statement.residentName, statement.tenantCode), copyText(lines));
     } catch (const VbError& e) {
         Dialogs::instance().msgBox(QStringLiteral("The copy of this statement could not be saved in the Transmittal Reports folder. The "

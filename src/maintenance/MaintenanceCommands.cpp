@@ -474,7 +474,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
 
     QByteArray versionBytes;
     QString versionReason;
-    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::TextCap, &versionBytes, &versionReason);
+    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::VersionCap, &versionBytes, &versionReason);
     if (versionFetched == Fetched::Stopped) {
         wait.release();
         webUpdateEnded(false);
@@ -517,6 +517,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
         }
     }
 
+    const WebUpdate::Plan plan = WebUpdate::plan(versionText, release, releaseReason, running);
     // The support files are refreshed on every check; a program file only as the signed release
     // names it, and never from a release older than the running program. A file whose fetch
     // failed is left as it was.
@@ -529,13 +530,8 @@ void MaintenanceCommands::mnuWebUpdate_Click()
             got = fetch(f.path, WebUpdate::TextCap, &bytes, &reason);
             if (got == Fetched::Ok && !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, false, &reason))
                 got = Fetched::Failed;
-        } else if (!release) {
-            reason = releaseReason;
-        } else if (WebUpdate::compare(release->version.text(), running) == WebUpdate::Compare::Newer
-                   || release->version.text() == running.text()) {
+        } else if (reason = plan.programFileRefusal(QString::fromLatin1(f.stored)); reason.isEmpty()) {
             got = fetchProgram(f, *release, &reason);
-        } else {
-            reason = QStringLiteral("%1 of the older release %2 was not used.").arg(QString::fromLatin1(f.stored), release->version.text());
         }
         if (got == Fetched::Stopped) {
             wait.release();
@@ -547,7 +543,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
     }
     const QString notRefreshedNote = notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ');
 
-    const WebUpdate::Compare verdict = WebUpdate::compare(versionText, running);
+    const WebUpdate::Compare verdict = plan.verdict;
     if (verdict == WebUpdate::Compare::Invalid) {
         wait.release();
         webUpdateEnded(false);
@@ -600,18 +596,9 @@ void MaintenanceCommands::mnuWebUpdate_Click()
     {
         const Widgets::WaitCursor downloading;
         Fetched got = Fetched::Failed;
-        if (!release) {
-            reason = releaseReason;
-        } else if (WebUpdate::compare(release->version.text(), running) != WebUpdate::Compare::Newer) {
-            reason = QStringLiteral("The signed release on the server is %1, not newer than this program's %2: an older version is "
-                                    "not installed over a newer one.")
-                         .arg(release->version.text(), running.text());
-        } else if (release->version.text() != WebUpdate::parseVersion(versionText)->text()) {
-            reason = QStringLiteral("The server announces version %1 but its signed release is %2, so it was not used.")
-                         .arg(versionText, release->version.text());
-        } else {
+        reason = plan.downloadRefusal;
+        if (reason.isEmpty())
             got = fetchProgram(WebUpdate::NewProgram, *release, &reason);
-        }
         if (got == Fetched::Stopped) {
             webUpdateEnded(true);
             return;

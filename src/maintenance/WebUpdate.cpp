@@ -166,6 +166,41 @@ std::optional<qint64> signedSize(const Release& release, const QString& name)
     return it->size;
 }
 
+Plan plan(const QString& versionText, const std::optional<Release>& release, const QString& releaseReason, const Version& running)
+{
+    Plan p;
+    p.verdict = compare(versionText, running);
+    p.running = running;
+    // Never empty without a release: an empty refusal is what lets a fetch go.
+    p.releaseReason = releaseReason.isEmpty() && !release
+        ? QStringLiteral("The signed release manifest on the server cannot be read, so nothing from it was used.")
+        : releaseReason;
+    if (release)
+        p.release = release->version;
+    const std::optional<Version> announced = parseVersion(versionText);
+    if (!release) {
+        p.downloadRefusal = p.releaseReason;
+    } else if (compare(release->version.text(), running) != Compare::Newer) {
+        p.downloadRefusal = QStringLiteral("The signed release on the server is %1, not newer than this program's %2: an older version "
+                                           "is not installed over a newer one.")
+                                .arg(release->version.text(), running.text());
+    } else if (!announced || release->version.text() != announced->text()) {
+        p.downloadRefusal = QStringLiteral("The server announces version %1 but its signed release is %2, so it was not used.")
+                                .arg(versionText, release->version.text());
+    }
+    return p;
+}
+
+QString Plan::programFileRefusal(const QString& name) const
+{
+    if (!release)
+        return releaseReason;
+    // The release of the running program, or a newer one; never an older one.
+    if (compare(release->text(), running) == Compare::Newer || release->text() == running.text())
+        return {};
+    return QStringLiteral("%1 of the older release %2 was not used.").arg(name, release->text());
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes, bool program, QString* reason)
 {
     try {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/UpdateHandOff.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QString>
@@ -45,6 +47,8 @@ bool verify(const QByteArray& data, const QByteArray& signature);
 // above the size of a release with its symbols; the text files are small.
 inline constexpr qint64 ProgramCap = 512LL * 1024 * 1024;
 inline constexpr qint64 TextCap = 4LL * 1024 * 1024;
+// versionnum.txt holds a version number: its fetch is over in the deadline's floor.
+inline constexpr qint64 VersionCap = 1024;
 
 inline constexpr const char* ManifestPath = "/release.manifest";
 inline constexpr const char* ManifestSignaturePath = "/release.manifest.sig";
@@ -82,7 +86,21 @@ inline constexpr File SupportFiles[] = {
     {"/TechSupport.exe", "TechSupport.exe", true},
     {"/Tickwell.exe.manifest", "Tickwell.exe.manifest", false},
 };
-inline constexpr File NewProgram{"/Tickwell.exe", "TickwellTemp.exe", true};
+inline constexpr File NewProgram{"/Tickwell.exe", UpdateHandOff::DownloadedProgram, true};
+
+// What a check fetches and installs, decided from what the server said, without a window.
+struct Plan
+{
+    Compare verdict = Compare::Invalid;   // versionnum.txt against the running program
+    QString downloadRefusal;              // why the new program is not fetched when offered; empty: it is
+    // Why the release's program file `name` (a support program) is not fetched; empty: it is.
+    QString programFileRefusal(const QString& name) const;
+
+    std::optional<Version> release;       // the signed release's version, when it holds
+    QString releaseReason;                // why there is none
+    Version running;
+};
+Plan plan(const QString& versionText, const std::optional<Release>& release, const QString& releaseReason, const Version& running);
 
 // Writes `bytes` to `path` in one step (a temporary file renamed over it): the old file stays
 // whole until the new one is complete, and a link in its place is refused. A program file is

@@ -9,8 +9,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -49,6 +51,18 @@ void Downloader::cancelAll()
             r->abort();
         }
     }
+}
+
+void Downloader::setPace(int floorMs, qint64 bytesPerSecond)
+{
+    m_floorMs = floorMs > 0 ? floorMs : 30000;
+    m_bytesPerSecond = bytesPerSecond > 0 ? bytesPerSecond : 20 * 1024;
+}
+
+qint64 Downloader::deadlineMs(qint64 cap) const
+{
+    const qint64 bytes = std::clamp<qint64>(cap, 0, qint64(1) << 40);
+    return std::min<qint64>(std::numeric_limits<int>::max(), m_floorMs + bytes * 1000 / m_bytesPerSecond);
 }
 
 void Downloader::addTrustedCertificate(const QSslCertificate& certificate)
@@ -101,6 +115,16 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
             r->abort();
         }
     });
+    // Past the deadline the fetch ends as a time-out, however steadily the bytes trickle in.
+    bool late = false;
+    const qint64 deadline = deadlineMs(cap);
+    QTimer overdue;
+    overdue.setSingleShot(true);
+    QObject::connect(&overdue, &QTimer::timeout, reply, [r = reply.data(), &late] {
+        late = true;
+        r->abort();
+    });
+    overdue.start(int(deadline));
     const std::shared_ptr<bool> alive = m_alive;
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
@@ -129,7 +153,10 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
     result.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const qint64 declared = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
     const QString sslErrors = SecureRequest::sslErrors(reply);
-    if (tooLarge) {
+    if (late) {
+        result.timedOut = true;
+        result.reason = QStringLiteral("The transfer of %1 did not end within %2 seconds.").arg(path).arg(deadline / 1000.0);
+    } else if (tooLarge) {
         result.reason = QStringLiteral("The file %1 is larger than %2 bytes.").arg(path).arg(cap);
     } else if (!sinkFailed.isEmpty()) {
         result.reason = sinkFailed;

@@ -13,7 +13,10 @@ class QNetworkReply;
 
 // Fetches files from the maker's server over HTTPS only, for the web update. A fetch counts
 // only when the server answered 200 with a whole body no larger than the caller's cap; it
-// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps the event loop running while it waits, so
+// stops as soon as more than the cap arrives. Every fetch has a deadline from its cap (a floor
+// plus the cap at a floor rate), so a server that sends a byte now and then cannot keep it
+// going, and a stall limit (no byte for the timeout). Certificates are always verified. Each
+// fetch keeps the event loop running while it waits, so
 // whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
 // waits for their loops to return before it destroys anything they use.
 class Downloader final
@@ -43,6 +46,9 @@ public:
 
     void addTrustedCertificate(const QSslCertificate& certificate);   // a test's own server
     void setTimeout(int milliseconds) { m_timeoutMs = milliseconds > 0 ? milliseconds : 30000; }
+    // The deadline's floor and rate: by default 30 s plus the cap at 20 KB a second.
+    void setPace(int floorMs, qint64 bytesPerSecond);
+    qint64 deadlineMs(qint64 cap) const;
 
     // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form
     // posts. A body larger than `cap` bytes is refused (and not read further).
@@ -57,6 +63,8 @@ private:
     QNetworkAccessManager* m_network = nullptr;
     QList<QSslCertificate> m_trusted;
     int m_timeoutMs = 30000;
+    int m_floorMs = 30000;
+    qint64 m_bytesPerSecond = 20 * 1024;
     // Cleared when this object goes: a fetch whose loop returns after that touches nothing of it.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

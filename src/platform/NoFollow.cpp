@@ -1,7 +1,9 @@
 #include "platform/NoFollow.h"
 
+#include "platform/Environment.h"
 #include "platform/VbError.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -27,44 +29,192 @@ QString systemText(int error)
     raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
 }
 
+QString linkRefused()
+{
+    return QStringLiteral("a link stands in its place; it is not followed");
+}
+
+QByteArray native(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+// The installation folder, and `path` relative to it when it lies inside it.
+bool insideInstallFolder(const QString& path, QString* root, QString* relative)
+{
+    *root = QDir::cleanPath(Environment::installFolder());
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (clean == *root) {
+        relative->clear();
+        return true;
+    }
+    if (!clean.startsWith(*root + u'/'))
+        return false;
+    *relative = clean.mid(root->size() + 1);
+    return true;
+}
+
 } // namespace
 
 bool isLink(const QString& path)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+    return ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
 void refuseLink(const QString& path)
 {
     if (isLink(path))
-        failAccess(path, QStringLiteral("a link stands in its place; it is not followed"));
+        failAccess(path, linkRefused());
 }
 
-Replacement::Replacement(const QString& target)
-    : m_target(target)
+// ---- Folder ----------------------------------------------------------------------------------
+
+Folder Folder::open(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failAccess(path, systemText(errno));
+    return adopt(fd, QDir::cleanPath(path));
+}
+
+Folder Folder::adopt(int fd, const QString& path)
+{
+    Folder f;
+    f.m_fd = std::shared_ptr<const int>(new int(fd), [](const int* p) {
+        ::close(*p);
+        delete p;
+    });
+    f.m_path = path;
+    return f;
+}
+
+Folder Folder::containing(const QString& path, QString* name)
+{
+    const QFileInfo info(path);
+    *name = info.fileName();
+    QString root, relative;
+    if (insideInstallFolder(info.absolutePath(), &root, &relative))
+        return open(root).sub(relative);
+    return open(info.absolutePath());
+}
+
+Folder Folder::at(const QString& path, bool create)
+{
+    QString root, relative;
+    if (insideInstallFolder(path, &root, &relative))
+        return open(root).sub(relative, create);
+    if (create)
+        QDir().mkpath(path);
+    return open(path);
+}
+
+Folder Folder::sub(const QString& relative, bool create) const
+{
+    Folder here = *this;
+    for (const QString& step : relative.split(u'/', Qt::SkipEmptyParts)) {
+        if (step == QLatin1String("."))
+            continue;
+        const QString shown = here.filePath(step);
+        if (step == QLatin1String(".."))
+            failAccess(shown, QStringLiteral("a folder is only reached downwards"));
+        const QByteArray name = native(step);
+        int fd = ::openat(here.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT && create) {
+            if (::mkdirat(here.fd(), name.constData(), 0777) != 0 && errno != EEXIST)
+                failAccess(shown, systemText(errno));
+            fd = ::openat(here.fd(), name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        }
+        if (fd < 0) {
+            const int error = errno;
+            switch (here.kind(step)) {
+            case Kind::Link: failAccess(shown, linkRefused());
+            case Kind::File:
+            case Kind::Other: failAccess(shown, QStringLiteral("it is not a folder"));
+            default: failAccess(shown, systemText(error));
+            }
+        }
+        here = adopt(fd, shown);
+    }
+    return here;
+}
+
+QString Folder::procPath() const
+{
+    return QStringLiteral("/proc/self/fd/%1").arg(fd());
+}
+
+Folder::Kind Folder::kind(const QString& name) const
 {
     struct stat st {};
-    const QByteArray native = QFile::encodeName(target);
-    const bool exists = ::lstat(native.constData(), &st) == 0;
-    if (exists && S_ISLNK(st.st_mode))
-        refuseLink(target);
-    if (exists && !S_ISREG(st.st_mode))
-        failAccess(target, QStringLiteral("it cannot be written as a file"));
-    const QFileInfo info(target);
+    if (::fstatat(fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return Kind::Missing;
+    if (S_ISLNK(st.st_mode))
+        return Kind::Link;
+    if (S_ISREG(st.st_mode))
+        return Kind::File;
+    return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+int Folder::openRead(const QString& name) const
+{
+    // O_NONBLOCK: a pipe planted under the name does not hold the open.
+    const int fd = ::openat(this->fd(), native(name).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool Folder::remove(const QString& name) const
+{
+    return ::unlinkat(fd(), native(name).constData(), 0) == 0;
+}
+
+bool Folder::rename(const QString& from, const QString& to) const
+{
+    return ::renameat(fd(), native(from).constData(), fd(), native(to).constData()) == 0;
+}
+
+// ---- Replacement -----------------------------------------------------------------------------
+
+Replacement::Replacement(const QString& target)
+{
+    m_folder = Folder::containing(target, &m_name);
+    start();
+}
+
+Replacement::Replacement(const Folder& folder, const QString& name)
+    : m_folder(folder)
+    , m_name(name)
+{
+    start();
+}
+
+void Replacement::start()
+{
+    struct stat st {};
+    const int dir = m_folder.fd();
+    m_existed = ::fstatat(dir, native(m_name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    if (m_existed && S_ISLNK(st.st_mode))
+        failAccess(target(), linkRefused());
+    if (m_existed && !S_ISREG(st.st_mode))
+        failAccess(target(), QStringLiteral("it cannot be written as a file"));
     // O_EXCL: a name someone else planted meanwhile is never opened, only skipped.
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
-        m_temp = info.absolutePath() + QStringLiteral("/.") + info.fileName()
+        m_temp = QStringLiteral(".") + m_name
                  + QStringLiteral(".%1.new").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
-        m_fd = ::open(QFile::encodeName(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        m_fd = ::openat(dir, native(m_temp).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (m_fd < 0 && errno != EEXIST)
-            failAccess(target, systemText(errno));
+            failAccess(target(), systemText(errno));
     }
     if (m_fd < 0)
-        failAccess(target, QStringLiteral("no file of its own could be made beside it"));
+        failAccess(target(), QStringLiteral("no file of its own could be made beside it"));
     // Others of a shared folder keep the rights they had on the file; never a set-id bit,
     // which would make a file of this user's run as this user for anyone.
-    if (exists)
+    if (m_existed)
         ::fchmod(m_fd, st.st_mode & 0777);
 }
 
@@ -78,7 +228,7 @@ void Replacement::discard()
     if (m_fd >= 0) {
         ::close(m_fd);
         m_fd = -1;
-        ::unlink(QFile::encodeName(m_temp).constData());
+        ::unlinkat(m_folder.fd(), native(m_temp).constData(), 0);
     }
 }
 
@@ -91,7 +241,7 @@ void Replacement::write(const char* bytes, qint64 size)
         if (n <= 0) {
             const QString why = n < 0 ? systemText(errno) : QStringLiteral("the disk is full");
             discard();
-            raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_target, why));
+            raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(target(), why));
         }
         bytes += n;
         size -= n;
@@ -99,10 +249,52 @@ void Replacement::write(const char* bytes, qint64 size)
     }
 }
 
-void Replacement::commit(bool executable)
+void Replacement::setNewFileRights(unsigned mode)
+{
+    if (!m_existed && m_fd >= 0)
+        ::fchmod(m_fd, mode & 0777);
+}
+
+void Replacement::copyFrom(int fd)
+{
+    char buffer[1 << 16];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const QString why = systemText(errno);
+            discard();
+            failAccess(target(), QStringLiteral("its new content could not be read: ") + why);
+        }
+        if (n == 0)
+            return;
+        write(buffer, n);
+        at += n;
+    }
+}
+
+void Replacement::copyFrom(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        const QString why = systemText(errno);
+        discard();
+        failAccess(path, why);
+    }
+    try {
+        copyFrom(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void Replacement::finishWriting(bool executable)
 {
     if (m_fd < 0)
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (already written)").arg(m_target));
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (already written)").arg(target()));
     if (executable) {
         struct stat st {};
         if (::fstat(m_fd, &st) == 0)
@@ -111,22 +303,49 @@ void Replacement::commit(bool executable)
     if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
         const QString why = systemText(errno);
         m_fd = -1;
-        ::unlink(QFile::encodeName(m_temp).constData());
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_target, why));
+        m_folder.remove(m_temp);
+        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(target(), why));
     }
     m_fd = -1;
-    const QByteArray temp = QFile::encodeName(m_temp);
+}
+
+void Replacement::commit(bool executable)
+{
+    finishWriting(executable);
+    const QByteArray temp = native(m_temp);
     // A link planted since the start is refused too; rename itself replaces a name and never
     // writes through one, whatever happens between the look and the rename.
-    if (isLink(m_target)) {
-        ::unlink(temp.constData());
-        refuseLink(m_target);
+    if (m_folder.kind(m_name) == Folder::Kind::Link) {
+        m_folder.remove(m_temp);
+        failAccess(target(), linkRefused());
     }
-    if (std::rename(temp.constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (::renameat(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData()) != 0) {
         const QString why = systemText(errno);
-        ::unlink(temp.constData());
-        failAccess(m_target, why);
+        m_folder.remove(m_temp);
+        failAccess(target(), why);
     }
+}
+
+bool Replacement::commitAsNew()
+{
+    finishWriting(false);
+    const QByteArray temp = native(m_temp);
+    const int taken = ::renameat2(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData(), RENAME_NOREPLACE);
+    if (taken == 0)
+        return true;
+    int error = errno;
+    // A disk without the exclusive rename: a second name that cannot replace either.
+    if (error == EINVAL || error == ENOSYS) {
+        if (::linkat(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData(), 0) == 0) {
+            m_folder.remove(m_temp);
+            return true;
+        }
+        error = errno;
+    }
+    m_folder.remove(m_temp);
+    if (error == EEXIST)
+        return false;
+    failAccess(target(), systemText(error));
 }
 
 void replace(const QString& target, const QByteArray& bytes, bool executable)

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <memory>
+
 // Writing in folders others can write to (the installation folder is shared): a name that is a
 // link, to a file or to nothing, is refused, so nothing planted there can make the program
 // write a file elsewhere. Replacing goes through a file of the program's own making, created
@@ -14,6 +16,47 @@ bool isLink(const QString& path);   // the name itself, not what it points to
 // Raises 75 naming the link when `path` is one.
 void refuseLink(const QString& path);
 
+// An open folder. Its folders are reached step by step from it, never through a link, and
+// files are made, renamed and removed relative to it: a folder of the way swapped for a link
+// after the look changes nothing, since the look and the write go through the same descriptor.
+class Folder final
+{
+public:
+    Folder() = default;
+    // The folder as named (the installation folder, the private temporary folder): the one
+    // the program was given, trusted as it stands.
+    static Folder open(const QString& path);
+    // The folder holding `path`: reached from the installation folder without following a
+    // link when `path` lies in it, else opened as named. `name` takes the last step.
+    static Folder containing(const QString& path, QString* name);
+    // `path` itself, a folder, reached the same way; with `create` the missing folders are made.
+    static Folder at(const QString& path, bool create = false);
+
+    // `relative` ("Pictures/12") below this folder; a link or a file in the place of a folder
+    // is refused with 75 naming it; with `create`, the missing folders are made.
+    Folder sub(const QString& relative, bool create = false) const;
+
+    bool isOpen() const { return m_fd != nullptr; }
+    int fd() const { return m_fd ? *m_fd : -1; }
+    QString path() const { return m_path; }
+    QString filePath(const QString& name) const { return m_path + u'/' + name; }
+    // This folder as the kernel reaches it through our descriptor ("/proc/self/fd/N"), for
+    // listing it and reading from it without the path.
+    QString procPath() const;
+
+    enum class Kind { Missing, File, Folder, Link, Other };
+    Kind kind(const QString& name) const;
+    // A plain file of the folder opened for reading, never through a link; -1 otherwise.
+    int openRead(const QString& name) const;
+    bool remove(const QString& name) const;
+    bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
+
+private:
+    static Folder adopt(int fd, const QString& path);   // closes fd when the last copy goes
+    std::shared_ptr<const int> m_fd;
+    QString m_path;
+};
+
 // The new content of one file: written to a temporary file beside `target`, which takes the
 // target's place at commit(). Until then the old file stays as it was; a replacement dropped
 // without commit() leaves no trace.
@@ -21,22 +64,35 @@ class Replacement final
 {
 public:
     explicit Replacement(const QString& target);
+    Replacement(const Folder& folder, const QString& name);
     ~Replacement();
     Replacement(const Replacement&) = delete;
     Replacement& operator=(const Replacement&) = delete;
 
     void write(const char* bytes, qint64 size);
     void write(const QByteArray& bytes) { write(bytes.constData(), bytes.size()); }
+    // Copies what a descriptor or a file holds from its start.
+    void copyFrom(int fd);
+    void copyFrom(const QString& path);
+    // The rights a new file gets (an existing one keeps its own, without set-id bits).
+    void setNewFileRights(unsigned mode);
     qint64 written() const { return m_written; }
     // A program file is made executable.
     void commit(bool executable = false);
+    // Takes the name only when it is free; false, and nothing left, when it is taken.
+    bool commitAsNew();
 
 private:
-    QString m_target;
+    Folder m_folder;
+    QString m_name;
     QString m_temp;
     int m_fd = -1;
     qint64 m_written = 0;
+    bool m_existed = false;
+    void start();
+    void finishWriting(bool executable);
     void discard();
+    QString target() const { return m_folder.filePath(m_name); }
 };
 
 void replace(const QString& target, const QByteArray& bytes, bool executable = false);

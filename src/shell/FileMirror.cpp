@@ -1,6 +1,8 @@
 #include "shell/FileMirror.h"
 
 #include "platform/Database.h"
+#include "platform/Environment.h"
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -11,11 +13,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace FileMirror {
 
@@ -43,24 +47,39 @@ const Known* known(const QString& name)
     return nullptr;
 }
 
-bool renameOver(const QString& from, const QString& to)
-{
-    // rename() over an existing file is atomic on the same file system.
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
 constexpr int SqliteFull = 13;   // the engine's "database or disk is full"
 
-QString systemText()
+using NoFollow::Folder;
+
+// The installation folder and its File BackUp, each reached without following a link: a
+// File BackUp that is a link, or not a folder, raises 75 naming it.
+struct Folders
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
+    Folder root, backup;
+};
+Folders foldersOf(const QString& folder, bool create)
+{
+    Folders f;
+    f.root = Folder::open(folder);
+    f.backup = f.root.sub(QString::fromLatin1(InstallFolder::MirrorFolder), create);
+    return f;
 }
 
-// A consistent copy of `from` in `to` (no checks of what it holds); false and no file on
+// A file of the user's private temporary folder that nobody else can plant or swap, where a
+// copy is made and checked before it goes into the shared folder.
+std::unique_ptr<QTemporaryFile> stagingFile()
+{
+    auto staged = std::make_unique<QTemporaryFile>(Environment::tempFile(QStringLiteral("mirror-XXXXXX.mdb")));
+    if (!staged->open())
+        return nullptr;
+    staged->close();
+    return staged;
+}
+
+// A consistent copy of `from` in the empty file `to` (no checks of what it holds); false on
 // failure, with the reason in `why` when one is given.
 bool snapshot(const QString& from, const QString& to, QString* why = nullptr)
 {
-    QFile::remove(to);
     try {
         Database source;
         source.open(from);
@@ -69,53 +88,98 @@ bool snapshot(const QString& from, const QString& to, QString* why = nullptr)
         // VACUUM INTO reads one consistent snapshot under a read lock.
         source.exec(QStringLiteral("VACUUM INTO ?"), {to});
     } catch (const VbError& e) {
-        QFile::remove(to);
         if (why)
             *why = (e.nativeCode() & 0xff) == SqliteFull ? QStringLiteral("the disk is full") : e.reason();
         return false;
     }
-    return QFileInfo(to).isFile();
+    return QFileInfo(to).size() > 0;
 }
 
-bool copyFile(const QString& from, const QString& to, QString* why = nullptr)
+// The bytes of a plain file of `folder` in a staging file; nothing for a link or anything else.
+std::unique_ptr<QTemporaryFile> stageFrom(const Folder& folder, const QString& name)
 {
-    if (isDatabase(from))
-        return copyDatabase(from, to);
-    const QString partial = to + QStringLiteral(".partial");
-    QFile::remove(partial);
-    QFile source(from);
-    if (!source.copy(partial)) {
+    const int fd = folder.openRead(name);
+    if (fd < 0)
+        return nullptr;
+    std::unique_ptr<QTemporaryFile> staged = stagingFile();
+    QFile in;
+    bool ok = staged && in.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle) && staged->open();
+    if (!in.isOpen())
+        ::close(fd);
+    while (ok && !in.atEnd()) {
+        const QByteArray piece = in.read(1 << 20);
+        ok = !piece.isEmpty() && staged->write(piece) == piece.size();
+    }
+    if (!ok)
+        return nullptr;
+    staged->close();
+    return staged;
+}
+
+// Writes what `from` holds in place of `name` of `to`, through a file of our own there.
+bool put(const QString& from, const Folder& to, const QString& name, QString* why, bool executable = false)
+{
+    try {
+        NoFollow::Replacement r(to, name);
+        r.copyFrom(from);
+        r.commit(executable);
+        return true;
+    } catch (const VbError& e) {
         if (why)
-            *why = source.errorString();
+            *why = e.reason();
         return false;
     }
-    QFile::setPermissions(partial, QFile::permissions(from));
-    if (!renameOver(partial, to)) {
+}
+
+// A plain file copied as it is, with its rights when it is new there.
+bool copyFile(const Folder& from, const Folder& to, const QString& name, QString* why = nullptr)
+{
+    const int fd = from.openRead(name);
+    if (fd < 0) {
         if (why)
-            *why = systemText();
-        QFile::remove(partial);
+            *why = QStringLiteral("%1 is not a plain file").arg(from.filePath(name));
         return false;
     }
-    return true;
+    struct stat st {};
+    const bool executable = ::fstat(fd, &st) == 0 && (st.st_mode & S_IXUSR);
+    bool done = false;
+    try {
+        NoFollow::Replacement r(to, name);
+        r.setNewFileRights(st.st_mode);
+        r.copyFrom(fd);
+        r.commit(executable);
+        done = true;
+    } catch (const VbError& e) {
+        if (why)
+            *why = e.reason();
+    }
+    ::close(fd);
+    return done;
+}
+
+void setNote(const QString& prefix, const QString& note)
+{
+    QStringList notes = refusalNotes();
+    notes.erase(std::remove_if(notes.begin(), notes.end(), [&](const QString& n) { return n.startsWith(prefix); }), notes.end());
+    notes << note;
+    Settings::put(ShellKeys::MirrorRefusals, notes.join(u'\n'));
 }
 
 void noteRefusal(const QString& name, const QString& why)
 {
-    QStringList notes = refusalNotes();
     const QString prefix = name + QStringLiteral(" was not copied");
-    notes.erase(std::remove_if(notes.begin(), notes.end(), [&](const QString& n) { return n.startsWith(prefix); }), notes.end());
-    notes << prefix + QStringLiteral(" into the File BackUp folder at the last exit: ") + why
-                 + QStringLiteral(". The copy in File BackUp was kept.");
-    Settings::put(ShellKeys::MirrorRefusals, notes.join(u'\n'));
+    setNote(prefix, prefix + QStringLiteral(" into the File BackUp folder at the last exit: ") + why
+                        + QStringLiteral(". The copy in File BackUp was kept."));
 }
 
 // The mirror step of a database: the snapshot must be this program's, and must not have lost
 // most of the rows of the copy it replaces.
-Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& name)
+Outcome mirrorDatabase(const Folders& f, const QString& name)
 {
-    const QString partial = copy + QStringLiteral(".partial");
+    const QString live = f.root.filePath(name);
+    const std::unique_ptr<QTemporaryFile> partial = stagingFile();
     QString why;
-    if (!snapshot(live, partial, &why)) {
+    if (!partial || !snapshot(live, partial->fileName(), &why)) {
         const Check c = check(live, name);
         if (!c.unusable()) {
             // Sound but not copied: the mirror is behind, which the next start tells.
@@ -127,9 +191,8 @@ Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& 
         noteRefusal(name, QStringLiteral("it ") + c.reason);
         return Outcome::Refused;
     }
-    const Check fresh = check(partial, name);
+    const Check fresh = check(partial->fileName(), name);
     if (!fresh.sound()) {
-        QFile::remove(partial);
         if (!fresh.unusable())
             return Outcome::Skipped;
         // An empty file copies as a valid one without tables: name what the file itself is.
@@ -137,27 +200,36 @@ Outcome mirrorDatabase(const QString& live, const QString& copy, const QString& 
         noteRefusal(name, QStringLiteral("it ") + (source.unusable() ? source.reason : fresh.reason));
         return Outcome::Refused;
     }
-    const Check kept = check(copy, name, false);
+    const std::unique_ptr<QTemporaryFile> keptCopy = stageFrom(f.backup, name);
+    const Check kept = keptCopy ? check(keptCopy->fileName(), name, false) : Check{};
     if (kept.sound() && lostMostRows(name, fresh.rows, kept.rows)) {
-        QFile::remove(partial);
         noteRefusal(name, QStringLiteral("it holds ") + rowsText(name, fresh.rows) + QStringLiteral(" where the copy there holds ")
                               + rowsText(name, kept.rows));
         return Outcome::Refused;
     }
-    if (!renameOver(partial, copy)) {
-        noteRefusal(name, QStringLiteral("the copy could not take the old one's place (%1)").arg(systemText()));
-        QFile::remove(partial);
+    if (!put(partial->fileName(), f.backup, name, &why)) {
+        noteRefusal(name, QStringLiteral("the copy could not be put in place (%1)").arg(why));
         return Outcome::Skipped;
     }
     return Outcome::Mirrored;
 }
 
-// Copies the mirror's copy to `to` when it passes the check.
-bool restoreCopy(const QString& copy, const QString& to, const QString& name)
+// The mirror's copy, staged and checked, or nothing.
+std::unique_ptr<QTemporaryFile> soundCopy(const Folders& f, const QString& name)
 {
-    if (!check(copy, name).sound())
-        return false;
-    return copyDatabase(copy, to) && check(to, name, false).sound();
+    std::unique_ptr<QTemporaryFile> staged = stageFrom(f.backup, name);
+    if (!staged || !check(staged->fileName(), name).sound())
+        return nullptr;
+    return staged;
+}
+
+// Copies the mirror's copy in place of `name` when it passes the check.
+bool restoreCopy(const Folders& f, const QString& name)
+{
+    if (!isDatabase(name))
+        return copyFile(f.backup, f.root, name);
+    const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name);
+    return staged && put(staged->fileName(), f.root, name, nullptr);
 }
 
 } // namespace
@@ -182,30 +254,6 @@ QString mirrorCopy(const QString& folder, const QString& name)
 bool isDatabase(const QString& name)
 {
     return name.endsWith(QLatin1String(".mdb"), Qt::CaseInsensitive);
-}
-
-bool copyDatabase(const QString& from, const QString& to)
-{
-    const QString partial = to + QStringLiteral(".partial");
-    if (!snapshot(from, partial))
-        return false;
-    try {
-        Database copy;
-        copy.open(partial);
-        if (copy.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
-            copy.close();
-            QFile::remove(partial);
-            return false;
-        }
-    } catch (const VbError&) {
-        QFile::remove(partial);
-        return false;
-    }
-    if (!renameOver(partial, to)) {
-        QFile::remove(partial);
-        return false;
-    }
-    return true;
 }
 
 Check check(const QString& path, const QString& name, bool thorough)
@@ -288,64 +336,104 @@ bool lostMostRows(const QString& name, qint64 rows, qint64 kept)
 
 Outcome mirror(const QString& folder, const QString& name)
 {
-    const QString live = QDir(folder).filePath(name);
-    const QString copy = mirrorCopy(folder, name);
-    QDir().mkpath(mirrorFolder(folder));
-    if (QFileInfo(live).isFile()) {
+    Folders f;
+    try {
+        f = foldersOf(folder, true);
+    } catch (const VbError& e) {
+        // Said once for the whole exit, at the next start.
+        const QString prefix = QStringLiteral("Nothing was copied into the File BackUp folder");
+        setNote(prefix, prefix + QStringLiteral(" at the last exit, and nothing was written outside the installation folder: ")
+                            + e.reason() + u'.');
+        return Outcome::Refused;
+    }
+    const Folder::Kind live = f.root.kind(name);
+    if (live == Folder::Kind::File) {
         if (isDatabase(name))
-            return mirrorDatabase(live, copy, name);
+            return mirrorDatabase(f, name);
         QString why;
-        if (copyFile(live, copy, &why))
+        if (copyFile(f.root, f.backup, name, &why))
             return Outcome::Mirrored;
         noteRefusal(name, QStringLiteral("the copy could not be made (%1)").arg(why));
         return Outcome::Skipped;
     }
-    if (QFileInfo(copy).isFile()) {
-        if (isDatabase(name))
-            return restoreCopy(copy, live, name) ? Outcome::Restored : Outcome::Skipped;
-        return copyFile(copy, live) ? Outcome::Restored : Outcome::Skipped;
+    if (live != Folder::Kind::Missing) {
+        // What stands in the file's place is not copied over the good copy, nor replaced.
+        noteRefusal(name, QStringLiteral("%1 is not a plain file").arg(f.root.filePath(name)));
+        return Outcome::Refused;
     }
+    if (f.backup.kind(name) == Folder::Kind::File)
+        return restoreCopy(f, name) ? Outcome::Restored : Outcome::Skipped;
     return Outcome::Nothing;
+}
+
+bool makeMirrorFolder(const QString& folder)
+{
+    try {
+        foldersOf(folder, true);
+        return true;
+    } catch (const VbError&) {
+        return false;
+    }
+}
+
+Check checkCopy(const QString& folder, const QString& name, bool thorough)
+{
+    Check c;
+    try {
+        const Folders f = foldersOf(folder, false);
+        if (f.backup.kind(name) == Folder::Kind::Missing) {
+            c.reason = QStringLiteral("is missing");
+            return c;
+        }
+        const std::unique_ptr<QTemporaryFile> staged = stageFrom(f.backup, name);
+        if (!staged) {
+            c.state = Check::State::Unreadable;
+            c.reason = QStringLiteral("is not a plain file of the File BackUp folder");
+            return c;
+        }
+        return check(staged->fileName(), name, thorough);
+    } catch (const VbError& e) {
+        c.state = Check::State::Unreadable;
+        c.reason = QStringLiteral("cannot be used: ") + e.reason();
+        return c;
+    }
 }
 
 bool restoreIfMissing(const QString& folder, const QString& name)
 {
-    const QString live = QDir(folder).filePath(name);
-    if (QFileInfo(live).isFile())
-        return true;
-    const QString copy = mirrorCopy(folder, name);
-    if (QFileInfo(copy).isFile()) {
-        if (isDatabase(name))
-            restoreCopy(copy, live, name);
-        else
-            copyFile(copy, live);
+    try {
+        const Folders f = foldersOf(folder, false);
+        if (f.root.kind(name) == Folder::Kind::Missing && f.backup.kind(name) == Folder::Kind::File)
+            restoreCopy(f, name);
+    } catch (const VbError&) {
+        // No File BackUp of the installation's own: nothing is taken from it.
     }
-    return QFileInfo(live).isFile();
+    return QFileInfo(QDir(folder).filePath(name)).isFile();
 }
 
 bool restoreFromMirror(const QString& folder, const QString& name)
 {
-    const QString live = QDir(folder).filePath(name);
-    const QString copy = mirrorCopy(folder, name);
-    const QString incoming = live + QStringLiteral(".restoring");
-    if (!restoreCopy(copy, incoming, name)) {
-        QFile::remove(incoming);
-        return false;
-    }
-    const QString aside = live + QStringLiteral(".before-restore");
-    if (QFileInfo(live).isFile()) {
-        QFile::remove(aside);
-        if (!QFile::rename(live, aside)) {
-            QFile::remove(incoming);
+    try {
+        const Folders f = foldersOf(folder, false);
+        const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name);
+        if (!staged)
+            return false;
+        const QString aside = name + QStringLiteral(".before-restore");
+        const bool present = f.root.kind(name) == Folder::Kind::File;
+        if (present) {
+            f.root.remove(aside);
+            if (!f.root.rename(name, aside))
+                return false;
+        }
+        if (!put(staged->fileName(), f.root, name, nullptr)) {
+            if (present)
+                f.root.rename(aside, name);
             return false;
         }
-    }
-    if (!renameOver(incoming, live)) {
-        QFile::rename(aside, live);
-        QFile::remove(incoming);
+        return true;
+    } catch (const VbError&) {
         return false;
     }
-    return true;
 }
 
 QStringList refusalNotes()

@@ -7,7 +7,9 @@
 // the mirror, a missing one is copied back from it. Databases are copied through SQLite itself
 // into a temporary file that must pass a check before it replaces the other copy, so that a file
 // being written by another computer, a damaged one, an emptied one or one that is not this
-// program's database never overwrites the only good copy.
+// program's database never overwrites the only good copy. The mirror is only ever the
+// installation's own folder: File BackUp, or a file of it, replaced by a link is refused,
+// and nothing is written or read through it.
 namespace FileMirror {
 
 enum class Outcome { Mirrored, Restored, Nothing, Skipped, Refused };
@@ -27,8 +29,8 @@ bool restoreIfMissing(const QString& folder, const QString& name);
 QString mirrorFolder(const QString& folder);
 QString mirrorCopy(const QString& folder, const QString& name);
 bool isDatabase(const QString& name);
-// A consistent copy of an SQLite file that passes PRAGMA quick_check, or false (and no file).
-bool copyDatabase(const QString& from, const QString& to);
+// Makes File BackUp when it is missing; false when a link or a file stands in its place.
+bool makeMirrorFolder(const QString& folder);
 
 // What a database file holds, judged by what this program keeps in it: its schema version
 // (PRAGMA user_version) and its tables. users.mdb and work.mdb are known by name; any other
@@ -46,6 +48,9 @@ struct Check
 };
 // thorough adds PRAGMA quick_check, which reads the whole file.
 Check check(const QString& path, const QString& name, bool thorough = true);
+// The check of the mirror's copy of `name`, read only from the installation's own File BackUp:
+// a link, or anything but a plain folder in its place, is no copy to restore from.
+Check checkCopy(const QString& folder, const QString& name, bool thorough = true);
 
 // The main table's rows in words: "3,000 work orders", "1 user account".
 QString rowsText(const QString& name, qint64 rows);

@@ -76,7 +76,7 @@ enum class Closing { Afterwards, UnlessRestored };
 // A damaged file, with or without a sound copy to offer. True when the file was replaced.
 bool offerForDamaged(const QString& folder, const QString& name, const FileMirror::Check& live, Closing closing)
 {
-    const FileMirror::Check copy = FileMirror::check(FileMirror::mirrorCopy(folder, name), name);
+    const FileMirror::Check copy = FileMirror::checkCopy(folder, name);
     const QString head = QStringLiteral("The database file ") + name + QStringLiteral(" in the installation folder ") + live.reason
         + QStringLiteral(", so Velmora can't use it.");
     const QString title = name + QStringLiteral(" is damaged");
@@ -128,7 +128,7 @@ bool checkDatabases(const QString& folder)
     QList<State> states;
     for (const QString& name : {users, work}) {
         State st{name, FileMirror::check(QDir(folder).filePath(name), name, false),
-                 FileMirror::check(FileMirror::mirrorCopy(folder, name), name, false)};
+                 FileMirror::checkCopy(folder, name, false)};
         const bool lost = st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows);
         st.offered = st.live.unusable() || lost || (name == users && st.live.sound() && st.live.rows == 0);
         states << st;
@@ -215,7 +215,7 @@ QString unusableCopyNote(const QString& folder, const QString& name)
     const QString copy = FileMirror::mirrorCopy(folder, name);
     if (!QFileInfo(copy).isFile())
         return QString();
-    const FileMirror::Check c = FileMirror::isDatabase(name) ? FileMirror::check(copy, name) : FileMirror::Check{};
+    const FileMirror::Check c = FileMirror::isDatabase(name) ? FileMirror::checkCopy(folder, name) : FileMirror::Check{};
     const QString why = c.sound() || c.reason.isEmpty() ? QStringLiteral("could not be copied back") : c.reason;
     return Crlf2 + QStringLiteral("Its copy in the File BackUp folder, %1, %2 and was not used.").arg(QDir::toNativeSeparators(copy), why);
 }
@@ -318,7 +318,7 @@ bool Main()
     try {
         const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
-        QDir().mkpath(FileMirror::mirrorFolder(folder));
+        FileMirror::makeMirrorFolder(folder);
 
         for (const RequiredFile& f : requiredFiles()) {
             const QString name = QString::fromLatin1(f.name);

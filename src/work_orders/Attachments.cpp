@@ -1,6 +1,8 @@
 #include "work_orders/Attachments.h"
 
 #include "platform/Environment.h"
+#include "platform/NoFollow.h"
+#include "platform/VbError.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -129,35 +131,48 @@ Outcome insert(const QString& source, const QString& orderNumber, Mode mode)
                        QStringLiteral("No File Chosen")};
     if (!isOrderNumber(orderNumber))
         return notAdded(QStringLiteral("There is no saved work order to add files to."));
-    if (!QFileInfo(picturesFolder()).isDir())
+    // A link in its place is no missing folder: it is refused below, by name.
+    if (const QFileInfo pictures(picturesFolder()); !pictures.exists() && !pictures.isSymLink())
         return notAdded(QStringLiteral("The folder ") + QDir::toNativeSeparators(picturesFolder())
                         + QStringLiteral(" is missing, so no file can be added."));
     const QString folder = orderFolder(orderNumber);
-    if (!QDir().mkpath(folder))
-        return notAdded(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" could not be made."));
+    // Pictures and the order's folder are reached, and made, without following a link in
+    // their place: a folder planted as a link to another one never takes the copy.
+    NoFollow::Folder order;
+    try {
+        order = NoFollow::Folder::at(picturesFolder()).sub(orderNumber, true);
+    } catch (const VbError& e) {
+        return notAdded(QStringLiteral("The folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" could not be used: ")
+                        + e.reason());
+    }
+    const QString listed = order.procPath();
 
     qint64 sourceSize = -1;
     const QByteArray sourceDigest = digest(source, &sourceSize);
     if (sourceDigest.isEmpty())
         return notAdded(QStringLiteral("The file ") + chosen.fileName() + QStringLiteral(" could not be read."));
 
-    // Another program may take the name between the look and the copy; copy never replaces.
+    // Another program may take the name between the look and the copy; the copy never replaces.
     QString name;
     QString target;
     bool copied = false;
-    for (int attempt = 0; attempt < 5 && !copied; ++attempt) {
-        name = mode == Mode::Jpeg ? nextPictureName(folder) : freeName(folder, chosen.fileName());
-        target = folder + u'/' + name;
-        copied = QFile::copy(source, target);
-        if (!copied && !QFileInfo::exists(target))
-            break;
+    try {
+        for (int attempt = 0; attempt < 5 && !copied; ++attempt) {
+            name = mode == Mode::Jpeg ? nextPictureName(listed) : freeName(listed, chosen.fileName());
+            target = folder + u'/' + name;
+            NoFollow::Replacement copy(order, name);
+            copy.copyFrom(source);
+            copied = copy.commitAsNew();
+        }
+    } catch (const VbError&) {
+        copied = false;
     }
     if (!copied)
         return notAdded(QStringLiteral("The file ") + chosen.fileName() + QStringLiteral(" could not be copied to folder ")
                         + QDir::toNativeSeparators(folder) + u'.');
     qint64 copySize = -2;
-    if (digest(target, &copySize) != sourceDigest || copySize != sourceSize) {
-        QFile::remove(target);
+    if (digest(listed + u'/' + name, &copySize) != sourceDigest || copySize != sourceSize) {
+        order.remove(name);
         return notAdded(QStringLiteral("The copy of ") + chosen.fileName() + QStringLiteral(" in folder ") + QDir::toNativeSeparators(folder)
                         + QStringLiteral(" did not match the file, so it was removed."));
     }

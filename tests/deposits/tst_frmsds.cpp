@@ -468,6 +468,24 @@ private Q_SLOTS:
         QCOMPARE(jobs().size(), 1);
     }
 
+    // The folder planted as a link to another folder: the copy is refused with the folder's
+    // name, nothing is written in the other folder, and the statement is still printed.
+    void copyFolderALink()
+    {
+        QVERIFY(open());
+        fill(QStringLiteral("EVIL"), QStringLiteral("T1"), QStringLiteral("1"), QStringLiteral("2"));
+        const QString folder = m_fx->file(QStringLiteral("Transmittal Reports"));
+        const QString outside = m_fx->scratch(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QFile::link(outside, folder));
+        c<QPushButton>("Command1")->click();
+        QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Statement Copy Not Saved")});
+        QVERIFY2(dialogs().lastText().contains(folder), qPrintable(dialogs().lastText()));
+        QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QCOMPARE(jobs().size(), 1);
+    }
+
     // No printer: the printer error, and the copy stays.
     void noPrinter()
     {

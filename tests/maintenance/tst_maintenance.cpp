@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>
 #include <QFile>
@@ -659,6 +660,40 @@ private Q_SLOTS:
         QCOMPARE(int(c), int(verdict == 0 ? WebUpdate::Compare::Newer : verdict == 1 ? WebUpdate::Compare::UpToDate : WebUpdate::Compare::Invalid));
     }
 
+    // What a check fetches, from what the server said, without a window: the new program only
+    // from a signed release that is newer and the one announced; the support programs from the
+    // release of the running program or a newer one.
+    void planOfACheck_data()
+    {
+        QTest::addColumn<QString>("announced");
+        QTest::addColumn<QString>("signedVersion");     // "" for no readable signed release
+        QTest::addColumn<QString>("download");   // part of the download's refusal, "" when it goes
+        QTest::addColumn<QString>("support");    // part of a support program's refusal, "" when it is fetched
+        QTest::newRow("newer, signed the same") << "2.0.0" << "2.0.0" << "" << "";
+        QTest::newRow("newer, four parts") << "2.0.0.1" << "2.0.0" << "" << "";
+        QTest::newRow("newer, signed another") << "2.0.0" << "3.0.0" << "announces version 2.0.0 but its signed release is 3.0.0" << "";
+        QTest::newRow("signed older") << "2.0.0" << "0.9.0" << "an older version is not installed" << "of the older release 0.9.0";
+        QTest::newRow("signed the running one") << "1.0.0" << "1.0.0" << "not newer than this program's 1.0.0" << "";
+        QTest::newRow("no signed release") << "2.0.0" << "" << "nothing from it was used" << "nothing from it was used";
+    }
+    void planOfACheck()
+    {
+        QFETCH(QString, announced);
+        QFETCH(QString, signedVersion);
+        QFETCH(QString, download);
+        QFETCH(QString, support);
+        std::optional<WebUpdate::Release> release;
+        if (!signedVersion.isEmpty())
+            release = WebUpdate::Release{*WebUpdate::parseVersion(signedVersion), {}};
+        const WebUpdate::Version running{1, 0, 0};
+        const WebUpdate::Plan plan = WebUpdate::plan(announced, release, QString(), running);
+        QCOMPARE(int(plan.verdict), int(WebUpdate::compare(announced, running)));
+        const QString refused = plan.downloadRefusal;
+        QVERIFY2(download.isEmpty() ? refused.isEmpty() : refused.contains(download), qPrintable(refused));
+        const QString refusal = plan.programFileRefusal(QStringLiteral("Updater.exe"));
+        QVERIFY2(support.isEmpty() ? refusal.isEmpty() : refusal.contains(support), qPrintable(refusal));
+    }
+
     // A release of the real program's size comes through whole (the cap is the caller's).
     void programOfTheRealSize()
     {
@@ -702,14 +737,76 @@ private Q_SLOTS:
         QVERIFY2(text.reason.contains(QStringLiteral("larger than")), qPrintable(text.reason));
     }
 
-    // File, Exit, Yes while the maker's server has taken the request and says nothing: the
-    // transfer is stopped, the web update ends quietly, and the exit runs after it.
-    void exitWhileTransferWaits()
+    // A server that sends the new program a byte every 200 ms, with its honest length: the fetch
+    // has a deadline from the signed size, so the update stops with the time-out message long
+    // before the end, and leaves nothing behind.
+    void tricklingServerTimesOut()
     {
         fx();
         HttpsTestServer srv;
         QVERIFY2(srv.start(), qPrintable(srv.error()));
-        srv.setAnswerDelay(100000);
+        Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
+        const KeyPair key;
+        WebUpdate::trustKeyForTests(key.pk);
+        QByteArray program(10 * 1024, '#');
+        program.replace(0, 10, "#!/bin/sh\n");
+        const QByteArray manifest = "Tickwell release 2.0.0\nTickwell.exe " + QByteArray::number(program.size()) + ' '
+                                    + WebUpdate::sha256Hex(program) + '\n';
+        srv.serve(QStringLiteral("/versionnum.txt"), "2.0.0");
+        srv.serve(QStringLiteral("/release.manifest"), manifest);
+        srv.serve(QStringLiteral("/release.manifest.sig"), key.sign(manifest));
+        srv.serveTrickling(QStringLiteral("/Tickwell.exe"), program, 200);
+
+        Downloader direct;
+        direct.addTrustedCertificate(srv.certificate());
+        direct.setPace(3000, 20 * 1024);
+        QElapsedTimer took;
+        took.start();
+        const Downloader::Result r = direct.get(srv.baseAddress(), QStringLiteral("/Tickwell.exe"), program.size());
+        QVERIFY(!r.ok && r.timedOut);
+        QVERIFY2(took.elapsed() < 10000, QByteArray::number(took.elapsed()).constData());
+        QVERIFY2(r.reason.contains(QStringLiteral("did not end within")), qPrintable(r.reason));
+        QCOMPARE(direct.deadlineMs(program.size()), qint64(3500));
+
+        Form1* main = start();
+        QVERIFY(main);
+        Downloader& downloader = main->findChild<MaintenanceCommands*>()->downloader();
+        downloader.addTrustedCertificate(srv.certificate());
+        downloader.setPace(3000, 20 * 1024);
+        dialogs().answer(MsgAnswer::vbYes);   // check the web site
+        dialogs().answer(MsgAnswer::vbYes);   // download it
+        took.restart();
+        trigger("mnuWebUpdate");
+        QVERIFY2(took.elapsed() < 30000, QByteArray::number(took.elapsed()).constData());
+        QCOMPARE(dialogs().shown().last().title, QStringLiteral("Internet Error"));
+        // It was the program's fetch that ran out of time, not an earlier one.
+        QCOMPARE(srv.requests().last().path, QStringLiteral("/Tickwell.exe"));
+        QVERIFY(!QFile::exists(fixture().file(QStringLiteral("TickwellTemp.exe"))));
+        QCOMPARE(QDir(fixture().folder()).entryList({QStringLiteral(".*.new")}, QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(!Program::ended());
+        QVERIFY(w<QAction>("mnuWebUpdate")->isEnabled());
+        noUnexpectedBoxes();
+    }
+
+    // File, Exit, Yes while the maker's server has taken the request and says nothing: the
+    // transfer is stopped, the web update ends quietly, and the exit runs after it.
+    // The same while the server sends a byte now and then: the exit still ends it at once.
+    void exitWhileTransferWaits_data()
+    {
+        QTest::addColumn<bool>("trickling");
+        QTest::newRow("the server silent") << false;
+        QTest::newRow("the server trickling") << true;
+    }
+    void exitWhileTransferWaits()
+    {
+        QFETCH(bool, trickling);
+        fx();
+        HttpsTestServer srv;
+        QVERIFY2(srv.start(), qPrintable(srv.error()));
+        if (trickling)
+            srv.serveTrickling(QStringLiteral("/versionnum.txt"), "2.0.0" + QByteArray(900, ' '), 200);
+        else
+            srv.setAnswerDelay(100000);
         Settings::put(CommonKeys::MakerWebAddress, srv.baseAddress());
         QPointer<Form1> main = start();
         QVERIFY(main);
@@ -717,10 +814,12 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);   // check the web site
         QTimer poll;
         bool exitChosen = false;
+        QElapsedTimer sinceExit;
         QObject::connect(&poll, &QTimer::timeout, [&] {
             if (exitChosen || srv.requests().isEmpty())
                 return;
             exitChosen = true;
+            sinceExit.start();
             dialogs().answer(MsgAnswer::vbYes);   // "Are you sure you want to exit"
             trigger("mnuEnd");
         });
@@ -728,6 +827,7 @@ private Q_SLOTS:
         QTimer::singleShot(0, [] { trigger("mnuWebUpdate"); });
         QTRY_VERIFY2_WITH_TIMEOUT(!main, qPrintable(dialogs().texts().join(QStringLiteral("\n"))), 20000);
         QVERIFY(exitChosen);
+        QVERIFY2(sinceExit.elapsed() < 5000, QByteArray::number(sinceExit.elapsed()).constData());
         QCOMPARE(Downloader::running(), 0);
         QVERIFY(dialogs().texts().contains(QStringLiteral("Are you sure you want to exit Velmora Software?")));
         QVERIFY(!dialogs().lastText().contains(QStringLiteral("Internet")));

@@ -5,12 +5,14 @@
 #include "support/FileBytes.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <memory>
 
 #include <fcntl.h>
@@ -38,16 +40,27 @@ private:
         f.close();
         QVERIFY(QFile::setPermissions(file(name), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
     }
+    static bool opened(qint64 pid, const QString& path)
+    {
+        const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+        for (const QString& fd : fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot)) {
+            if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+                return true;
+        }
+        return false;
+    }
     // A new program that comes up holds the single-instance lock; `seconds` how long it lives.
     QByteArray holdsLock(int seconds) const
     {
         return "exec flock -n '" + QFile::encodeName(m_running->lockFilePath()) + "' sleep " + QByteArray::number(seconds) + "\n";
     }
 
-    std::unique_ptr<QProcess> startUpdater(const QString& fault = QString())
+    std::unique_ptr<QProcess> startUpdater(const QString& fault = QString(), const QString& wait = QString())
     {
         auto updater = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!wait.isEmpty())
+            env.insert(QStringLiteral("TICKWELL_UPDATER_WAIT"), wait);
         env.insert(QStringLiteral("TICKWELL_UPDATER_REPORT"), m_events);
         env.insert(QStringLiteral("TICKWELL_UPDATER_START_WAIT"), QStringLiteral("15"));
         if (!fault.isEmpty())
@@ -210,21 +223,125 @@ private Q_SLOTS:
         const std::unique_ptr<QProcess> first = startUpdater();
         const std::unique_ptr<QProcess> second = startUpdater();
         QVERIFY(first->waitForStarted() && second->waitForStarted());
-        QTest::qWait(500);
+        // Both wait at the folder's lock before the program ends, however slowly they start.
+        QTRY_VERIFY_WITH_TIMEOUT(opened(first->processId(), file(QStringLiteral("Updater.lock")))
+                                     && opened(second->processId(), file(QStringLiteral("Updater.lock"))),
+                                 20000);
         QCOMPARE(first->state(), QProcess::Running);
         QCOMPARE(second->state(), QProcess::Running);
         m_running.reset();
         QVERIFY(first->waitForFinished(40000) && second->waitForFinished(40000));
-        QCOMPARE(first->exitCode() + second->exitCode(), 1);
+        QCOMPARE(first->exitCode() + second->exitCode(), 2);
         QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains("echo old"));
         QVERIFY(!QFile::exists(file(QStringLiteral("TickwellTemp.exe"))));
         QVERIFY(!QFile::exists(file(QStringLiteral("Tickwell.exe.old"))));
-        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 3, 10000);
+        // The second finds the download gone and gives its user the program back, saying why.
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 5, 10000);
         QTest::qWait(300);
-        QCOMPARE(events().size(), 3);
+        QCOMPARE(events().size(), 5);
         QCOMPARE(events().at(0), QByteArray("new"));
         QVERIFY2(events().at(1).contains("the new version ended as soon as it was started"), events().at(1).constData());
         QCOMPARE(events().at(2), QByteArray("old"));
+        QVERIFY2(events().at(3).contains("is no longer there"), events().at(3).constData());
+        QCOMPARE(events().at(4), QByteArray("old"));
+    }
+
+    // A wait of more seconds than fit in milliseconds of an int is a long wait, not none.
+    void hugeWaitStillWaits()
+    {
+        script(QStringLiteral("Tickwell.exe"), "old");
+        script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(4));
+        const std::unique_ptr<QProcess> updater = startUpdater(QString(), QStringLiteral("2200000"));
+        QVERIFY(updater->waitForStarted());
+        QTest::qWait(1500);
+        QCOMPARE(updater->state(), QProcess::Running);
+        m_running.reset();
+        QVERIFY(updater->waitForFinished(20000));
+        QCOMPARE(updater->exitCode(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(events(), QList<QByteArray>{"new"}, 10000);
+    }
+
+    // What a neighbour may have put under Updater.lock. A plain file is locked as it is, and the
+    // rights of a file the updater did not make are never changed; anything else is refused at
+    // once, said, and the old program started again.
+    void whatStandsUnderTheLock_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("nothing: made and locked") << "" << false;
+        QTest::newRow("a plain file") << "file" << false;
+        QTest::newRow("a second name of a private file") << "hardlink" << false;
+        QTest::newRow("a named pipe") << "fifo" << true;
+        QTest::newRow("a link") << "symlink" << true;
+    }
+    void whatStandsUnderTheLock()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, refused);
+        const QByteArray lockName = QFile::encodeName(file(QStringLiteral("Updater.lock")));
+        const QByteArray privateFile = QFile::encodeName(m_dir->filePath(QStringLiteral("private.txt")));
+        putBytes(QFile::decodeName(privateFile), "the user's own");
+        QCOMPARE(::chmod(privateFile.constData(), 0600), 0);
+        if (planted == QLatin1String("file")) {
+            putBytes(QFile::decodeName(lockName), "");
+            QCOMPARE(::chmod(lockName.constData(), 0600), 0);
+        } else if (planted == QLatin1String("hardlink")) {
+            QCOMPARE(::link(privateFile.constData(), lockName.constData()), 0);
+        } else if (planted == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(lockName.constData(), 0666), 0);
+        } else if (planted == QLatin1String("symlink")) {
+            QCOMPARE(::symlink(privateFile.constData(), lockName.constData()), 0);
+        }
+        script(QStringLiteral("Tickwell.exe"), "old");
+        script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(4));
+        QElapsedTimer took;
+        took.start();
+        QCOMPARE(runUpdater(), refused ? 1 : 0);
+        struct stat st {};
+        QCOMPARE(::stat(privateFile.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(0600));
+        if (refused) {
+            QVERIFY2(took.elapsed() < 10000, QByteArray::number(took.elapsed()).constData());
+            QTRY_COMPARE_WITH_TIMEOUT(events().size(), 2, 10000);
+            QVERIFY2(events().at(0).contains("cannot be used as the update lock"), events().at(0).constData());
+            QCOMPARE(events().at(1), QByteArray("old"));
+            QVERIFY(bytesOf(file(QStringLiteral("Tickwell.exe"))).contains("echo old"));
+            return;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(events(), QList<QByteArray>{"new"}, 10000);
+        QCOMPARE(::lstat(lockName.constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, mode_t(planted.isEmpty() ? 0644 : 0600));
+    }
+
+    // The download goes while the updater waits for the program to end: taken away, or put in
+    // place by another user's updater. Either way the program comes back, and the box says which.
+    void downloadGoneWhileWaiting_data()
+    {
+        QTest::addColumn<bool>("installed");
+        QTest::newRow("taken away") << false;
+        QTest::newRow("installed by another updater") << true;
+    }
+    void downloadGoneWhileWaiting()
+    {
+        QFETCH(bool, installed);
+        script(QStringLiteral("Tickwell.exe"), "old");
+        script(QStringLiteral("TickwellTemp.exe"), "new");
+        const std::unique_ptr<QProcess> updater = startUpdater();
+        QVERIFY(updater->waitForStarted());
+        QTest::qWait(500);
+        QCOMPARE(updater->state(), QProcess::Running);
+        if (installed)
+            QVERIFY(std::rename(QFile::encodeName(file(QStringLiteral("TickwellTemp.exe"))).constData(),
+                                QFile::encodeName(file(QStringLiteral("Tickwell.exe"))).constData())
+                    == 0);
+        else
+            QVERIFY(QFile::remove(file(QStringLiteral("TickwellTemp.exe"))));
+        m_running.reset();
+        QVERIFY(updater->waitForFinished(20000));
+        QCOMPARE(updater->exitCode(), installed ? 0 : 1);
+        QTRY_COMPARE_WITH_TIMEOUT(events().size(), 2, 10000);
+        QVERIFY2(events().at(0).contains(installed ? "installed by another user" : "is no longer there"), events().at(0).constData());
+        QCOMPARE(events().at(1), installed ? QByteArray("new") : QByteArray("old"));
     }
 };
 

@@ -1,6 +1,7 @@
 // Writing in a folder others can write to: a link in the name's place is refused, whatever it
 // points to, and a replacement leaves the old file whole until it takes its place.
 #include "platform/AnsiText.h"
+#include "platform/Environment.h"
 #include "platform/NoFollow.h"
 #include "platform/VbError.h"
 #include "support/FileBytes.h"
@@ -11,6 +12,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+#include <cstdio>
+#include <thread>
+
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -129,6 +135,88 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(VbError, NoFollow::replace(name, "x"));
         QVERIFY(QFileInfo(name).isDir());
         QVERIFY(QDir().rmdir(name));
+    }
+
+    // A folder of the way to the file, in a shared installation folder, planted as a link to
+    // another folder (or as a file): refused with its name, and nothing made in the other one.
+    void folderOfThePathIsALink_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<bool>("file");   // a file in the folder's place rather than a link
+        QTest::newRow("replace") << "replace" << false;
+        QTest::newRow("replace, two folders deep") << "deep" << false;
+        QTest::newRow("folder made") << "make" << false;
+        QTest::newRow("folder made, a file in its place") << "make" << true;
+    }
+    void folderOfThePathIsALink()
+    {
+        QFETCH(QString, writer);
+        QFETCH(bool, file);
+        QTemporaryDir dir;
+        const QString install = dir.filePath(QStringLiteral("install"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(install) && QDir().mkpath(outside + QStringLiteral("/Orders")));
+        Environment::setInstallFolder(install);
+        const QString planted = install + QStringLiteral("/Pictures");
+        if (file)
+            putBytes(planted, "a file");
+        else
+            QVERIFY(QFile::link(outside, planted));
+        try {
+            if (writer == QLatin1String("replace"))
+                NoFollow::replace(planted + QStringLiteral("/EVIL.txt"), "x");
+            else if (writer == QLatin1String("deep"))
+                NoFollow::replace(planted + QStringLiteral("/Orders/EVIL.txt"), "x");
+            else
+                NoFollow::Folder::at(planted + QStringLiteral("/12"), true);
+            Environment::setInstallFolder(QString());
+            QFAIL("the planted folder was followed");
+        } catch (const VbError& e) {
+            QCOMPARE(e.number(), long(VbError::PathFileAccess));
+            QVERIFY2(e.description().contains(planted), qPrintable(e.description()));
+            QVERIFY2(e.description().contains(file ? QStringLiteral("not a folder") : QStringLiteral("a link stands in its place")),
+                     qPrintable(e.description()));
+        }
+        Environment::setInstallFolder(QString());
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Orders")});
+        QVERIFY(QDir(outside + QStringLiteral("/Orders")).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    }
+
+    // A neighbour swaps a folder of the path with a link to another folder, over and over, while
+    // the file is replaced a few thousand times: each write lands in the folder or is refused,
+    // and nothing, not even a temporary file, is left in the other folder.
+    void folderSwappedWhileWriting()
+    {
+        QTemporaryDir dir;
+        const QByteArray install = QFile::encodeName(dir.filePath(QStringLiteral("install")));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(QFile::decodeName(install) + QStringLiteral("/Reports")) && QDir().mkpath(outside));
+        putBytes(outside + QStringLiteral("/list.txt"), "victim");
+        QVERIFY(QFile::link(outside, QFile::decodeName(install) + QStringLiteral("/spare")));
+        Environment::setInstallFolder(QFile::decodeName(install));
+        std::atomic<bool> stop{false};
+        std::thread neighbour([&] {
+            const QByteArray a = install + "/Reports", b = install + "/spare";
+            while (!stop)
+                ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+        });
+        int written = 0, refused = 0;
+        for (int i = 0; i < 3000; ++i) {
+            try {
+                NoFollow::replace(QFile::decodeName(install) + QStringLiteral("/Reports/list.txt"), QByteArray::number(i));
+                ++written;
+            } catch (const VbError&) {
+                ++refused;
+            }
+        }
+        stop = true;
+        neighbour.join();
+        Environment::setInstallFolder(QString());
+        QVERIFY2(written > 0, "no write got through at all");
+        QCOMPARE(written + refused, 3000);
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("list.txt")});
+        QCOMPARE(bytesOf(outside + QStringLiteral("/list.txt")), QByteArray("victim"));
     }
 };
 

@@ -103,6 +103,11 @@ private:
         t.commit();
     }
 
+    static QByteArray readFile(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
     static qint64 rows(const QString& path, const char* table)
     {
         Database db;
@@ -1018,7 +1023,8 @@ private Q_SLOTS:
         QFETCH(QString, file);
         Fixture& f = fx();
         QVERIFY(FileMirror::mirror(f.folder(), file) == FileMirror::Outcome::Mirrored);
-        const QString blocked = FileMirror::mirrorCopy(f.folder(), file) + QStringLiteral(".partial");
+        const QString blocked = FileMirror::mirrorCopy(f.folder(), file);
+        QVERIFY(QFile::remove(blocked));
         QVERIFY(QDir().mkpath(blocked + QStringLiteral("/inside")));
         QVERIFY(FileMirror::mirror(f.folder(), file) == FileMirror::Outcome::Skipped);
         QCOMPARE(FileMirror::refusalNotes().size(), 1);
@@ -1026,9 +1032,53 @@ private Q_SLOTS:
         const QString said = QStringLiteral(" was not copied into the File BackUp folder at the last exit: the copy could not be");
         QVERIFY2(note.startsWith(file + said), qPrintable(note));
         QVERIFY(QDir(blocked).removeRecursively());
+        QVERIFY(FileMirror::mirror(f.folder(), file) == FileMirror::Outcome::Mirrored);
         QVERIFY(startToMainWindow());
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Backup Copy Kept"));
         QCOMPARE(f.dialogs().shown().first().text, note);
+    }
+
+    // A neighbour replaced File BackUp by a link to the user's own installation folder, where a
+    // sound work.mdb of other orders lives. The exit writes nothing there and says so at the next
+    // start, and no start repairs from it.
+    void linkedFileBackUpIsRefused()
+    {
+        Fixture& f = fx();
+        const QString own = f.scratch(QStringLiteral("Tickwell"));
+        QVERIFY(QDir().mkpath(own));
+        QVERIFY(QFile::copy(f.file(QStringLiteral("work.mdb")), own + QStringLiteral("/work.mdb")));
+        addOrders(own + QStringLiteral("/work.mdb"), 10);
+        addOrders(f.file(QStringLiteral("work.mdb")), 50);
+        const QByteArray ownBytes = readFile(own + QStringLiteral("/work.mdb"));
+        const QString backUp = FileMirror::mirrorFolder(f.folder());
+        QVERIFY(QDir(backUp).removeRecursively());
+        QVERIFY(QFile::link(own, backUp));
+
+        for (const QString& name : FileMirror::exitFiles() + QStringList{QStringLiteral("work.mdb")})
+            QVERIFY2(FileMirror::mirror(f.folder(), name) == FileMirror::Outcome::Refused, qPrintable(name));
+        QCOMPARE(QDir(own).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("work.mdb")});
+        QCOMPARE(readFile(own + QStringLiteral("/work.mdb")), ownBytes);
+        QCOMPARE(rows(own + QStringLiteral("/work.mdb"), "Tickwell"), 10);
+        QCOMPARE(FileMirror::refusalNotes().size(), 1);
+        const QString note = FileMirror::refusalNotes().first();
+        QVERIFY2(note.startsWith(QStringLiteral("Nothing was copied into the File BackUp folder")) && note.contains(backUp)
+                     && note.contains(QStringLiteral("a link stands in its place")),
+                 qPrintable(note));
+        // Nor is a lost or missing file taken back from it.
+        QVERIFY(!FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb")).sound());
+        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb")));
+        QVERIFY(QFile::remove(f.file(QStringLiteral("TakenBy.txt"))));
+        QVERIFY(QFile::copy(f.file(QStringLiteral("AssignedTo.txt")), own + QStringLiteral("/TakenBy.txt")));
+        QVERIFY(!FileMirror::restoreIfMissing(f.folder(), QStringLiteral("TakenBy.txt")));
+        QVERIFY(QFile::remove(own + QStringLiteral("/TakenBy.txt")));
+        QVERIFY(QFile::copy(f.file(QStringLiteral("AssignedTo.txt")), f.file(QStringLiteral("TakenBy.txt"))));
+
+        QVERIFY(startToMainWindow());
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Backup Copy Kept"));
+        QCOMPARE(f.dialogs().shown().first().text, note);
+        QCOMPARE(rows(f.file(QStringLiteral("work.mdb")), "Tickwell"), 50);
+        QCOMPARE(readFile(own + QStringLiteral("/work.mdb")), ownBytes);
     }
 
     void anUnsoundMirrorCopyIsNeverRestored_data()

@@ -182,9 +182,24 @@ void HttpsTestServer::onReadable(QTcpSocket* socket)
     else if (!m_answers.isEmpty())
         answer = Answer{404, QByteArrayLiteral("<html>Not Found</html>"), false};
     const qsizetype promised = answer.cutShort ? answer.body.size() * 2 : answer.body.size();
-    const QByteArray reply = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
-                             "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(promised) + "\r\n"
-                             "Connection: close\r\n\r\n" + answer.body;
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reasonPhrase(answer.status) + "\r\n"
+                            "Content-Type: text/plain\r\nContent-Length: " + QByteArray::number(promised) + "\r\n"
+                            "Connection: close\r\n\r\n";
+    if (answer.trickleMs > 0) {
+        socket->write(head);
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket, drip, body = answer.body, sent = qsizetype(0)]() mutable {
+            if (sent < body.size())
+                socket->write(body.mid(sent++, 1));
+            if (sent == body.size()) {
+                drip->stop();
+                socket->disconnectFromHost();
+            }
+        });
+        drip->start(answer.trickleMs);
+        return;
+    }
+    const QByteArray reply = head + answer.body;
     auto send = [socket, reply] {
         socket->write(reply);
         socket->disconnectFromHost();

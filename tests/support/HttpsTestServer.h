@@ -51,9 +51,15 @@ public:
         int status = 200;
         QByteArray body;
         bool cutShort = false;
+        int trickleMs = 0;   // the body one byte at a time, this far apart
     };
     void serve(const QString& path, const QByteArray& body, int status = 200) { m_answers.insert(path, Answer{status, body, false}); }
     void serveCutShort(const QString& path, const QByteArray& body) { m_answers.insert(path, Answer{200, body, true}); }
+    // An honest length, and the body a byte every `msPerByte`.
+    void serveTrickling(const QString& path, const QByteArray& body, int msPerByte)
+    {
+        m_answers.insert(path, Answer{200, body, false, msPerByte});
+    }
     const QList<Request>& requests() const { return m_requests; }
     // Runs the event loop until `count` requests arrived; false when they did not in time.
     bool waitForRequests(int count, int timeoutMs = 10000);

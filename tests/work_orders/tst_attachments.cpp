@@ -166,6 +166,35 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(fx.file(QStringLiteral("Pictures/7"))).isDir());
         QVERIFY(!QFileInfo::exists(fx.file(QStringLiteral("7"))));
     }
+
+    // Pictures, or an order's folder in it, planted as a link to another folder of the user's:
+    // the copy never goes there, and the message names the folder that was refused.
+    void linkedFoldersRefused_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::newRow("Pictures a link") << "Pictures";
+        QTest::newRow("the order's folder a link") << "Pictures/7";
+    }
+    void linkedFoldersRefused()
+    {
+        QFETCH(QString, planted);
+        Fixture fx;
+        const QString source = fx.scratch(QStringLiteral("photo.jpg"));
+        writeFile(source, "picture");
+        const QString outside = fx.scratch(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(outside));
+        if (planted == QLatin1String("Pictures"))
+            QVERIFY(QDir(fx.file(planted)).removeRecursively());
+        QVERIFY(QFile::link(outside, fx.file(planted)));
+        for (const Mode mode : {Mode::Jpeg, Mode::AnyFile}) {
+            const auto outcome = Attachments::insert(source, QStringLiteral("7"), mode);
+            QVERIFY(!outcome.ok);
+            QCOMPARE(outcome.title, QStringLiteral("File Not Added"));
+            QVERIFY2(outcome.text.contains(QDir::toNativeSeparators(fx.file(planted))), qPrintable(outcome.text));
+            QVERIFY2(outcome.text.contains(QStringLiteral("a link stands in its place")), qPrintable(outcome.text));
+        }
+        QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestAttachments)

@@ -12,7 +12,12 @@
 // its second name before the new one replaces it in one rename. An updater that finds only the
 // old copy (one killed between the steps of an earlier kind) puts it back first.
 //
+// Only a plain file is taken as the lock, and only one the updater made gets its rights set. An
+// updater whose download went while it waited (taken away, or installed by another user's
+// updater) starts the program again once it has ended, and says which it was.
+//
 // Whatever fails is said in a box of the updater's own, before the program is started again.
+#include "platform/UpdateHandOff.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
@@ -25,6 +30,7 @@
 #include <QTextStream>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -34,15 +40,19 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 namespace {
 
-int seconds(const char* variable, int fallback)
+// Whole seconds from the environment, at most a day: any number a person writes there gives
+// a deadline that neither overflows nor waits for ever.
+qint64 seconds(const char* variable, qint64 fallback)
 {
-    const int value = qEnvironmentVariableIntValue(variable);
-    return value > 0 ? value : fallback;
+    bool ok = false;
+    const qint64 value = qEnvironmentVariable(variable).trimmed().toLongLong(&ok);
+    return ok && value > 0 ? std::min<qint64>(value, 24 * 3600) : fallback;
 }
 
 QByteArray native(const QString& path)
@@ -64,7 +74,8 @@ void faultPoint(const char* step)
 
 // Says why the update did not go through and returns when it was answered. TICKWELL_UPDATER_REPORT
 // names a file that takes the text in place of the box (the tests: nobody is there to press OK).
-void tell(const QString& why)
+void tell(const QString& why, const QString& title = QStringLiteral("Velmora Software - Update Not Installed"),
+          QMessageBox::Icon icon = QMessageBox::Critical)
 {
     QTextStream(stderr) << "Updater: " << why << '\n';
     const QString report = qEnvironmentVariable("TICKWELL_UPDATER_REPORT");
@@ -73,7 +84,7 @@ void tell(const QString& why)
         if (f.open(QIODevice::WriteOnly | QIODevice::Append))
             f.write(why.toUtf8() + '\n');
     } else if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        QMessageBox box(QMessageBox::Critical, QStringLiteral("Velmora Software - Update Not Installed"), why, QMessageBox::Ok);
+        QMessageBox box(icon, title, why, QMessageBox::Ok);
         box.setWindowFlag(Qt::WindowStaysOnTopHint);
         box.exec();
     }
@@ -130,59 +141,105 @@ bool alive(qint64 pid)
     return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
 }
 
-// Another process holds the lock file: read from the kernel's list of locks, so that looking
-// never takes the lock the starting program is about to take.
-bool heldByAnother(SingleInstance& lock)
+// The process that holds the lock file, 0 for none, -1 for one not known by number: read from
+// the kernel's list of locks, so that looking never takes the lock the starting program is
+// about to take.
+qint64 holderOf(SingleInstance& lock)
 {
     struct stat st{};
     if (::stat(native(lock.lockFilePath()).constData(), &st) != 0)
-        return false;
+        return 0;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) {
         if (!lock.tryAcquire())
-            return true;
+            return -1;
         lock.release();
-        return false;
+        return 0;
     }
-    const QByteArray inode = ':' + QByteArray::number(quint64(st.st_ino));
+    // The file as the list names it, device and inode: the same inode on another disk is
+    // another file.
+    const auto hex = [](unsigned n) { return QByteArray::number(n, 16).rightJustified(2, '0'); };
+    const QByteArray file = hex(major(st.st_dev)) + ':' + hex(minor(st.st_dev)) + ':' + QByteArray::number(quint64(st.st_ino));
     for (const QByteArray& line : locks.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
-        for (const QByteArray& f : fields) {
-            if (f.count(':') == 2 && f.endsWith(inode))
-                return true;
+        for (qsizetype i = 1; i < fields.size(); ++i) {
+            if (fields.at(i) != file)
+                continue;
+            const qint64 pid = fields.at(i - 1).toLongLong();
+            if (pid <= 0)
+                return -1;
+            // The number of a removed file may have gone to this one: the holder has it open.
+            const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+            const QStringList open = fds.entryList(QDir::System | QDir::Files | QDir::NoDotAndDotDot);
+            if (open.isEmpty() || std::any_of(open.cbegin(), open.cend(), [&](const QString& fd) {
+                    return QFile::symLinkTarget(fds.filePath(fd)) == QFileInfo(lock.lockFilePath()).canonicalFilePath();
+                }))
+                return pid;
         }
     }
-    return false;
+    return 0;
+}
+
+bool heldByAnother(SingleInstance& lock)
+{
+    return holderOf(lock) != 0;
 }
 
 // The folder's update lock, held until the process ends. Opened read-only, so that every user
-// of the folder can lock the same file; a link in its place is not followed.
-bool lockFolder(const QString& folder, const QDeadlineTimer& deadline, QString* why)
+// of the folder can lock the same file. What stands under the name is only used when it is a
+// plain file: a link is not followed, a pipe or a device does not hold the open (O_NONBLOCK),
+// and the rights of a file the updater did not make here are left as they are.
+bool lockFolder(const QString& folder, qint64 waitSeconds, QString* why)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("Updater.lock"));
-    const int fd = ::open(native(path).constData(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    const QDeadlineTimer deadline(waitSeconds * 1000);
+    const QString path = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::Lock));
+    const QString shown = QDir::toNativeSeparators(path);
+    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    int fd = ::open(native(path).constData(), flags | O_CREAT | O_EXCL, 0644);
+    const bool made = fd >= 0;
+    if (!made && errno == EEXIST)
+        fd = ::open(native(path).constData(), flags);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        *why = QStringLiteral("%1 cannot be used as the update lock (%2).")
-                   .arg(QDir::toNativeSeparators(path), fd < 0 ? systemText() : QStringLiteral("not a file"));
+        const QString what = fd >= 0 ? QStringLiteral("it is not a plain file")
+                           : errno == ELOOP ? QStringLiteral("a link stands in its place; it is not followed")
+                                            : systemText();
+        if (fd >= 0)
+            ::close(fd);
+        *why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(shown, what);
         return false;
     }
     // Made here: readable by the folder's other users, whatever this user's mask.
-    if (st.st_uid == ::geteuid())
+    if (made)
         ::fchmod(fd, 0644);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
-            *why = QStringLiteral("%1 cannot be locked (%2).").arg(QDir::toNativeSeparators(path), systemText());
+            *why = QStringLiteral("%1 cannot be locked (%2).").arg(shown, systemText());
+            ::close(fd);
             return false;
         }
         if (deadline.hasExpired()) {
-            *why = QStringLiteral("another update of this installation is still running.");
+            *why = QStringLiteral("another update of this installation was still running after %1 seconds.").arg(waitSeconds);
+            ::close(fd);
             return false;
         }
         QThread::msleep(100);
     }
     return true;   // the descriptor stays open, and with it the lock, until the updater ends
+}
+
+// Waits until the program that started this updater has ended (its lock comes free); false
+// when it still runs at the deadline.
+bool programEnded(SingleInstance& lock, const QDeadlineTimer& deadline)
+{
+    while (!lock.tryAcquire()) {
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(200);
+    }
+    lock.release();
+    return true;
 }
 
 } // namespace
@@ -196,51 +253,90 @@ int main(int argc, char** argv)
     const std::unique_ptr<QCoreApplication> app(display ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
     const QString folder = QDir(args.value(1, QDir::currentPath())).absolutePath();
-    const QString program = QDir(folder).filePath(QStringLiteral("Tickwell.exe"));
-    const QString update = QDir(folder).filePath(QStringLiteral("TickwellTemp.exe"));
+    const QString program = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::Program));
+    const QString update = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::DownloadedProgram));
     const QString old = program + QStringLiteral(".old");
-    const int waitSeconds = seconds("TICKWELL_UPDATER_WAIT", 120);
-    const int startSeconds = seconds("TICKWELL_UPDATER_START_WAIT", 60);
+    const qint64 waitSeconds = seconds("TICKWELL_UPDATER_WAIT", 120);
+    const qint64 startSeconds = seconds("TICKWELL_UPDATER_START_WAIT", 60);
     const int upMs = 3000;   // how long the new program holds its lock before it counts as up
-
-    auto nothingWaiting = [&] {
-        if (QFileInfo(update).isFile() && !QFileInfo(update).isSymLink())
-            return false;
-        QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
-        return true;
-    };
-    // Only the old program's spare name left: it goes back even with no update waiting.
-    auto repairDue = [&] { return !QFileInfo::exists(program) && QFileInfo(old).isFile(); };
-    if (!repairDue() && nothingWaiting())
-        return 0;
-    const QString notInstalled = QStringLiteral("The update of Velmora Software was not installed: ");
-    // The reason first, answered before the program that stays starts and takes the screen.
-    auto failed = [&](const QString& why, bool restart) {
-        tell(notInstalled + why + (restart ? QStringLiteral(" Velmora Software is started again when you click OK.") : QString()));
-        if (restart && !QProcess::startDetached(program, {}, folder))
-            tell(QStringLiteral("Velmora Software could not be started: start it yourself, or reinstall it."));
-        return 1;
-    };
-
-    // A second updater waits here until the first one has finished its check.
-    QString why;
-    if (!lockFolder(folder, QDeadlineTimer((waitSeconds + startSeconds + 10) * 1000), &why))
-        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
-    if (!repairDue() && nothingWaiting())
-        return 0;
 
     // The program holds this lock while it runs; it comes free when it has ended, however it ended.
     SingleInstance lock(folder, args.value(2));
-    const QDeadlineTimer deadline(waitSeconds * 1000);
-    while (!lock.tryAcquire()) {
-        if (deadline.hasExpired())
-            return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
-                                         "again.")
+    const FileId before = idOf(program);
+    const qint64 handingOff = holderOf(lock);   // the program that started this updater, if it still runs
+    auto waiting = [&] { return QFileInfo(update).isFile() && !QFileInfo(update).isSymLink(); };
+    // Only the old program's spare name left: it goes back even with no update waiting.
+    auto repairDue = [&] { return !QFileInfo::exists(program) && QFileInfo(old).isFile(); };
+    const QString notInstalled = QStringLiteral("The update of Velmora Software was not installed: ");
+    auto start = [&] {
+        if (!QProcess::startDetached(program, {}, folder))
+            tell(QStringLiteral("Velmora Software could not be started: start it yourself, or reinstall it."));
+    };
+    // The reason first, answered before the program that stays starts and takes the screen.
+    auto failed = [&](const QString& why, bool restart) {
+        tell(notInstalled + why + (restart ? QStringLiteral(" Velmora Software is started again when you click OK.") : QString()));
+        if (restart)
+            start();
+        return 1;
+    };
+    // The download went while this updater waited (taken away, or put in place by another
+    // user's updater): the program that ended for the hand-off is started again, once it has
+    // ended, and the box says which of the two it was.
+    auto installedMeanwhile = [&] {
+        const FileId now = idOf(program);
+        return now.exists && before.exists && (now.dev != before.dev || now.ino != before.ino);
+    };
+    const QString installedText = QStringLiteral("The update of Velmora Software was installed by another user of this installation "
+                                                 "meanwhile.");
+    const QString installedTitle = QStringLiteral("Velmora Software - Update Installed");
+    auto downloadGone = [&] {
+        // Running again under another process: another updater of this user started it already.
+        const qint64 holder = holderOf(lock);
+        if (holder > 0 && handingOff > 0 && holder != handingOff && alive(holder)) {
+            if (installedMeanwhile())
+                tell(installedText, installedTitle, QMessageBox::Information);
+            return 0;
+        }
+        if (!programEnded(lock, QDeadlineTimer(waitSeconds * 1000)))
+            return failed(QStringLiteral("the downloaded program is no longer there, and Velmora Software did not close within %1 "
+                                         "seconds.")
                               .arg(waitSeconds),
                           false);
-        QThread::msleep(200);
+        if (installedMeanwhile()) {
+            tell(installedText + QStringLiteral(" Velmora Software is started when you click OK."), installedTitle,
+                 QMessageBox::Information);
+            start();
+            return 0;
+        }
+        return failed(QStringLiteral("the downloaded program (%1) is no longer there. Run the Web Update again.")
+                          .arg(QDir::toNativeSeparators(update)),
+                      true);
+    };
+    if (!repairDue() && !waiting()) {
+        // Started by hand, or after the work was done: nothing to start again. Started by the
+        // program for a hand-off (with its lock's folder) whose download is already gone: the
+        // program comes back.
+        if (args.size() > 2 && heldByAnother(lock))
+            return downloadGone();
+        QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
+        return 0;
     }
-    lock.release();
+
+    // A second updater waits here until the first one has finished its check. What stops it
+    // is said once the program has ended, and the program started again.
+    QString why;
+    if (!lockFolder(folder, waitSeconds + startSeconds + 10, &why)) {
+        programEnded(lock, QDeadlineTimer(waitSeconds * 1000));
+        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
+    }
+    if (!repairDue() && !waiting())
+        return downloadGone();
+
+    if (!programEnded(lock, QDeadlineTimer(waitSeconds * 1000)))
+        return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
+                                     "again.")
+                          .arg(waitSeconds),
+                      false);
 
     FileId current = idOf(program);
     FileId kept = idOf(old);
@@ -251,9 +347,13 @@ int main(int argc, char** argv)
                           false);
         current = idOf(program);
         kept = FileId{};
+        if (!waiting()) {
+            QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
+            return 0;
+        }
     }
-    if (nothingWaiting())
-        return 0;
+    if (!waiting())
+        return downloadGone();
     if (current.link)
         return failed(QStringLiteral("%1 is a link, not the program.").arg(QDir::toNativeSeparators(program)), false);
     // A second name of the program itself is what an updater stopped before its swap left:
