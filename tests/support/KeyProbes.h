@@ -113,7 +113,7 @@ inline QStringList tabWalk(QWidget* first, qsizetype count, QString* outOfView)
             *outOfView = f->objectName();
             return {};
         }
-        WindowKeys::click(f, Qt::Key_Tab);
+        QTest::keyClick(f, Qt::Key_Tab);
     }
     return visited;
 }
