@@ -9,6 +9,9 @@ MessageLines::MessageLines(const std::array<QLineEdit*, 4>& boxes, const Keys& o
     , m_own(own)
     , m_property(property)
 {
+    // Four lines under one caption: each its own name for a screen reader.
+    for (size_t i = 0; i < m_boxes.size(); ++i)
+        m_boxes[i]->setAccessibleName(QStringLiteral("Message Line %1").arg(i + 1));
 }
 
 void MessageLines::load(bool multipleProperty) const

@@ -166,8 +166,9 @@ QGridLayout* frmSDS::buildHeader()
     grid->addLayout(options, 3, 1, 1, 2);
     optYes->setChecked(true);
     keys->setBuddy(optYes);
-    // The keys' row ends the left-hand block: Tab takes it before the dates on the right.
-    Widgets::tabOrder({m_dates[MoveOut], optYes, optNo});
+    // Down the left-hand block, its keys' row last, then down the right-hand one.
+    Widgets::tabOrder({txtResidentName, txtTenantCode, m_dates[MoveOut], optYes, optNo, txtReasonForMoving, m_dates[RentPaidThrough],
+                       m_dates[LeaseExpiration], m_dates[NoticeGiven]});
     for (QRadioButton* o : {optYes, optNo})
         connect(o, &QRadioButton::clicked, this, [this] { txtReasonForMoving->setFocus(Qt::OtherFocusReason); });
     connect(txtResidentName, &QLineEdit::textChanged, this, [this](const QString& t) { Command1->setEnabled(!t.isEmpty()); });
@@ -256,6 +257,8 @@ QHBoxLayout* frmSDS::buildAmounts()
         m_leave->onLeave(box, [this, i] { amountLeft(i); });
         Widgets::colourOnFocus(box);
         m_amounts[size_t(i)] = box;
+        // Its own name where two captions read "Other".
+        box->setAccessibleName(QString::fromLatin1(it.fieldWords));
         QLabel* label = caption(frame, QString::fromLatin1(it.label), box);
         m_coloured << label;
         grid->addWidget(label, line, 0);
@@ -267,6 +270,9 @@ QHBoxLayout* frmSDS::buildAmounts()
                                                  : "Click here to input a Custom Description for this Charge.");
         button->setIcon(describeIcon);
         button->setFixedWidth(18);
+        button->setAccessibleName(QStringLiteral("Custom Description for ") + QString::fromLatin1(it.fieldWords));
+        // Shown as an amount is typed: Tab goes on from the amount to the next one, not to it.
+        button->setFocusPolicy(Qt::ClickFocus);
         // Its place is kept while it is hidden, so that nothing moves as an amount comes and goes.
         QSizePolicy keep = button->sizePolicy();
         keep.setRetainSizeWhenHidden(true);

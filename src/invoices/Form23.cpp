@@ -49,7 +49,13 @@ Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
         m_change[n] = new QLineEdit(this);
         m_change[n]->setObjectName(QStringLiteral("Text") + QString::number(n + 1));
         m_change[n]->setMinimumWidth(px(2295));
-        m_change[n]->setAccessibleName(QStringLiteral("Change ") + QString::fromUtf8(InvoiceKeys::Heading[n].defaultValue));
+        // Two headings share a default (the second subtotal, the lower signature): numbered.
+        const QByteArray heading(InvoiceKeys::Heading[n].defaultValue);
+        int same = 0;
+        for (int k = 0; k < n; ++k)
+            same += heading == InvoiceKeys::Heading[k].defaultValue;
+        m_change[n]->setAccessibleName(QStringLiteral("Change ") + QString::fromUtf8(heading)
+                                       + (same ? QStringLiteral(" %1").arg(same + 1) : QString()));
         m_current[n]->setBuddy(m_change[n]);
         grid->addWidget(m_current[n], n + 1, 0);
         grid->addWidget(m_change[n], n + 1, 1);

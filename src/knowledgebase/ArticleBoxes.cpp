@@ -220,7 +220,7 @@ protected:
         // Undo and Redo put back what was there, cuts and their formats included.
         if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
             QPlainTextEdit::keyPressEvent(event);
-        else
+        else if (!eraseAcrossCut(event))
             typed([&] { QPlainTextEdit::keyPressEvent(event); });
     }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -259,6 +259,33 @@ protected:
     }
 
 private:
+    // Backspace at the start of a piece, or Delete at its end, erases the article's character
+    // on the far side of the cut, as it would were the paragraph whole: the cut is the box's own,
+    // not the user's to erase.
+    bool eraseAcrossCut(const QKeyEvent* event)
+    {
+        const bool back = event->key() == Qt::Key_Backspace;
+        if ((!back && event->key() != Qt::Key_Delete) || (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
+            || isReadOnly())
+            return false;
+        QTextCursor at = textCursor();
+        if (at.hasSelection())
+            return false;
+        const QTextBlock block = at.block();
+        const QTextBlock after = back ? block : block.next();
+        const bool onCut = back ? at.atBlockStart() : at.atBlockEnd();
+        if (!onCut || !after.isValid() || !isCut(after))
+            return false;
+        // Past the mark, then one character (a surrogate pair whole) further.
+        at.setPosition(back ? after.position() - 1 : after.position());
+        at.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+        if (!at.hasSelection())
+            return false;
+        at.removeSelectedText();
+        setTextCursor(at);
+        return true;
+    }
+
     // Runs an edit of the user's. Typed where the format is a cut's (at the start of an emptied
     // piece, or over a selection that ends after a cut), its marks lose that format in the same
     // undo step.
@@ -357,6 +384,9 @@ void ArticleBoxes::setCategories(const QStringList& names)
     const QString shown = Combo1->currentText();
     Combo1->clear();
     Combo1->addItems(Articles::sortedForList(names));
+    // The entry shown is the one chosen, or none: Down then picks the first category, not the
+    // second.
+    Combo1->setCurrentIndex(Combo1->findText(shown, Qt::MatchFixedString | Qt::MatchCaseSensitive));
     Combo1->setEditText(shown);
 }
 

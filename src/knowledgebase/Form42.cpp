@@ -55,7 +55,6 @@ Form42::Form42(MainContext& main, QWidget* parent)
         // The window still takes the article; only the list of categories to choose from is missing.
         Dialogs::databaseError(QStringLiteral("The categories could not be read from the database."), e.reason());
     }
-    m_boxes->Combo1->setEditText(QString());
 
     Widgets::centreOnScreen(this);
 }

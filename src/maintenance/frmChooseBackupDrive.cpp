@@ -77,6 +77,9 @@ frmChooseBackupDrive::frmChooseBackupDrive(MainContext& main, QWidget* parent)
     Dir1->header()->hide();
     label3->setBuddy(Dir1);
     Command3 = Widgets::button(this, "Command3", QStringLiteral("OK"), "Click to save changes to back up to this folder");
+    // Two OK buttons: each is named for what it saves.
+    Command1->setAccessibleName(QStringLiteral("OK, back up to the root of this drive"));
+    Command3->setAccessibleName(QStringLiteral("OK, back up to this folder"));
 
     auto* driveButtons = new QHBoxLayout;
     driveButtons->addWidget(Command1);

@@ -300,17 +300,25 @@ void Form5::printPage(QPrinter& printer, const PhoneBook::Book& book)
         const QFontMetricsF metrics(font, &printer);
         const qreal lineHeight = metrics.lineSpacing();
         const qreal column = metrics.averageCharWidth();
+        const int width = printer.width();
         qreal y = 4 * lineHeight;
         auto draw = [&](const QList<ReportFile::Placed>& pieces, const QFont& f, qreal top) {
-            painter.setFont(f);
-            for (const ReportFile::Placed& p : pieces)
-                painter.drawText(QPointF((p.column - 1) * column, top + p.line * lineHeight + metrics.ascent()), p.text);
+            for (const ReportFile::Placed& p : pieces) {
+                const qreal x = (p.column - 1) * column;
+                // A value that would run past the page's edge (a long e-mail address in the last
+                // column) is printed whole, in a face as much smaller as it needs.
+                QFont face = f;
+                const qreal needed = QFontMetricsF(f, &printer).horizontalAdvance(p.text);
+                if (const qreal room = width - x; needed > room && room > 0)
+                    face.setPointSizeF(f.pointSizeF() * room / needed * 0.97);
+                painter.setFont(face);
+                painter.drawText(QPointF(x, top + p.line * lineHeight + metrics.ascent()), p.text);
+            }
         };
 
         painter.setFont(underlined);
         const QString title = QString::fromLatin1(PhoneBook::PrintTitle);
         const int titleWidth = int(QFontMetricsF(underlined, &printer).horizontalAdvance(title));
-        const int width = printer.width();
         painter.drawText(QPointF(width / 2 - titleWidth / 2, y + metrics.ascent()), title);
         y += 5 * lineHeight;
         const QList<ReportFile::Placed> headingPieces = PhoneBook::printedHeading();

@@ -123,26 +123,29 @@ void Form24::buildMenus()
 QHBoxLayout* Form24::buildParties()
 {
     auto* top = new QHBoxLayout;
-    auto block = [&](const char* frame, const QString& title, const QList<std::pair<const char*, QString>>& rows) {
+    // The two blocks' boxes share their captions; each box is named with its block's, as its tip
+    // reads ("Vendor Contact Name"), so that a screen reader tells them apart.
+    auto block = [&](const char* frame, const QString& title, const QString& whose, const QList<std::pair<const char*, QString>>& rows) {
         auto* g = Widgets::named(new QGroupBox(title, this), frame);
         auto* grid = new QGridLayout(g);
         int r = 0;
         for (const auto& [name, text] : rows) {
             QLineEdit* b = recordBox(name);
+            b->setAccessibleName(whose + u' ' + text);
             grid->addWidget(labelFor(g, text, b), r, 0);
             grid->addWidget(b, r++, 1);
         }
         top->addWidget(g);
         m_framed << g;
     };
-    block("VendorFrame", QStringLiteral("Vendor Information"),
+    block("VendorFrame", QStringLiteral("Vendor Information"), QStringLiteral("Vendor"),
           {{"Text1", QStringLiteral("Contact")},
            {"Text2", QStringLiteral("Company")},
            {"Text3", QStringLiteral("Address")},
            {"Text4", QStringLiteral("City")},
            {"Text5", QStringLiteral("State")},
            {"Text6", QStringLiteral("Zip")}});
-    block("ShipToFrame", QStringLiteral("Ship To"),
+    block("ShipToFrame", QStringLiteral("Ship To"), QStringLiteral("Ship To"),
           {{"Text12", QStringLiteral("Contact")},
            {"Text11", QStringLiteral("Company")},
            {"Text10", QStringLiteral("Address")},

@@ -11,10 +11,12 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QSqlQuery>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +37,9 @@ Form33::Form33(QWidget* parent)
     Text1->setReadOnly(true);
     Text1->setAlignment(Qt::AlignCenter);
     Text1->setAccessibleName(QStringLiteral("Category"));
+    // Shows the category and takes no caret: a click hands the focus on to the arrow that steps
+    // on, and Tab passes it by.
+    Text1->setFocusPolicy(Qt::ClickFocus);
     Text1->installEventFilter(this);
     Label1->setBuddy(Text1);
     cmdBack = named(new QToolButton(this), "cmdBack", "Click here to move to the previous record");
@@ -67,11 +72,12 @@ Form33::Form33(QWidget* parent)
     buttons->addWidget(Command2);
     layout->addLayout(buttons);
 
-    // Below the visible area, where it can hold the focus unseen.
-    Text2 = named(new QLineEdit(this), "Text2");
-    Text2->setReadOnly(true);
-    Text2->setAccessibleName(QStringLiteral("Category picker"));
-    Text2->setGeometry(0, height() + 20, 1, 1);
+    // Below the visible area, where it can hold the focus unseen; no stop of the Tab key.
+    Text2 = Widgets::focusSink(this, "Text2");
+    Text2->move(0, height() + 20);
+
+    // No close box: Esc is Cancel, and Enter is OK wherever no button takes it.
+    connect(new QShortcut(QKeySequence(Qt::Key_Escape), this), &QShortcut::activated, Command2, &QPushButton::click);
 
     connect(cmdNext, &QToolButton::clicked, this, &Form33::cmdNext_Click);
     connect(cmdBack, &QToolButton::clicked, this, &Form33::cmdBack_Click);
@@ -127,7 +133,6 @@ void Form33::cmdNext_Click()
         ++m_position;
         fillfields();
     }
-    Text2->setFocus();
 }
 
 void Form33::cmdBack_Click()
@@ -137,7 +142,6 @@ void Form33::cmdBack_Click()
         --m_position;
         fillfields();
     }
-    Text2->setFocus();
 }
 
 void Form33::Command2_Click()
@@ -158,7 +162,7 @@ void Form33::Command1_Click()
     main->strUnitNumber = Text1->text();
     QString start, end;
     if (Check1->isChecked() && !menus->askDateRange(ScreeningMenus::DatePrompt::D, start, end)) {
-        Text2->setFocus();
+        Command1->setFocus();
         return;
     }
     const bool dates = Check1->isChecked();
@@ -170,10 +174,20 @@ void Form33::Command1_Click()
     close();
 }
 
+void Form33::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        Command1->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 bool Form33::eventFilter(QObject* watched, QEvent* event)
 {
+    // The keyboard stays where a person sees it: never in the unseen box below the window.
     if (watched == Text1 && event->type() == QEvent::FocusIn) {
-        Text2->setFocus();
+        (cmdNext->isEnabled() ? cmdNext : cmdBack)->setFocus();
         return false;
     }
     return QWidget::eventFilter(watched, event);

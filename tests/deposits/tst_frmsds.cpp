@@ -13,11 +13,13 @@
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 
+#include "support/KeyProbes.h"
 #include "support/PdfTools.h"
 #include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
@@ -68,7 +70,7 @@ struct StatementBoxes
         QLineEdit* e = c(box);
         e->setFocus(Qt::MouseFocusReason);
         e->selectAll();
-        QTest::keyClicks(e, text);
+        WindowKeys::type(e, text);
         c<QWidget>(next)->setFocus(Qt::TabFocusReason);
     }
 };
@@ -130,6 +132,29 @@ private Q_SLOTS:
         Printing::Test::reset();
     }
 
+    // Tab goes down the left-hand block (the keys' row last), then down the right-hand one, then
+    // to the forwarding address; an amount typed shows its description button, which Tab passes.
+    void tabOrder()
+    {
+        QVERIFY(open());
+        type("txtSecurityDeposit", QStringLiteral("100"));
+        QVERIFY(c<QPushButton>("cmdSecurityDeposit")->isVisible());
+        c("txtResidentName")->setFocus(Qt::TabFocusReason);
+        QStringList visited;
+        for (int i = 0; i < 60 && visited.size() < 10; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            if (visited.isEmpty() || visited.last() != f->objectName())
+                visited << f->objectName();
+            WindowKeys::click(f, Qt::Key_Tab);
+        }
+        QCOMPARE(visited, (QStringList{"txtResidentName", "txtTenantCode", "txtMoveOutDate", "optYes", "txtReasonForMoving",
+                                       "txtRentPaidThrough", "txtLeaseExpiration", "txtDateNoticeGiven", "txtStreet", "txtCity"}));
+        c("txtSecurityDeposit")->setFocus(Qt::TabFocusReason);
+        WindowKeys::click(c("txtSecurityDeposit"), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), c<QWidget>("txtSecurityForfeit"));
+    }
+
     // Totals follow each box left, the results only once both groups were left; the forfeit
     // keeps its amount when tabbed through.
     void amountsAndTotals()
@@ -160,11 +185,11 @@ private Q_SLOTS:
         // Up on a typed 5, Down to zero.
         QLineEdit* cleaning = c("txtCleaning");
         cleaning->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(cleaning, QStringLiteral("5"));
-        QTest::keyClick(cleaning, Qt::Key_Up);
+        WindowKeys::type(cleaning, QStringLiteral("5"));
+        WindowKeys::click(cleaning, Qt::Key_Up);
         QCOMPARE(cleaning->text(), QStringLiteral("$6.00"));
         for (int i = 0; i < 6; ++i)
-            QTest::keyClick(cleaning, Qt::Key_Down);
+            WindowKeys::click(cleaning, Qt::Key_Down);
         QCOMPARE(cleaning->text(), QStringLiteral("$.00"));
         QVERIFY(!c<QPushButton>("cmdCleaning")->isVisibleTo(m_sds));
         c("txtResidentName")->setFocus(Qt::TabFocusReason);
@@ -258,9 +283,9 @@ private Q_SLOTS:
         QCOMPARE(t("txtMoveOutDate"), QStringLiteral("02/01/2025"));
         QLineEdit* rent = c("txtRentPaidThrough");
         rent->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(rent, Qt::Key_F11);
+        WindowKeys::click(rent, Qt::Key_F11);
         QCOMPARE(rent->text(), QStringLiteral("12/15/2026"));
-        QTest::keyClick(rent, Qt::Key_Up);
+        WindowKeys::click(rent, Qt::Key_Up);
         QCOMPARE(rent->text(), QStringLiteral("12/16/2026"));
         c<QToolButton>("UpDown4Down")->click();
         c<QToolButton>("UpDown4Down")->click();

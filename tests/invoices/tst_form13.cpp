@@ -26,6 +26,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -269,6 +270,25 @@ private Q_SLOTS:
             QVERIFY(!w(name)->hasSelectedText());
         }
         QCOMPARE(caught.count, 3);
+    }
+
+    // A new invoice disables the Reports menu: its keys then run nothing, and Ctrl+A selects the
+    // text of the box, as a box's keys do.
+    void disabledMenuKeysInANewInvoice()
+    {
+        open();
+        click("Command4");
+        QVERIFY(!w<QMenu>("mnuReports")->menuAction()->isEnabled());
+        ShortcutCatcher all(w<QAction>("mnuAllInvoices"));
+        ShortcutCatcher paid(w<QAction>("mnuAllPaid"));
+        ShortcutCatcher unpaid(w<QAction>("mnUnpaid"));
+        w("Text1")->setText(u"JANE ROE"_s);
+        w("Text1")->setFocus();
+        for (const Qt::Key key : {Qt::Key_P, Qt::Key_O, Qt::Key_A})
+            WindowKeys::click(w("Text1"), key, Qt::ControlModifier);
+        QCOMPARE(all.count + paid.count + unpaid.count, 0);
+        QCOMPARE(w("Text1")->selectedText(), u"JANE ROE"_s);
+        QCOMPARE(QApplication::focusWidget(), w("Text1"));
     }
 
     // Another computer sharing the file can write while any box of Update is up: no box waits

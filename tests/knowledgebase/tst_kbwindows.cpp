@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 
 #include <QAction>
@@ -611,6 +612,87 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbNo);
     }
 
+    // The box's cuts of a long paragraph as a person meets them: no piece after the first starts
+    // with a blank, none is cut inside a character, a copy from the very end of a piece starts
+    // with the text, Backspace at a piece's start and Delete at its end erase the article's
+    // character beyond the cut, and a body filled at once, typed into and undone twice, is
+    // stored as it was.
+    void displayCuts_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("step");
+        QString blanks;
+        for (int i = 0; blanks.size() < 9000; ++i)
+            blanks += QStringLiteral("Sentence %1 with  two blanks  between words. ").arg(i);
+        blanks += QStringLiteral("The end.");   // a blank at the end goes as the box is left
+        const QString clef = u'a' + QString::fromUcs4(U"\U0001D11E").repeated(3000);
+        QTest::newRow("no piece starts with a blank") << blanks << "blanks";
+        QTest::newRow("3000 characters past 16 bits") << clef << "characters";
+        QTest::newRow("copy from a piece's end") << blanks << "copy";
+        QTest::newRow("Backspace at a piece's start") << blanks << "backspace";
+        QTest::newRow("Delete at a piece's end") << blanks << "delete";
+        QTest::newRow("Backspace past 16 bits") << clef << "backspace";
+        QTest::newRow("typed, undone twice") << blanks << "undo";
+    }
+
+    void displayCuts()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, step);
+        const qint64 id = addManual(body);
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QVERIFY2(doc->blockCount() > 1, "the paragraph is not cut");
+        const int cutAt = doc->firstBlock().length() - 1;   // the first piece's end; the body's position too
+        const auto caretAt = [box, doc](int at) {
+            QTextCursor c(doc);
+            c.setPosition(at);
+            box->setTextCursor(c);
+        };
+        box->setFocus(Qt::MouseFocusReason);
+        QString expected = body;
+        if (step == QLatin1String("blanks") || step == QLatin1String("characters")) {
+            for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+                const QString piece = b.text();
+                QVERIFY2(b == doc->firstBlock() || !piece.startsWith(u' '), qPrintable(QString::number(b.blockNumber())));
+                QVERIFY2(piece.isValidUtf16(), qPrintable(QString::number(b.blockNumber())));
+            }
+            saveAfterSubjectKey(f);
+        } else if (step == QLatin1String("copy")) {
+            QTextCursor from(doc);
+            from.setPosition(cutAt);
+            from.setPosition(cutAt + 10, QTextCursor::KeepAnchor);
+            box->setTextCursor(from);
+            WindowKeys::click(box, Qt::Key_C, Qt::ControlModifier);
+            QCOMPARE(QGuiApplication::clipboard()->text(), body.mid(cutAt, 9));
+            return;
+        } else if (step == QLatin1String("backspace")) {
+            caretAt(cutAt + 1);
+            WindowKeys::click(box, Qt::Key_Backspace);
+            expected.remove(cutAt - (body.at(cutAt - 1).isLowSurrogate() ? 2 : 1), body.at(cutAt - 1).isLowSurrogate() ? 2 : 1);
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        } else if (step == QLatin1String("delete")) {
+            caretAt(cutAt);
+            WindowKeys::click(box, Qt::Key_Delete);
+            expected.remove(cutAt, 1);
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        } else if (step == QLatin1String("undo")) {
+            caretAt(doc->characterCount() - 1);
+            WindowKeys::type(box, QStringLiteral("X"));
+            WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+            WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+            saveAfterSubjectKey(f);
+        }
+        const QString now = stored(id, "Knowledge");
+        QCOMPARE(now.size(), expected.size());
+        QVERIFY(now == expected);
+    }
+
     // The last search term shows bold and blue in subject and body, for the eye only.
     void highlighting()
     {
@@ -652,8 +734,10 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QStringLiteral("Gone category"));
         QCOMPARE(combo->count(), 2);
         QCOMPARE(combo->itemText(0), QStringLiteral("Heat"));
+        QVERIFY(showActive(f));
+        combo->setFocus(Qt::TabFocusReason);
         combo->lineEdit()->setCursorPosition(4);
-        QTest::keyClick(combo->lineEdit(), Qt::Key_X);
+        WindowKeys::click(combo, Qt::Key_X);
         QCOMPARE(dialogs().texts(), QStringList{"You can't type here. You can only select items from the list."});
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("Error - Can't Type Here"));
         QCOMPARE(combo->currentText(), QStringLiteral("Gone category"));
@@ -727,6 +811,42 @@ private Q_SLOTS:
                  QStringLiteral("Gutters|Roof|2026-12-15|Clear them in the fall."));
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!guard);
+    }
+
+    // The arrows in the add window's category box start from the first category: with one, Down
+    // picks it and Save takes it; with three, Down twice stands on the second.
+    void categoryArrows_data()
+    {
+        QTest::addColumn<QStringList>("categories");
+        QTest::addColumn<int>("downs");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("one, Down") << QStringList{"Roof"} << 1 << "Roof";
+        QTest::newRow("one, Down twice") << QStringList{"Roof"} << 2 << "Roof";
+        QTest::newRow("three, Down") << QStringList{"Roof", "Heat", "Doors"} << 1 << "Doors";
+        QTest::newRow("three, Down twice") << QStringList{"Roof", "Heat", "Doors"} << 2 << "Heat";
+    }
+
+    void categoryArrows()
+    {
+        QFETCH(QStringList, categories);
+        QFETCH(int, downs);
+        QFETCH(QString, chosen);
+        for (const QString& c : categories)
+            addCategory(c);
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        f->setReload([] {});
+        QVERIFY(showActive(f));
+        auto* combo = child<QComboBox>(f, "Combo1");
+        QCOMPARE(combo->currentText(), QString());
+        child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+        child<QPlainTextEdit>(f, "Text2")->setPlainText(QStringLiteral("Clear them in the fall."));
+        combo->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < downs; ++i)
+            WindowKeys::click(combo, Qt::Key_Down);
+        QCOMPARE(combo->currentText(), chosen);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("New Article Saved"));
+        QCOMPARE(db().scalar(QStringLiteral("SELECT Category FROM KnowledgeBase")).toString(), chosen);
     }
 
     // Blanks at the ends of a box go when the person leaves it for another box; switching to

@@ -363,6 +363,26 @@ private Q_SLOTS:
         QVERIFY(!sorted.contains(QStringLiteral("1)")));
     }
 
+    // An e-mail address as long as its box takes (42 characters) is printed whole on the page,
+    // in a smaller face where the page ends; the other columns keep theirs.
+    void longestEmailPrintedWhole()
+    {
+        QVERIFY(open());
+        const QString email = QStringLiteral("MAINTENANCE.DEPARTMENT@NORTHSIDEAPTS.COM").leftJustified(PhoneBook::EmailLength, u'X');
+        QCOMPARE(email.size(), 42);
+        fill(1, QStringLiteral("ADAMS"), QStringLiteral("555-0102"), email);
+        QCOMPARE(box(PhoneBook::boxesOf(1).email)->text(), email);
+        const QString pdf = printToPdf();
+        QVERIFY(!pdf.isEmpty());
+        const QList<PdfTools::Word> words = PdfTools::words(pdf);
+        const std::optional<PdfTools::Word> printed = PdfTools::word(words, email);
+        QVERIFY2(printed, qPrintable(PdfTools::text(pdf)));
+        QVERIFY2(printed->box.right() <= PdfTools::pageSize(pdf).width(), qPrintable(QString::number(printed->box.right())));
+        const std::optional<PdfTools::Word> phone = PdfTools::word(words, QStringLiteral("555-0102"));
+        QVERIFY(phone);
+        QVERIFY(printed->box.height() < phone->box.height());
+    }
+
     // No printer: the phone book still opens; Print says so.
     void noPrinter()
     {

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/SpellChecker.h"
 #include "shell/Keys.h"
+#include "platform/ui/KeyboardRules.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/SpellingDialog.h"
 #include "platform/ui/TitleBars.h"
@@ -26,6 +27,7 @@
 #include "work_orders/PickListOpeners.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -35,8 +37,10 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -626,7 +630,7 @@ private Q_SLOTS:
             const qsizetype boxes = dialogs().shown().size();
             // A date box goes through its day, month and year before it is left.
             for (int section = 0; section < 4 && QApplication::focusWidget() == f; ++section)
-                QTest::keyClick(f, Qt::Key_Tab);
+                WindowKeys::click(f, Qt::Key_Tab);
             if (dialogs().shown().size() != boxes)
                 return faults;   // the box's own rule refused to let it go empty: the round ends there
         }
@@ -668,9 +672,6 @@ private Q_SLOTS:
         // The entry screen's boxes hand the focus on by their own rules, tested with the entry keys.
         if (window == u"Form1"_s)
             QSKIP("the entry screen's order is its own");
-        // Each step of the category picker hands the focus back to its arrow-key box.
-        if (window == u"Form33"_s)
-            QSKIP("the picker parks the focus by its own rule");
         lookAt(window, steps, [this](QWidget* w) { return tabRound(w); });
     }
 
@@ -696,17 +697,121 @@ private Q_SLOTS:
             if (!QTest::qWaitForWindowActive(w))
                 return QStringList{u"the window does not become active"_s};
             for (QAction* a : w->findChildren<QAction*>()) {
-                if (a->shortcut().isEmpty() || !a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut)
+                if (a->shortcut().isEmpty() || !a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut
+                    || !KeyboardRules::inEnabledMenu(a))
                     continue;
                 const QKeyCombination keys = a->shortcut()[0];
                 ShortcutCatcher caught(a);
                 for (QWidget* b : std::as_const(boxes)) {
                     b->setFocus();
+                    // Where the focus stands: a box may hand it on as it is entered.
+                    QWidget* focus = QApplication::focusWidget();
+                    if (!focus)
+                        continue;
                     const int before = caught.count;
-                    QTest::keyClick(b, keys.key(), keys.keyboardModifiers());
+                    WindowKeys::click(focus, keys.key(), keys.keyboardModifiers());
                     if (caught.count == before)
                         faults << u"%1 takes %2 from %3"_s.arg(describe(b), a->shortcut().toString(), a->objectName());
                 }
+            }
+            return faults;
+        });
+    }
+
+    void disabledMenuKeys_data() { tabChain_data(); }
+
+    // A menu disabled (as a new invoice or purchase order disables Edit, Reports and Settings)
+    // takes its items' keys with it: pressed in a box, none runs its item, and the box keeps the
+    // keys (Ctrl+A selects its text).
+    void disabledMenuKeys()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        lookAt(window, steps, [](QWidget* w) {
+            QStringList faults;
+            QLineEdit* box = nullptr;
+            for (QWidget* b : tabStops(w)) {
+                if (auto* edit = qobject_cast<QLineEdit*>(b); edit && edit->width() > 1 && !edit->isReadOnly()) {
+                    box = edit;
+                    break;
+                }
+            }
+            if (!box)
+                return faults;
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                return QStringList{u"the window does not become active"_s};
+            for (QMenu* menu : w->findChildren<QMenu*>()) {
+                QList<QAction*> items;
+                for (QAction* a : menu->actions()) {
+                    if (!a->shortcut().isEmpty() && a->isEnabled() && a->shortcutContext() != Qt::WidgetShortcut)
+                        items << a;
+                }
+                if (items.isEmpty() || !menu->menuAction()->isEnabled())
+                    continue;
+                menu->menuAction()->setEnabled(false);
+                for (QAction* a : std::as_const(items)) {
+                    ShortcutCatcher caught(a);
+                    box->setFocus();
+                    box->setText(u"TYPED"_s);
+                    QWidget* focus = QApplication::focusWidget();   // a box may hand the focus on as it is entered
+                    if (!focus)
+                        continue;
+                    const QKeyCombination keys = a->shortcut()[0];
+                    WindowKeys::click(focus, keys.key(), keys.keyboardModifiers());
+                    if (caught.count)
+                        faults << u"%1 runs %2 of the disabled %3"_s.arg(a->shortcut().toString(), a->objectName(), menu->objectName());
+                    if (focus == box && keys == QKeyCombination(Qt::ControlModifier, Qt::Key_A) && box->selectedText() != u"TYPED"_s)
+                        faults << u"Ctrl+A does not select the text of %1"_s.arg(describe(box));
+                }
+                menu->menuAction()->setEnabled(true);
+            }
+            return faults;
+        });
+    }
+
+    void opensAtItsTop_data() { tabChain_data(); }
+
+    // A window opens showing its top and left, on every screen: the box that takes the focus
+    // first, a focus sink included, never scrolls the window away from its first fields.
+    void opensAtItsTop()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        lookAt(window, steps, [](QWidget* w) {
+            QStringList faults;
+            for (const QScrollArea* area : w->findChildren<QScrollArea*>()) {
+                if (!area->isVisible() || !area->widget())
+                    continue;
+                const int down = area->verticalScrollBar()->value();
+                const int across = area->horizontalScrollBar()->value();
+                if (down != 0 || across != 0)
+                    faults << u"%1 opens scrolled %2 px down and %3 px across"_s.arg(describe(area)).arg(down).arg(across);
+            }
+            return faults;
+        });
+    }
+
+    void distinctNames_data() { tabChain_data(); }
+
+    // What a screen reader says for each control the keyboard reaches names it alone in its window:
+    // two boxes called "Contact" leave the listener guessing which one has the keyboard.
+    void distinctNames()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        lookAt(window, steps, [](QWidget* w) {
+            QStringList faults;
+            QHash<QString, const QWidget*> named;
+            for (const QWidget* stop : tabStops(w)) {
+                QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(stop));
+                const QString name = spoken ? spoken->text(QAccessible::Name).trimmed() : QString();
+                if (name.isEmpty())
+                    continue;
+                if (const QWidget* first = named.value(name))
+                    faults << u"%1 and %2 are both read as \"%3\""_s.arg(describe(first), describe(stop), name);
+                else
+                    named.insert(name, stop);
             }
             return faults;
         });
