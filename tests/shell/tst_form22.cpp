@@ -31,6 +31,12 @@ QString stored(const char* key)
     return Settings::get(Section, QString::fromLatin1(key), QStringLiteral("<absent>"));
 }
 
+template <class T = QWidget>
+T* in(Form22* form, const char* name)
+{
+    return WindowTest::child<T>(form, name);
+}
+
 // ALPHA: only a unit caption (with a leading blank), "Bottom Section Only", category mode.
 // BETA: no captions, no section, address mode, a phone. GAMMA: every caption.
 void seed(Database& db, bool rows = true)
@@ -169,11 +175,6 @@ private:
     MainContext& context() { return *m_main; }
     void fx(bool rows = true) { seed(db(), rows); }
     Form22* build() { return open() ? m_window.data() : nullptr; }
-    template <class T = QWidget>
-    static T* in(Form22* form, const char* name)
-    {
-        return WindowTest::child<T>(form, name);
-    }
 
 private Q_SLOTS:
     void init() { setUpFixture(); }
