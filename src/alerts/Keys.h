@@ -1,11 +1,12 @@
 #pragma once
 
+#include "common/Keys.h"
 #include "platform/Settings.h"
 
 // The personal task slots: fifteen names, dates and Start/Stop states in the per-user store.
 namespace AlertKeys {
 
-inline constexpr auto S = "Startupvalues";
+using CommonKeys::S;
 inline constexpr int SlotCount = 15;
 
 inline constexpr Settings::Key Task[SlotCount] = {

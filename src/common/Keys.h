@@ -7,6 +7,7 @@
 // longest value any of its writers stores.
 namespace CommonKeys {
 
+// The section of every subsystem's preferences; each Keys.h takes it from here.
 inline constexpr auto S = "Startupvalues";
 
 // The company identity of the current company or property. The company wizard stores the single

@@ -6,7 +6,7 @@
 // The invoice window's settings, its printed page's and its printer dialog's.
 namespace InvoiceKeys {
 
-inline constexpr auto S = "Startupvalues";
+using CommonKeys::S;
 
 inline constexpr Settings::Key InvoicePhoneOn{S, "InvoicePhoneOn", "Include Customer Phone Number On Invoice", 60};
 inline constexpr Settings::Key AdditionalSigLine{S, "AdditionalSigLine", "0", 1};

@@ -627,6 +627,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
                         "Version History. If you run a firewall software the next time you perform Web Update you may be asked to allow "
                         "Velmora Software access to the internet since it's a new version."),
          QStringLiteral("Download Complete - PLEASE BE PATIENT WITH THE NEXT STEP"));
+    // The lower-case name on purpose: the hand-off flag stays apart from the title's, which each start resets to "not".
     Settings::save(QStringLiteral("velmora"), QString::fromLatin1(CommonKeys::DownloadReady.section),
                    QString::fromLatin1(CommonKeys::DownloadReady.name), QStringLiteral("done"));
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Keys.h"
 #include "platform/Settings.h"
 
 // The phone book of this user on this computer: fifty slots of name, phone and e-mail, and the
@@ -7,7 +8,7 @@
 namespace PhoneBookKeys {
 
 inline constexpr auto C = "Contacts";
-inline constexpr auto S = "Startupvalues";
+using CommonKeys::S;
 inline constexpr int SlotCount = 50;
 
 inline constexpr Settings::Key Name[SlotCount] = {

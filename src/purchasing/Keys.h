@@ -6,7 +6,7 @@
 // The settings of the purchase orders, the equipment register and the parts stock.
 namespace PurchasingKeys {
 
-inline constexpr auto S = "Startupvalues";
+using CommonKeys::S;
 
 // The nine renamable captions of the equipment register, in register order.
 inline constexpr Settings::Key InventoryTypeLabel{S, "InventoryTypeLabel", "Inventory Type", 100};

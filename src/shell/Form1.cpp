@@ -598,144 +598,66 @@ void Form1::setLabelText(LabelField field, const QString& text)
 
 void Form1::applyLabelText(LabelField field)
 {
-    using Texts = std::initializer_list<std::pair<const char*, QString>>;
-    const auto apply = [this](Texts texts, Texts tips) {
-        for (const auto& [name, text] : texts)
-            setCaption(QString::fromLatin1(name), text);
+    const QString& label = labelText(field);
+    // The control that shows the label, the menu items that name it (the layout's table) and the
+    // tooltips that name it.
+    const auto apply = [this, field, &label](const char* shownIn, std::initializer_list<std::pair<const char*, QString>> tips) {
+        setCaption(QString::fromLatin1(shownIn), label);
+        for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
+            setCaption(name, caption);
         for (const auto& [name, tip] : tips) {
             if (auto* w = control(QString::fromLatin1(name)))
                 w->setToolTip(tip);
         }
     };
-    const QString& U = strLoadUnitNumberLabel;
-    const QString& M = strMoveInLabel;
-    const QString& P = strPriorityWorkOrderLabel;
-    const QString& S = strSpecialInfoLabel;
-    const QString& B = strBackChargeLabel;
     switch (field) {
     case LabelField::UnitNumber: {
-        apply(
-            {
-                {"Label1", U},
-                {"mnuScreenByUnitMain", "Screen By " + U},
-                {"mnuScreenByUnit", "Screen By " + U + " - ALL Dates"},
-                {"mnuScreenByUnitWithCompleted", "Screen By " + U + " - ALL Dates && Work Completed"},
-                {"mnuScreenByUNitAndDate", "Screen By " + U + " With Date Range"},
-                {"mnuScreenByUNitAndDateWithCompleted", "Screen By " + U + " With Date Range && Work Completed"},
-                {"mnuScreenOustandingAllDates", "Screen Outstanding Work Orders - ALL " + U + " - ALL Dates"},
-                {"mnuScreenOutstandingAllWithWorkCompleted",
-                 "Screen Outstanding Work Orders - ALL " + U + " - All Dates && Work Completed"},
-                {"mnuScreenOutstandingWithDateRange", "Screen Outstanding Work Orders - ALL " + U + " With Date Range"},
-                {"mnuScreenOutstandingWithDateRangeWithCompleted",
-                 "Screen Outstanding Work Orders - ALL " + U + " With Date Range && Work Completed"},
-                {"mnuScreenOutstandingByUnitAllDates", "Screen Outstanding Work Orders - By " + U + " - All Dates"},
-                {"mnuScreenOutstandingByUnitAllDatesWithWork",
-                 "Screen Outstanding Work Orders - By " + U + " - All Dates && Work Completed"},
-                {"mnuScreenOutstandingTickwellByUnitAndDate", "Screen Outstanding Work Orders - By " + U + " With Date Range"},
-                {"mnuScreenOutstandingTickwellByUnitAndDateWithWork",
-                 "Screen Outstanding Work Orders - By " + U + " With Date Range && Work Completed"},
-                {"mnuScreenPhoneNumber", "Screen " + U + " Phone &Number Search"},
-                {"mnuFindUnitNumber", "Find By " + U},
-                {"MnuMOveOutUnit", "Move Out " + U},
-                {"mnuChangeUnitNumberLabel", "Change " + U + " Label"},
-                {"mnuScreenByUnitWithCompletedandTotalManHours", "Screen By " + U + " - ALL Dates && Work Completed && Total Man Hours"},
-                {"mnuScreenByUNitAndDateWithCompletedandTotalManHours",
-                 "Screen By " + U + " With Date Range && Work Completed && Total Man Hours"},
-                {"mnuScreenByUnitWithCompletedPartialSearch", "Screen By " + U + " - Partial Search - ALL Dates && Work Completed"},
-                {"mnuScreenByUNitAndDateWithCompletedPartialSearch",
-                 "Screen By " + U + " - Partial Search - With Date Range && Work Completed"},
-                {"mnuPrintUnitNumberSize", "Change " + U + " Font Size"},
-            },
-            {
-                {"txtUnitNumber", U + ". Hit F12 to select & add common entries"},
-                {"cmdFindUnitNumber", "Click to Find By " + U},
-                {"Label1", U},
-            });
-        const QString label = caption(QStringLiteral("Label1"));
-        setCaption(QStringLiteral("cmdFindUnitNumber"), label == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number")
-                                                                                               : QStringLiteral("Find ") + label.left(15));
+        apply("Label1", {
+                            {"txtUnitNumber", label + ". Hit F12 to select & add common entries"},
+                            {"cmdFindUnitNumber", "Click to Find By " + label},
+                            {"Label1", label},
+                        });
+        const QString shown = caption(QStringLiteral("Label1"));
+        setCaption(QStringLiteral("cmdFindUnitNumber"), shown == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number")
+                                                                                               : QStringLiteral("Find ") + shown.left(15));
         break;
     }
     case LabelField::MoveIn:
-        apply(
-            {
-                {"lblMoveInInspection", M},
-                {"MnuChangeMoveInInspectionLabel", "Change " + M + " Label"},
-                {"mnuScreenMoveInInspection", "Screen " + M + " Work Orders"},
-                {"mnuScreenAllMoveInInspectionWorkOrderAllDates", "Screen All " + M + " Work Orders - All Dates"},
-                {"mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "Screen All " + M + " Work Orders - All Dates && Work Completed"},
-                {"mnuScreenAllMoveInInspectionWorkOrderWithDates", "Screen All " + M + " Work Orders With Date Range"},
-                {"mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork",
-                 "Screen All " + M + " Work Orders With Date Range && Work Completed"},
-                {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "Screen All Outstanding " + M + " Work Orders - All Dates"},
-                {"mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork",
-                 "Screen All Outstanding " + M + " Work Orders - All Dates && Work Completed"},
-                {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "Screen All Outstanding " + M + " Work Orders With Date Range"},
-                {"mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork",
-                 "Screen All Outstanding " + M + " Work Orders With Date Range && Work Completed"},
-                {"mnuScreenOutstandingOmittingMoveInInspections", "Screen Outstanding Work Orders Omitting " + M + " - ALL"},
-                {"mnuScreenOutstandingOmittingMoveInInspectionsWithWork",
-                 "Screen Outstanding Work Orders Omitting " + M + " - ALL &&  Work Completed"},
-            },
-            {
-                {"lblMoveInInspection",
-                 "Click on this check box to make this work order searchable by " + M + ", and print out on the work order report"},
-                {"ckMoveIn",
-                 "Check this if you want this Work Order to be Searchable as a " + M + ", and print out on the work order report"},
-            });
+        apply("lblMoveInInspection",
+              {
+                  {"lblMoveInInspection",
+                   "Click on this check box to make this work order searchable by " + label + ", and print out on the work order report"},
+                  {"ckMoveIn",
+                   "Check this if you want this Work Order to be Searchable as a " + label + ", and print out on the work order report"},
+              });
         break;
     case LabelField::Priority:
-        apply(
-            {
-                {"ckPriority", P},
-                {"mnuChangePriorityWorkOrderLabel", "Change " + P + " Label"},
-                {"mnuScreenPriorityTickwell", "Screen " + P},
-                {"mnuScreenALLPriorityTickwell", "Screen ALL " + P + " - ALL Dates"},
-                {"mnuScreenALLPriorityTickwellWithWork", "Screen ALL " + P + " - ALL Dates && Work Completed"},
-                {"mnuScreenALLPriorityTickwellWithDate", "Screen ALL " + P + " With Date Range"},
-                {"mnuScreenALLPriorityTickwellWithDateWithWork", "Screen ALL " + P + " With Date Range && Work Completed"},
-                {"mnuScreenAllOutstandingPriorityAllDates", "Screen ALL Outstanding " + P + " - ALL Dates"},
-                {"mnuScreenAllOutstandingPriorityAllDatesWithWork", "Screen ALL Outstanding " + P + " - ALL Dates && Work Completed"},
-                {"mnuScreenAllOutstandingPriorityWithDate", "Screen ALL Outstanding " + P + " With Date Range"},
-                {"mnuScreenAllOutstandingPriorityWithDateWithWork", "Screen ALL Outstanding " + P + " With Date Range && Work Completed"},
-            },
-            {
-                {"ckPriority",
-                 "Check this if you want this Work Order to be searchable as a " + P + ", and print out on the work order report"},
-            });
+        apply("ckPriority",
+              {
+                  {"ckPriority",
+                   "Check this if you want this Work Order to be searchable as a " + label + ", and print out on the work order report"},
+              });
         break;
     case LabelField::SpecialInfo:
-        apply(
-            {
-                {"LabelMainArray_11", S},
-                {"mnuChangeSpecialInfoFieldLabel", "Change " + S + " Label"},
-                {"mnuScreenSpecialInfo", "Screen By " + S + " With Date Range && Work Completed && Total Man Hours"},
-            },
-            {
-                {"LabelMainArray_11", S},
-                {"txtSpecialInfo", "Add any " + S + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-            });
+        apply("LabelMainArray_11",
+              {
+                  {"LabelMainArray_11", label},
+                  {"txtSpecialInfo",
+                   "Add any " + label + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
+              });
         break;
     case LabelField::BackCharge:
-        apply(
-            {
-                {"LabelMainArray_21", B},
-                {"mnuChangeBackChargeLabel", "Change " + B + " Label"},
-                {"mnuScreenBackCharge", "Screen By " + B + " With Date Range && Work Completed && Total Man Hours"},
-            },
-            {
-                {"LabelMainArray_21", B},
-                {"cmbBackCharge", "Add any " + B + " information here. Click F12 to view and insert"},
-            });
+        apply("LabelMainArray_21", {
+                                       {"LabelMainArray_21", label},
+                                       {"cmbBackCharge", "Add any " + label + " information here. Click F12 to view and insert"},
+                                   });
         break;
     case LabelField::Billing:
-    case LabelField::FollowUp: {
-        const QString name = field == LabelField::Billing ? QStringLiteral("CkBilling") : QStringLiteral("CkFollowUp");
-        setCaption(name, labelText(field));
-        if (auto* w = control(name))
-            w->setToolTip(labelText(field));
+        apply("CkBilling", {{"CkBilling", label}});
         break;
-    }
+    case LabelField::FollowUp:
+        apply("CkFollowUp", {{"CkFollowUp", label}});
+        break;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "shell/Form1Layout.h"
 
 #include "platform/ui/Accessibility.h"
-
 #include "platform/ui/Widgets.h"
+#include "shell/Keys.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -60,8 +60,25 @@ constexpr Kind M = Kind::Menu;
 constexpr Kind I = Kind::Item;
 constexpr Kind S = Kind::Separator;
 
-// The menu tree in its order. Captions that name a renamable label are built from the default
-// labels; the window sets them again from the settings when it loads.
+// The renamable labels a menu caption names, by the place-holder that stands for the label in
+// the tree below.
+struct LabelPlace
+{
+    MainContext::LabelField field;
+    const char* placeholder;
+    const Settings::Key* label;   // its default is the caption the layout is built with
+};
+
+const LabelPlace LabelPlaces[] = {
+    {MainContext::LabelField::UnitNumber, "{unit}", &ShellKeys::UnitNumberLabel},
+    {MainContext::LabelField::Priority, "{priority}", &ShellKeys::PriorityLabel},
+    {MainContext::LabelField::MoveIn, "{move-in}", &ShellKeys::MoveInLabel},
+    {MainContext::LabelField::SpecialInfo, "{special info}", &ShellKeys::SpecialInfoLabel},
+    {MainContext::LabelField::BackCharge, "{back charge}", &ShellKeys::BackChargeLabel},
+};
+
+// The menu tree in its order. A caption that names a renamable label holds its place-holder: the
+// layout fills in the default label, the window the one in use (form1LabelledMenuCaptions).
 const MenuEntry MenuTree[] = {
     {M, "mnuFile", nullptr, "&File"},
     {I, "mnuBackup", "mnuFile", "&Back Up Database"},
@@ -76,7 +93,7 @@ const MenuEntry MenuTree[] = {
     {I, "mnuUpdateRecord", "mnuEdit", "Update &Record", "Ctrl+R"},
     {S, nullptr, "mnuEdit", nullptr},
     {I, "mnuFindWorkOrder", "mnuEdit", "&Find Work Order Number", "Ctrl+F"},
-    {I, "mnuFindUnitNumber", "mnuEdit", "Find By Unit Number", "Ctrl+U"},
+    {I, "mnuFindUnitNumber", "mnuEdit", "Find By {unit}", "Ctrl+U"},
     {S, nullptr, "mnuEdit", nullptr},
     {I, "mnuAddAdditionalWorker", "mnuEdit", "Add Additional Workers Time && Hours To Current Record", "Ctrl+W"},
     {I, "mnuInsertPicture", "mnuEdit", "Insert Files Into Current Work Order Record", "Ctrl+G"},
@@ -99,20 +116,20 @@ const MenuEntry MenuTree[] = {
     {M, "mnuReports", nullptr, "R&eports"},
     {M, "mnuPrintToSreen", "mnuReports", "Print Reports"},
 
-    {M, "mnuScreenByUnitMain", "mnuPrintToSreen", "Screen By Unit Number"},
-    {I, "mnuScreenByUnit", "mnuScreenByUnitMain", "Screen By Unit Number - ALL Dates"},
-    {I, "mnuScreenByUnitWithCompleted", "mnuScreenByUnitMain", "Screen By Unit Number - ALL Dates && Work Completed"},
+    {M, "mnuScreenByUnitMain", "mnuPrintToSreen", "Screen By {unit}"},
+    {I, "mnuScreenByUnit", "mnuScreenByUnitMain", "Screen By {unit} - ALL Dates"},
+    {I, "mnuScreenByUnitWithCompleted", "mnuScreenByUnitMain", "Screen By {unit} - ALL Dates && Work Completed"},
     {I, "mnuScreenByUnitWithCompletedPartialSearch", "mnuScreenByUnitMain",
-     "Screen By Unit Number - Partial Search - ALL Dates && Work Completed"},
+     "Screen By {unit} - Partial Search - ALL Dates && Work Completed"},
     {I, "mnuScreenByUnitWithCompletedandTotalManHours", "mnuScreenByUnitMain",
-     "Screen By Unit Number - ALL Dates && Work Completed && Total Man Hours"},
-    {I, "mnuScreenByUNitAndDate", "mnuScreenByUnitMain", "Screen By Unit Number With Date Range"},
+     "Screen By {unit} - ALL Dates && Work Completed && Total Man Hours"},
+    {I, "mnuScreenByUNitAndDate", "mnuScreenByUnitMain", "Screen By {unit} With Date Range"},
     {I, "mnuScreenByUNitAndDateWithCompleted", "mnuScreenByUnitMain",
-     "Screen By Unit Number With Date Range && Work Completed"},
+     "Screen By {unit} With Date Range && Work Completed"},
     {I, "mnuScreenByUNitAndDateWithCompletedPartialSearch", "mnuScreenByUnitMain",
-     "Screen By Unit Number - Partial Search - With Date Range && Work Completed"},
+     "Screen By {unit} - Partial Search - With Date Range && Work Completed"},
     {I, "mnuScreenByUNitAndDateWithCompletedandTotalManHours", "mnuScreenByUnitMain",
-     "Screen By Unit Number With Date Range && Work Completed && Total Man Hours"},
+     "Screen By {unit} With Date Range && Work Completed && Total Man Hours"},
 
     {M, "mnuScreenByNameMain", "mnuPrintToSreen", "Screen By Name"},
     {I, "mnuScreenSearchTenantName", "mnuScreenByNameMain", "Screen By Name - All Dates"},
@@ -135,21 +152,21 @@ const MenuEntry MenuTree[] = {
 
     {M, "mnuScreenOutstandingOrders", "mnuPrintToSreen", "Screen &Outstanding Work Orders"},
     {I, "mnuScreenOustandingAllDates", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - ALL Unit Number - ALL Dates"},
+     "Screen Outstanding Work Orders - ALL {unit} - ALL Dates"},
     {I, "mnuScreenOutstandingAllWithWorkCompleted", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - ALL Unit Number - All Dates && Work Completed", "Ctrl+O"},
+     "Screen Outstanding Work Orders - ALL {unit} - All Dates && Work Completed", "Ctrl+O"},
     {I, "mnuScreenOutstandingWithDateRange", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - ALL Unit Number With Date Range"},
+     "Screen Outstanding Work Orders - ALL {unit} With Date Range"},
     {I, "mnuScreenOutstandingWithDateRangeWithCompleted", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - ALL Unit Number With Date Range && Work Completed"},
+     "Screen Outstanding Work Orders - ALL {unit} With Date Range && Work Completed"},
     {I, "mnuScreenOutstandingByUnitAllDates", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - By Unit Number - All Dates"},
+     "Screen Outstanding Work Orders - By {unit} - All Dates"},
     {I, "mnuScreenOutstandingByUnitAllDatesWithWork", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - By Unit Number - All Dates && Work Completed"},
+     "Screen Outstanding Work Orders - By {unit} - All Dates && Work Completed"},
     {I, "mnuScreenOutstandingTickwellByUnitAndDate", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - By Unit Number With Date Range"},
+     "Screen Outstanding Work Orders - By {unit} With Date Range"},
     {I, "mnuScreenOutstandingTickwellByUnitAndDateWithWork", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders - By Unit Number With Date Range && Work Completed"},
+     "Screen Outstanding Work Orders - By {unit} With Date Range && Work Completed"},
     {I, "mnuOutstandingByAssignedToAllDates", "mnuScreenOutstandingOrders",
      "Screen Outstanding Work Orders - By Assigned To Person - All Dates"},
     {I, "mnuOutstandingByAssignedToAllDatesWithWork", "mnuScreenOutstandingOrders",
@@ -159,9 +176,9 @@ const MenuEntry MenuTree[] = {
     {I, "mnuOutstandingByAssignedToWithDateRangeWithWork", "mnuScreenOutstandingOrders",
      "Screen Outstanding Work Orders - By Assigned To Person With Date Range && Work Completed"},
     {I, "mnuScreenOutstandingOmittingMoveInInspections", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders Omitting Move In Inspection - ALL"},
+     "Screen Outstanding Work Orders Omitting {move-in} - ALL"},
     {I, "mnuScreenOutstandingOmittingMoveInInspectionsWithWork", "mnuScreenOutstandingOrders",
-     "Screen Outstanding Work Orders Omitting Move In Inspection - ALL &&  Work Completed"},
+     "Screen Outstanding Work Orders Omitting {move-in} - ALL &&  Work Completed"},
 
     {M, "mnuScreenByTextString", "mnuPrintToSreen", "Screen By Search &Text String"},
     {I, "mnuScreenSearchStringAllDates", "mnuScreenByTextString", "Screen By Search Text String - ALL &Dates"},
@@ -171,40 +188,40 @@ const MenuEntry MenuTree[] = {
     {I, "PrintByScreenStringDateRangeWithWork", "mnuScreenByTextString",
      "Screen By Search Text String With Date Range && Work Completed"},
 
-    {M, "mnuScreenPriorityTickwell", "mnuPrintToSreen", "Screen Priority Work Order"},
-    {I, "mnuScreenALLPriorityTickwell", "mnuScreenPriorityTickwell", "Screen ALL Priority Work Order - ALL Dates"},
+    {M, "mnuScreenPriorityTickwell", "mnuPrintToSreen", "Screen {priority}"},
+    {I, "mnuScreenALLPriorityTickwell", "mnuScreenPriorityTickwell", "Screen ALL {priority} - ALL Dates"},
     {I, "mnuScreenALLPriorityTickwellWithWork", "mnuScreenPriorityTickwell",
-     "Screen ALL Priority Work Order - ALL Dates && Work Completed"},
+     "Screen ALL {priority} - ALL Dates && Work Completed"},
     {I, "mnuScreenALLPriorityTickwellWithDate", "mnuScreenPriorityTickwell",
-     "Screen ALL Priority Work Order With Date Range"},
+     "Screen ALL {priority} With Date Range"},
     {I, "mnuScreenALLPriorityTickwellWithDateWithWork", "mnuScreenPriorityTickwell",
-     "Screen ALL Priority Work Order With Date Range && Work Completed"},
+     "Screen ALL {priority} With Date Range && Work Completed"},
     {I, "mnuScreenAllOutstandingPriorityAllDates", "mnuScreenPriorityTickwell",
-     "Screen ALL Outstanding Priority Work Order - ALL Dates"},
+     "Screen ALL Outstanding {priority} - ALL Dates"},
     {I, "mnuScreenAllOutstandingPriorityAllDatesWithWork", "mnuScreenPriorityTickwell",
-     "Screen ALL Outstanding Priority Work Order - ALL Dates && Work Completed"},
+     "Screen ALL Outstanding {priority} - ALL Dates && Work Completed"},
     {I, "mnuScreenAllOutstandingPriorityWithDate", "mnuScreenPriorityTickwell",
-     "Screen ALL Outstanding Priority Work Order With Date Range"},
+     "Screen ALL Outstanding {priority} With Date Range"},
     {I, "mnuScreenAllOutstandingPriorityWithDateWithWork", "mnuScreenPriorityTickwell",
-     "Screen ALL Outstanding Priority Work Order With Date Range && Work Completed"},
+     "Screen ALL Outstanding {priority} With Date Range && Work Completed"},
 
-    {M, "mnuScreenMoveInInspection", "mnuPrintToSreen", "Screen Move In Inspection Work Orders"},
+    {M, "mnuScreenMoveInInspection", "mnuPrintToSreen", "Screen {move-in} Work Orders"},
     {I, "mnuScreenAllMoveInInspectionWorkOrderAllDates", "mnuScreenMoveInInspection",
-     "Screen All Move In Inspection Work Orders - All Dates"},
+     "Screen All {move-in} Work Orders - All Dates"},
     {I, "mnuScreenAllMoveInInspectionWorkOrderAllDatesWithWork", "mnuScreenMoveInInspection",
-     "Screen All Move In Inspection Work Orders - All Dates && Work Completed"},
+     "Screen All {move-in} Work Orders - All Dates && Work Completed"},
     {I, "mnuScreenAllMoveInInspectionWorkOrderWithDates", "mnuScreenMoveInInspection",
-     "Screen All Move In Inspection Work Orders With Date Range"},
+     "Screen All {move-in} Work Orders With Date Range"},
     {I, "mnuScreenAllMoveInInspectionWorkOrderWithDatesWithWork", "mnuScreenMoveInInspection",
-     "Screen All Move In Inspection Work Orders With Date Range && Work Completed"},
+     "Screen All {move-in} Work Orders With Date Range && Work Completed"},
     {I, "mnuScreenOutstandingMoveInInspectionWorkOrderAllDates", "mnuScreenMoveInInspection",
-     "Screen All Outstanding Move In Inspection Work Orders - All Dates"},
+     "Screen All Outstanding {move-in} Work Orders - All Dates"},
     {I, "mnuScreenOutstandingMoveInInspectionWorkOrderAllDatesWithWork", "mnuScreenMoveInInspection",
-     "Screen All Outstanding Move In Inspection Work Orders - All Dates && Work Completed"},
+     "Screen All Outstanding {move-in} Work Orders - All Dates && Work Completed"},
     {I, "mnuScreenOutstandingMoveInInspectionWorkOrderWithDates", "mnuScreenMoveInInspection",
-     "Screen All Outstanding Move In Inspection Work Orders With Date Range"},
+     "Screen All Outstanding {move-in} Work Orders With Date Range"},
     {I, "mnuScreenOutstandingMoveInInspectionWorkOrderWithDatesWithWork", "mnuScreenMoveInInspection",
-     "Screen All Outstanding Move In Inspection Work Orders With Date Range && Work Completed"},
+     "Screen All Outstanding {move-in} Work Orders With Date Range && Work Completed"},
 
     {M, "MnuCompletedTickwell", "mnuPrintToSreen", "Screen Completed Work Orders"},
     {I, "mnuScreenAllCompletedTickwell", "MnuCompletedTickwell", "Screen Completed Work Orders All Dates"},
@@ -234,11 +251,11 @@ const MenuEntry MenuTree[] = {
      "Screen Work Orders By Work Order Number Range && Work Completed && Total Man Hours"},
 
     {I, "mnuScreenSpecialInfo", "mnuPrintToSreen",
-     "Screen By Special Info With Date Range && Work Completed && Total Man Hours"},
+     "Screen By {special info} With Date Range && Work Completed && Total Man Hours"},
     {I, "mnuScreenBackCharge", "mnuPrintToSreen",
-     "Screen By Back Charge With Date Range && Work Completed && Total Man Hours"},
+     "Screen By {back charge} With Date Range && Work Completed && Total Man Hours"},
     {I, "mnuScreenByCategory", "mnuPrintToSreen", "Screen By Category"},
-    {I, "mnuScreenPhoneNumber", "mnuPrintToSreen", "Screen Unit Number Phone &Number Search"},
+    {I, "mnuScreenPhoneNumber", "mnuPrintToSreen", "Screen {unit} Phone &Number Search"},
 
     {M, "MnuSettings", nullptr, "&Settings"},
     {M, "mnuProperties", "MnuSettings", "&Properties"},
@@ -246,15 +263,15 @@ const MenuEntry MenuTree[] = {
     {I, "mnuCompanyInfo", "mnuProperties", "Edit Company/Property Information"},
     {I, "mnuChangeToProperty", "mnuProperties", "Change To Another Company \\ Property", "Ctrl+Z"},
     {S, nullptr, "mnuProperties", nullptr},
-    {I, "mnuChangeUnitNumberLabel", "mnuProperties", "Change Unit Number Label"},
-    {I, "mnuChangePriorityWorkOrderLabel", "mnuProperties", "Change Priority Work Order Label"},
-    {I, "MnuChangeMoveInInspectionLabel", "mnuProperties", "Change Move In Inspection Label"},
-    {I, "mnuChangeSpecialInfoFieldLabel", "mnuProperties", "Change Special Info Label"},
-    {I, "mnuChangeBackChargeLabel", "mnuProperties", "Change Back Charge Label"},
+    {I, "mnuChangeUnitNumberLabel", "mnuProperties", "Change {unit} Label"},
+    {I, "mnuChangePriorityWorkOrderLabel", "mnuProperties", "Change {priority} Label"},
+    {I, "MnuChangeMoveInInspectionLabel", "mnuProperties", "Change {move-in} Label"},
+    {I, "mnuChangeSpecialInfoFieldLabel", "mnuProperties", "Change {special info} Label"},
+    {I, "mnuChangeBackChargeLabel", "mnuProperties", "Change {back charge} Label"},
     {I, "mnuBillingSystem", "mnuProperties", "Show Entered into Billing System"},
     {S, nullptr, "mnuProperties", nullptr},
     {M, "mnuWorkOrderReportSettings", "mnuProperties", "Work Order Report Settings"},
-    {M, "mnuPrintUnitNumberSize", "mnuWorkOrderReportSettings", "Change Unit Number Font Size"},
+    {M, "mnuPrintUnitNumberSize", "mnuWorkOrderReportSettings", "Change {unit} Font Size"},
     {I, "mnuFontsize10", "mnuPrintUnitNumberSize", "Font Size 10", nullptr, Checked, "WOFontSize"},
     {I, "mnuFontsize12", "mnuPrintUnitNumberSize", "Font Size 12", nullptr, Checkable, "WOFontSize"},
     {I, "mnuFontsize14", "mnuPrintUnitNumberSize", "Font Size 14", nullptr, Checkable, "WOFontSize"},
@@ -307,7 +324,7 @@ const MenuEntry MenuTree[] = {
     {I, "mnuAlertCheck", "MnuSettings", "Alert Check At Start Up - Off", nullptr, Checkable},
     {I, "mnuExitConfirmation", "MnuSettings", "Exit Confirmation is ON"},
     {S, nullptr, "MnuSettings", nullptr},
-    {I, "MnuMOveOutUnit", "MnuSettings", "Move Out Unit Number"},
+    {I, "MnuMOveOutUnit", "MnuSettings", "Move Out {unit}"},
     {S, nullptr, "MnuSettings", nullptr},
     {M, "mnuUtilities", "MnuSettings", "&Utilities"},
     {I, "mnuContacts", "mnuUtilities", "Phone Book && Contacts Tallix", "F3"},
@@ -343,6 +360,15 @@ const MenuEntry MenuTree[] = {
     {I, "mnuSpellCheckWorkDon", "mnuSpellCheckWorkCompleted", "Spell Chec&k"},
 };
 
+// An entry's caption as the layout shows it, with the default labels.
+QString layoutCaption(const MenuEntry& e)
+{
+    QString caption = QString::fromUtf8(e.caption);
+    for (const LabelPlace& place : LabelPlaces)
+        caption.replace(QLatin1String(place.placeholder), Settings::defaultOf(*place.label));
+    return caption;
+}
+
 void buildMenus(QMainWindow* window)
 {
     QMenuBar* bar = window->menuBar();
@@ -353,7 +379,7 @@ void buildMenus(QMainWindow* window)
         QMenu* parent = e.parent ? menus.value(QLatin1String(e.parent)) : nullptr;
         Q_ASSERT(!e.parent || parent);
         const QString name = QLatin1String(e.name);
-        const QString caption = QString::fromUtf8(e.caption);
+        const QString caption = e.caption ? layoutCaption(e) : QString();
 
         QAction* action = nullptr;
         switch (e.kind) {
@@ -933,4 +959,20 @@ QStringList form1MenuNames()
             names << QLatin1String(e.name);
     }
     return names;
+}
+
+QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelField field, const QString& label)
+{
+    QList<std::pair<QString, QString>> captions;
+    for (const LabelPlace& place : LabelPlaces) {
+        if (place.field != field)
+            continue;
+        const QLatin1String placeholder(place.placeholder);
+        for (const MenuEntry& e : MenuTree) {
+            const QString caption = e.caption ? QString::fromUtf8(e.caption) : QString();
+            if (caption.contains(placeholder))
+                captions.append({QLatin1String(e.name), QString(caption).replace(placeholder, label)});
+        }
+    }
+    return captions;
 }

@@ -1,6 +1,11 @@
 #pragma once
 
+#include "common/MainContext.h"
+
+#include <QList>
 #include <QStringList>
+
+#include <utility>
 
 class QMainWindow;
 
@@ -27,3 +32,8 @@ QStringList form1ControlNames();
 
 // Every objectName that buildForm1Layout gives a menu or menu item.
 QStringList form1MenuNames();
+
+// The menu items whose caption names the renamable label `field`, each as (objectName, caption)
+// with `label` in the label's place: the one table the layout builds the captions from (with the
+// default labels) and the window redraws them from (with the labels in use).
+QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelField field, const QString& label);

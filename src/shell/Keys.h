@@ -13,7 +13,7 @@
 // takes a damaged one as the default.
 namespace ShellKeys {
 
-inline constexpr auto S = "Startupvalues";
+using CommonKeys::S;
 
 inline constexpr Settings::Key ExitConfirmation{S, "ExitConfirmation", "1"};
 inline constexpr Settings::Key UnitNumberLabel{S, "UnitNumberLabel", "Unit Number", 50};

@@ -278,7 +278,7 @@ private Q_SLOTS:
     void sharedTaskBusyDatabase()
     {
         Database other;
-        other.open(m_fixture->file(QStringLiteral("work.mdb")));
+        m_fixture->openWork(other);
         other.exec(QStringLiteral("BEGIN EXCLUSIVE"));
         m_db.exec(QStringLiteral("PRAGMA busy_timeout = 50"));
         try {

@@ -36,7 +36,7 @@ private:
         Settings::put(ShellKeys::Tips, QStringLiteral("off"));
         Settings::put(CommonKeys::AlertCheckStartUp, alertCheckOn ? QStringLiteral("On") : QStringLiteral("Off"));
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, Future2) VALUES "
                                "(1, '101', '12/01/2026', 'FAUCET', '12/15/2026'), (2, '102', '12/01/2026', 'DOOR', '12/16/2026')"));
         db.exec(QStringLiteral("INSERT INTO PublicTask (TaskName, TaskDate) VALUES ('FILTERS', '2026-12-15')"));

@@ -118,7 +118,7 @@ private:
         m_fx = std::make_unique<Fixture>();
         {
             Database work;
-            work.open(m_fx->file(u"work.mdb"_s));
+            m_fx->openWork(work);
             for (int i = 1; i <= orders; ++i)
                 work.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (?, ?, ?, ?)"_s,
                           {i, u"U-%1"_s.arg(i), u"ORDER %1"_s.arg(i), u"12/01/2026"_s});

@@ -130,7 +130,7 @@ private:
         Settings::put(CommonKeys::BackupDrive, m_destination);
         {
             Database work;
-            work.open(f.file(QStringLiteral("work.mdb")));
+            f.openWork(work);
             addOrders(work, 1, 25);
         }
         return start();
@@ -154,7 +154,7 @@ private Q_SLOTS:
         Form1* main = startWithDestination();
         QVERIFY(main);
         Database other;
-        other.open(fixture().file(QStringLiteral("work.mdb")));
+        fixture().openWork(other);
         other.exec(QStringLiteral("BEGIN IMMEDIATE"));
         addOrders(other, 100, 5);   // not committed while the backup runs
 

@@ -38,6 +38,17 @@ Book bookOf(const QStringList& rows)
     return b;
 }
 
+// The filled slots as bookOf takes them, in slot order: what a failed comparison shows.
+QStringList rowsOf(const Book& book)
+{
+    QStringList rows;
+    for (size_t i = 0; i < book.size(); ++i) {
+        if (!book[i].isEmpty())
+            rows << QStringLiteral("%1:%2|%3|%4").arg(i + 1).arg(book[i].name, book[i].phone, book[i].email);
+    }
+    return rows;
+}
+
 } // namespace
 
 class TestPhoneBook final : public QObject
@@ -106,7 +117,7 @@ private Q_SLOTS:
         }
         QCOMPARE(Settings::get(PhoneBookKeys::nameKey(3)), QString());
         QCOMPARE(Settings::get(QStringLiteral("Contacts"), QStringLiteral("Address2")), QStringLiteral("555-0100"));
-        QVERIFY(PhoneBook::read() == book);
+        QCOMPARE(rowsOf(PhoneBook::read()), rowsOf(book));
     }
 
     void alphaSort_data()
@@ -129,7 +140,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, before);
         QFETCH(QStringList, after);
-        QVERIFY(PhoneBook::alphaSort(bookOf(before)) == bookOf(after));
+        QCOMPARE(rowsOf(PhoneBook::alphaSort(bookOf(before))), after);
     }
 
     // The rows carry their slot's label and sit at the heading's columns; nameless slots are left out.

@@ -49,7 +49,7 @@ private:
         putMapleCourt();
         Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
         Database db;
-        db.open(m_fx->file(QStringLiteral("work.mdb")));
+        m_fx->openWork(db);
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, TenantName, "
                                "TenantPhone, OrderTakenBy, AssignedTo, Time_In, Time_Out, Future3, Total_Man_Hours, "
                                "SpecialInfo, Back_Charge, Property_Name, Priority, MoveIn, Billing, Follow_Up, Category) "

@@ -118,7 +118,7 @@ private:
     {
         Fixture& f = WindowTestCase::fx();
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         for (const Order& o : Orders) {
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, AssignedTo, "
                                    "Total_Man_Hours, AssignedTo2, Total_Man_Hours2, TenantPhone, Priority, MoveIn, Category, "
@@ -139,7 +139,7 @@ private:
     static void addOrders(Fixture& f, int count)
     {
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         Database::WriteTransaction t(db);
         for (int id = 6; id < 6 + count; ++id)
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, AssignedTo, WorkOrder, WorkDone) "

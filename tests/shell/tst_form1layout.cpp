@@ -73,6 +73,7 @@ private Q_SLOTS:
     void menus_data();
     void menus();
     void menuTreeHoldsEachItemWhereTheProgramLooksForIt();
+    void labelledCaptionsFollowTheirLabel();
     void shortcutsAndAccessKeysAreUnambiguous();
     void altFOpensTheFileMenu();
     void everyEntryFieldHasItsLabel();
@@ -284,6 +285,38 @@ void TestForm1Layout::menuTreeHoldsEachItemWhereTheProgramLooksForIt()
     for (const char* hidden : {"mnuSpellCheckWorkToBeDone", "mnuSpellCheckWorkCompleted"})
         QVERIFY(!m_window->findChild<QAction*>(QLatin1String(hidden))->isVisible());
     QVERIFY(m_window->findChild<QAction*>(QStringLiteral("mnuSpellCheckWorkDon"))->isVisible());
+}
+
+// The layout shows the table's captions with the default labels, and every menu caption naming a
+// default label is in the table, so that a rename reaches it.
+void TestForm1Layout::labelledCaptionsFollowTheirLabel()
+{
+    using F = MainContext::LabelField;
+    const std::pair<F, QString> labels[] = {{F::UnitNumber, QStringLiteral("Unit Number")},
+                                            {F::Priority, QStringLiteral("Priority Work Order")},
+                                            {F::MoveIn, QStringLiteral("Move In Inspection")},
+                                            {F::SpecialInfo, QStringLiteral("Special Info")},
+                                            {F::BackCharge, QStringLiteral("Back Charge")}};
+    int listed = 0;
+    for (const auto& [field, label] : labels) {
+        const auto shown = form1LabelledMenuCaptions(field, label);
+        const auto renamed = form1LabelledMenuCaptions(field, QStringLiteral("Suite"));
+        QCOMPARE(renamed.size(), shown.size());
+        QSet<QString> named;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const auto& [name, caption] = shown.at(i);
+            QCOMPARE(m_window->findChild<QAction*>(name)->text(), caption);
+            QCOMPARE(renamed.at(i).second, QString(caption).replace(label, QStringLiteral("Suite")));
+            named << name;
+        }
+        for (const QString& name : form1MenuNames()) {
+            if (m_window->findChild<QAction*>(name)->text().contains(label))
+                QVERIFY2(named.contains(name), qPrintable(name));
+        }
+        listed += int(named.size());
+    }
+    QCOMPARE(listed, 48);
+    QVERIFY(form1LabelledMenuCaptions(F::Billing, QStringLiteral("Billed")).isEmpty());
 }
 
 void TestForm1Layout::shortcutsAndAccessKeysAreUnambiguous()

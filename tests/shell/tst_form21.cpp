@@ -55,7 +55,7 @@ private:
     Database& work()
     {
         if (!m_work.isOpen())
-            m_work.open(fixture().file(QStringLiteral("work.mdb")));
+            fixture().openWork(m_work);
         return m_work;
     }
     QVariant stored(const QString& name, const char* column)

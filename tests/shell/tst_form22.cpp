@@ -10,9 +10,11 @@
 #include "shell/Form22.h"
 #include "common/Keys.h"
 #include "common/reports/frmScreenForm.h"
+#include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -29,40 +31,52 @@ QString stored(const char* key)
     return Settings::get(Section, QString::fromLatin1(key), QStringLiteral("<absent>"));
 }
 
+template <class T = QWidget>
+T* in(Form22* form, const char* name)
+{
+    return WindowTest::child<T>(form, name);
+}
+
+// ALPHA: only a unit caption (with a leading blank), "Bottom Section Only", category mode.
+// BETA: no captions, no section, address mode, a phone. GAMMA: every caption.
+void seed(Database& db, bool rows = true)
+{
+    Settings::put(Section, QStringLiteral("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
+    Settings::put(Section, QStringLiteral("ReportSection"), QStringLiteral("2"));
+    Settings::put(Section, QStringLiteral("CategoryAddress"), QStringLiteral("Address"));
+    Settings::put(Section, QStringLiteral("strCompanyPhone"), QStringLiteral("555-0000"));
+    if (!rows)
+        return;
+    const QString insert = QStringLiteral(
+        "INSERT INTO Property_Name (Prop_Name, Company_City, Phone_Number, SDT_1, Invoice_Message1, PO_Message4, UnitNumberLabelText, "
+        "PriorityWorkOrderText, MoveInInspectionText, SpecialInfoText, BackChargeText, Billing, Follow_Up, EntireReport, "
+        "TopSectionOnly, BottomSectionOnly, ContractorReport, CategoryAddressMode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+        "?, ?, ?, ?)");
+    const int T = Vb::TrueValue;
+    db.exec(insert, {QStringLiteral("ALPHA"), QStringLiteral("SPRINGFIELD"), QVariant(), QStringLiteral("LEGAL 1"),
+                     QStringLiteral("PAY IN 30 DAYS"), QStringLiteral("PO LINE 4"), QStringLiteral(" Suite"), QVariant(), QString(),
+                     QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, T, 0, 0});
+    db.exec(insert, {QStringLiteral("BETA"), QVariant(), QStringLiteral("555-0101"), QVariant(), QVariant(), QVariant(), QVariant(),
+                     QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0, 0, T});
+    db.exec(insert, {QStringLiteral("GAMMA"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Apt"),
+                     QStringLiteral(" Urgent "), QStringLiteral("Walk"), QStringLiteral("Pets"), QStringLiteral("Damage"),
+                     QStringLiteral("Billed"), QStringLiteral("Call Back"), T, 0, 0, 0, 0});
+}
+
 } // namespace
 
-class TestForm22 final : public WindowTestCase
+// The switch and the chosen row as the running program's main window shows them.
+class TestForm22InProgram final : public WindowTestCase
 {
     Q_OBJECT
 
 private:
-    // ALPHA: only a unit caption (with a leading blank), "Bottom Section Only", category mode.
-    // BETA: no captions, no section, address mode, a phone. GAMMA: every caption.
-    Fixture& fx(bool rows = true)
+    Fixture& fx()
     {
         Fixture& f = WindowTestCase::fx();
-        Settings::put(Section, QStringLiteral("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
-        Settings::put(Section, QStringLiteral("ReportSection"), QStringLiteral("2"));
-        Settings::put(Section, QStringLiteral("CategoryAddress"), QStringLiteral("Address"));
-        Settings::put(Section, QStringLiteral("strCompanyPhone"), QStringLiteral("555-0000"));
-        if (!rows)
-            return f;
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
-        const QString insert = QStringLiteral(
-            "INSERT INTO Property_Name (Prop_Name, Company_City, Phone_Number, SDT_1, Invoice_Message1, PO_Message4, UnitNumberLabelText, "
-            "PriorityWorkOrderText, MoveInInspectionText, SpecialInfoText, BackChargeText, Billing, Follow_Up, EntireReport, "
-            "TopSectionOnly, BottomSectionOnly, ContractorReport, CategoryAddressMode) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-            "?, ?, ?, ?)");
-        const int T = Vb::TrueValue;
-        db.exec(insert, {QStringLiteral("ALPHA"), QStringLiteral("SPRINGFIELD"), QVariant(), QStringLiteral("LEGAL 1"),
-                         QStringLiteral("PAY IN 30 DAYS"), QStringLiteral("PO LINE 4"), QStringLiteral(" Suite"), QVariant(), QString(),
-                         QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, T, 0, 0});
-        db.exec(insert, {QStringLiteral("BETA"), QVariant(), QStringLiteral("555-0101"), QVariant(), QVariant(), QVariant(), QVariant(),
-                         QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), 0, 0, 0, 0, T});
-        db.exec(insert, {QStringLiteral("GAMMA"), QVariant(), QVariant(), QVariant(), QVariant(), QVariant(), QStringLiteral("Apt"),
-                         QStringLiteral(" Urgent "), QStringLiteral("Walk"), QStringLiteral("Pets"), QStringLiteral("Damage"),
-                         QStringLiteral("Billed"), QStringLiteral("Call Back"), T, 0, 0, 0, 0});
+        f.openWork(db);
+        seed(db);
         return f;
     }
 
@@ -70,19 +84,6 @@ private:
     {
         w<QAction>("mnuChangeToProperty")->trigger();
         return WindowRegistry::instance().find<Form22>(QStringLiteral("Form22"));
-    }
-    // The window alone, over a plain context.
-    Form22* build()
-    {
-        auto* form = new Form22(context());
-        WindowRegistry::instance().add(form);   // as the program's registry holds it
-        form->show();
-        return form;
-    }
-    template <class T = QWidget>
-    static T* in(Form22* form, const char* name)
-    {
-        return WindowTest::child<T>(form, name);
     }
 
 private Q_SLOTS:
@@ -163,6 +164,25 @@ private Q_SLOTS:
         QCOMPARE(company.count(), 1);
         QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
     }
+};
+
+// The window alone, over a plain context.
+class TestForm22 final : public QObject, public WindowOverFixture<Form22>
+{
+    Q_OBJECT
+
+private:
+    MainContext& context() { return *m_main; }
+    void fx(bool rows = true) { seed(db(), rows); }
+    Form22* build() { return open() ? m_window.data() : nullptr; }
+
+private Q_SLOTS:
+    void init() { setUpFixture(); }
+    void cleanup()
+    {
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    }
 
     // A row with no captions and no section box changes neither; every caption of a full row is
     // trimmed except the unit's. The ends of the table say so.
@@ -202,7 +222,6 @@ private Q_SLOTS:
         QCOMPARE(c.labelText(F::FollowUp), QStringLiteral("Call Back"));
         QCOMPARE(c.bytReportSection, 1);
         QVERIFY(!c.isAddressMode());
-        noUnexpectedBoxes();
     }
 
     // A property's name, zip and message are longer than the single company's: each survives
@@ -226,10 +245,9 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, value);
         QFETCH(QString, member);
-        Fixture& f = fx(false);
+        fx(false);
         {
-            Database db;
-            db.open(f.file(QStringLiteral("work.mdb")));
+            Database& db = WindowOver::db();
             const QString name = column == QLatin1String("Prop_Name") ? value : QStringLiteral("DELTA");
             if (column == QLatin1String("Prop_Name"))
                 db.exec(QStringLiteral("INSERT INTO Property_Name (Prop_Name) VALUES (?)"), {name});
@@ -238,7 +256,6 @@ private Q_SLOTS:
         }
         MainContext& c = context();
         in<QPushButton>(build(), "Command1")->click();
-        noUnexpectedBoxes();
         const std::pair<const char*, const QString*> members[] = {
             {"strCompanyName", &c.strCompanyName}, {"strCompanyZip", &c.strCompanyZip}, {"strWorkOrderMessage", &c.strWorkOrderMessage}};
         for (const auto& [name, text] : members) {
@@ -286,5 +303,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm22)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestForm22 window;
+    TestForm22InProgram program;
+    const int failed = QTest::qExec(&window, argc, argv);
+    return failed + QTest::qExec(&program, argc, argv);
+}
+
 #include "tst_form22.moc"

@@ -50,7 +50,7 @@ private:
     {
         Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("MultipleProperty"), QStringLiteral("Switch To Single Property Support"));
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         db.exec(QStringLiteral("INSERT INTO Property_Name (Prop_Name) VALUES (?)"), {name});
     }
 

@@ -292,7 +292,7 @@ private Q_SLOTS:
         Fixture& f = fx();
         {
             Database db;
-            db.open(f.file(QStringLiteral("work.mdb")));
+            f.openWork(db);
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered) VALUES (1, '4B', '03/04/2026')"));
         }
         QVERIFY(start());

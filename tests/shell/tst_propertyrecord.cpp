@@ -112,7 +112,7 @@ private Q_SLOTS:
     {
         Fixture fx;
         Database work;
-        work.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(work);
         QStringList expected;
         for (const PropertyRecord::TextColumn& c : PropertyRecord::TextColumns)
             expected << QString::fromLatin1(c.name);

@@ -156,7 +156,7 @@ private Q_SLOTS:
         QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
         // The unconfigured company is reminded once.
         QCOMPARE(f.dialogs().texts().count(), 1);
-        QVERIFY(f.dialogs().shown().first().title == QStringLiteral("Setup Your Company Information"));
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Setup Your Company Information"));
         QCOMPARE(Settings::get(QStringLiteral("downloadready"), QStringLiteral("download")), QStringLiteral("not"));
     }
 
@@ -914,7 +914,7 @@ private Q_SLOTS:
         Fixture& f = fx();
         {
             Database db;
-            db.open(f.file(QStringLiteral("work.mdb")));
+            f.openWork(db);
             db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES ('Heating')"));
         }
         QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);

@@ -390,7 +390,7 @@ private:
         }
         if (what == u"workers"_s) {
             Database db;
-            db.open(fixture().file(u"work.mdb"_s));
+            fixture().openWork(db);
             db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered, AssignedTo) "
                     "VALUES (1, '12B', 'Leaking tap', '12/01/2026', 'SMITH')"_s);
             WorkOrder shown;
@@ -426,7 +426,7 @@ private:
     static void prepare(const QString& window, Fixture& fixture)
     {
         Database db;
-        db.open(fixture.file(u"work.mdb"_s));
+        fixture.openWork(db);
         if (window == u"Form41"_s) {
             db.exec(u"INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"_s,
                     {u"Boiler restart after a power cut"_s, u"Heating"_s, u"2026-12-01"_s, u"Press the reset."_s});
@@ -871,7 +871,7 @@ private Q_SLOTS:
         Settings::put(ShellKeys::Tips, u"off"_s);
         {
             Database db;
-            db.open(fixture.file(u"work.mdb"_s));
+            fixture.openWork(db);
             db.exec(u"INSERT INTO CategoryKB (Category) VALUES ('Roof')"_s);
         }
         QVERIFY(activated(start()));
@@ -932,7 +932,7 @@ private Q_SLOTS:
         QVERIFY(deleted);
         QCOMPARE(count(), u"0"_s);
         Database db;
-        db.open(fixture.file(u"work.mdb"_s));
+        fixture.openWork(db);
         QCOMPARE(db.scalar(u"SELECT COUNT(*) FROM KnowledgeBase"_s).toInt(), 0);
         clickAsSeen(WindowTest::child<QPushButton>(list, "Command4"));   // Exit
         QTRY_VERIFY(!shownWindow(u"Form40"_s));

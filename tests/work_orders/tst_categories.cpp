@@ -30,7 +30,7 @@ private Q_SLOTS:
         QFETCH(QStringList, listed);
         Fixture fx;
         Database db;
-        db.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(db);
         for (const QString& c : stored)
             db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {c});
 

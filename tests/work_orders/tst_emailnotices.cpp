@@ -218,7 +218,7 @@ private Q_SLOTS:
         QFETCH(bool, on);
         Fixture fx;
         Database db;
-        db.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(db);
         db.exec(QStringLiteral("INSERT INTO Properties (SendEmail, EmailedFrom) VALUES (?, 'office@example.com')"), {stored});
         bool flag = !on;
         QString sender;
@@ -243,7 +243,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         Fixture fx;
         Database db;
-        db.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(db);
         QVERIFY(EmailNotices::ensureProperties(db));    // an empty table gets its row, switched off
         QVERIFY(!EmailNotices::ensureProperties(db));   // and never a second one
         QCOMPARE(db.scalar(QStringLiteral("SELECT SendEmail FROM Properties")).toString(), QStringLiteral("N"));
@@ -299,7 +299,7 @@ private Q_SLOTS:
         addRecipients(fx.file(QStringLiteral("work.mdb")),
                       {QStringLiteral("one@example.com"), QStringLiteral("two@example.com"), QStringLiteral("three@example.com")});
         Database db;
-        db.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(db);
         OrderValues order = sampleOrder();
         order.completedDate.clear();
         queue.add(EmailNotices::forSave(order, true, true, QStringLiteral("office@example.com"), EmailNotices::recipients(db), MonthFirst));

@@ -7,10 +7,12 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form32.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -20,58 +22,57 @@
 #include <QSqlQuery>
 #include <QTest>
 
-class TestForm32 final : public WindowTestCase
+namespace {
+
+void seed(Database& db)
+{
+    for (const char* c : {"PLUMBING", "ELECTRIC"})
+        db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {QString::fromLatin1(c)});
+}
+
+Form32* form()
+{
+    return WindowRegistry::instance().find<Form32>(QStringLiteral("Form32"));
+}
+template <class T = QWidget>
+T* f(const char* name)
+{
+    return WindowTest::child<T>(form(), name);
+}
+void press(const char* name)
+{
+    QTest::mouseClick(f<QPushButton>(name), Qt::LeftButton);
+}
+
+QStringList storedCategories(Database& db)
+{
+    QSqlQuery q = db.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+    QStringList out;
+    while (q.next())
+        out << q.value(0).toString();
+    return out;
+}
+
+} // namespace
+
+// The window alone, over a plain context.
+class TestForm32 final : public QObject, public WindowOverFixture<Form32>
 {
     Q_OBJECT
 
 private:
-    Fixture& fx()
-    {
-        Fixture& f = WindowTestCase::fx();
-        Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
-        for (const char* c : {"PLUMBING", "ELECTRIC"})
-            db.exec(QStringLiteral("INSERT INTO Categories (Category) VALUES (?)"), {QString::fromLatin1(c)});
-        return f;
-    }
-
-    static Form32* form() { return WindowRegistry::instance().find<Form32>(QStringLiteral("Form32")); }
-    template <class T = QWidget>
-    static T* f(const char* name)
-    {
-        return WindowTest::child<T>(form(), name);
-    }
-    static void press(const char* name) { QTest::mouseClick(f<QPushButton>(name), Qt::LeftButton); }
-    QStringList storedCategories() const
-    {
-        Database db;
-        db.open(fixture().file(QStringLiteral("work.mdb")));
-        QSqlQuery q = db.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-        QStringList out;
-        while (q.next())
-            out << q.value(0).toString();
-        return out;
-    }
-    static QStringList categories()
-    {
-        auto* box = w<QComboBox>("cmbCategory");
-        QStringList items;
-        for (int i = 0; i < box->count(); ++i)
-            items << box->itemText(i);
-        return items;
-    }
-
-    // The window alone, over a plain context.
-    Form32* build()
-    {
-        auto* window = new Form32(context());
-        WindowRegistry::instance().add(window);   // as the program's registry holds it
-        window->show();
-        return window;
-    }
+    MainContext& context() { return *m_main; }
+    void fx() { seed(db()); }
+    Form32* build() { return open() ? m_window.data() : nullptr; }
+    QStringList storedCategories() { return ::storedCategories(db()); }
 
 private Q_SLOTS:
-    void cleanup() { endTest(); }
+    void init() { setUpFixture(); }
+    void cleanup()
+    {
+        const QStringList unexpected = tearDownFixture();
+        QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    }
 
     void recordFlow()
     {
@@ -130,6 +131,39 @@ private Q_SLOTS:
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Notice"));
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("CategoryAddress")), QStringLiteral("Category"));
     }
+};
+
+// In the running program: the main window follows the window, and the program's exit closes it.
+class TestForm32InProgram final : public WindowTestCase
+{
+    Q_OBJECT
+
+private:
+    Fixture& fx()
+    {
+        Fixture& f = WindowTestCase::fx();
+        Database db;
+        f.openWork(db);
+        seed(db);
+        return f;
+    }
+    QStringList storedCategories() const
+    {
+        Database db;
+        fixture().openWork(db);
+        return ::storedCategories(db);
+    }
+    static QStringList categories()
+    {
+        auto* box = w<QComboBox>("cmbCategory");
+        QStringList items;
+        for (int i = 0; i < box->count(); ++i)
+            items << box->itemText(i);
+        return items;
+    }
+
+private Q_SLOTS:
+    void cleanup() { endTest(); }
 
     // From the menu of the running program: closing refills the category box, the switch shows on the main window.
     void mainWindowFollows()
@@ -176,5 +210,13 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm32)
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    TestForm32 window;
+    TestForm32InProgram program;
+    const int failed = QTest::qExec(&window, argc, argv);
+    return failed + QTest::qExec(&program, argc, argv);
+}
+
 #include "tst_form32.moc"

@@ -29,7 +29,7 @@ private:
     {
         Fixture& f = WindowTestCase::fx();
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, Priority, MoveIn, Billing, Follow_Up) "
                                "VALUES (5, '4B', '12/01/2026', 'Old job', 0, 0, 0, 0)"));
         QDir().mkpath(f.file(QStringLiteral("Pictures")));

@@ -72,7 +72,7 @@ private:
     {
         Fixture& f = WindowTestCase::fx();
         Database db;
-        db.open(f.file(QStringLiteral("work.mdb")));
+        f.openWork(db);
         for (const QString& r : recipients)
             db.exec(QStringLiteral("INSERT INTO EmailNotify (EmailAddress) VALUES (?)"), {r});
         db.exec(QStringLiteral("INSERT INTO Properties (SendEmail, EmailedFrom) VALUES (?, ?)"), {sendEmail, sender});

@@ -138,7 +138,7 @@ private Q_SLOTS:
         QFETCH(bool, deleted);
         QVERIFY(startNewOrder());
         Database other;
-        other.open(fixture().file(QStringLiteral("work.mdb")));
+        fixture().openWork(other);
         other.exec(
             QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder) VALUES (8, 'B-10', '12/14/2026', 'LEAK')"));
         dialogs().answer(MsgAnswer::vbYes);
@@ -185,7 +185,7 @@ private Q_SLOTS:
         QFETCH(QString, listed);
         QVERIFY(startNewOrder());
         Database other;
-        other.open(fixture().file(QStringLiteral("work.mdb")));
+        fixture().openWork(other);
         bool asked = false;
         dialogs().letEventsRun(0, [&] {
             if (!asked)

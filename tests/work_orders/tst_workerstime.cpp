@@ -68,8 +68,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        m_fixture = std::make_unique<Fixture>();
-        m_db.open(m_fixture->file(u"work.mdb"_s));
+        m_fixture = Fixture::withWork(m_db);
     }
 
     void init()
@@ -271,7 +270,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(VbError, WorkersTime::save(m_db, 5, s));
         QCOMPARE(stored(5, u"AssignedTo"_s), u"SMITH"_s);
         QVERIFY(WorkersTime::notSavedMessage(5, u"locked"_s).text.contains(u"could not be saved: locked"_s));
-        QVERIFY(WorkersTime::savedMessage().text == u"You record has been saved."_s);
+        QCOMPARE(WorkersTime::savedMessage().text, u"You record has been saved."_s);
     }
 
     // Save as the window runs it: the right first, then the names, then the write, each with

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(values.value(QStringLiteral("MoveIn")).toInt(), 0);
 
         Database db;
-        db.open(fx.file(QStringLiteral("work.mdb")));
+        fx.openWork(db);
         QStringList names{QStringLiteral("OrderID")}, marks{QStringLiteral("?")};
         QVariantList params{7};
         for (auto it = values.cbegin(); it != values.cend(); ++it) {

@@ -28,7 +28,7 @@ private:
     {
         fx();
         Database db;
-        db.open(fixture().file(u"work.mdb"_s));
+        fixture().openWork(db);
         db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder, DateEntered) VALUES (1, '12B', 'Leaking tap', '12/01/2026')"_s);
         return activated(start());
     }
