@@ -13,9 +13,8 @@ class QNetworkReply;
 
 // Fetches files from the maker's server over HTTPS only, for the web update. A fetch counts
 // only when the server answered 200 with a whole body no larger than the caller's cap; it
-// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps the event loop running while it waits, so
-// whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
-// waits for their loops to return before it destroys anything they use.
+// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps the event loop running while it waits and is
+// listed in RunningWork meanwhile; cancelling it there returns it with `cancelled` set.
 class Downloader final
 {
 public:
@@ -26,7 +25,7 @@ public:
         bool timedOut = false;
         bool badAddress = false; // not an https:// address: nothing was sent
         bool refused = false;    // the connection was refused: a firewall, or no server there
-        bool cancelled = false;  // ended by cancelAll() or the program's end: the caller stops quietly
+        bool cancelled = false;  // ended by RunningWork::cancelAll() or the program's end: the caller stops quietly
         bool tooLarge = false;   // more than the cap came: stopped there
         QByteArray body;         // only when ok, and only without a sink
         qint64 size = 0;         // the bytes that came
@@ -47,11 +46,6 @@ public:
     // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form
     // posts. A body larger than `cap` bytes is refused (and not read further).
     Result get(const QString& base, const QString& path, qint64 cap, const Sink& sink = {});
-
-    // Fetches whose event loop is running now, in any Downloader.
-    static int running();
-    // Ends every running fetch; each returns with `cancelled` set.
-    static void cancelAll();
 
 private:
     QNetworkAccessManager* m_network = nullptr;

@@ -123,8 +123,10 @@ void WorkOrderTexts::wireTimes()
         {"txtTotalManHours", &WorkOrderTexts::txtTotalManHours_LostFocus},
         {"txtCostofmainRepair", &WorkOrderTexts::txtCostofmainRepair_LostFocus},
     };
-    for (const auto& [name, rule] : boxes) {
-        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(name));
+    for (const auto& box : boxes) {
+        // A plain copy, not a structured binding: the lambdas below capture it.
+        const auto rule = box.second;
+        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(box.first));
         if (!w)
             continue;
         // The cost written with its currency may be longer than what may be typed.

@@ -286,5 +286,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm22)
+TW_PROGRAM_TEST_MAIN(TestForm22)
 #include "tst_form22.moc"

@@ -176,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm32)
+TW_PROGRAM_TEST_MAIN(TestForm32)
 #include "tst_form32.moc"
