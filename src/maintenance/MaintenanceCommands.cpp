@@ -113,6 +113,8 @@ auto onWindowThread(Ask ask) -> decltype(ask())
             answer = ask();
         } catch (const std::exception& e) {
             qWarning("A question of the zip layer could not be asked: %s", e.what());
+        } catch (...) {
+            qWarning("A question of the zip layer could not be asked.");
         }
     }, Qt::BlockingQueuedConnection);
     return answer;

@@ -125,10 +125,11 @@ int WindowRegistry::showModal(const QString& name)
     if (!window)
         return 0;
     QPointer<QWidget> guard(window);
-    // The exit closes it through its own close steps, and runs once its loop has returned.
+    // The exit closes it through its own close steps (or, when it will not close, hides it, which
+    // ends its loop all the same), and runs once its loop has returned.
     const RunningWork listed(QStringLiteral("window ") + name, [guard] {
-        if (guard)
-            guard->close();
+        if (guard && !guard->close() && guard)
+            guard->hide();
     });
     if (auto* dialog = qobject_cast<QDialog*>(window))
         return dialog->exec();
