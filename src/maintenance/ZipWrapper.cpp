@@ -232,8 +232,9 @@ long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& p
         }
         *written += n;
         if (*written > declared) {
-            run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" holds more than its declared %1 bytes: the archive is damaged or "
-                                                                         "has been tampered with.").arg(declared));
+            run.fault(QStringLiteral("unzip: ") + e.name
+                      + QStringLiteral(" holds more than its declared %1 bytes: the archive is damaged or has been tampered with.")
+                            .arg(declared));
             return 2;
         }
         QByteArray chunk(buffer, qsizetype(n));

@@ -13,8 +13,9 @@ class QNetworkReply;
 
 // Fetches files from the maker's server over HTTPS only, for the web update. A fetch counts
 // only when the server answered 200 with a whole body no larger than the caller's cap; it
-// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps the event loop running while it waits and is
-// listed in RunningWork meanwhile; cancelling it there returns it with `cancelled` set.
+// stops as soon as more than the cap arrives. Certificates are always verified. Each fetch keeps
+// the event loop running while it waits and is listed in RunningWork meanwhile; cancelling it
+// there returns it with `cancelled` set.
 class Downloader final
 {
 public:

@@ -292,8 +292,9 @@ private Q_SLOTS:
             QVERIFY(Program::ended());
             QCOMPARE(orders(work), 25LL);
         } else {
-            QVERIFY2(dialogs().lastText().startsWith(QStringLiteral("An Error has occured with your restore.")), qPrintable(dialogs().lastText()));
-            QVERIFY2(dialogs().lastText().contains(says), qPrintable(dialogs().lastText()));
+            const QString said = dialogs().lastText();
+            QVERIFY2(said.startsWith(QStringLiteral("An Error has occured with your restore.")), qPrintable(said));
+            QVERIFY2(said.contains(says), qPrintable(said));
             QVERIFY(!Program::ended());
             QCOMPARE(orders(work), 10LL);
         }
