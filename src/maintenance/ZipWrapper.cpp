@@ -209,9 +209,8 @@ zip_file_t* openEntry(zip_t* za, const Entry& e, const zip_stat_t& st, const Unz
     if (!in) {
         const bool wrong = zip_error_code_zip(zip_get_error(za)) == ZIP_ER_WRONGPASSWD;
         *failure = wrong ? CodeModule::BadPassword : 2;
-        run.fault(wrong ? QStringLiteral("unzip: ") + e.name + QStringLiteral(": the password is not right, so nothing was taken from "
-                                                                               "the archive.")
-                        : QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + zipErrorText(za));
+        const QString why = wrong ? QStringLiteral("the password is not right, so nothing was taken from the archive.") : zipErrorText(za);
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + why);
     }
     return in;
 }

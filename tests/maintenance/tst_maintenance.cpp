@@ -78,13 +78,18 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-void rawArchive(const QString& path, const QList<QPair<QByteArray, QString>>& filesByEntry)
+// An archive of the files under their entry names; each entry encrypted when a password is given.
+void rawArchive(const QString& path, const QList<QPair<QByteArray, QString>>& filesByEntry, const char* password = nullptr)
 {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     QVERIFY(za);
-    for (const auto& [entry, file] : filesByEntry)
-        QVERIFY(zip_file_add(za, entry.constData(), zip_source_file(za, QFile::encodeName(file).constData(), 0, -1), 0) >= 0);
+    for (const auto& [entry, file] : filesByEntry) {
+        const zip_int64_t i = zip_file_add(za, entry.constData(), zip_source_file(za, QFile::encodeName(file).constData(), 0, -1), 0);
+        QVERIFY(i >= 0);
+        if (password)
+            QVERIFY(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, password) == 0);
+    }
     QVERIFY(zip_close(za) == 0);
 }
 
@@ -271,13 +276,10 @@ private Q_SLOTS:
         QFETCH(QString, typed);
         QFETCH(bool, restored);
         QFETCH(QString, says);
-        const QString zip = QStandardPaths::findExecutable(QStringLiteral("zip"));
-        if (zip.isEmpty())
-            QSKIP("zip is not installed (scripts/setup installs it)");
         Form1* main = startWithDestination();
         QVERIFY(main);
         const QString work = fixture().file(QStringLiteral("work.mdb"));
-        QCOMPARE(QProcess::execute(zip, {QStringLiteral("-jqP"), QStringLiteral("secret"), archive(), work}), 0);
+        rawArchive(archive(), {{"work.mdb", work}}, "secret");
         main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 10"));
         dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
         if (typed == QLatin1String("<cancel>"))
