@@ -1,6 +1,7 @@
 #include "common/Program.h"
 
 #include "common/Keys.h"
+#include "platform/RunningWork.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -9,6 +10,7 @@
 namespace {
 bool s_ended = false;
 QPointer<QTimer> s_endTimer;   // the queued end, until the event loop takes it
+constexpr int EndPollMs = 20;
 }
 
 namespace Program {
@@ -31,6 +33,13 @@ void end(int code)
     s_endTimer = new QTimer(QCoreApplication::instance());
     s_endTimer->setSingleShot(true);
     QObject::connect(s_endTimer, &QTimer::timeout, s_endTimer, [code] {
+        // Quitting stops every loop at once: the ones still running are asked to stop first,
+        // and what cannot stop (a backup's worker) is waited for.
+        if (RunningWork::any()) {
+            RunningWork::cancelAll();
+            s_endTimer->start(EndPollMs);
+            return;
+        }
         s_endTimer->deleteLater();
         QCoreApplication::exit(code);
     });

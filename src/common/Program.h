@@ -9,8 +9,8 @@ inline constexpr auto Title = "VELMORA";
 QString title();
 QString versionText();   // major.minor.revision
 
-// Ends the program: leaves the event loop when it runs, and tells the entry routine not to
-// start one when it does not yet.
+// Ends the program: leaves the event loop when it runs, once no work is listed as running (what
+// can stop is asked to), and tells the entry routine not to start one when it does not yet.
 void end(int code = 0);
 bool ended();
 void resetForTest();

@@ -5,6 +5,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 namespace Totals {
 
 namespace {
@@ -18,6 +21,19 @@ std::optional<Money::Decimal> number(const QString& text)
 QString usableStoredRate(const QString& storedRate)
 {
     return isStorableRate(storedRate) ? storedRate.trimmed() : QStringLiteral("6.00");
+}
+
+// An amount that reads back as the same cents once written: what the boxes, the stored row and
+// the lists read is what was computed. Beyond 18 digits the readers give up (or cut), so a figure
+// there is no amount, however well it fits 64 bits.
+bool readsBack(qint64 cents)
+{
+    return strictCents(amountText(cents)) == cents;
+}
+
+std::optional<qint64> usableAmount(std::optional<qint64> cents)
+{
+    return cents && readsBack(*cents) ? cents : std::nullopt;
 }
 
 std::optional<qint64> taxOf(qint64 base, const QString& rate)
@@ -69,17 +85,36 @@ QString inCurrency(const QString& text, std::optional<Money::Currency> currency)
 
 Boxes fncTotals(Boxes b)
 {
+    // A figure beyond what an amount holds is said (tooLarge) and its box left empty, never made
+    // smaller by leaving a line out.
+    b.tooLarge = false;
+    const auto usable = [&b](std::optional<qint64> cents) {
+        cents = usableAmount(cents);
+        b.tooLarge = b.tooLarge || !cents;
+        return cents;
+    };
+
     // Subtotal: what the ten lines add up to.
-    qint64 sum = 0;
-    for (const QString& e : b.extended)
-        sum = Money::add(sum, lenientCents(e, true)).value_or(sum);
-    b.subtotal = amountText(sum);
+    std::optional<qint64> sum = 0;
+    for (const QString& e : b.extended) {
+        if (sum)
+            sum = usable(Money::add(*sum, lenientCents(e, true)));
+    }
+    if (!sum) {
+        b.subtotal.clear();
+        b.netSubtotal.clear();
+        b.salesTax.clear();
+        b.total.clear();
+        return b;
+    }
+    b.subtotal = amountText(*sum);
 
     // Net subtotal: a discount that is no number (typing in progress) leaves the last figure.
     if (b.discount.isEmpty()) {
         b.netSubtotal = b.subtotal;
     } else if (const std::optional<qint64> d = strictCents(b.discount)) {
-        b.netSubtotal = amountText(sum - *d);
+        const std::optional<qint64> net = usable(*d == std::numeric_limits<qint64>::min() ? std::nullopt : Money::add(*sum, -*d));
+        b.netSubtotal = net ? amountText(*net) : QString();
     }
     b.netSubtotal = formatted(b.netSubtotal);
 
@@ -87,12 +122,14 @@ Boxes fncTotals(Boxes b)
     if (b.taxShipping != TaxShipping::Neither) {
         std::optional<qint64> base = strictCents(b.netSubtotal);
         if (base && b.taxShipping == TaxShipping::Yes && !b.shipping.isEmpty()) {
-            const std::optional<qint64> h = strictCents(b.shipping);
-            base = h ? Money::add(*base, *h) : std::nullopt;
+            if (const std::optional<qint64> h = strictCents(b.shipping))
+                base = usable(Money::add(*base, *h));
+            else
+                base = std::nullopt;
         }
-        if (base) {
-            if (const std::optional<qint64> tax = taxOf(*base, b.rate))
-                b.salesTax = amountText(*tax);
+        if (base && number(b.rate)) {
+            const std::optional<qint64> tax = usable(taxOf(*base, b.rate));
+            b.salesTax = tax ? amountText(*tax) : QString();
         }
     }
 
@@ -100,14 +137,16 @@ Boxes fncTotals(Boxes b)
     std::optional<qint64> total = strictCents(b.netSubtotal);
     if (total && !b.shipping.isEmpty()) {
         const std::optional<qint64> h = strictCents(b.shipping);
-        total = h ? Money::add(*total, *h) : std::nullopt;
+        total = h ? usable(Money::add(*total, *h)) : std::nullopt;
     }
     if (total) {
         const std::optional<qint64> tax = strictCents(b.salesTax);
-        total = tax ? Money::add(*total, *tax) : std::nullopt;
+        total = tax ? usable(Money::add(*total, *tax)) : std::nullopt;
     }
     if (total)
         b.total = amountText(*total);
+    else if (b.tooLarge)
+        b.total.clear();
     b.total = formatted(b.total.trimmed());
     return b;
 }
@@ -118,26 +157,41 @@ LineOutcome lineLeft(Line line)
     line.unitPrice = line.unitPrice.trimmed();
     if (line.quantity.isEmpty() || line.unitPrice.isEmpty())
         line.extended.clear();
-    const bool quantityBad = !line.quantity.isEmpty() && !number(line.quantity);
-    const bool priceBad = !line.unitPrice.isEmpty() && !strictCents(line.unitPrice);
-    if (quantityBad) {
+    // Each box is read once: the price is written from the cents read, never read back from
+    // its written text.
+    const std::optional<Money::Decimal> quantity = line.quantity.isEmpty() ? std::nullopt : number(line.quantity);
+    const std::optional<qint64> price = line.unitPrice.isEmpty() ? std::nullopt : strictCents(line.unitPrice);
+    if (!line.quantity.isEmpty() && !quantity) {
         line.quantity.clear();
         out.fault = LineFault::Quantity;
     }
-    if (priceBad) {
+    if (!line.unitPrice.isEmpty() && !price) {
+        const bool typedNumber = unreadableAmount(line.unitPrice);
         line.unitPrice.clear();
         line.extended.clear();
         if (out.fault == LineFault::None)
-            out.fault = LineFault::UnitPrice;
+            out.fault = typedNumber ? LineFault::Amount : LineFault::UnitPrice;
     }
-    if (line.quantity.isEmpty() || line.unitPrice.isEmpty() || quantityBad || priceBad) {
+    if (!quantity || !price) {
         out.line = line;
         return out;
     }
-    line.unitPrice = formatted(line.unitPrice);
-    const std::optional<qint64> product = Money::times(*number(line.quantity), *strictCents(line.unitPrice));
-    if (product)
+    const qint64 cents = price.value_or(0);
+    if (!readsBack(cents)) {   // more digits than an amount holds, once written
+        line.unitPrice.clear();
+        line.extended.clear();
+        out.fault = LineFault::Amount;
+        out.line = line;
+        return out;
+    }
+    line.unitPrice = amountText(cents);
+    const std::optional<qint64> product = usableAmount(Money::times(*quantity, cents));
+    if (product) {
         line.extended = amountText(*product);
+    } else {
+        line.extended.clear();
+        out.fault = LineFault::Amount;
+    }
     out.line = line;
     return out;
 }
@@ -205,18 +259,20 @@ bool isStorableRate(const QString& rate)
 qint64 storedTotal(const QStringList& extended, const QString& discount, const QString& shipping, const QString& rate,
                    bool taxShipping)
 {
-    qint64 s = 0;
+    // Each figure read leniently holds at most 18 digits, so the sums fit 128 bits; a total
+    // beyond 64-bit cents is held at the nearest figure that is.
+    __extension__ typedef __int128 Wide;
+    Wide s = 0;
     for (const QString& e : extended)
-        s = Money::add(s, lenientCents(e, true)).value_or(s);
-    const qint64 d = lenientCents(discount, true);
-    const qint64 h = lenientCents(shipping, true);
+        s += lenientCents(e, true);
+    const Wide d = lenientCents(discount, true);
+    const Wide h = lenientCents(shipping, true);
     const Money::Decimal percent = number(rate).value_or(Money::Decimal{Money::readLeading(rate), 2});
-    if (taxShipping) {
-        const qint64 base = s - d + h;
-        return base + Money::rateOf(base, percent).value_or(0);
-    }
-    const qint64 net = s - d;
-    return net + Money::rateOf(net, percent).value_or(0) + h;
+    const auto held = [](Wide v) {
+        return qint64(std::clamp<Wide>(v, std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()));
+    };
+    const auto withTax = [&](Wide base) { return base + Money::rateOf(held(base), percent).value_or(0); };
+    return held(taxShipping ? withTax(s - d + h) : withTax(s - d) + h);
 }
 
 QString nonNumericText()

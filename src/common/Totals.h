@@ -28,6 +28,9 @@ struct Boxes
     QString subtotal, discount, netSubtotal, shipping, salesTax, total;
     QString rate;   // in per cent, as typed ("6.00", "6")
     TaxShipping taxShipping = TaxShipping::Yes;
+    // Out: the lines add up to more than an amount holds; the computed boxes are empty, and the
+    // window says unreadableAmountText().
+    bool tooLarge = false;
 };
 
 // The readings of a box. strict: the whole text is one number (sign, digits plain or grouped by
@@ -49,7 +52,8 @@ QString formatted(const QString& text);
 QString inCurrency(const QString& text, std::optional<Money::Currency> currency);
 
 // Recomputes the subtotal, net subtotal, sales tax and total. A step whose input is not a number
-// is skipped and its box keeps its text; the other steps still run. With Neither selected the
+// is skipped and its box keeps its text; the other steps still run. A figure beyond what an
+// amount holds is never written (see tooLarge). With Neither selected the
 // sales tax box keeps what it holds and the total adds it.
 Boxes fncTotals(Boxes boxes);
 
@@ -59,12 +63,15 @@ struct Line
     QString quantity, unitPrice, extended;
 };
 
-enum class LineFault { None, Quantity, UnitPrice };
+// Quantity, UnitPrice: "You entered a non-numeric number.", the box named takes the focus.
+// Amount: the price, or quantity times price, is beyond what an amount holds (more than 18
+// digits written): unreadableAmountText(), the extended amount empty, and the price too when it
+// was the price.
+enum class LineFault { None, Quantity, UnitPrice, Amount };
 
 struct LineOutcome
 {
     Line line;
-    // "You entered a non-numeric number.": the box named takes the focus.
     LineFault fault = LineFault::None;
 };
 

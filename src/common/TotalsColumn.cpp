@@ -44,6 +44,10 @@ void TotalsColumn::recompute() const
     setQuietly(m_boxes.netSubtotal, out.netSubtotal);
     setQuietly(m_boxes.salesTax, out.salesTax);
     setQuietly(m_boxes.total, out.total);
+    // Said once as the column goes beyond what an amount holds, not at each key after.
+    if (out.tooLarge && !m_saidTooLarge)
+        Dialogs::instance().msgBox(Totals::unreadableAmountText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
+    m_saidTooLarge = out.tooLarge;
 }
 
 bool TotalsColumn::left(QLineEdit* box) const
@@ -88,9 +92,18 @@ void TotalsColumn::lineLeft(const LineBoxes& l) const
     l.quantity->setText(out.line.quantity);
     l.unitPrice->setText(out.line.unitPrice);
     l.extended->setText(out.line.extended);
-    if (out.fault != Totals::LineFault::None) {
+    switch (out.fault) {
+    case Totals::LineFault::None:
+        return;
+    case Totals::LineFault::Amount:
+        Dialogs::instance().msgBox(Totals::unreadableAmountText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
+        (out.line.unitPrice.isEmpty() ? l.unitPrice : l.quantity)->setFocus();
+        return;
+    case Totals::LineFault::Quantity:
+    case Totals::LineFault::UnitPrice:
         Dialogs::instance().msgBox(Totals::nonNumericText(), MsgButtons::OKOnly, MsgIcon::None, Program::title());
         (out.fault == Totals::LineFault::Quantity ? l.quantity : l.unitPrice)->setFocus();
+        return;
     }
 }
 

@@ -62,4 +62,5 @@ private:
 
     Boxes m_boxes;
     const Settings::Key* m_storedRate;
+    mutable bool m_saidTooLarge = false;   // the column was beyond what an amount holds at the last recompute
 };

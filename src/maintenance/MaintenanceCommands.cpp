@@ -8,6 +8,7 @@
 #include "maintenance/frmChooseBackupDrive.h"
 #include "platform/Environment.h"
 #include "platform/NoFollow.h"
+#include "platform/RunningWork.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -26,7 +27,9 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -54,32 +57,89 @@ QString timeNow()
 }
 
 // Runs `work` off the window thread behind a modal progress box: the windows stay painted, and
-// nothing else can be started while the archive is written or read.
+// nothing else can be started while the archive is written or read. The work cannot be stopped
+// half-way without leaving a half-written file, so an exit asked meanwhile waits for it (it is
+// listed as running work) and `ending` tells the caller to start nothing after it.
 template <class Work>
-auto withProgress(QWidget* owner, const QString& label, Work work) -> decltype(work())
+auto withProgress(QWidget* owner, const QString& label, bool& ending, Work work) -> decltype(work())
 {
     using Result = decltype(work());
-    QProgressDialog progress(label, QString(), 0, 0, owner);
-    progress.setObjectName(QStringLiteral("MaintenanceProgress"));
-    progress.setWindowModality(Qt::ApplicationModal);
-    progress.setWindowTitle(Program::title());
-    progress.setMinimumDuration(0);
-    progress.setCancelButton(nullptr);
-    progress.show();
+    // On the heap, and deleted here unless its owner took it along: never freed as a child of a
+    // window while it is still on this frame.
+    const QPointer<QProgressDialog> progress = new QProgressDialog(label, QString(), 0, 0, owner);
+    progress->setObjectName(QStringLiteral("MaintenanceProgress"));
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setWindowTitle(Program::title());
+    progress->setMinimumDuration(0);
+    progress->setCancelButton(nullptr);
+    progress->show();
     Result result{};
-    QEventLoop loop;
-    bool done = false;
-    std::thread worker([&] {
-        result = work();
-        QMetaObject::invokeMethod(&loop, [&] {
-            done = true;
-            loop.quit();
-        }, Qt::QueuedConnection);
-    });
-    if (!done)
-        loop.exec();
-    worker.join();
+    {
+        const RunningWork listed(label);
+        QEventLoop loop;
+        bool done = false;
+        std::thread worker([&] {
+            result = work();
+            QMetaObject::invokeMethod(&loop, [&] {
+                done = true;
+                loop.quit();
+            }, Qt::QueuedConnection);
+        });
+        if (!done)
+            loop.exec();
+        // The loop also returns when the application is told to quit: the worker may still be
+        // waiting for a question handed over to this thread, so events are let through until it ends.
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worker.join();
+        ending = listed.cancelled();
+    }
+    delete progress.data();
     return result;
+}
+
+// Runs `ask` on the window thread and waits for its answer, so that the worker of withProgress
+// never makes a box itself. An error is no answer: it never crosses the hand-over.
+template <class Ask>
+auto onWindowThread(Ask ask) -> decltype(ask())
+{
+    using Answer = decltype(ask());
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread())
+        return ask();
+    Answer answer{};
+    QMetaObject::invokeMethod(app, [&] {
+        try {
+            answer = ask();
+        } catch (const std::exception& e) {
+            qWarning("A question of the zip layer could not be asked: %s", e.what());
+        } catch (...) {
+            qWarning("A question of the zip layer could not be asked.");
+        }
+    }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+int askOverwrite(const QString& file)
+{
+    const MsgAnswer a = Dialogs::instance().msgBox(QStringLiteral("Overwrite ") + file + u'?', MsgButtons::YesNoCancel,
+                                                   MsgIcon::Exclamation, QStringLiteral("VBUnZip32 - File Already Exists!"));
+    return a == MsgAnswer::vbNo ? CodeModule::ReplaceNo : a == MsgAnswer::vbCancel ? CodeModule::ReplaceCancel : CodeModule::ReplaceYes;
+}
+
+QString askPassword()
+{
+    const QString text = QStringLiteral("Please Enter The Password!");
+    // The real prompt hides what is typed; a test's scripted boxes answer as for any prompt.
+    if (!dynamic_cast<QtDialogs*>(&Dialogs::instance()))
+        return Dialogs::instance().inputBox(text, Program::title());
+    auto* prompt = new QInputDialog(QApplication::activeWindow());
+    prompt->setWindowTitle(Program::title());
+    prompt->setLabelText(text);
+    prompt->setTextEchoMode(QLineEdit::Password);
+    QString typed;
+    QObject::connect(prompt, &QInputDialog::textValueSelected, [&typed](const QString& t) { typed = t; });
+    return Dialogs::execBox(prompt, text) == QDialog::Accepted ? typed : QString();
 }
 
 } // namespace
@@ -105,27 +165,9 @@ void installMaintenance(Form1& main, Backup::DatabaseTools tools)
     window.endAtOnce = [&main] { main.endAtOnce(); };
     window.exit = [&main] { main.mnuEnd_Click(); };
     auto* commands = new MaintenanceCommands(main, std::move(window), std::move(tools));
-    // The zip layer's questions, in the program's boxes.
-    CodeModule::setPrompts({[](const QString& file) {
-                                const MsgAnswer a = Dialogs::instance().msgBox(QStringLiteral("Overwrite ") + file + u'?', MsgButtons::YesNoCancel,
-                                                                               MsgIcon::Exclamation,
-                                                                               QStringLiteral("VBUnZip32 - File Already Exists!"));
-                                return a == MsgAnswer::vbNo ? CodeModule::ReplaceNo
-                                       : a == MsgAnswer::vbCancel ? CodeModule::ReplaceCancel
-                                                                  : CodeModule::ReplaceYes;
-                            },
-                            [](const QString&) {
-                                // The real prompt hides what is typed; a test's scripted boxes answer as for any prompt.
-                                if (!dynamic_cast<QtDialogs*>(&Dialogs::instance()))
-                                    return Dialogs::instance().inputBox(QStringLiteral("Please Enter The Password!"), Program::title());
-                                auto* prompt = new QInputDialog(QApplication::activeWindow());
-                                prompt->setWindowTitle(Program::title());
-                                prompt->setLabelText(QStringLiteral("Please Enter The Password!"));
-                                prompt->setTextEchoMode(QLineEdit::Password);
-                                QString typed;
-                                QObject::connect(prompt, &QInputDialog::textValueSelected, [&typed](const QString& t) { typed = t; });
-                                return Dialogs::execBox(prompt, QStringLiteral("Please Enter The Password!")) == QDialog::Accepted ? typed : QString();
-                            }});
+    // The zip layer's questions, in the program's boxes, on the window thread.
+    CodeModule::setPrompts({[](const QString& file) { return onWindowThread([&file] { return askOverwrite(file); }); },
+                            [](const QString&) { return onWindowThread(askPassword); }});
     WindowRegistry::instance().registerWindow(QStringLiteral("frmChooseBackupDrive"), [&main] {
         return new frmChooseBackupDrive(main);
     });
@@ -234,7 +276,8 @@ bool MaintenanceCommands::addfile(const QString& archivpath, const QString& file
     const QString database = Environment::installFile(fileadd);
     const QString work = Environment::tempFolder();
     const Backup::DatabaseTools tools = m_tools;
-    const Backup::Outcome out = withProgress(m_window.window, QStringLiteral("Backing up work.mdb ..."),
+    bool ending = false;   // the archive is whole either way; what follows is said or kept for later as usual
+    const Backup::Outcome out = withProgress(m_window.window, QStringLiteral("Backing up work.mdb ..."), ending,
                                              [&] { return Backup::makeArchive(database, archivpath, work, tools); });
     if (out.ok())
         return true;
@@ -311,8 +354,14 @@ void MaintenanceCommands::mnuRestore_Click()
     const QString staging = QDir(Environment::tempFolder()).filePath(QStringLiteral("restore-stage"));
     const Backup::DatabaseTools tools = m_tools;
     QString staged;
-    const Backup::Outcome read = withProgress(m_window.window, QStringLiteral("Reading backup.zip ..."),
+    bool ending = false;
+    const Backup::Outcome read = withProgress(m_window.window, QStringLiteral("Reading backup.zip ..."), ending,
                                               [&] { return Backup::stageRestore(archive, staging, tools, &staged); });
+    if (ending) {   // the program is being ended: the database stays as it is
+        wait.release();
+        QDir(staging).removeRecursively();
+        return;
+    }
     if (!read.ok()) {
         wait.release();
         restoreFailed(read.reason);

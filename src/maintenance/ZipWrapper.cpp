@@ -19,7 +19,6 @@ namespace {
 QString s_lastMessage;
 QString s_listing;
 int s_listingLines = 0;
-bool s_passwordRefused = false;
 CodeModule::Prompts s_prompts;
 
 QFile::Permissions permissionsOf(unsigned mode)
@@ -83,6 +82,267 @@ bool escapesFolder(const QString& entry)
         return true;
     const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
     return parts.contains(QStringLiteral(".."));
+}
+
+// The messages of one unzip run: level 0 says nothing, 1 only what went wrong, 2 (and Verbose)
+// also each file done.
+struct UnzipRun
+{
+    const CodeModule::UnzipOptions& options;
+
+    void fault(const QString& line) const
+    {
+        if (options.messageLevel >= 1 || options.verbose)
+            say(line);
+    }
+    void note(const QString& line) const
+    {
+        if (options.messageLevel >= 2 || options.verbose)
+            say(line);
+    }
+};
+
+struct Entry
+{
+    zip_uint64_t index = 0;
+    QString name;
+};
+
+// Everything to extract, known and checked before the first byte is written. 0, or the code the
+// run returns.
+long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, const UnzipRun& run, QList<Entry>* wanted)
+{
+    const zip_int64_t count = zip_get_num_entries(za, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        // Also when it is not asked for: an archive that holds one was not made by a backup.
+        if (escapesFolder(name)) {
+            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + name
+                      + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
+            return 3;
+        }
+        if (!only.isEmpty() && !only.contains(name, run.options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
+            continue;
+        if (name.endsWith(u'/'))
+            continue;   // a folder entry
+        wanted->append(Entry{zip_uint64_t(i), name});
+    }
+    if (wanted->isEmpty()) {
+        run.fault(QStringLiteral("unzip: no matching entry in ") + archive);
+        return 11;
+    }
+    return 0;
+}
+
+void listEntries(zip_t* za, const QList<Entry>& wanted)
+{
+    for (const Entry& e : wanted) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        zip_stat_index(za, e.index, 0, &st);
+        const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
+        s_listing += QStringLiteral("%1 %2 %3 %4 %5\r\n")
+                         .arg(qint64(st.size), 10)
+                         .arg(qint64(st.comp_size), 10)
+                         .arg(when.toString(QStringLiteral("MM-dd-yy")), when.toString(QStringLiteral("hh:mm")), e.name);
+        ++s_listingLines;
+    }
+}
+
+// Where an entry goes, or why not: Skip (a kept file, said as a note), or the run's failure code.
+constexpr long Skip = -1;
+
+long placeFor(const QString& path, const QString& relative, const zip_stat_t& st, const UnzipRun& run)
+{
+    const CodeModule::UnzipOptions& options = run.options;
+    const QFileInfo existing(path);
+    const bool exists = existing.exists();
+    const bool entryNewer = !exists || ((st.valid & ZIP_STAT_MTIME) && existing.lastModified().toSecsSinceEpoch() < qint64(st.mtime));
+    if (options.extractOnlyNewer && (!exists || !entryNewer)) {
+        run.note(QStringLiteral("unzip: skipped ") + relative + QStringLiteral(" (only newer existing files)"));
+        return Skip;
+    }
+    if (options.extractNewer && !entryNewer) {
+        run.note(QStringLiteral("unzip: kept the newer ") + relative);
+        return Skip;
+    }
+    if (exists && options.promptOverwrite) {
+        const int answer = s_prompts.replace ? s_prompts.replace(path) : CodeModule::ReplaceYes;
+        if (answer == CodeModule::ReplaceCancel) {
+            run.fault(QStringLiteral("unzip: cancelled at ") + relative);
+            return 80;
+        }
+        if (answer != CodeModule::ReplaceYes) {
+            run.note(QStringLiteral("unzip: kept existing ") + relative);
+            return Skip;
+        }
+    } else if (exists && !options.overWriteFiles) {
+        run.note(QStringLiteral("unzip: kept existing ") + relative);
+        return Skip;
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        run.fault(QStringLiteral("unzip: cannot make the folder for ") + relative);
+        return 50;
+    }
+    return 0;
+}
+
+// Opens an entry for reading; an encrypted one with the password asked for it. A password not
+// given, or not the right one, refuses the run: nothing half-restored is taken for a success.
+zip_file_t* openEntry(zip_t* za, const Entry& e, const zip_stat_t& st, const UnzipRun& run, long* failure)
+{
+    *failure = 2;
+    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE) {
+        zip_file_t* in = zip_fopen_index(za, e.index, 0);
+        if (!in)
+            run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + zipErrorText(za));
+        return in;
+    }
+    const QString password = s_prompts.password ? s_prompts.password(e.name) : QString();
+    if (password.isEmpty()) {
+        *failure = CodeModule::BadPassword;
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" is protected by a password, and none was given: nothing was "
+                                                                     "taken from the archive."));
+        return nullptr;
+    }
+    zip_file_t* in = zip_fopen_index_encrypted(za, e.index, 0, password.toLocal8Bit().constData());
+    if (!in) {
+        const bool wrong = zip_error_code_zip(zip_get_error(za)) == ZIP_ER_WRONGPASSWD;
+        *failure = wrong ? CodeModule::BadPassword : 2;
+        const QString why = wrong ? QStringLiteral("the password is not right, so nothing was taken from the archive.") : zipErrorText(za);
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + why);
+    }
+    return in;
+}
+
+// Reads an open entry into `out` (when writing) or the shown text, never past its declared size.
+long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& path, bool writing, QSaveFile& out,
+               const UnzipRun& run, qint64* written)
+{
+    const CodeModule::UnzipOptions& options = run.options;
+    char buffer[65536];
+    zip_int64_t n = 0;
+    char previous = 0;
+    QByteArray shown;
+    while ((n = zip_fread(in, buffer, sizeof buffer)) > 0) {
+        if (s_zipWatch && !s_zipWatch()) {
+            run.fault(QStringLiteral("unzip: stopped at ") + e.name);
+            return 80;
+        }
+        *written += n;
+        if (*written > declared) {
+            run.fault(QStringLiteral("unzip: ") + e.name
+                      + QStringLiteral(" holds more than its declared %1 bytes: the archive is damaged or has been tampered with.")
+                            .arg(declared));
+            return 2;
+        }
+        QByteArray chunk(buffer, qsizetype(n));
+        if (options.convertCRtoCRLF) {
+            QByteArray converted;
+            converted.reserve(chunk.size() + chunk.size() / 8);
+            for (const char c : std::as_const(chunk)) {
+                if (c == '\n' && previous != '\r')
+                    converted += '\r';
+                converted += c;
+                previous = c;
+            }
+            chunk = converted;
+        }
+        if (options.writeToStdOut && options.testZip == 0)
+            shown += chunk;
+        if (writing && out.write(chunk) != chunk.size()) {
+            if (out.error() == QFileDevice::ResourceError || freeSpace(QFileInfo(path).absolutePath()) < chunk.size()) {
+                run.fault(QStringLiteral("unzip: the disk is full: ") + path + QStringLiteral(" could not be written whole."));
+                return 50;
+            }
+            return 2;
+        }
+    }
+    if (n < 0) {
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" is damaged: ") + QString::fromLocal8Bit(zip_file_strerror(in)));
+        return 2;
+    }
+    if (!shown.isEmpty())
+        s_lastMessage += QString::fromLocal8Bit(shown);
+    return 0;
+}
+
+// The archive's own permissions only when asked, and never set-user or set-group; its time.
+void stampExtracted(zip_t* za, const Entry& e, const zip_stat_t& st, const QString& path, int privilege)
+{
+    zip_uint8_t system = 0;
+    zip_uint32_t attributes = 0;
+    if (privilege >= 1 && zip_file_get_external_attributes(za, e.index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
+        && (attributes >> 16) != 0)
+        QFile::setPermissions(path, permissionsOf((attributes >> 16) & 0777));
+    if (st.valid & ZIP_STAT_MTIME) {
+        QFile stamped(path);
+        if (stamped.open(QIODevice::ReadWrite))
+            stamped.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)), QFileDevice::FileModificationTime);
+    }
+}
+
+long extractEntry(zip_t* za, const Entry& e, const QDir& target, const UnzipRun& run)
+{
+    const CodeModule::UnzipOptions& options = run.options;
+    const bool writing = options.testZip == 0 && options.writeToStdOut == 0;
+    QString relative = options.honorDirectories ? e.name : QFileInfo(e.name).fileName();
+    if (options.spaceToUnderScore)
+        relative.replace(u' ', u'_');
+    const QString path = target.filePath(relative);
+    zip_stat_t st;
+    zip_stat_init(&st);
+    const qint64 declared = zip_stat_index(za, e.index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
+    if (declared < 0) {
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": its size cannot be read"));
+        return 2;
+    }
+    if (writing) {
+        if (const long placed = placeFor(path, relative, st, run); placed != 0)
+            return placed;
+    }
+    // The declared size is all an entry may write, and it must fit on the disk.
+    const qint64 room = writing ? freeSpace(QFileInfo(path).absolutePath()) : std::numeric_limits<qint64>::max();
+    if (declared > room) {
+        run.fault(QStringLiteral("unzip: the disk is full: ") + e.name
+                  + QStringLiteral(" needs %1 bytes, and %2 can be written to ").arg(declared).arg(room)
+                  + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + u'.');
+        return 50;
+    }
+    long failure = 2;
+    zip_file_t* in = openEntry(za, e, st, run, &failure);
+    if (!in)
+        return failure;
+    QSaveFile out(path);
+    if (writing && !out.open(QIODevice::WriteOnly)) {
+        run.fault(QStringLiteral("unzip: cannot write ") + path + QStringLiteral(": ") + out.errorString());
+        zip_fclose(in);
+        return 50;
+    }
+    qint64 written = 0;
+    failure = copyEntry(in, e, declared, path, writing, out, run, &written);
+    zip_fclose(in);
+    if (failure != 0 || (writing && !out.commit())) {
+        if (writing)
+            out.cancelWriting();
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" was not extracted"));
+        return failure != 0 ? failure : 2;
+    }
+    if (writing)
+        stampExtracted(za, e, st, path, options.privilege);
+    const QString done = (writing ? QStringLiteral("  inflating: ") : QStringLiteral("    testing: ")) + relative;
+    run.note(options.verbose ? done + QStringLiteral("  (%1 bytes)").arg(written) : done);
+    return 0;
+}
+
+long extractEntries(zip_t* za, const QList<Entry>& wanted, const QDir& target, const UnzipRun& run)
+{
+    for (const Entry& e : wanted) {
+        const long code = extractEntry(za, e, target, run);
+        if (code != 0 && code != Skip)
+            return code;
+    }
+    return 0;
 }
 
 } // namespace
@@ -174,22 +434,13 @@ long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& 
     s_lastMessage.clear();
     s_listing.clear();
     s_listingLines = 0;
-    s_passwordRefused = false;
-    // Level 0 says nothing, 1 only what went wrong, 2 (and Verbose) also each file done.
-    auto fault = [&options](const QString& line) {
-        if (options.messageLevel >= 1 || options.verbose)
-            say(line);
-    };
-    auto note = [&options](const QString& line) {
-        if (options.messageLevel >= 2 || options.verbose)
-            say(line);
-    };
+    const UnzipRun run{options};
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);
-        fault(QStringLiteral("unzip: cannot open ") + archive + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&e)));
+        run.fault(QStringLiteral("unzip: cannot open ") + archive + QStringLiteral(": ") + QString::fromLocal8Bit(zip_error_strerror(&e)));
         zip_error_fini(&e);
         return error == ZIP_ER_NOENT || error == ZIP_ER_OPEN ? 9 : 3;
     }
@@ -198,201 +449,17 @@ long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& 
         if (const char* comment = zip_get_archive_comment(za, &length, 0); comment && length > 0)
             say(QString::fromUtf8(comment, length));
     }
-
-    // Everything to extract is known and checked before the first byte is written.
-    QList<zip_uint64_t> wanted;
-    QStringList found;
-    const zip_int64_t count = zip_get_num_entries(za, 0);
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
-        // Also when it is not asked for: an archive that holds one was not made by a backup.
-        if (escapesFolder(name)) {
-            fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + name
-                  + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
-            zip_close(za);
-            return 3;
-        }
-        if (!only.isEmpty() && !only.contains(name, options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
-            continue;
-        if (name.endsWith(u'/'))
-            continue;   // a folder entry
-        wanted << zip_uint64_t(i);
-        found << name;
-    }
-    if (wanted.isEmpty()) {
-        fault(QStringLiteral("unzip: no matching entry in ") + archive);
-        zip_close(za);
-        return 11;
-    }
-
-    // The listing mode lists and extracts nothing.
-    if (options.extractList != 0) {
-        for (qsizetype k = 0; k < wanted.size(); ++k) {
-            zip_stat_t st;
-            zip_stat_init(&st);
-            zip_stat_index(za, wanted.at(k), 0, &st);
-            const QDateTime when = QDateTime::fromSecsSinceEpoch(qint64(st.mtime));
-            s_listing += QStringLiteral("%1 %2 %3 %4 %5\r\n")
-                             .arg(qint64(st.size), 10)
-                             .arg(qint64(st.comp_size), 10)
-                             .arg(when.toString(QStringLiteral("MM-dd-yy")), when.toString(QStringLiteral("hh:mm")), found.at(k));
-            ++s_listingLines;
-        }
-        zip_close(za);
-        return 0;
-    }
-
-    const QDir target(folder);
-    const bool writing = options.testZip == 0 && options.writeToStdOut == 0;
-    for (qsizetype k = 0; k < wanted.size(); ++k) {
-        const QString name = found.at(k);
-        QString relative = options.honorDirectories ? name : QFileInfo(name).fileName();
-        if (options.spaceToUnderScore)
-            relative.replace(u' ', u'_');
-        const QString path = target.filePath(relative);
-        zip_stat_t st;
-        zip_stat_init(&st);
-        const qint64 declared = zip_stat_index(za, wanted.at(k), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
-        if (declared < 0) {
-            fault(QStringLiteral("unzip: ") + name + QStringLiteral(": its size cannot be read"));
-            zip_close(za);
-            return 2;
-        }
-        if (writing) {
-            const QFileInfo existing(path);
-            const bool exists = existing.exists();
-            const bool entryNewer = !exists || ((st.valid & ZIP_STAT_MTIME) && existing.lastModified().toSecsSinceEpoch() < qint64(st.mtime));
-            if (options.extractOnlyNewer && (!exists || !entryNewer)) {
-                note(QStringLiteral("unzip: skipped ") + relative + QStringLiteral(" (only newer existing files)"));
-                continue;
-            }
-            if (options.extractNewer && !entryNewer) {
-                note(QStringLiteral("unzip: kept the newer ") + relative);
-                continue;
-            }
-            if (exists && options.promptOverwrite) {
-                const int answer = s_prompts.replace ? s_prompts.replace(path) : ReplaceYes;
-                if (answer == ReplaceCancel) {
-                    fault(QStringLiteral("unzip: cancelled at ") + relative);
-                    zip_close(za);
-                    return 80;
-                }
-                if (answer != ReplaceYes) {
-                    note(QStringLiteral("unzip: kept existing ") + relative);
-                    continue;
-                }
-            } else if (exists && !options.overWriteFiles) {
-                note(QStringLiteral("unzip: kept existing ") + relative);
-                continue;
-            }
-            if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-                fault(QStringLiteral("unzip: cannot make the folder for ") + relative);
-                zip_close(za);
-                return 50;
-            }
-        }
-        // The declared size is all an entry may write, and it must fit on the disk.
-        const qint64 room = writing ? freeSpace(QFileInfo(path).absolutePath()) : std::numeric_limits<qint64>::max();
-        if (declared > room) {
-            fault(QStringLiteral("unzip: the disk is full: ") + name + QStringLiteral(" needs %1 bytes, and %2 can be written to ").arg(declared).arg(room)
-                  + QDir::toNativeSeparators(QFileInfo(path).absolutePath()) + u'.');
-            zip_close(za);
-            return 50;
-        }
-        zip_file_t* in = nullptr;
-        if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE) {
-            const QString password = s_passwordRefused || !s_prompts.password ? QString() : s_prompts.password(name);
-            if (password.isEmpty()) {
-                s_passwordRefused = true;
-                fault(QStringLiteral("unzip: skipping: ") + name + QStringLiteral(" (no password given)"));
-                continue;
-            }
-            in = zip_fopen_index_encrypted(za, wanted.at(k), 0, password.toLocal8Bit().constData());
-        } else {
-            in = zip_fopen_index(za, wanted.at(k), 0);
-        }
-        if (!in) {
-            fault(QStringLiteral("unzip: ") + name + QStringLiteral(": ") + zipErrorText(za));
-            zip_close(za);
-            return 2;
-        }
-        QSaveFile out(path);
-        if (writing && !out.open(QIODevice::WriteOnly)) {
-            fault(QStringLiteral("unzip: cannot write ") + path + QStringLiteral(": ") + out.errorString());
-            zip_fclose(in);
-            zip_close(za);
-            return 50;
-        }
-        char buffer[65536];
-        zip_int64_t n = 0;
-        qint64 written = 0;
-        bool ok = true;
-        long failure = 2;
-        char previous = 0;
-        QByteArray shown;
-        while ((n = zip_fread(in, buffer, sizeof buffer)) > 0) {
-            written += n;
-            if (written > declared) {
-                fault(QStringLiteral("unzip: ") + name + QStringLiteral(" holds more than its declared %1 bytes: the archive is damaged or has "
-                                                                         "been tampered with.").arg(declared));
-                ok = false;
-                break;
-            }
-            QByteArray chunk(buffer, qsizetype(n));
-            if (options.convertCRtoCRLF) {
-                QByteArray converted;
-                converted.reserve(chunk.size() + chunk.size() / 8);
-                for (const char c : std::as_const(chunk)) {
-                    if (c == '\n' && previous != '\r')
-                        converted += '\r';
-                    converted += c;
-                    previous = c;
-                }
-                chunk = converted;
-            }
-            if (options.writeToStdOut && options.testZip == 0)
-                shown += chunk;
-            if (writing && out.write(chunk) != chunk.size()) {
-                if (out.error() == QFileDevice::ResourceError || freeSpace(QFileInfo(path).absolutePath()) < chunk.size()) {
-                    fault(QStringLiteral("unzip: the disk is full: ") + path + QStringLiteral(" could not be written whole."));
-                    failure = 50;
-                }
-                ok = false;
-                break;
-            }
-        }
-        if (ok && n < 0) {
-            fault(QStringLiteral("unzip: ") + name + QStringLiteral(" is damaged: ") + QString::fromLocal8Bit(zip_file_strerror(in)));
-            ok = false;
-        }
-        zip_fclose(in);
-        if (!ok || (writing && !out.commit())) {
-            if (writing)
-                out.cancelWriting();
-            fault(QStringLiteral("unzip: ") + name + QStringLiteral(" was not extracted"));
-            zip_close(za);
-            return failure;
-        }
-        if (!shown.isEmpty())
-            s_lastMessage += QString::fromLocal8Bit(shown);
-        if (writing) {
-            // The archive's own permissions only when asked, and never set-user or set-group.
-            zip_uint8_t system = 0;
-            zip_uint32_t attributes = 0;
-            if (options.privilege >= 1 && zip_file_get_external_attributes(za, wanted.at(k), 0, &system, &attributes) == 0
-                && system == ZIP_OPSYS_UNIX && (attributes >> 16) != 0)
-                QFile::setPermissions(path, permissionsOf((attributes >> 16) & 0777));
-            if (st.valid & ZIP_STAT_MTIME) {
-                QFile stamped(path);
-                if (stamped.open(QIODevice::ReadWrite))
-                    stamped.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)), QFileDevice::FileModificationTime);
-            }
-        }
-        const QString done = (writing ? QStringLiteral("  inflating: ") : QStringLiteral("    testing: ")) + relative;
-        note(options.verbose ? done + QStringLiteral("  (%1 bytes)").arg(written) : done);
+    QList<Entry> wanted;
+    long code = wantedEntries(za, archive, only, run, &wanted);
+    if (code == 0) {
+        // The listing mode lists and extracts nothing.
+        if (options.extractList != 0)
+            listEntries(za, wanted);
+        else
+            code = extractEntries(za, wanted, QDir(folder), run);
     }
     zip_close(za);
-    return 0;
+    return code;
 }
 
 QString lastListing()

@@ -27,6 +27,7 @@ namespace CodeModule {
 inline constexpr long LibraryUnavailable = -99;
 inline constexpr long AlreadyInList = -2147219503;   // the object error base + 2001
 inline constexpr long NotInList = -2147219502;       // the object error base + 2002
+inline constexpr long BadPassword = 82;              // an encrypted entry without its right password
 
 // What one zip run hands the library, as the options record carries it.
 struct ZipOptions
@@ -50,7 +51,8 @@ long BuildZipArchive(const QStringList& names, const QString& archive, const QSt
 // Extracts the archive into `folder`: every entry, or only those named in `only`. An entry with
 // an absolute name or one that climbs out of the folder ("..") anywhere in the archive refuses it
 // whole. An entry larger than the free space is refused, and one that inflates past its
-// declared size is stopped: nothing of either stays.
+// declared size is stopped: nothing of either stays. An encrypted entry whose password is not
+// given, or not right, refuses the run (BadPassword).
 long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& options, const QStringList& only = {});
 
 // The messages of the most recent zip or unzip run.
@@ -59,7 +61,8 @@ QString GetLastMessage();
 ZipOptions lastZipOptions();
 // The questions an extraction asks: whether to overwrite an existing file (PromptOverwrite), and
 // the password of an encrypted entry. The windows install boxes; without them every file is
-// overwritten and no password is given.
+// overwritten and no password is given. They are called on the thread that extracts: one that
+// shows a box hands the question over to the window thread.
 inline constexpr int ReplaceNo = 100, ReplaceYes = 102, ReplaceCancel = 104;
 struct Prompts
 {
@@ -72,7 +75,8 @@ QString lastListing();
 
 // What the extraction takes for the free space of every disk (-1: the disk's own figure).
 void setFreeSpaceForTests(qint64 bytes);
-// Called while a zip run writes its archive; false stops the run there (empty: none).
+// Called while a zip run writes its archive or an unzip run reads one, on the thread that runs
+// it; false stops the run there (empty: none).
 void watchZipForTests(std::function<bool()> stillGoing);
 
 } // namespace CodeModule

@@ -85,19 +85,23 @@ void Database::openConnection(const QString& path)
         m_device = quint64(st.st_dev);
         m_inode = quint64(st.st_ino);
     }
-    // An existing file that is not a database fails here, not at first use.
-    QSqlQuery check(db);
-    if (!check.exec(QStringLiteral("PRAGMA schema_version"))) {
-        const QString text = check.lastError().text();
-        check = QSqlQuery();
-        close();
-        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Unrecognized database format '%1': %2").arg(path, text));
+    // An existing file that is not a database fails here, not at first use. The handles on the
+    // connection go before it is closed: Qt warns of a connection closed while still in use.
+    QString refused;
+    {
+        QSqlQuery check(db);
+        if (!check.exec(QStringLiteral("PRAGMA schema_version")))
+            refused = QStringLiteral("Unrecognized database format '%1': %2").arg(path, check.lastError().text());
     }
-    check = QSqlQuery();
-    m_engine = engineOf(db);
-    if (!registerFold(db)) {
+    if (refused.isEmpty()) {
+        m_engine = engineOf(db);
+        if (!registerFold(db))
+            refused = QStringLiteral("Could not open '%1': the engine would not take the case fold.").arg(path);
+    }
+    db = QSqlDatabase();
+    if (!refused.isEmpty()) {
         close();
-        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': the engine would not take the case fold.").arg(path));
+        raiseVbError(VbError::ObjectNotSet, refused);
     }
     // The folder may be shared between computers: no WAL (needs shared memory), and
     // foreign keys are not part of this program's model.

@@ -1,6 +1,7 @@
 #include "platform/Downloader.h"
 
 #include "platform/FormPoster.h"
+#include "platform/RunningWork.h"
 #include "platform/SecureRequest.h"
 
 #include <QCryptographicHash>
@@ -13,18 +14,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <vector>
-
-namespace {
-
-// The replies whose fetch loop runs now.
-std::vector<QPointer<QNetworkReply>>& runningReplies()
-{
-    static std::vector<QPointer<QNetworkReply>> replies;
-    return replies;
-}
-
-} // namespace
 
 Downloader::Downloader()
     : m_network(new QNetworkAccessManager)
@@ -35,22 +24,6 @@ Downloader::~Downloader()
 {
     *m_alive = false;
     delete m_network;
-}
-
-int Downloader::running()
-{
-    return int(runningReplies().size());
-}
-
-void Downloader::cancelAll()
-{
-    const auto replies = runningReplies();
-    for (const QPointer<QNetworkReply>& r : replies) {
-        if (r) {
-            r->setProperty("tickwellCancelled", true);
-            r->abort();
-        }
-    }
 }
 
 void Downloader::setPace(int floorMs, qint64 bytesPerSecond)
@@ -130,11 +103,13 @@ Downloader::Result Downloader::get(const QString& base, const QString& path, qin
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QObject::connect(reply, &QObject::destroyed, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
-        runningReplies().push_back(reply);
+        const RunningWork download(QStringLiteral("download ") + path, [reply] {
+            if (reply) {
+                reply->setProperty("tickwellCancelled", true);
+                reply->abort();
+            }
+        });
         loop.exec();
-        auto& replies = runningReplies();
-        replies.erase(std::remove_if(replies.begin(), replies.end(), [&](const QPointer<QNetworkReply>& r) { return !r || r == reply; }),
-                      replies.end());
     }
     // The loop also returns when the program is ending, or when this object (and with it the
     // reply) went while it ran: nothing of either is touched then.

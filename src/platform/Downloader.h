@@ -16,9 +16,8 @@ class QNetworkReply;
 // stops as soon as more than the cap arrives. Every fetch has a deadline from its cap (a floor
 // plus the cap at a floor rate), so a server that sends a byte now and then cannot keep it
 // going, and a stall limit (no byte for the timeout). Certificates are always verified. Each
-// fetch keeps the event loop running while it waits, so
-// whatever may end the program checks running() first: it cancels the fetches (cancelAll) and
-// waits for their loops to return before it destroys anything they use.
+// fetch keeps the event loop running while it waits and is listed in RunningWork meanwhile;
+// cancelling it there returns it with `cancelled` set.
 class Downloader final
 {
 public:
@@ -29,7 +28,7 @@ public:
         bool timedOut = false;
         bool badAddress = false; // not an https:// address: nothing was sent
         bool refused = false;    // the connection was refused: a firewall, or no server there
-        bool cancelled = false;  // ended by cancelAll() or the program's end: the caller stops quietly
+        bool cancelled = false;  // ended by RunningWork::cancelAll() or the program's end: the caller stops quietly
         bool tooLarge = false;   // more than the cap came: stopped there
         QByteArray body;         // only when ok, and only without a sink
         qint64 size = 0;         // the bytes that came
@@ -53,11 +52,6 @@ public:
     // base ("https://host[:port]") + path ("/versionnum.txt"); the same address rules as the form
     // posts. A body larger than `cap` bytes is refused (and not read further).
     Result get(const QString& base, const QString& path, qint64 cap, const Sink& sink = {});
-
-    // Fetches whose event loop is running now, in any Downloader.
-    static int running();
-    // Ends every running fetch; each returns with `cancelled` set.
-    static void cancelAll();
 
 private:
     QNetworkAccessManager* m_network = nullptr;

@@ -221,7 +221,7 @@ qint64 readLeading(QStringView text, bool skipCommas)
     // One pass, no copies: the lists read a dozen amounts of every row this way.
     qsizetype i = 0;
     auto skip = [&] {
-        while (i < text.size() && (text[i] == u' ' || text[i] == u'\t' || (skipCommas && text[i] == u',')))
+        while (i < text.size() && (Vb::isBlank(text[i]) || (skipCommas && text[i] == u',')))
             ++i;
     };
     skip();

@@ -55,8 +55,8 @@ QString writeNumber(const Decimal& number);
 // Cents of a number, halves away from zero ("2.675" is 268).
 std::optional<qint64> centsOf(const Decimal& number);
 
-// The number a text starts with, in cents: blanks anywhere are skipped, an optional sign,
-// digits and one point; reading stops at anything else ("12abc" is 1200, "1,250" is 100);
+// The number a text starts with, in cents: white space (Vb::isBlank) anywhere is skipped, an
+// optional sign, digits and one point; reading stops at anything else ("12abc" is 1200, "1,250" is 100);
 // no number at all is 0. Halves of a cent go away from zero. With skipCommas every "," is
 // passed over as a blank is ("1,250" is 125000).
 qint64 readLeading(QStringView text, bool skipCommas = false);

@@ -52,7 +52,7 @@ double val(const QString& text)
     QString s;
     s.reserve(text.size());
     for (QChar c : text) {
-        if (c != u' ' && c != u'\t' && c != u'\n')
+        if (!isBlank(c))
             s += c;
     }
 

@@ -14,14 +14,22 @@ namespace Vb {
 
 // ---- numbers read from text ------------------------------------------------------------
 
-// The leading number of a text. Blanks, tabs and line feeds are skipped anywhere; an optional
+// The one rule of white space for every reader of numbers: any Unicode white space (blank,
+// tab, line feed, carriage return, VT, FF, the no-break space), so that what isNumeric()
+// accepts is what val() counts.
+inline bool isBlank(QChar c)
+{
+    return c.isSpace();
+}
+
+// The leading number of a text. White space (isBlank) is skipped anywhere; an optional
 // sign, digits, one ".", an exponent ("1e3", "1d3"); "&H" and "&O" read hexadecimal and octal
 // (16-bit values as signed 16-bit, wider ones as signed 32-bit: "&HFFFF" is -1). Reading stops
 // at the first character that cannot continue the number; no number at all is 0. Commas and
 // currency marks stop the reading ("1,000" is 1). A number beyond what a double holds is 0.
 double val(const QString& text);
 
-// Whether the whole text is one amount-like number: surrounding blanks, an optional sign and
+// Whether the whole text is one amount-like number: surrounding white space, an optional sign and
 // an optional "$" (either order: "-$12", "$-12"), digits in plain form or grouped by three
 // with commas ("1,000", "12,345,678"; "12,34" is not a number), an optional decimal point with
 // digits on at least one side. Exponents ("1e3"), "&H" texts, other currency marks, blanks

@@ -1,7 +1,7 @@
 #include "shell/Form1.h"
 
-#include "platform/Downloader.h"
 #include "platform/Environment.h"
+#include "platform/RunningWork.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -42,6 +42,8 @@ const QString NewCaption = QStringLiteral("&New Work Order");
 const QString CancelCaption = QStringLiteral("&Cancel");
 const QString ConfirmOn = QStringLiteral("Exit Confirmation is ON");
 const QString ConfirmOff = QStringLiteral("Exit Confirmation is OFF");
+// How often a queued exit looks again whether the work it waits for has ended.
+constexpr int ExitPollMs = 20;
 // The currency menu, in the order of the stored CurrencyType numbers.
 const QStringList CurrencyItems{QStringLiteral("mnuUSCanadianDollar"), QStringLiteral("mnuBritishPound"), QStringLiteral("mnuEuro"),
                                 QStringLiteral("Mnunone"), QStringLiteral("mnuSaudiArabia"), QStringLiteral("mnuSouthAfricaCurrency"),
@@ -998,32 +1000,14 @@ void Form1::mnuEnd_Click()
     exitProgram(ByProgram);
 }
 
-namespace {
-
-// A transfer, or a report being written while its viewer shows the start: each runs events
-// from a loop of its own, over what the exit would take away.
-bool workRunning()
-{
-    return Downloader::running() > 0 || ReportWriting::active();
-}
-
-// The same, or a message box's loop: the exit waits until they have returned.
-bool loopsRunning()
-{
-    return Dialogs::openBoxes() > 0 || workRunning();
-}
-
-} // namespace
-
 void Form1::exitProgram(UnloadMode mode)
 {
     if (m_exitDone)
         return;
-    // Closing the windows under a box's loop would leave the code after the box on windows that
-    // are gone: the boxes end first, and the exit runs once their loops have returned.
-    // So would destroying what a running transfer's loop still uses: it is stopped first. A
-    // report still being written (its viewer showing the start) is let finish.
-    if (m_exitQueued || loopsRunning()) {
+    // Closing the windows under a running loop (a box's, a transfer's, a backup's, a report's)
+    // would leave the code after it on windows that are gone: what can stop is stopped, the rest
+    // is let finish, and the exit runs once every loop has returned.
+    if (m_exitQueued || RunningWork::any()) {
         queueExit(mode);
         return;
     }
@@ -1045,7 +1029,7 @@ void Form1::queueExit(UnloadMode mode)
     if (!m_exitQueued || isForced(mode))
         m_queuedMode = mode;
     Dialogs::endOpenBoxes();
-    Downloader::cancelAll();
+    RunningWork::cancelAll();
     if (m_exitQueued)
         return;
     m_exitQueued = true;
@@ -1054,10 +1038,10 @@ void Form1::queueExit(UnloadMode mode)
 
 void Form1::runQueuedExit()
 {
-    if (loopsRunning()) {   // a box's, a transfer's or a report's loop still on its way back
+    if (RunningWork::any()) {   // a loop still on its way back, or work let finish
         Dialogs::endOpenBoxes();
-        Downloader::cancelAll();
-        QTimer::singleShot(0, this, &Form1::runQueuedExit);
+        RunningWork::cancelAll();
+        QTimer::singleShot(ExitPollMs, this, &Form1::runQueuedExit);
         return;
     }
     m_exitQueued = false;
@@ -1077,7 +1061,7 @@ void Form1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (workRunning() && m_pendingMode == CloseBox) {   // the close box while a transfer or a report runs
+    if (RunningWork::any() && m_pendingMode == CloseBox) {   // the close box while work runs
         event->ignore();
         queueExit(CloseBox);
         return;

@@ -107,7 +107,7 @@ void WorkOrderTexts::wireTimes()
         QWidget* time = m_main.control(QStringLiteral("txtTimeLabels_%1").arg(i));
         if (!time)
             continue;
-        new Watch(time, [this, time, i](QEvent* e) {
+        new Watch(time, [this, time](QEvent* e) {
             if (BoxWatch::typeUpper(time, e, true))
                 return true;
             if (e->type() == QEvent::MouseButtonDblClick) {
@@ -123,13 +123,15 @@ void WorkOrderTexts::wireTimes()
         {"txtTotalManHours", &WorkOrderTexts::txtTotalManHours_LostFocus},
         {"txtCostofmainRepair", &WorkOrderTexts::txtCostofmainRepair_LostFocus},
     };
-    for (const auto& [name, rule] : boxes) {
-        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(name));
+    for (const auto& box : boxes) {
+        // A plain copy, not a structured binding: the leave rule below captures it.
+        const auto rule = box.second;
+        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(box.first));
         if (!w)
             continue;
         // The cost written with its currency may be longer than what may be typed.
         Widgets::limitTyping(w, w->maxLength());
-        new Watch(w, [this, w, rule](QEvent* e) {
+        new Watch(w, [this, w](QEvent* e) {
             if (e->type() == QEvent::MouseButtonDblClick) {
                 openWorkers(w);
                 return true;
@@ -206,7 +208,7 @@ void WorkOrderTexts::wireDescriptions()
         QPlainTextEdit* p = box(d.box);
         if (!p)
             continue;
-        new Watch(p, [this, p, leave = d.leave](QEvent* e) {
+        new Watch(p, [this, p](QEvent* e) {
             return BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper);
         });
         LeaveWatch::of(&m_main).onLeave(p, [this, leave = d.leave] { (this->*leave)(); });

@@ -166,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAlertStartup)
+TW_PROGRAM_TEST_MAIN(TestAlertStartup)
 #include "tst_alertstartup.moc"

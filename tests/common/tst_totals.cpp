@@ -90,6 +90,17 @@ private Q_SLOTS:
         QTest::newRow("no quantity") << "" << "5" << "" << "5" << "" << F::None;
         QTest::newRow("quantity not a number") << "abc" << "5" << "" << "5" << "old" << F::Quantity;
         QTest::newRow("price not a number") << "2" << "5x" << "2" << "" << "" << F::UnitPrice;
+        // Beyond what an amount holds once written (18 digits): an empty extended amount and a
+        // message, never a figure of whatever the bits held.
+        QTest::newRow("largest amount") << "1" << "9999999999999999.99" << "1" << "9,999,999,999,999,999.99"
+                                        << "9,999,999,999,999,999.99" << F::None;
+        QTest::newRow("price beyond an amount") << "1" << "90000000000000000" << "1" << "" << "" << F::Amount;
+        QTest::newRow("price at the 64-bit limit") << "1" << "92233720368547758.07" << "1" << "" << "" << F::Amount;
+        QTest::newRow("product beyond 64 bits") << "99999999999999" << "99,999,999,999,999.99" << "99999999999999"
+                                                << "99,999,999,999,999.99" << "" << F::Amount;
+        QTest::newRow("price with too many digits") << "10" << "999999999999999999.99" << "10" << "" << "" << F::Amount;
+        QTest::newRow("product just beyond") << "2" << "5,000,000,000,000,000.00" << "2" << "5,000,000,000,000,000.00" << ""
+                                             << F::Amount;
     }
     void line()
     {
@@ -100,6 +111,32 @@ private Q_SLOTS:
         QTEST(out.line.unitPrice, "outPrice");
         QTEST(out.line.extended, "extended");
         QTEST(out.fault, "fault");
+    }
+
+    // Lines that each hold an amount but together do not: the computed boxes are empty and the
+    // column says so, rather than leaving a line out of the sum.
+    void totalsBeyondAnAmount_data()
+    {
+        QTest::addColumn<Boxes>("in");
+        QTest::addColumn<QString>("subtotal");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<bool>("tooLarge");
+        QTest::newRow("sum beyond") << boxes({"9,000,000,000,000,000.00", "9,000,000,000,000,000.00"}, "", "", "6.00", TaxShipping::Yes)
+                                    << "" << "" << true;
+        QTest::newRow("tax beyond") << boxes({"9,900,000,000,000,000.00"}, "", "", "6.00", TaxShipping::Yes)
+                                    << "9,900,000,000,000,000.00" << "" << true;
+        QTest::newRow("shipping beyond") << boxes({"9,999,999,999,999,999.00"}, "", "5.00", "0", TaxShipping::No)
+                                         << "9,999,999,999,999,999.00" << "" << true;
+        QTest::newRow("at the edge") << boxes({"9,999,999,999,999,998.00", "1.99"}, "", "", "0", TaxShipping::Yes)
+                                     << "9,999,999,999,999,999.99" << "9,999,999,999,999,999.99" << false;
+    }
+    void totalsBeyondAnAmount()
+    {
+        QFETCH(Boxes, in);
+        const Boxes out = Totals::fncTotals(in);
+        QTEST(out.subtotal, "subtotal");
+        QTEST(out.total, "total");
+        QTEST(out.tooLarge, "tooLarge");
     }
 
     void discountAndShipping_data()

@@ -717,7 +717,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TestFrmSDS window;
     TestFrmSDSInProgram program;
     const int failed = QTest::qExec(&window, argc, argv);

@@ -510,6 +510,41 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(InvoiceKeys::SalesTax), u"7.10"_s);
     }
 
+    // A line beyond what an amount holds, after a sound line of 2 x 99,999,999,999,999.99: the
+    // extended amount is left empty and the window says why, never a figure of whatever the bits held.
+    void lineBeyondAnAmount_data()
+    {
+        QTest::addColumn<QString>("quantity");
+        QTest::addColumn<QString>("price");
+        QTest::newRow("1 x 90000000000000000") << u"1"_s << u"90000000000000000"_s;
+        QTest::newRow("99999999999999 x 99,999,999,999,999.99") << u"99999999999999"_s << u"99,999,999,999,999.99"_s;
+        QTest::newRow("1 x 92233720368547758.07") << u"1"_s << u"92233720368547758.07"_s;
+    }
+    void lineBeyondAnAmount()
+    {
+        QFETCH(QString, quantity);
+        QFETCH(QString, price);
+        addInvoice(u"1"_s);
+        open();
+        // Longer than may be typed: put in as a stored row or the program would, then left.
+        const auto put = [this](const char* name, const QString& text) {
+            m_window->activateWindow();
+            w(name)->setFocus();
+            w(name)->setText(text);
+            w("Text70")->setFocus();
+        };
+        put("Text9", u"2"_s);
+        put("Text10", u"99,999,999,999,999.99"_s);
+        QCOMPARE(text("Text11"), u"199,999,999,999,999.98"_s);
+        QVERIFY(dialogs().shown().isEmpty());
+        put("Text10", price);
+        put("Text9", quantity);
+        QCOMPARE(text("Text11"), QString());
+        QCOMPARE(dialogs().shown().size(), 1);
+        QVERIFY2(dialogs().lastText().startsWith(u"The number you entered can't be used as an amount"_s), qPrintable(dialogs().lastText()));
+        QCOMPARE(text("Text66"), u".00"_s);
+    }
+
     // In multiple-property mode the lines shown are the property's; leaving them stores nothing
     // over the single-property lines.
     void messageLines()

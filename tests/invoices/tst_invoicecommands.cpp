@@ -174,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestInvoiceCommands)
+TW_PROGRAM_TEST_MAIN(TestInvoiceCommands)
 #include "tst_invoicecommands.moc"

@@ -33,5 +33,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestKbMenu)
+TW_PROGRAM_TEST_MAIN(TestKbMenu)
 #include "tst_kbmenu.moc"

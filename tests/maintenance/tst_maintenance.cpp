@@ -7,12 +7,15 @@
 #include "maintenance/ZipWrapper.h"
 #include "platform/Database.h"
 #include "platform/Downloader.h"
+#include "platform/Environment.h"
+#include "platform/RunningWork.h"
 #include "platform/Settings.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
 #include "platform/ui/SingleInstance.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "shell/Startup.h"
 #include "support/HttpsTestServer.h"
 #include "support/WindowTest.h"
 #include "support/WindowTestCase.h"
@@ -29,10 +32,14 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QTreeView>
 
 #include <sodium.h>
+
+#include <csignal>
+#include <unistd.h>
 #include <zip.h>
 
 namespace {
@@ -42,6 +49,13 @@ qint64 orders(const QString& path)
     Database db;
     db.open(path);
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toLongLong();
+}
+
+QString integrity(const QString& path)
+{
+    Database db;
+    db.open(path);
+    return db.scalar(QStringLiteral("PRAGMA integrity_check")).toString();
 }
 
 void addOrders(Database& db, int from, int count)
@@ -64,13 +78,18 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-void rawArchive(const QString& path, const QList<QPair<QByteArray, QString>>& filesByEntry)
+// An archive of the files under their entry names; each entry encrypted when a password is given.
+void rawArchive(const QString& path, const QList<QPair<QByteArray, QString>>& filesByEntry, const char* password = nullptr)
 {
     int error = 0;
     zip_t* za = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
     QVERIFY(za);
-    for (const auto& [entry, file] : filesByEntry)
-        QVERIFY(zip_file_add(za, entry.constData(), zip_source_file(za, QFile::encodeName(file).constData(), 0, -1), 0) >= 0);
+    for (const auto& [entry, file] : filesByEntry) {
+        const zip_int64_t i = zip_file_add(za, entry.constData(), zip_source_file(za, QFile::encodeName(file).constData(), 0, -1), 0);
+        QVERIFY(i >= 0);
+        if (password)
+            QVERIFY(zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, password) == 0);
+    }
     QVERIFY(zip_close(za) == 0);
 }
 
@@ -191,6 +210,96 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(CommonKeys::RestoreDate), QStringLiteral("12/15/2026"));
         QCOMPARE(QFileInfo(fixture().file(QStringLiteral("File BackUp/work.mdb"))).lastModified().toMSecsSinceEpoch(), mirrorBefore);
         noUnexpectedBoxes();
+    }
+
+    // A log-out (SIGTERM) a second into a backup or a restore: the exit waits for the archive's
+    // worker, no window goes from under its loop, and the program ends with work.mdb whole; the
+    // restore, ended before it replaced anything, leaves the database as it was.
+    void sigtermDuringBackupOrRestore_data()
+    {
+        QTest::addColumn<bool>("restore");
+        QTest::newRow("backup") << false;
+        QTest::newRow("restore") << true;
+    }
+    void sigtermDuringBackupOrRestore()
+    {
+        QFETCH(bool, restore);
+        Startup::watchSessionEnd();
+        QPointer<Form1> main = startWithDestination();
+        QVERIFY(main);
+        const QString work = fixture().file(QStringLiteral("work.mdb"));
+        if (restore) {
+            rawArchive(archive(), {{"work.mdb", work}});
+            main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 10"));
+        }
+        const qint64 before = orders(work);
+        // The worker takes two seconds; the signal comes after one, from the window thread's loop.
+        QElapsedTimer clock;
+        CodeModule::watchZipForTests([&clock] {
+            while (clock.elapsed() < 2000)
+                QThread::msleep(20);
+            return true;
+        });
+        QTimer::singleShot(1000, [] { ::kill(::getpid(), SIGTERM); });
+        if (restore)
+            dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
+        else
+            dialogs().answer(MsgAnswer::vbOK);
+        clock.start();
+        trigger(restore ? "mnuRestore" : "mnuBackup");
+        CodeModule::watchZipForTests({});
+        QVERIFY(clock.elapsed() >= 2000);   // the work was let finish
+        QTRY_VERIFY_WITH_TIMEOUT(!main, 10000);
+        QVERIFY(Program::ended());
+        QVERIFY(!RunningWork::any());
+        QCOMPARE(integrity(work), QStringLiteral("ok"));
+        QCOMPARE(orders(work), before);
+        if (!restore && !QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
+            QCOMPARE(QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("unzip")), {QStringLiteral("-tqq"), archive()}), 0);
+        QVERIFY(!QDir(QDir(Environment::tempFolder()).filePath(QStringLiteral("restore-stage"))).exists());
+    }
+
+    // A backup.zip protected by a password: the prompt is asked on the window thread (the
+    // scripted boxes fail a test for one asked elsewhere); the right password restores, a wrong
+    // one or none is refused with the reason and changes nothing.
+    void restoreFromAProtectedBackup_data()
+    {
+        QTest::addColumn<QString>("typed");   // "<cancel>": the prompt cancelled
+        QTest::addColumn<bool>("restored");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("right password") << "secret" << true << "";
+        QTest::newRow("wrong password") << "guess" << false << "the password is not right";
+        QTest::newRow("no password") << "<cancel>" << false << "none was given";
+    }
+    void restoreFromAProtectedBackup()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, restored);
+        QFETCH(QString, says);
+        Form1* main = startWithDestination();
+        QVERIFY(main);
+        const QString work = fixture().file(QStringLiteral("work.mdb"));
+        rawArchive(archive(), {{"work.mdb", work}}, "secret");
+        main->conn.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 10"));
+        dialogs().answer(MsgAnswer::vbYes).answer(MsgAnswer::vbOK);
+        if (typed == QLatin1String("<cancel>"))
+            dialogs().cancelInput();
+        else
+            dialogs().answerInput(typed);
+        dialogs().answer(MsgAnswer::vbOK);   // "Restore is Complete." or why it was refused
+        trigger("mnuRestore");
+        noUnexpectedBoxes();
+        QVERIFY(dialogs().texts().contains(QStringLiteral("Please Enter The Password!")));
+        if (restored) {
+            QVERIFY(Program::ended());
+            QCOMPARE(orders(work), 25LL);
+        } else {
+            const QString said = dialogs().lastText();
+            QVERIFY2(said.startsWith(QStringLiteral("An Error has occured with your restore.")), qPrintable(said));
+            QVERIFY2(said.contains(says), qPrintable(said));
+            QVERIFY(!Program::ended());
+            QCOMPARE(orders(work), 10LL);
+        }
     }
 
     // A damaged or foreign backup.zip changes nothing: the restore says so and the program
@@ -828,7 +937,7 @@ private Q_SLOTS:
         QTRY_VERIFY2_WITH_TIMEOUT(!main, qPrintable(dialogs().texts().join(QStringLiteral("\n"))), 20000);
         QVERIFY(exitChosen);
         QVERIFY2(sinceExit.elapsed() < 5000, QByteArray::number(sinceExit.elapsed()).constData());
-        QCOMPARE(Downloader::running(), 0);
+        QVERIFY(!RunningWork::any());
         QVERIFY(dialogs().texts().contains(QStringLiteral("Are you sure you want to exit Velmora Software?")));
         QVERIFY(!dialogs().lastText().contains(QStringLiteral("Internet")));
     }
@@ -899,5 +1008,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMaintenance)
+TW_PROGRAM_TEST_MAIN(TestMaintenance)
 #include "tst_maintenance.moc"

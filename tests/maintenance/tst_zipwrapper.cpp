@@ -378,10 +378,25 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir.filePath(QStringLiteral("notes.txt"))), extracted);
     }
 
-    // The password of an encrypted entry is asked once a run; an empty answer skips the
-    // encrypted entries and asks no more in that run, and the next run asks again.
+    // The password of an encrypted entry is asked for it. None given, or a wrong one, refuses
+    // the run (never a success with nothing extracted) and asks no more in it; the right one
+    // extracts every entry.
+    void password_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<long>("code");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("none given") << "" << CodeModule::BadPassword << 1 << "none was given";
+        QTest::newRow("wrong") << "guess" << CodeModule::BadPassword << 1 << "the password is not right";
+        QTest::newRow("right") << "pass word" << 0L << 2 << "";
+    }
     void password()
     {
+        QFETCH(QString, answer);
+        QFETCH(long, code);
+        QFETCH(int, asked);
+        QFETCH(QString, says);
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("secret.zip"));
         {
@@ -396,21 +411,22 @@ private Q_SLOTS:
             }
             QVERIFY(zip_close(za) == 0);
         }
-        QStringList asked;
-        QString answer;
+        QStringList prompts;
         CodeModule::setPrompts({{}, [&](const QString& entry) {
-                                    asked << QStringLiteral("Please Enter The Password!") + u' ' + entry;
+                                    prompts << entry;
                                     return answer;
                                 }});
         CGUnzipFiles un;
-        QCOMPARE(un.Unzip(archive, dir.filePath(QStringLiteral("a"))), 0L);
-        QCOMPARE(asked.size(), 1);   // refused once: not asked for the second entry
-        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("a/one.txt"))));
-        answer = QStringLiteral("pass word");
-        QCOMPARE(un.Unzip(archive, dir.filePath(QStringLiteral("b"))), 0L);
+        const long got = un.Unzip(archive, dir.filePath(QStringLiteral("out")));
         CodeModule::setPrompts({});
-        QCOMPARE(asked.size(), 3);
-        QCOMPARE(readFile(dir.filePath(QStringLiteral("b/two.txt"))), QByteArrayLiteral("secret"));
+        QCOMPARE(got, code);
+        QCOMPARE(prompts.size(), asked);
+        QVERIFY2(un.GetLastMessage().contains(says), qPrintable(un.GetLastMessage()));
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("out/two.txt"))), code == 0);
+        if (code == 0)
+            QCOMPARE(readFile(dir.filePath(QStringLiteral("out/two.txt"))), QByteArrayLiteral("secret"));
+        else
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out/one.txt"))));
     }
 };
 

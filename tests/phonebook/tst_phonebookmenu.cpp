@@ -123,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPhoneBookMenu)
+TW_PROGRAM_TEST_MAIN(TestPhoneBookMenu)
 #include "tst_phonebookmenu.moc"

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QSqlError>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -80,6 +81,8 @@ private Q_SLOTS:
         QVERIFY(junk.open(QIODevice::WriteOnly));
         junk.write(QByteArray(4096, 'x'));
         junk.close();
+        // Refused without Qt's warning of a connection closed while still in use.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
         QCOMPARE(errorOf([&] { db.open(m_path); }), long(VbError::ObjectNotSet));
         QCOMPARE(errorOf([&] { db.exec(QStringLiteral("SELECT 1")); }), long(VbError::ObjectNotSet));
     }

@@ -1,3 +1,4 @@
+#include "platform/Money.h"
 #include "platform/VbFormat.h"
 
 #include <QTest>
@@ -97,6 +98,35 @@ private Q_SLOTS:
         QCOMPARE(n.has_value(), numeric);
         if (numeric)
             QCOMPARE(*n, value);
+    }
+
+    // One rule of white space: a number that isNumeric() accepts around any white space is the
+    // number val() and the amount readers count, never 0.
+    void whiteSpace_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("numeric");
+        QTest::addColumn<double>("value");   // val()
+        QTest::newRow("blank") << " 8" << true << 8.0;
+        QTest::newRow("tab") << "\t8" << true << 8.0;
+        QTest::newRow("line feed") << "\n8" << true << 8.0;
+        QTest::newRow("carriage return") << "\r8\r\n" << true << 8.0;
+        QTest::newRow("vertical tab") << "\v8" << true << 8.0;
+        QTest::newRow("form feed") << "\f8" << true << 8.0;
+        QTest::newRow("no-break space") << QStringLiteral("\u00a08.5") << true << 8.5;
+        QTest::newRow("ideographic space") << QStringLiteral("8\u3000") << true << 8.0;
+        QTest::newRow("no-break space inside") << QStringLiteral("1\u00a0000") << false << 1000.0;
+        QTest::newRow("zero-width space is no white space") << QStringLiteral("\u200b8") << false << 0.0;
+    }
+    void whiteSpace()
+    {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QTEST(Vb::isNumeric(text), "numeric");
+        QCOMPARE(Vb::val(text), value);
+        QCOMPARE(Money::readLeading(text), qint64(value * 100));
+        if (Vb::isNumeric(text))
+            QCOMPARE(Vb::toNumber(text).value_or(-1), value);
     }
 
     void wholeNumbersRoundHalfToEven_data()

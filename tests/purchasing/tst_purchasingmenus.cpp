@@ -119,5 +119,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestPurchasingMenus)
+TW_PROGRAM_TEST_MAIN(TestPurchasingMenus)
 #include "tst_purchasingmenus.moc"

@@ -870,5 +870,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestScreeningMenus)
+TW_PROGRAM_TEST_MAIN(TestScreeningMenus)
 #include "tst_screeningmenus.moc"

@@ -120,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccessibleNames)
+TW_PROGRAM_TEST_MAIN(TestAccessibleNames)
 #include "tst_accessiblenames.moc"

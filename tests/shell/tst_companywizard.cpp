@@ -135,5 +135,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCompanyWizard)
+TW_PROGRAM_TEST_MAIN(TestCompanyWizard)
 #include "tst_companywizard.moc"

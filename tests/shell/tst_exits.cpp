@@ -321,5 +321,5 @@ private Q_SLOTS:
 
 };
 
-QTEST_MAIN(TestExits)
+TW_PROGRAM_TEST_MAIN(TestExits)
 #include "tst_exits.moc"

@@ -141,5 +141,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFieldLabels)
+TW_PROGRAM_TEST_MAIN(TestFieldLabels)
 #include "tst_fieldlabels.moc"

@@ -438,5 +438,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm21)
+TW_PROGRAM_TEST_MAIN(TestForm21)
 #include "tst_form21.moc"

@@ -305,7 +305,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TestForm22 window;
     TestForm22InProgram program;
     const int failed = QTest::qExec(&window, argc, argv);

@@ -367,5 +367,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm3)
+TW_PROGRAM_TEST_MAIN(TestForm3)
 #include "tst_form3.moc"

@@ -158,5 +158,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMenuCommands)
+TW_PROGRAM_TEST_MAIN(TestMenuCommands)
 #include "tst_menucommands.moc"

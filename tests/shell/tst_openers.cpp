@@ -157,5 +157,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestOpeners)
+TW_PROGRAM_TEST_MAIN(TestOpeners)
 #include "tst_openers.moc"

@@ -310,5 +310,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPreferenceMenus)
+TW_PROGRAM_TEST_MAIN(TestPreferenceMenus)
 #include "tst_preferencemenus.moc"

@@ -1249,5 +1249,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestStartup)
+TW_PROGRAM_TEST_MAIN(TestStartup)
 #include "tst_startup.moc"

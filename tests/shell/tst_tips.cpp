@@ -357,5 +357,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTips)
+TW_PROGRAM_TEST_MAIN(TestTips)
 #include "tst_tips.moc"

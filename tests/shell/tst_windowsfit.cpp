@@ -996,7 +996,7 @@ int main(int argc, char** argv)
     } else {
         useOffscreenScreen(1366, 768);
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TestWindowsFit test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);

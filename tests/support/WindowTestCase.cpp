@@ -94,6 +94,8 @@ void WindowTestCase::endTest()
     WindowTest::closeProgram();   // the windows first: they hold the context
     m_context.reset();
     m_fx.reset();
+    const QStringList caught = GuardedApplication::takeCaught();
+    QVERIFY2(caught.isEmpty(), qPrintable(QStringLiteral("Not caught by its handler: ") + caught.join(QStringLiteral("; "))));
 }
 
 Form1* WindowTestCase::main()

@@ -6,8 +6,11 @@
 #include "support/Fixture.h"
 #include "support/WindowTest.h"
 
+#include "platform/ui/GuardedApplication.h"
+
 #include <QObject>
 #include <QString>
+#include <QTest>
 #include <QWidget>
 
 #include <memory>
@@ -32,6 +35,10 @@ T* child(const QObject* parent, const char* name)
 }
 
 } // namespace WindowTest
+
+// The main() of a test that drives the program: the program's own application object, so that an
+// error a handler let through reaches it as it would in the program, and fails the test (endTest()).
+#define TW_PROGRAM_TEST_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(GuardedApplication))
 
 class WindowTestCase : public QObject
 {
@@ -59,7 +66,8 @@ protected:
     // program. A window built over it is added to the WindowRegistry, as the program's are, so
     // that endTest() deletes it before the context.
     MainContext& context();
-    // Every window closed, the program reset and the fixture gone: each cleanup() calls it.
+    // Every window closed, the program reset and the fixture gone: each cleanup() calls it. Fails
+    // the test when an error reached GuardedApplication::notify meanwhile.
     void endTest();
 
     // The main window and its controls and menu items by objectName, read as a user sees them.

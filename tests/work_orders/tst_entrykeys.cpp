@@ -416,5 +416,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryKeys)
+TW_PROGRAM_TEST_MAIN(TestEntryKeys)
 #include "tst_entrykeys.moc"

@@ -483,5 +483,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFindBrowse)
+TW_PROGRAM_TEST_MAIN(TestFindBrowse)
 #include "tst_findbrowse.moc"

@@ -193,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm16)
+TW_PROGRAM_TEST_MAIN(TestForm16)
 #include "tst_form16.moc"

@@ -212,7 +212,7 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TestForm32 window;
     TestForm32InProgram program;
     const int failed = QTest::qExec(&window, argc, argv);

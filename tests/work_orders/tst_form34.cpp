@@ -172,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm34)
+TW_PROGRAM_TEST_MAIN(TestForm34)
 #include "tst_form34.moc"

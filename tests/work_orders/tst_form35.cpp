@@ -304,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm35)
+TW_PROGRAM_TEST_MAIN(TestForm35)
 #include "tst_form35.moc"

@@ -176,5 +176,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm36)
+TW_PROGRAM_TEST_MAIN(TestForm36)
 #include "tst_form36.moc"

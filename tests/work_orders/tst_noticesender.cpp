@@ -406,5 +406,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNoticeSender)
+TW_PROGRAM_TEST_MAIN(TestNoticeSender)
 #include "tst_noticesender.moc"

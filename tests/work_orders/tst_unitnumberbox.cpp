@@ -397,5 +397,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUnitNumberBox)
+TW_PROGRAM_TEST_MAIN(TestUnitNumberBox)
 #include "tst_unitnumberbox.moc"

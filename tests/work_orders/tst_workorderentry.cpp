@@ -903,7 +903,7 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         return childMain(QString::fromLocal8Bit(argv[2]), atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
     }
-    QApplication app(argc, argv);
+    GuardedApplication app(argc, argv);
     TestWorkOrderEntry t;
     return QTest::qExec(&t, argc, argv);
 }

@@ -235,5 +235,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWorkOrderTexts)
+TW_PROGRAM_TEST_MAIN(TestWorkOrderTexts)
 #include "tst_workordertexts.moc"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/RunningWork.h"
+
 #include <QObject>
 
 #include <functional>
@@ -9,8 +11,8 @@ class ReportTextView;
 // A report being written while its viewer already shows the start of it. The writer lets the
 // window system's events through at its steps, in this thread, with the user's input held back
 // until the end; timers still fire meanwhile. Whatever would pull the report file, its window or
-// the connection away (the exit, the idle log-out, the start-up steps, another report) looks at
-// active() first and waits for the end, or has itself run after it.
+// the connection away waits for the end (the exit through RunningWork, the start-up steps and
+// another report through active()), or has itself run after it.
 class ReportWriting final
 {
 public:
@@ -28,4 +30,7 @@ public:
     // The same, until `view` has drawn its first screen (or a moment has passed: a window the
     // system never shows does not hold the writer up).
     static void letFirstScreenPaint(ReportTextView* view);
+
+private:
+    const RunningWork m_listed{QStringLiteral("report")};   // let finish: its file and viewer stay whole
 };

@@ -1,6 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
 #include "platform/AnsiText.h"
+#include "platform/RunningWork.h"
 #include "platform/SpellChecker.h"
 #include "platform/ui/SpellingDialog.h"
 
@@ -69,6 +70,16 @@ QString boxNote(const QString& title, const QString& text, MsgButtons buttons, c
         + QStringLiteral(")");
 }
 
+// Ends a box still up unanswered, noting what it would have said.
+void endBox(const QPointer<QDialog>& box, const QString& note)
+{
+    if (!box || !box->isVisible())
+        return;
+    if (!note.isEmpty())
+        noteUnsaid(note);
+    box->done(QDialog::Rejected);
+}
+
 // A box made for one question, deleted when the question returns, unless the window it belongs
 // to went while it was up and took it along.
 template <class Box>
@@ -89,6 +100,7 @@ public:
         const QPointer<QDialog> box(m_box.data());
         const Dialogs::OwnerKept owner;
         s_open.append(OpenBox{box, note});
+        const RunningWork listed(QStringLiteral("box ") + m_box->windowTitle(), [box, note] { endBox(box, note); });
         const int result = m_box->exec();
         s_open.removeIf([&](const OpenBox& o) { return o.box == box || !o.box; });
         return alive() ? result : int(QDialog::Rejected);
@@ -351,13 +363,8 @@ void Dialogs::endOpenBoxes()
     s_held = true;
     // Innermost first: an outer box's loop can only return after the inner ones have.
     const QList<OpenBox> open = s_open;
-    for (auto it = open.crbegin(); it != open.crend(); ++it) {
-        if (!it->box || !it->box->isVisible())
-            continue;
-        if (!it->note.isEmpty())
-            noteUnsaid(it->note);
-        it->box->done(QDialog::Rejected);
-    }
+    for (auto it = open.crbegin(); it != open.crend(); ++it)
+        endBox(it->box, it->note);
 }
 
 void Dialogs::holdBoxes(bool held)

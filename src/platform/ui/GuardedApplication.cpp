@@ -3,6 +3,16 @@
 #include "platform/ui/Dialogs.h"
 
 #include <exception>
+#include <utility>
+
+namespace {
+QStringList s_caught;
+}
+
+QStringList GuardedApplication::takeCaught()
+{
+    return std::exchange(s_caught, QStringList());
+}
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -20,6 +30,8 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     }
     if (message.trimmed().isEmpty())
         message = QStringLiteral("An unexpected error stopped the last command.");
+    s_caught << message;
+    qWarning("An error was not caught by its handler: %s", qPrintable(message));
     // An error while its box is up is only noted, not stacked on top of it.
     if (m_reporting) {
         qWarning("Error while an error is shown: %s", qPrintable(message));

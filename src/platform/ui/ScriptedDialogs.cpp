@@ -1,10 +1,13 @@
 #include "platform/ui/ScriptedDialogs.h"
 
-#include <QEventLoop>
-#include <QTimer>
+#include "platform/RunningWork.h"
 #include "platform/SpellChecker.h"
 #include "platform/ui/SpellingDialog.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
 #include <QtGlobal>
 
 namespace {
@@ -57,6 +60,8 @@ bool ScriptedDialogs::stayUp(const Shown& box)
     done.start(m_eventsMs > 0 ? m_eventsMs : 5000);
     if (m_until)
         poll.start();
+    // Listed as a real box's loop is: the exit ends it, and runs once it has returned.
+    const RunningWork listed(QStringLiteral("scripted box ") + box.title, [&loop] { loop.quit(); });
     loop.exec();
     if (timeIsUp)
         return true;
@@ -172,6 +177,11 @@ void ScriptedDialogs::fail(const QString& why, const Shown& box)
 
 bool ScriptedDialogs::take(Kind kind, const Shown& box, Answer* out)
 {
+    // A real box made off the window thread never shows (and hangs its caller): a test fails for it.
+    if (const QCoreApplication* app = QCoreApplication::instance(); app && QThread::currentThread() != app->thread()) {
+        fail(QStringLiteral("asked off the window thread"), box);
+        return false;
+    }
     if (m_script.isEmpty()) {
         fail(QStringLiteral("unscripted question"), box);
         return false;

@@ -1,5 +1,6 @@
 #include "platform/ui/WindowRegistry.h"
 
+#include "platform/RunningWork.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardRules.h"
 #include "platform/ui/TitleBars.h"
@@ -123,9 +124,15 @@ int WindowRegistry::showModal(const QString& name)
     QWidget* window = load(name);
     if (!window)
         return 0;
+    QPointer<QWidget> guard(window);
+    // The exit closes it through its own close steps (or, when it will not close, hides it, which
+    // ends its loop all the same), and runs once its loop has returned.
+    const RunningWork listed(QStringLiteral("window ") + name, [guard] {
+        if (guard && !guard->close() && guard)
+            guard->hide();
+    });
     if (auto* dialog = qobject_cast<QDialog*>(window))
         return dialog->exec();
-    QPointer<QWidget> guard(window);
     QEventLoop loop;
     HideWatcher watcher(loop);
     window->installEventFilter(&watcher);

@@ -56,6 +56,8 @@ private Q_SLOTS:
         QTest::mouseClick(working, Qt::LeftButton);
         QVERIFY(afterwards);
         QVERIFY(!failing->isDown());   // the failed click let go of its button
+        QCOMPARE(GuardedApplication::takeCaught(), QStringList{message});
+        QVERIFY(GuardedApplication::takeCaught().isEmpty());
     }
 
     // A timer's handler fails; the event loop keeps running and serves the next timer.
@@ -67,6 +69,7 @@ private Q_SLOTS:
         QTimer::singleShot(20, this, [&later] { later = true; });
         QTRY_VERIFY(later);
         QCOMPARE(dialogs.texts(), QStringList{QStringLiteral("Error 482: Printer error")});
+        QCOMPARE(GuardedApplication::takeCaught().size(), 1);
     }
 };
 
