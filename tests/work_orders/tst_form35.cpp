@@ -275,6 +275,40 @@ private Q_SLOTS:
         QCOMPARE(saved.count(), 0);
     }
 
+    // Another computer names worker 2 after the window read the order; this window then names
+    // worker 3 and saves. The user keeps their own values or takes the other's.
+    void workerSavedElsewhereMeanwhile_data()
+    {
+        QTest::addColumn<bool>("keepOwn");
+        QTest::addColumn<QString>("storedWorker2");
+        QTest::addColumn<QString>("storedWorker3");
+        QTest::addColumn<QString>("shownWorker2");
+        QTest::newRow("own values kept") << true << QString() << u"JONES"_s << QString();
+        QTest::newRow("the other's taken") << false << u"KIM"_s << QString() << u"KIM"_s;
+    }
+    void workerSavedElsewhereMeanwhile()
+    {
+        QFETCH(bool, keepOwn);
+        QVERIFY(build());
+        QSignalSpy saved(workers(), &Form35::saved);
+        {
+            Database db;
+            db.open(work());
+            db.exec(u"UPDATE Tickwell SET AssignedTo2 = 'KIM' WHERE OrderID = 1"_s);
+        }
+        type("Text20", u"JONES"_s);
+        dialogs().answer(keepOwn ? MsgAnswer::vbYes : MsgAnswer::vbNo);
+        press("Command1");
+        QCOMPARE(dialogs().titles().first(), u"Saved On Another Computer"_s);
+        QVERIFY(dialogs().texts().first().startsWith(u"Another computer saved the workers' time of work order # 1 after it was shown here."_s));
+        QCOMPARE(dialogs().texts().size(), keepOwn ? 2 : 1);
+        QCOMPARE(saved.count(), keepOwn ? 1 : 0);
+        QTEST(stored("AssignedTo2"), "storedWorker2");
+        QTEST(stored("AssignedTo3"), "storedWorker3");
+        QTEST(shownIn("Text19"), "shownWorker2");
+        QCOMPARE(stored("AssignedTo"), u"SMITH"_s);
+    }
+
     void printOnlyUserCannotRewriteTheHours()
     {
         QVERIFY(build(Rights{u"PAT"_s, false, true, false, false}));

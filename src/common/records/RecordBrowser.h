@@ -25,7 +25,9 @@ class VbError;
 // closeEvent).
 //
 // Every write checks its result: a write the database refuses shows its reason, keeps what was
-// typed and the mode the window was in, and leaves the recordset as it was.
+// typed and the mode the window was in, and leaves the recordset as it was. A row another program
+// saved after it was shown is never written over unasked: the user keeps their values or takes
+// the other program's.
 //
 //     RecordBrowser::Design d;
 //     d.table = QStringLiteral("PublicTask");
@@ -126,6 +128,10 @@ public:
     void dropNewRow();
 
     static QString noRecordText();
+    // Another program saved the row after the window showed it: asks whether the user keeps their
+    // own values (true: they are written over the other's) or takes the other's. `what` names the
+    // row: "this record", "work order # 200".
+    static bool keepOwnValues(const QString& what);
     // A row shown by a move that another program has deleted since the window read its rows.
     static QString goneText();
 
