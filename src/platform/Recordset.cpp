@@ -620,7 +620,8 @@ void Recordset::update()
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << key;
-        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',') + QStringLiteral(" WHERE rowid = ?"),
+        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
+                      + QStringLiteral(" WHERE rowid = ?"),
                   values);
     }
     m_edits.clear();

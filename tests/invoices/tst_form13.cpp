@@ -326,7 +326,8 @@ private Q_SLOTS:
 
         const QString typed = u"c@example.com"_s;
         const QString changed = u"UPDATE Invoices SET Email = 'd@example.com' WHERE Invoice_Number = '300'"_s;
-        const QString theirs = u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Email, UnPaid) VALUES ('300', 'Dora', 'd@example.com', -1)"_s;
+        const QString theirs
+            = u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Email, UnPaid) VALUES ('300', 'Dora', 'd@example.com', -1)"_s;
         const QString asked = u"Saved On Another Computer"_s;
         const QString gone = u"Record Not Saved"_s;
         const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo);
@@ -341,8 +342,8 @@ private Q_SLOTS:
             << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('299', '300')"_s, theirs} << 0 << QStringList{gone} << u"Dora"_s
             << u"d@example.com"_s << typed << 299;
         QTest::newRow("deleted and number and row reused")
-            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << no << QStringList{asked} << u"Dora"_s
-            << u"d@example.com"_s << u"d@example.com"_s << 299;
+            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << no << QStringList{asked}
+            << u"Dora"_s << u"d@example.com"_s << u"d@example.com"_s << 299;
     }
 
     void anotherComputerWroteTheInvoiceShown()

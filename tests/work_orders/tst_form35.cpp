@@ -300,7 +300,8 @@ private Q_SLOTS:
         dialogs().answer(keepOwn ? MsgAnswer::vbYes : MsgAnswer::vbNo);
         press("Command1");
         QCOMPARE(dialogs().titles().first(), u"Saved On Another Computer"_s);
-        QVERIFY(dialogs().texts().first().startsWith(u"Another computer saved the workers' time of work order # 1 after it was shown here."_s));
+        const QString asked = u"Another computer saved the workers' time of work order # 1 after it was shown here."_s;
+        QVERIFY(dialogs().texts().first().startsWith(asked));
         QCOMPARE(dialogs().texts().size(), keepOwn ? 2 : 1);
         QCOMPARE(saved.count(), keepOwn ? 1 : 0);
         QTEST(stored("AssignedTo2"), "storedWorker2");

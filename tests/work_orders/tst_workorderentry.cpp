@@ -588,7 +588,8 @@ private Q_SLOTS:
         const QString typed = QStringLiteral("Typed here");
         const QString changed = QStringLiteral("UPDATE Tickwell SET WorkDone = 'Done elsewhere' WHERE OrderID = 300");
         const QString theirs = QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, Priority, "
-                                              "MoveIn, Billing, Follow_Up) VALUES (300, 'D-7', '12/10/2026', 'Order of D', 'D done', 0, 0, 0, 0)");
+                                              "MoveIn, Billing, Follow_Up) "
+                                              "VALUES (300, 'D-7', '12/10/2026', 'Order of D', 'D done', 0, 0, 0, 0)");
         const QString asked = QStringLiteral("Saved On Another Computer");
         const QString gone = QStringLiteral("No Record To Update");
         const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo);
@@ -599,18 +600,19 @@ private Q_SLOTS:
         QTest::newRow("changed after shown, own values kept")
             << QStringList{changed} << yes << QStringList{asked} << u"1300"_s << typed << QString() << typed << 300;
         QTest::newRow("changed after shown, the other's taken")
-            << QStringList{changed} << no << QStringList{asked} << u"1300"_s << u"Done elsewhere"_s << QString() << u"Done elsewhere"_s << 300;
+            << QStringList{changed} << no << QStringList{asked} << u"1300"_s << u"Done elsewhere"_s << QString() << u"Done elsewhere"_s
+            << 300;
         QTest::newRow("deleted only") << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID = 300")} << 0 << QStringList{gone}
                                       << QString() << QString() << QString() << typed << 299;
         // The new order takes the number 300 on another row of the file.
         QTest::newRow("deleted and number reused")
-            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone} << u"D-7"_s
-            << u"D done"_s << QString() << typed << 299;
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone}
+            << u"D-7"_s << u"D done"_s << QString() << typed << 299;
         // The new order takes the number and the file's own row number: what it holds is not what
         // the screen read, so the user is asked, and the other's order is shown.
         QTest::newRow("deleted and number and row reused")
-            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked} << u"D-7"_s
-            << u"D done"_s << QString() << u"D done"_s << 299;
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked}
+            << u"D-7"_s << u"D done"_s << QString() << u"D done"_s << 299;
     }
 
     void anotherComputerWroteTheOrderShown()
