@@ -334,33 +334,33 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         m_main.fncSetPermissions();
     } else {
         // The row shown is written, not whatever row holds its number now.
-        for (bool written = false; !written;) {
-            try {
-                WorkOrderStore::rewrite(*m_main.rsBrowse, values);
-                written = true;
-            } catch (const VbError& e) {
-                wait.release();
-                if (e.number() == VbError::NoCurrentRecord)
-                    return noRecord();
-                if (e.number() != VbError::RowChanged) {
-                    Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber)
-                                                   + QStringLiteral(" could not be saved: ") + e.reason() + QStringLiteral("\r\n\r\n")
-                                                   + afterFailedSave(m_main.conn,
-                                                                     QStringLiteral("Nothing was changed. Your changes are still on the "
-                                                                                    "screen: click Update Record to try again.")),
-                                               MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
-                    return false;
-                }
-                if (!RecordBrowser::keepOwnValues(QStringLiteral("work order # ") + QString::number(shownNumber))) {
-                    // The other computer's order on screen; what was typed is dropped.
-                    m_main.rsBrowse->reread();
-                    fillfields();
-                    refreshDaysOpen();
-                    focusSink();
-                    return false;
-                }
-                m_main.rsBrowse->takeStoredAsRead();
-            }
+        // The wait lasts as long as each write: a question in between is answered with the pointer.
+        wait.release();
+        Recordset& shown = *m_main.rsBrowse;
+        bool written = false;
+        try {
+            written = RecordBrowser::writeShown(shown, QStringLiteral("work order # ") + QString::number(shownNumber), [&] {
+                const Widgets::WaitCursor writing;
+                WorkOrderStore::rewrite(shown, values);
+            });
+        } catch (const VbError& e) {
+            if (e.number() == VbError::NoCurrentRecord)
+                return noRecord();
+            Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
+                                           + e.reason() + QStringLiteral("\r\n\r\n")
+                                           + afterFailedSave(m_main.conn,
+                                                             QStringLiteral("Nothing was changed. Your changes are still on the screen: "
+                                                                            "click Update Record to try again.")),
+                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+            return false;
+        }
+        if (!written) {
+            // The other computer's order on screen; what was typed is dropped.
+            shown.reread();
+            fillfields();
+            refreshDaysOpen();
+            focusSink();
+            return false;
         }
     }
 

@@ -224,6 +224,24 @@ bool RecordBrowser::keepOwnValues(const QString& what)
         == MsgAnswer::vbYes;
 }
 
+bool RecordBrowser::writeShown(Recordset& rs, const QString& what, const std::function<void()>& write)
+{
+    for (;;) {
+        try {
+            write();
+            return true;
+        } catch (const VbError& e) {
+            rs.cancelUpdate();
+            if (e.number() != VbError::RowChanged)
+                throw;
+        }
+        // Asked with the write's transaction gone: no lock is held while the box is up.
+        if (!keepOwnValues(what))
+            return false;
+        rs.takeStoredAsRead();
+    }
+}
+
 bool RecordBrowser::update()
 {
     if (m_hooks.canUpdate && !m_hooks.canUpdate())
@@ -239,8 +257,8 @@ bool RecordBrowser::update()
         }
         setMode(Mode::Browse);
     }
-    for (bool written = false; !written;) {
-        try {
+    try {
+        const bool written = writeShown(*m_rs, QStringLiteral("this record"), [&] {
             std::optional<Database::WriteTransaction> numbering;
             if (adding && m_hooks.numberNew)
                 numbering.emplace(*m_db);
@@ -253,24 +271,18 @@ bool RecordBrowser::update()
             m_rs->update();
             if (numbering)
                 numbering->commit();
-            written = true;
-        } catch (const VbError& e) {
-            m_rs->cancelUpdate();
-            if (e.number() == VbError::RowChanged && !adding) {
-                if (keepOwnValues(QStringLiteral("this record"))) {
-                    m_rs->takeStoredAsRead();
-                    continue;
-                }
-                // The other program's values on screen; what was typed is dropped.
-                m_rs->reread();
-                fillfields();
-                focusBox();
-                return false;
-            }
-            // A refused new row stays in add mode with what was typed.
-            showRefused(e);
+        });
+        if (!written) {
+            // The other program's values on screen; what was typed is dropped.
+            m_rs->reread();
+            fillfields();
+            focusBox();
             return false;
         }
+    } catch (const VbError& e) {
+        // A refused new row stays in add mode with what was typed.
+        showRefused(e);
+        return false;
     }
     if (adding)
         setMode(Mode::Browse);

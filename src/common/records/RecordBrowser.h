@@ -132,6 +132,12 @@ public:
     // own values (true: they are written over the other's) or takes the other's. `what` names the
     // row: "this record", "work order # 200".
     static bool keepOwnValues(const QString& what);
+    // Runs `write`, a write of the row `rs` stands on, until it goes through: when another program
+    // saved the row after it was read, the user is asked (keepOwnValues(what)) and, keeping their
+    // own, the row as stored counts as read and `write` runs again. False when the user took the
+    // other's values (the caller shows them); any other error passes through. After a failure the
+    // edit buffer is dropped.
+    static bool writeShown(Recordset& rs, const QString& what, const std::function<void()>& write);
     // A row shown by a move that another program has deleted since the window read its rows.
     static QString goneText();
 
