@@ -630,6 +630,19 @@ void Recordset::update()
     transaction.commit();
 }
 
+void Recordset::takeColumnsAsRead(const QStringList& columns)
+{
+    if (m_loadedKey < 0 || m_loadedKey != key())
+        return;
+    const std::optional<QHash<QString, QVariant>> stored = readRow(m_loadedKey);
+    if (!stored)
+        return;
+    for (const QString& c : columns) {
+        const QString lower = c.toLower();
+        m_row.insert(lower, stored->value(lower));
+    }
+}
+
 void Recordset::takeStoredAsRead()
 {
     if (m_conflictKey < 0 || m_conflictKey != key())

@@ -68,6 +68,9 @@ public:
     // After error 3197: the row as the other program stored it counts as read, so that the next
     // update writes over it. The caller has shown it or the user chose their own values.
     void takeStoredAsRead();
+    // This program wrote `columns` of the current row through another recordset and shows what it
+    // wrote: they count as read as they are stored now, the other columns as they were read.
+    void takeColumnsAsRead(const QStringList& columns);
     void cancelUpdate();
     void deleteCurrent();
     void requery();       // reruns the selection and stands on the first row

@@ -164,10 +164,21 @@ private Q_SLOTS:
         w<QAction>("mnuAddAdditionalWorker")->trigger();
         QCOMPARE(main()->findChildren<Form35*>().size(), 1);
 
+        // Worker 1's cost, saved here and taken by the main window, is this program's own save:
+        // Update Record then writes the order without asking about another computer.
+        type("Text3", u"75"_s);
+        leave();
+        dialogs().clear();
+        press("Command1");
+        QCOMPARE(text("txtCostofmainRepair"), u"$75.00"_s);
         press("Command2");
         QTRY_VERIFY(!first);
         QVERIFY(visible("Image2"));
+        dialogs().clear();
+        QVERIFY(main()->cmdUpdateRecord_Click());
         noUnexpectedBoxes();
+        QCOMPARE(stored("Future3"), u"$75.00"_s);
+        QCOMPARE(stored("TenantName"), u"TYPED TENANT"_s);
     }
 
     void timeInWithoutANameIsRefused()
