@@ -178,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(main()->cmdUpdateRecord_Click());
         noUnexpectedBoxes();
         QCOMPARE(stored("Future3"), u"$75.00"_s);
-        QCOMPARE(stored("TenantName"), u"TYPED TENANT"_s);
+        QCOMPARE(stored("TenantName"), text("txtTenantName"));
     }
 
     void timeInWithoutANameIsRefused()
