@@ -572,7 +572,7 @@ private Q_SLOTS:
     }
 
     // The screen shows order 300 of 300; another computer then writes to the file; the screen's
-    // Work Completed is typed and saved. What the order holds afterwards, what the screen shows
+    // work description is typed and saved. What the order holds afterwards, what the screen shows
     // and what was said.
     void anotherComputerWroteTheOrderShown_data()
     {
@@ -580,13 +580,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("answer");                  // to the question, when asked
         QTest::addColumn<QStringList>("said");            // the titles of the boxes shown
         QTest::addColumn<QString>("storedUnit");          // of order 300 afterwards; empty: no order 300
-        QTest::addColumn<QString>("storedWorkDone");
+        QTest::addColumn<QString>("storedWorkOrder");
         QTest::addColumn<QString>("storedWorker2");
-        QTest::addColumn<QString>("shownWorkDone");
+        QTest::addColumn<QString>("shownWorkOrder");
         QTest::addColumn<int>("orders");
 
         const QString typed = QStringLiteral("Typed here");
-        const QString changed = QStringLiteral("UPDATE Tickwell SET WorkDone = 'Done elsewhere' WHERE OrderID = 300");
+        const QString changed = QStringLiteral("UPDATE Tickwell SET WorkOrder = 'Done elsewhere' WHERE OrderID = 300");
         const QString theirs = QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, Priority, "
                                               "MoveIn, Billing, Follow_Up) "
                                               "VALUES (300, 'D-7', '12/10/2026', 'Order of D', 'D done', 0, 0, 0, 0)");
@@ -607,12 +607,12 @@ private Q_SLOTS:
         // The new order takes the number 300 on another row of the file.
         QTest::newRow("deleted and number reused")
             << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone}
-            << u"D-7"_s << u"D done"_s << QString() << typed << 299;
+            << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
         // The new order takes the number and the file's own row number: what it holds is not what
         // the screen read, so the user is asked, and the other's order is shown.
         QTest::newRow("deleted and number and row reused")
             << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked}
-            << u"D-7"_s << u"D done"_s << QString() << u"D done"_s << 299;
+            << u"D-7"_s << u"Order of D"_s << QString() << u"Order of D"_s << 299;
     }
 
     void anotherComputerWroteTheOrderShown()
@@ -632,7 +632,7 @@ private Q_SLOTS:
             for (const QString& statement : elsewhere)
                 other.exec(statement);
         }
-        typeLines("txtCompletedWork", {QStringLiteral("Typed here")});
+        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Typed here")});
         if (answer)
             dialogs().answer(MsgAnswer(answer));
         main()->cmdUpdateRecord_Click();
@@ -640,11 +640,11 @@ private Q_SLOTS:
         QTEST(dialogs().titles(), "said");
         const QVariantHash row = storedRow(work(), 300);
         QTEST(row.value(QStringLiteral("UnitNumber")).toString(), "storedUnit");
-        QTEST(row.value(QStringLiteral("WorkDone")).toString(), "storedWorkDone");
+        QTEST(row.value(QStringLiteral("WorkOrder")).toString(), "storedWorkOrder");
         QTEST(row.value(QStringLiteral("AssignedTo2")).toString(), "storedWorker2");
-        QTEST(text("txtCompletedWork"), "shownWorkDone");
+        QTEST(text("txtWorkOrderToBeDone"), "shownWorkOrder");
         QTEST(orderCount(work()), "orders");
-        QCOMPARE(storedRow(work(), 298).value(QStringLiteral("WorkDone")).toString(), QString());
+        QCOMPARE(storedRow(work(), 298).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Replace filter\r\nin unit 1298"));
 
         // Whatever happened, the next save checks against what the screen now holds.
         if (!row.isEmpty() && dialogs().titles() != QStringList{QStringLiteral("No Record To Update")}) {
@@ -652,14 +652,14 @@ private Q_SLOTS:
             {
                 Database other;
                 other.open(work());
-                other.exec(QStringLiteral("UPDATE Tickwell SET WorkDone = 'Later elsewhere' WHERE OrderID = 300"));
+                other.exec(QStringLiteral("UPDATE Tickwell SET WorkOrder = 'Later elsewhere' WHERE OrderID = 300"));
             }
-            typeLines("txtCompletedWork", {QStringLiteral("Second try")});
+            typeLines("txtWorkOrderToBeDone", {QStringLiteral("Second try")});
             dialogs().answer(MsgAnswer::vbNo);
             QVERIFY(!main()->cmdUpdateRecord_Click());
             QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Saved On Another Computer")});
-            QCOMPARE(storedRow(work(), 300).value(QStringLiteral("WorkDone")).toString(), QStringLiteral("Later elsewhere"));
-            QCOMPARE(text("txtCompletedWork"), QStringLiteral("Later elsewhere"));
+            QCOMPARE(storedRow(work(), 300).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Later elsewhere"));
+            QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("Later elsewhere"));
         }
     }
 
