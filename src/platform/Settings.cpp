@@ -87,9 +87,11 @@ public:
         static QTemporaryDir dir;   // private to this user
         static std::atomic<int> used{0};
         m_path = dir.filePath(QStringLiteral("settings-%1.ini").arg(++used));
-        QFile f(m_path);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(bytes);
+        {
+            QFile f(m_path);
+            if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                f.write(bytes);
+        }
         settings = std::make_unique<QSettings>(m_path, QSettings::IniFormat);
     }
     ~Copy()
