@@ -449,9 +449,11 @@ const QSet<QString>& Database::yesNoColumns(const QString& table)
 
 Database::WriteTransaction::WriteTransaction(Database& db)
     : m_db(db)
+    , m_open(!db.inTransaction())
 {
     // IMMEDIATE takes the write lock now, so a count taken inside is still true at the insert.
-    m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    if (m_open)
+        m_db.exec(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 Database::WriteTransaction::~WriteTransaction()
@@ -467,8 +469,15 @@ Database::WriteTransaction::~WriteTransaction()
 
 void Database::WriteTransaction::commit()
 {
-    m_db.exec(QStringLiteral("COMMIT"));
+    if (m_open)
+        m_db.exec(QStringLiteral("COMMIT"));
     m_open = false;
+}
+
+bool Database::inTransaction() const
+{
+    sqlite3* db = engineOf(handle());
+    return db && sqlite3_get_autocommit(db) == 0;
 }
 
 void Database::backupTo(const QString& path)

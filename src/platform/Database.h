@@ -144,6 +144,8 @@ public:
 
     // Writers that take "count + 1" numbers hold this while they count and insert, so that
     // two programs sharing one folder never take the same number.
+    // Inside another WriteTransaction of the same connection it is part of that one: it begins,
+    // commits and rolls back nothing of its own.
     class WriteTransaction final
     {
     public:
@@ -157,6 +159,8 @@ public:
         Database& m_db;
         bool m_open = true;
     };
+    // Whether a transaction is open on this connection.
+    bool inTransaction() const;
 
     // Steps the statement straight on the engine, handing each row to `row`: for readers of many
     // rows that would pay for a QVariant per value. A failing statement raises as exec() does;

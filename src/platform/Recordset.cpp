@@ -468,21 +468,31 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
     return (s == QLatin1String("true") || s == QLatin1String("yes")) ? Vb::TrueValue : 0;
 }
 
+std::optional<QHash<QString, QVariant>> Recordset::readRow(qint64 key) const
+{
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
+    if (!q.next())   // deleted by another program since the snapshot
+        return std::nullopt;
+    QHash<QString, QVariant> row;
+    const QSqlRecord rec = q.record();
+    for (int i = 0; i < rec.count(); ++i) {
+        const QString lower = rec.fieldName(i).toLower();
+        row.insert(lower, normalised(lower, q.value(i)));
+    }
+    return row;
+}
+
 bool Recordset::readCurrent() const
 {
     const qint64 key = currentKey();
     if (key == m_loadedKey)
         return true;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
     m_row.clear();
     m_loadedKey = -1;
-    if (!q.next())   // deleted by another program since the snapshot
+    std::optional<QHash<QString, QVariant>> row = readRow(key);
+    if (!row)
         return false;
-    const QSqlRecord rec = q.record();
-    for (int i = 0; i < rec.count(); ++i) {
-        const QString lower = rec.fieldName(i).toLower();
-        m_row.insert(lower, normalised(lower, q.value(i)));
-    }
+    m_row = std::move(*row);
     m_loadedKey = key;
     return true;
 }
@@ -570,6 +580,8 @@ void Recordset::update()
         names << quoted(c);
         values << *it;
     }
+    // The check and the write share one write lock, and so does the read of the row as written.
+    Database::WriteTransaction transaction(m_db);
     if (m_adding) {
         QString sql = QStringLiteral("INSERT INTO ") + quoted(m_table);
         if (names.isEmpty()) {
@@ -583,30 +595,61 @@ void Recordset::update()
         const qint64 key = q.lastInsertId().toLongLong();
         // A new row joins the end of the snapshot, where the program looks for it.
         m_adding = false;
-        if (!m_complete) {
-            appendKey(key);
-            m_pos = m_count - 1;
-            m_edits.clear();
-            return;
-        }
         appendKey(key);
-        m_pos = int(m_keys.size()) - 1;
+        m_pos = m_complete ? int(m_keys.size()) - 1 : m_count - 1;
     } else {
         requireCurrent();
+        const qint64 key = m_keys.at(m_pos);
+        // Another program deleted the row since it was read, or saved it: nothing is written, and
+        // saying so keeps a lost change from passing for a saved one, or another's from being lost.
+        const std::optional<QHash<QString, QVariant>> stored = readRow(key);
+        if (!stored)
+            raiseVbError(VbError::NoCurrentRecord, QStringLiteral("The record has been deleted by another user or program."));
+        if (m_loadedKey == key) {
+            for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+                const QVariant& was = m_row.value(it.key());
+                const QVariant& now = stored->value(it.key());
+                if (was.isNull() != now.isNull() || (!was.isNull() && was != now)) {
+                    m_storedAtConflict = *stored;
+                    m_conflictKey = key;
+                    raiseVbError(VbError::RowChanged);
+                }
+            }
+        }
         QStringList sets;
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
-        values << m_keys.at(m_pos);
-        const QSqlQuery q = m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
-                                          + QStringLiteral(" WHERE rowid = ?"),
-                                      values);
-        // Another program deleted the row since it was read: nothing was written, and saying so
-        // keeps a lost change from passing for a saved one.
-        if (q.numRowsAffected() == 0)
-            raiseVbError(VbError::NoCurrentRecord, QStringLiteral("The record has been deleted by another user or program."));
+        values << key;
+        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
+                      + QStringLiteral(" WHERE rowid = ?"),
+                  values);
     }
     m_edits.clear();
     m_loadedKey = -1;
+    readCurrent();
+    transaction.commit();
+}
+
+void Recordset::takeColumnsAsRead(const QStringList& columns)
+{
+    if (m_loadedKey < 0 || m_loadedKey != key())
+        return;
+    const std::optional<QHash<QString, QVariant>> stored = readRow(m_loadedKey);
+    if (!stored)
+        return;
+    for (const QString& c : columns) {
+        const QString lower = c.toLower();
+        m_row.insert(lower, stored->value(lower));
+    }
+}
+
+void Recordset::takeStoredAsRead()
+{
+    if (m_conflictKey < 0 || m_conflictKey != key())
+        return;
+    m_row = std::move(m_storedAtConflict);
+    m_loadedKey = m_conflictKey;
+    m_conflictKey = -1;
 }
 
 void Recordset::dropCurrent()

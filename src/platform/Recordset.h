@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <optional>
+
 class Database;
 
 // A recordset over one table: a snapshot of the matching rows' keys, each row read when it
@@ -57,7 +59,18 @@ public:
 
     void addNew();
     bool isAdding() const { return m_adding; }
-    void update();        // writes the edit buffer: an insert after addNew, otherwise an update
+    // Writes the edit buffer: an insert after addNew, otherwise an update of the current row by
+    // its key. An update first checks, inside its write transaction, that the row is still there
+    // (error 3021 when another program deleted it) and that every column it writes still holds
+    // what this recordset read (error 3197 when another program saved it since). Nothing is
+    // written then. After a write the row as stored is what counts as read.
+    void update();
+    // After error 3197: the row as the other program stored it counts as read, so that the next
+    // update writes over it. The caller has shown it or the user chose their own values.
+    void takeStoredAsRead();
+    // This program wrote `columns` of the current row through another recordset and shows what it
+    // wrote: they count as read as they are stored now, the other columns as they were read.
+    void takeColumnsAsRead(const QStringList& columns);
     void cancelUpdate();
     void deleteCurrent();
     void requery();       // reruns the selection and stands on the first row
@@ -93,6 +106,7 @@ public:
 private:
     void loadCurrent() const;
     bool readCurrent() const;           // false when another program deleted the row
+    std::optional<QHash<QString, QVariant>> readRow(qint64 key) const;   // lower-cased column -> value
     void requireCurrent() const;
     QVariant normalised(const QString& lowerColumn, const QVariant& v) const;
     QString columnName(const QString& column) const;
@@ -137,4 +151,6 @@ private:
     mutable qint64 m_loadedKey = -1;
     mutable QHash<QString, QVariant> m_row;   // lower-cased column -> value
     QHash<QString, QVariant> m_edits;
+    QHash<QString, QVariant> m_storedAtConflict;   // the row as stored when error 3197 was raised
+    qint64 m_conflictKey = -1;
 };

@@ -30,6 +30,7 @@ QString VbError::standardText(long number)
         return QStringLiteral("Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
     case NoCurrentRecord:
         return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. Requested operation requires a current record.");
+    case RowChanged: return QStringLiteral("The record was changed by another user or program after it was read.");
     case ProviderError: return QStringLiteral("Unspecified error");
     case ProviderConstraint: return QStringLiteral("The changes you requested to the table were not successful.");
     default: return QStringLiteral("Application-defined or object-defined error");

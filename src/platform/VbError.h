@@ -22,6 +22,8 @@ public:
         PrinterError = 482,
         ArgumentsWrongType = 3001,
         NoCurrentRecord = 3021,
+        // The row a write was to change is no longer as it was read: another connection saved it.
+        RowChanged = 3197,
         ProviderError = static_cast<long>(0x80004005),
         ProviderConstraint = static_cast<long>(0x80040E3E),
     };

@@ -1,10 +1,12 @@
 #include "work_orders/Form35.h"
 
+#include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 #include "common/MainContext.h"
+#include "common/records/RecordBrowser.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/WorkOrder.h"
 
@@ -215,7 +217,10 @@ bool Form35::load(const WorkOrder& shown)
     std::optional<WorkersTime::Sheet> stored;
     if (ok && id > 0 && !m_main.isAddMode()) {
         try {
-            stored = WorkersTime::load(m_main.conn, id);
+            std::unique_ptr<Recordset> order = WorkersTime::openOrder(m_main.conn, id);
+            if (order)
+                stored = WorkersTime::sheetOf(*order);
+            m_order = std::move(order);
         } catch (const VbError& e) {
             // Boxes filled from half a row would be saved over the whole one.
             Dialogs::instance().msgBox(QStringLiteral("The workers' time of work order # %1 could not be read: %2").arg(id).arg(e.description()),
@@ -317,7 +322,25 @@ void Form35::Command1_Click()
     const Rights& r = m_main.rights();
     const bool allowed = WorkersTime::maySave(r.user.isEmpty(), r.edit, r.administrator);
     const WorkersTime::Sheet s = sheet();
-    const WorkersTime::SaveOutcome o = WorkersTime::saveRule(m_main.conn, m_orderId, s, allowed);
+    if (!m_order)
+        return;
+    WorkersTime::SaveOutcome o = WorkersTime::saveRule(*m_order, m_orderId, s, allowed);
+    while (o.result == WorkersTime::SaveOutcome::Result::Changed) {
+        if (!RecordBrowser::keepOwnValues(QStringLiteral("the workers' time of work order # ") + QString::number(m_orderId))) {
+            // The other computer's values in the boxes; what was typed is dropped.
+            try {
+                m_order->reread();
+                show(WorkersTime::afterLoad(WorkersTime::sheetOf(*m_order), m_main.currency()));
+            } catch (const VbError&) {
+                ::show(WorkersTime::orderGoneMessage(m_orderId));
+            }
+            fncAddAllHours();
+            fncAddAllCost();
+            return;
+        }
+        m_order->takeStoredAsRead();
+        o = WorkersTime::saveRule(*m_order, m_orderId, s, allowed);
+    }
     if (o.result == WorkersTime::SaveOutcome::Result::Saved)
         Q_EMIT saved(m_orderId, s);
     ::show(o.message);

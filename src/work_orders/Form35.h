@@ -5,8 +5,10 @@
 #include <QDialog>
 
 #include <array>
+#include <memory>
 
 class MainContext;
+class Recordset;
 struct WorkOrder;
 class QLabel;
 class QLineEdit;
@@ -57,6 +59,7 @@ private:
 
     MainContext& m_main;
     qint64 m_orderId = 0;
+    std::unique_ptr<Recordset> m_order;   // the order's row as read: the save writes it
     std::array<std::array<QLineEdit*, 5>, WorkersTime::Workers> m_boxes{};
     QLabel* m_totalHours = nullptr;   // Label10
     QLabel* m_totalCost = nullptr;    // Label9

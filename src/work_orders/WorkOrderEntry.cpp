@@ -17,6 +17,7 @@
 #include "platform/ui/Widgets.h"
 #include "common/Keys.h"
 #include "common/Program.h"
+#include "common/records/RecordBrowser.h"
 #include "common/reports/frmScreenForm.h"
 #include "work_orders/WorkOrderStore.h"
 #include "work_orders/NoticeSender.h"
@@ -130,12 +131,16 @@ void WorkOrderEntry::txtWorkOrderToBeDone_Change()
 
 void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
 {
-    // With nobody else writing, the saved order needs no re-read of every key: an edit keeps
-    // each key in its place, and a new last number joins the end.
-    if (Recordset* rs = m_main.rsBrowse.get(); rs && !rs->changedElsewhere()) {
+    // An edit keeps each key in its place; what others saved meanwhile joins them, and the row
+    // as the write stored it stays the one read, for the next save to check against.
+    Recordset* rs = m_main.rsBrowse.get();
+    if (rs && !added) {
+        rs->catchUp();
+        return;
+    }
+    // With nobody else writing, a new last number joins the end without a re-read of every key.
+    if (rs && !rs->changedElsewhere()) {
         rs->forgetCurrentRow();
-        if (!added)
-            return;
         if (m_main.conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong() == savedOrder) {
             rs->appendKey(m_main.conn.scalar(QStringLiteral("SELECT rowid FROM Tickwell WHERE OrderID = ?"), {savedOrder}).toLongLong());
             return;
@@ -328,10 +333,17 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             setEnabledNamed(QString::fromLatin1(n), true);
         m_main.fncSetPermissions();
     } else {
+        // The row shown is written, not whatever row holds its number now.
+        // The wait lasts as long as each write: a question in between is answered with the pointer.
+        wait.release();
+        Recordset& shown = *m_main.rsBrowse;
+        bool written = false;
         try {
-            WorkOrderStore::rewrite(m_main.conn, shownNumber, values);
+            written = RecordBrowser::writeShown(shown, QStringLiteral("work order # ") + QString::number(shownNumber), [&] {
+                const Widgets::WaitCursor writing;
+                WorkOrderStore::rewrite(shown, values);
+            });
         } catch (const VbError& e) {
-            wait.release();
             if (e.number() == VbError::NoCurrentRecord)
                 return noRecord();
             Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
@@ -340,6 +352,14 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
                                                              QStringLiteral("Nothing was changed. Your changes are still on the screen: "
                                                                             "click Update Record to try again.")),
                                        MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+            return false;
+        }
+        if (!written) {
+            // The other computer's order on screen; what was typed is dropped.
+            shown.reread();
+            fillfields();
+            refreshDaysOpen();
+            focusSink();
             return false;
         }
     }
@@ -352,6 +372,9 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         if (!m_main.rsBrowse->find(QStringLiteral("OrderID"), number)) {
             m_main.rsBrowse->moveLast();
             fillfields();
+        } else if (adding) {
+            // The new order as stored is what the screen shows: the next save checks against it.
+            m_main.rsBrowse->value(QStringLiteral("OrderID"));
         }
     } catch (const VbError&) {
         // The order is stored; the browse keeps the snapshot it had.

@@ -1,6 +1,7 @@
 #include "work_orders/WorkOrderStore.h"
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "work_orders/WorkOrder.h"
 
@@ -98,21 +99,19 @@ Insertion insertNew(Database& db, const QVariantHash& values)
     return result;
 }
 
-void rewrite(Database& db, int orderId, const QVariantHash& values)
+void rewrite(Recordset& shown, const QVariantHash& values)
 {
     const QStringList names = writtenColumns(values);
     if (names.isEmpty())
         return;
-    QStringList sets;
-    QVariantList params;
-    for (const QString& n : names) {
-        sets << quoted(n) + QStringLiteral(" = ?");
-        params << values.value(n);
+    try {
+        for (const QString& n : names)
+            shown.setValue(n, values.value(n));
+        shown.update();
+    } catch (const VbError&) {
+        shown.cancelUpdate();
+        throw;
     }
-    params << orderId;
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE Tickwell SET ") + sets.join(u',') + QStringLiteral(" WHERE OrderID = ?"), params);
-    if (q.numRowsAffected() == 0)
-        raiseVbError(VbError::NoCurrentRecord);
 }
 
 std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStringList& columns)

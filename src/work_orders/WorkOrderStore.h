@@ -8,6 +8,7 @@
 #include <utility>
 
 class Database;
+class Recordset;
 
 // Writing work orders into Tickwell, without any window: the numbering of a new order and the
 // rewrite of a stored one. Values travel as bound parameters; flags are given as -1 or 0.
@@ -35,9 +36,11 @@ struct Insertion
 // nothing.
 Insertion insertNew(Database& db, const QVariantHash& values);
 
-// Rewrites the order `orderId` with `values` (OrderID itself is never changed). No such order
-// raises error 3021; any refusal of the database raises VbError and changes nothing.
-void rewrite(Database& db, int orderId, const QVariantHash& values);
+// Rewrites the order `shown` stands on, by its row, with `values` (OrderID itself is never
+// changed). Its row gone raises error 3021; another program's save of a column written here
+// after the row was read raises error 3197; any refusal of the database raises VbError. Nothing
+// is changed then.
+void rewrite(Recordset& shown, const QVariantHash& values);
 
 // The values of `columns` in the order `orderId` (empty text for a missing value), or nothing
 // when there is no such order.

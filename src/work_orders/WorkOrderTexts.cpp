@@ -1,6 +1,7 @@
 #include "work_orders/WorkOrderTexts.h"
 
 #include "platform/AppPresence.h"
+#include "platform/Recordset.h"
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
@@ -377,6 +378,10 @@ void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& 
     const qint64 shown = m_main.shownOrder().orderId.trimmed().toLongLong(&ok);
     if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), orderId))
         return;
+    // What the screen shows of worker 1 is this program's own save: the next Update checks the
+    // other columns against the order as read.
+    if (m_main.rsBrowse)
+        m_main.rsBrowse->takeColumnsAsRead(WorkersTime::saveColumns());
     const WorkersTime::Worker& first = saved[0];
     m_main.setCaption(QStringLiteral("txtAssignedTo"), first.name);
     m_main.setCaption(QStringLiteral("txtTimeLabels_0"), first.timeIn);

@@ -1,8 +1,8 @@
 #include "work_orders/WorkersTime.h"
 
+#include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
-#include "work_orders/WorkOrderStore.h"
 
 #include <QHash>
 
@@ -177,17 +177,30 @@ bool showsExtraWorkers(const Sheet& sheet)
     return named >= 2;
 }
 
-std::optional<Sheet> load(Database& db, qint64 orderId)
+std::unique_ptr<Recordset> openOrder(Database& db, qint64 orderId)
 {
-    const std::optional<QVariantHash> row = WorkOrderStore::readColumns(db, orderId, saveColumns());
-    if (!row)
-        return std::nullopt;
+    auto order = std::make_unique<Recordset>(db, QStringLiteral("Tickwell"), QStringLiteral("OrderID = ?"), QVariantList{orderId});
+    if (order->isEmpty())
+        return nullptr;
+    return order;
+}
+
+Sheet sheetOf(const Recordset& order)
+{
     Sheet sheet;
     for (int w = 0; w < Workers; ++w) {
         for (Field f : AllFields)
-            fieldOf(sheet[w], f) = row->value(columnOf(w, f)).toString();
+            fieldOf(sheet[w], f) = order.text(columnOf(w, f));
     }
     return sheet;
+}
+
+std::optional<Sheet> load(Database& db, qint64 orderId)
+{
+    const std::unique_ptr<Recordset> order = openOrder(db, orderId);
+    if (!order)
+        return std::nullopt;
+    return sheetOf(*order);
 }
 
 WorkTime::Message notSavedYetMessage()
@@ -196,17 +209,21 @@ WorkTime::Message notSavedYetMessage()
             QStringLiteral("Save Record First"), MsgIcon::Information};
 }
 
-void save(Database& db, qint64 orderId, const Sheet& sheet)
+void save(Recordset& order, const Sheet& sheet)
 {
     QHash<QString, QString> byColumn;
     for (int w = 0; w < Workers; ++w) {
         for (Field f : AllFields)
             byColumn.insert(columnOf(w, f), fieldOf(sheet[w], f));
     }
-    QList<std::pair<QString, QVariant>> values;
-    for (const QString& column : saveColumns())
-        values.append({column, byColumn.value(column)});
-    WorkOrderStore::writeColumns(db, orderId, values);
+    try {
+        for (const QString& column : saveColumns())
+            order.setValue(column, byColumn.value(column));
+        order.update();
+    } catch (const VbError&) {
+        order.cancelUpdate();
+        throw;
+    }
 }
 
 WorkTime::Message savedMessage()
@@ -228,7 +245,7 @@ WorkTime::Message notSavedMessage(qint64 orderId, const QString& reason)
             QStringLiteral("Work Order Not Saved"), MsgIcon::Exclamation};
 }
 
-SaveOutcome saveRule(Database& db, qint64 orderId, const Sheet& sheet, bool allowed)
+SaveOutcome saveRule(Recordset& order, qint64 orderId, const Sheet& sheet, bool allowed)
 {
     using R = SaveOutcome::Result;
     if (!allowed)
@@ -236,10 +253,12 @@ SaveOutcome saveRule(Database& db, qint64 orderId, const Sheet& sheet, bool allo
     if (const std::optional<int> w = workerWithoutName(sheet))
         return {R::NameMissing, nameMissingMessage(), *w};
     try {
-        save(db, orderId, sheet);
+        save(order, sheet);
     } catch (const VbError& e) {
         if (e.number() == VbError::NoCurrentRecord)
             return {R::OrderGone, orderGoneMessage(orderId), -1};
+        if (e.number() == VbError::RowChanged)
+            return {R::Changed, {}, -1};
         QString reason = e.description().isEmpty() ? VbError::standardText(e.number()) : e.description();
         if (const qsizetype bracket = reason.indexOf(QLatin1String(" [")); bracket > 0)
             reason.truncate(bracket);   // the driver's own detail means nothing to the user

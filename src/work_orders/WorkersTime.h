@@ -7,9 +7,11 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
 
 class Database;
+class Recordset;
 
 // The rules of the workers' time window, without the window: four workers side by side, their
 // times, hours and costs, the two totals, and the load and save of the twenty columns.
@@ -78,13 +80,20 @@ Sheet afterLoad(const Sheet& sheet, std::optional<Money::Currency> ticked);
 // Exit shows the main screen's extra-workers picture when two or more workers are named.
 bool showsExtraWorkers(const Sheet& sheet);
 
+// The row of order `orderId` as the window reads it, or nothing when the order is not stored (yet).
+// The save writes that row, and only while it still holds what was read.
+std::unique_ptr<Recordset> openOrder(Database& db, qint64 orderId);
+// The four workers of the order's row.
+Sheet sheetOf(const Recordset& order);
 // The order's four workers, or nothing when the order is not stored (yet).
 std::optional<Sheet> load(Database& db, qint64 orderId);
 WorkTime::Message notSavedYetMessage();
 
-// Writes the twenty columns of the order. Raises VbError 3021 when the order is gone and
-// VbError for any refusal of the database; nothing is changed then.
-void save(Database& db, qint64 orderId, const Sheet& sheet);
+// Writes the twenty columns of the order's row. Raises VbError 3021 when the row is gone, 3197
+// when another program saved one of the columns after it was read (Recordset::takeStoredAsRead
+// lets the next save write over it), and VbError for any refusal of the database; nothing is
+// changed then.
+void save(Recordset& order, const Sheet& sheet);
 WorkTime::Message savedMessage();
 WorkTime::Message orderGoneMessage(qint64 orderId);
 WorkTime::Message notSavedMessage(qint64 orderId, const QString& reason);
@@ -93,11 +102,11 @@ WorkTime::Message notSavedMessage(qint64 orderId, const QString& reason);
 // Time In, then the write. `message` is what the user is told in every case.
 struct SaveOutcome
 {
-    enum class Result { Saved, NoRight, NameMissing, OrderGone, Refused };
+    enum class Result { Saved, NoRight, NameMissing, OrderGone, Changed, Refused };   // Changed: nothing said yet
     Result result = Result::Saved;
     WorkTime::Message message;
     int nameMissing = -1;   // NameMissing: the worker whose name box takes the focus
 };
-SaveOutcome saveRule(Database& db, qint64 orderId, const Sheet& sheet, bool allowed);   // allowed: maySave()
+SaveOutcome saveRule(Recordset& order, qint64 orderId, const Sheet& sheet, bool allowed);   // allowed: maySave()
 
 } // namespace WorkersTime

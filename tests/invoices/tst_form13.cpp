@@ -331,6 +331,72 @@ private Q_SLOTS:
         QCOMPARE(numbers(), QStringList{u"4"_s});
     }
 
+    // The window shows invoice 300 of 300; another computer then writes to the file; the Email
+    // box is typed and Update pressed. What invoice 300 holds afterwards, what the window shows
+    // and what was said.
+    void anotherComputerWroteTheInvoiceShown_data()
+    {
+        QTest::addColumn<QStringList>("elsewhere");   // the other computer's statements
+        QTest::addColumn<int>("answer");              // to the question, when asked
+        QTest::addColumn<QStringList>("said");        // the titles of the boxes shown
+        QTest::addColumn<QString>("storedName");      // of invoice 300 afterwards; empty: none
+        QTest::addColumn<QString>("storedEmail");
+        QTest::addColumn<QString>("shownEmail");
+        QTest::addColumn<int>("invoices");
+
+        const QString typed = u"c@example.com"_s;
+        const QString changed = u"UPDATE Invoices SET Email = 'd@example.com' WHERE Invoice_Number = '300'"_s;
+        const QString theirs
+            = u"INSERT INTO Invoices (Invoice_Number, Customer_Name, Email, UnPaid) VALUES ('300', 'Dora', 'd@example.com', -1)"_s;
+        const QString asked = u"Saved On Another Computer"_s;
+        const QString gone = u"Record Not Saved"_s;
+        const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo);
+        QTest::newRow("unchanged") << QStringList() << 0 << QStringList() << u"Customer 300"_s << typed << typed << 300;
+        QTest::newRow("changed after shown, own values kept")
+            << QStringList{changed} << yes << QStringList{asked} << u"Customer 300"_s << typed << typed << 300;
+        QTest::newRow("changed after shown, the other's taken")
+            << QStringList{changed} << no << QStringList{asked} << u"Customer 300"_s << u"d@example.com"_s << u"d@example.com"_s << 300;
+        QTest::newRow("deleted only") << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number = '300'"_s} << 0 << QStringList{gone}
+                                      << QString() << QString() << typed << 299;
+        QTest::newRow("deleted and number reused")
+            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('299', '300')"_s, theirs} << 0 << QStringList{gone} << u"Dora"_s
+            << u"d@example.com"_s << typed << 299;
+        QTest::newRow("deleted and number and row reused")
+            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << no << QStringList{asked}
+            << u"Dora"_s << u"d@example.com"_s << u"d@example.com"_s << 299;
+    }
+
+    void anotherComputerWroteTheInvoiceShown()
+    {
+        QFETCH(QStringList, elsewhere);
+        QFETCH(int, answer);
+        {
+            Database::WriteTransaction transaction(m_main->conn);
+            for (int n = 1; n <= 300; ++n)
+                addInvoice(QString::number(n));
+            transaction.commit();
+        }
+        open();
+        QCOMPARE(text("Text68"), u"300"_s);
+        {
+            Database other;
+            other.open(m_fx->file(u"work.mdb"_s));
+            for (const QString& statement : elsewhere)
+                other.exec(statement);
+        }
+        type("Text73", u"c@example.com"_s);
+        if (answer)
+            dialogs().answer(MsgAnswer(answer));
+        click("Command5");
+
+        QTEST(dialogs().titles(), "said");
+        QTEST(m_main->conn.scalar(u"SELECT Customer_Name FROM Invoices WHERE Invoice_Number = '300'"_s).toString(), "storedName");
+        QTEST(m_main->conn.scalar(u"SELECT Email FROM Invoices WHERE Invoice_Number = '300'"_s).toString(), "storedEmail");
+        QTEST(text("Text73"), "shownEmail");
+        QTEST(m_main->conn.scalar(u"SELECT COUNT(*) FROM Invoices"_s).toInt(), "invoices");
+        QCOMPARE(m_main->conn.scalar(u"SELECT Email FROM Invoices WHERE Invoice_Number = '298'"_s).toString(), QString());
+    }
+
     void findAndDelete()
     {
         addInvoice(u"012"_s);

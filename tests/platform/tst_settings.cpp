@@ -4,6 +4,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
 class TestSettings final : public QObject
 {
     Q_OBJECT
@@ -116,6 +121,55 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key"), QStringLiteral("gone")), QStringLiteral("gone"));
         QVERIFY(QFile::remove(Settings::filePath()));
         QCOMPARE(Settings::get(QStringLiteral("b"), QStringLiteral("key"), QStringLiteral("no file")), QStringLiteral("no file"));
+    }
+
+    // Another program puts its settings file in place at the same size, with the modification
+    // time put back (as a copy that keeps times leaves it), over the file or by a rename. The
+    // program reads it, and its own write of one key keeps every value the other program wrote.
+    void anotherProgramsFileAtTheSameSizeAndTime_data()
+    {
+        QTest::addColumn<bool>("byRename");
+        QTest::newRow("rewritten in place") << false;
+        QTest::newRow("renamed over") << true;
+    }
+    void anotherProgramsFileAtTheSameSizeAndTime()
+    {
+        QFETCH(bool, byRename);
+        Settings::put(QStringLiteral("A"), QStringLiteral("key"), QStringLiteral("aaa"));
+        Settings::put(QStringLiteral("B"), QStringLiteral("key"), QStringLiteral("xxx"));
+        QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key")), QStringLiteral("aaa"));
+
+        const QByteArray path = QFile::encodeName(Settings::filePath());
+        struct stat before {};
+        QCOMPARE(::stat(path.constData(), &before), 0);
+        QFile f(Settings::filePath());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QByteArray text = f.readAll();
+        f.close();
+        text.replace("aaa", "bbb").replace("xxx", "yyy");
+        const QByteArray written = byRename ? path + ".new" : path;
+        {
+            QFile out(QFile::decodeName(written));
+            QVERIFY(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            out.write(text);
+        }
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, written.constData(), times, 0), 0);
+        if (byRename)
+            QCOMPARE(std::rename(written.constData(), path.constData()), 0);
+        struct stat after {};
+        QCOMPARE(::stat(path.constData(), &after), 0);
+        QCOMPARE(after.st_size, before.st_size);
+        QCOMPARE(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+
+        QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key")), QStringLiteral("bbb"));
+        Settings::put(QStringLiteral("C"), QStringLiteral("key"), QStringLiteral("mine"));
+        QCOMPARE(Settings::get(QStringLiteral("b"), QStringLiteral("key")), QStringLiteral("yyy"));
+        QCOMPARE(Settings::get(QStringLiteral("a"), QStringLiteral("key")), QStringLiteral("bbb"));
+        QCOMPARE(Settings::get(QStringLiteral("c"), QStringLiteral("key")), QStringLiteral("mine"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray now = f.readAll();
+        QVERIFY2(now.contains("yyy") && now.contains("bbb") && !now.contains("xxx") && !now.contains("aaa"), now.constData());
     }
 
     void valuesSurviveOddCharacters()

@@ -164,10 +164,21 @@ private Q_SLOTS:
         w<QAction>("mnuAddAdditionalWorker")->trigger();
         QCOMPARE(main()->findChildren<Form35*>().size(), 1);
 
+        // Worker 1's cost, saved here and taken by the main window, is this program's own save:
+        // Update Record then writes the order without asking about another computer.
+        type("Text3", u"75"_s);
+        leave();
+        dialogs().clear();
+        press("Command1");
+        QCOMPARE(text("txtCostofmainRepair"), u"$75.00"_s);
         press("Command2");
         QTRY_VERIFY(!first);
         QVERIFY(visible("Image2"));
+        dialogs().clear();
+        QVERIFY(main()->cmdUpdateRecord_Click());
         noUnexpectedBoxes();
+        QCOMPARE(stored("Future3"), u"$75.00"_s);
+        QCOMPARE(stored("TenantName"), text("txtTenantName"));
     }
 
     void timeInWithoutANameIsRefused()
@@ -273,6 +284,41 @@ private Q_SLOTS:
         press("Command1");
         QCOMPARE(dialogs().texts(), QStringList{u"Work order # 1 is no longer in the database, so the workers' time was not saved."_s});
         QCOMPARE(saved.count(), 0);
+    }
+
+    // Another computer names worker 2 after the window read the order; this window then names
+    // worker 3 and saves. The user keeps their own values or takes the other's.
+    void workerSavedElsewhereMeanwhile_data()
+    {
+        QTest::addColumn<bool>("keepOwn");
+        QTest::addColumn<QString>("storedWorker2");
+        QTest::addColumn<QString>("storedWorker3");
+        QTest::addColumn<QString>("shownWorker2");
+        QTest::newRow("own values kept") << true << QString() << u"JONES"_s << QString();
+        QTest::newRow("the other's taken") << false << u"KIM"_s << QString() << u"KIM"_s;
+    }
+    void workerSavedElsewhereMeanwhile()
+    {
+        QFETCH(bool, keepOwn);
+        QVERIFY(build());
+        QSignalSpy saved(workers(), &Form35::saved);
+        {
+            Database db;
+            db.open(work());
+            db.exec(u"UPDATE Tickwell SET AssignedTo2 = 'KIM' WHERE OrderID = 1"_s);
+        }
+        type("Text20", u"JONES"_s);
+        dialogs().answer(keepOwn ? MsgAnswer::vbYes : MsgAnswer::vbNo);
+        press("Command1");
+        QCOMPARE(dialogs().titles().first(), u"Saved On Another Computer"_s);
+        const QString asked = u"Another computer saved the workers' time of work order # 1 after it was shown here."_s;
+        QVERIFY(dialogs().texts().first().startsWith(asked));
+        QCOMPARE(dialogs().texts().size(), keepOwn ? 2 : 1);
+        QCOMPARE(saved.count(), keepOwn ? 1 : 0);
+        QTEST(stored("AssignedTo2"), "storedWorker2");
+        QTEST(stored("AssignedTo3"), "storedWorker3");
+        QTEST(shownIn("Text19"), "shownWorker2");
+        QCOMPARE(stored("AssignedTo"), u"SMITH"_s);
     }
 
     void printOnlyUserCannotRewriteTheHours()

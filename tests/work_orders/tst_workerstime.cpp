@@ -1,6 +1,7 @@
 #include "work_orders/WorkersTime.h"
 
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "platform/VbError.h"
 #include "support/Fixture.h"
 
@@ -209,7 +210,7 @@ private Q_SLOTS:
         QCOMPARE(WorkersTime::totalHours(*sheet), u"5.50"_s);
         QCOMPARE(WorkersTime::totalCost(*sheet, Currency::Dollar), u"$150.00"_s);
 
-        WorkersTime::save(m_db, 3, *sheet);
+        WorkersTime::save(*WorkersTime::openOrder(m_db, 3), *sheet);
         QCOMPARE(stored(3, u"AssignedTo2"_s), u"KIM"_s);
         QCOMPARE(stored(3, u"Time_In2"_s), u"8:00 AM"_s);
         QCOMPARE(stored(3, u"Cost_Of_Repair2"_s), u"$100.00"_s);
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(!WorkersTime::load(m_db, qint64(quint32(id))));
         Sheet s;
         s[0] = worker("LEE", "1:00 PM", "2:00 PM", "$5.00", "1.00");
-        WorkersTime::save(m_db, id, s);
+        WorkersTime::save(*WorkersTime::openOrder(m_db, id), s);
         QCOMPARE(stored(id, u"AssignedTo"_s), u"LEE"_s);
         QCOMPARE(WorkersTime::caption(id), u"Add Workers Time - Work Order # 5000000000"_s);
     }
@@ -247,11 +248,12 @@ private Q_SLOTS:
     void saveOnVanishedRow()
     {
         addOrder(4);
+        const std::unique_ptr<Recordset> order = WorkersTime::openOrder(m_db, 4);
         m_db.exec(u"DELETE FROM Tickwell WHERE OrderID = 4"_s);
         Sheet s;
         s[0].name = u"KIM"_s;
         try {
-            WorkersTime::save(m_db, 4, s);
+            WorkersTime::save(*order, s);
             QFAIL("a save without a row went through");
         } catch (const VbError& e) {
             QCOMPARE(e.number(), long(VbError::NoCurrentRecord));
@@ -264,10 +266,11 @@ private Q_SLOTS:
     void saveRefused()
     {
         addOrder(5, {{u"AssignedTo"_s, u"SMITH"_s}});
+        const std::unique_ptr<Recordset> order = WorkersTime::openOrder(m_db, 5);
         m_db.exec(u"CREATE TRIGGER refuse BEFORE UPDATE ON Tickwell BEGIN SELECT RAISE(ABORT, 'locked'); END"_s);
         Sheet s;
         s[0].name = u"KIM"_s;
-        QVERIFY_THROWS_EXCEPTION(VbError, WorkersTime::save(m_db, 5, s));
+        QVERIFY_THROWS_EXCEPTION(VbError, WorkersTime::save(*order, s));
         QCOMPARE(stored(5, u"AssignedTo"_s), u"SMITH"_s);
         QVERIFY(WorkersTime::notSavedMessage(5, u"locked"_s).text.contains(u"could not be saved: locked"_s));
         QCOMPARE(WorkersTime::savedMessage().text, u"You record has been saved."_s);
@@ -279,23 +282,36 @@ private Q_SLOTS:
     {
         using R = WorkersTime::SaveOutcome::Result;
         addOrder(6, {{u"AssignedTo"_s, u"SMITH"_s}});
+        addOrder(7);
+        const std::unique_ptr<Recordset> order = WorkersTime::openOrder(m_db, 6);
+        const std::unique_ptr<Recordset> gone = WorkersTime::openOrder(m_db, 7);
+        m_db.exec(u"DELETE FROM Tickwell WHERE OrderID = 7"_s);
         Sheet s;
         s[0].name = u"KIM"_s;
         s[2].timeIn = u"8:00 AM"_s;
 
-        WorkersTime::SaveOutcome r = WorkersTime::saveRule(m_db, 6, s, false);
+        WorkersTime::SaveOutcome r = WorkersTime::saveRule(*order, 6, s, false);
         QCOMPARE(r.result, R::NoRight);
         QCOMPARE(r.message, WorkersTime::noEditRightMessage());
-        r = WorkersTime::saveRule(m_db, 6, s, true);
+        r = WorkersTime::saveRule(*order, 6, s, true);
         QCOMPARE(r.result, R::NameMissing);
         QCOMPARE(r.nameMissing, 2);
         QCOMPARE(stored(6, u"AssignedTo"_s), u"SMITH"_s);
 
         s[2].name = u"LEE"_s;
-        r = WorkersTime::saveRule(m_db, 7, s, true);
+        r = WorkersTime::saveRule(*gone, 7, s, true);
         QCOMPARE(r.result, R::OrderGone);
         QCOMPARE(r.message.text, u"Work order # 7 is no longer in the database, so the workers' time was not saved."_s);
-        r = WorkersTime::saveRule(m_db, 6, s, true);
+        // Another computer saved a worker after the window read the row: nothing is written
+        // until the user chose, and then over the other's values.
+        QCOMPARE(WorkersTime::sheetOf(*order)[0].name, u"SMITH"_s);
+        m_db.exec(u"UPDATE Tickwell SET AssignedTo3 = 'PAT' WHERE OrderID = 6"_s);
+        r = WorkersTime::saveRule(*order, 6, s, true);
+        QCOMPARE(r.result, R::Changed);
+        QCOMPARE(stored(6, u"AssignedTo3"_s), u"PAT"_s);
+        QCOMPARE(stored(6, u"AssignedTo"_s), u"SMITH"_s);
+        order->takeStoredAsRead();
+        r = WorkersTime::saveRule(*order, 6, s, true);
         QCOMPARE(r.result, R::Saved);
         QCOMPARE(r.message.text, u"You record has been saved."_s);
         QCOMPARE(r.message.title, u"Saved"_s);

@@ -29,6 +29,8 @@
 
 #include <cstdio>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString MonthFirst = QStringLiteral("MM/DD/YYYY");
@@ -55,6 +57,7 @@ void insertRows(const QString& path, const QList<QVariantHash>& rows)
 {
     Database db;
     db.open(path);
+    Database::WriteTransaction transaction(db);
     for (const QVariantHash& row : rows) {
         QStringList names, marks;
         QVariantList values;
@@ -65,6 +68,7 @@ void insertRows(const QString& path, const QList<QVariantHash>& rows)
         }
         db.exec(QStringLiteral("INSERT INTO Tickwell (%1) VALUES (%2)").arg(names.join(u','), marks.join(u',')), values);
     }
+    transaction.commit();
 }
 
 QVariantHash storedRow(const QString& path, int id)
@@ -565,6 +569,98 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QCOMPARE(storedRow(work(), adding ? 2 : 1).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Typed and precious"));
         QVERIFY(!main()->isAddMode());
+    }
+
+    // The screen shows order 300 of 300; another computer then writes to the file; the screen's
+    // work description is typed and saved. What the order holds afterwards, what the screen shows
+    // and what was said.
+    void anotherComputerWroteTheOrderShown_data()
+    {
+        QTest::addColumn<QStringList>("elsewhere");       // the other computer's statements
+        QTest::addColumn<int>("answer");                  // to the question, when asked
+        QTest::addColumn<QStringList>("said");            // the titles of the boxes shown
+        QTest::addColumn<QString>("storedUnit");          // of order 300 afterwards; empty: no order 300
+        QTest::addColumn<QString>("storedWorkOrder");
+        QTest::addColumn<QString>("storedWorker2");
+        QTest::addColumn<QString>("shownWorkOrder");
+        QTest::addColumn<int>("orders");
+
+        const QString typed = QStringLiteral("Typed here");
+        const QString changed = QStringLiteral("UPDATE Tickwell SET WorkOrder = 'Done elsewhere' WHERE OrderID = 300");
+        const QString theirs = QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, WorkDone, Priority, "
+                                              "MoveIn, Billing, Follow_Up) "
+                                              "VALUES (300, 'D-7', '12/10/2026', 'Order of D', 'D done', 0, 0, 0, 0)");
+        const QString asked = QStringLiteral("Saved On Another Computer");
+        const QString gone = QStringLiteral("No Record To Update");
+        const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo);
+        QTest::newRow("unchanged") << QStringList() << 0 << QStringList() << u"1300"_s << typed << QString() << typed << 300;
+        QTest::newRow("a column the screen does not write changed")
+            << QStringList{QStringLiteral("UPDATE Tickwell SET AssignedTo2 = 'KIM' WHERE OrderID = 300")} << 0 << QStringList() << u"1300"_s
+            << typed << u"KIM"_s << typed << 300;
+        QTest::newRow("changed after shown, own values kept")
+            << QStringList{changed} << yes << QStringList{asked} << u"1300"_s << typed << QString() << typed << 300;
+        QTest::newRow("changed after shown, the other's taken")
+            << QStringList{changed} << no << QStringList{asked} << u"1300"_s << u"Done elsewhere"_s << QString() << u"Done elsewhere"_s
+            << 300;
+        QTest::newRow("deleted only") << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID = 300")} << 0 << QStringList{gone}
+                                      << QString() << QString() << QString() << typed << 299;
+        // The new order takes the number 300 on another row of the file.
+        QTest::newRow("deleted and number reused")
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone}
+            << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
+        // The new order takes the number and the file's own row number: what it holds is not what
+        // the screen read, so the user is asked, and the other's order is shown.
+        QTest::newRow("deleted and number and row reused")
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked}
+            << u"D-7"_s << u"Order of D"_s << QString() << u"Order of D"_s << 299;
+    }
+
+    void anotherComputerWroteTheOrderShown()
+    {
+        QFETCH(QStringList, elsewhere);
+        QFETCH(int, answer);
+        fx();
+        QList<QVariantHash> rows;
+        for (int id = 1; id <= 300; ++id)
+            rows << order(id, QString::number(1000 + id), QStringLiteral("12/01/2026"));
+        insertRows(work(), rows);
+        QVERIFY(start());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("300"));
+        {
+            Database other;
+            other.open(work());
+            for (const QString& statement : elsewhere)
+                other.exec(statement);
+        }
+        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Typed here")});
+        if (answer)
+            dialogs().answer(MsgAnswer(answer));
+        main()->cmdUpdateRecord_Click();
+
+        QTEST(dialogs().titles(), "said");
+        const QVariantHash row = storedRow(work(), 300);
+        QTEST(row.value(QStringLiteral("UnitNumber")).toString(), "storedUnit");
+        QTEST(row.value(QStringLiteral("WorkOrder")).toString(), "storedWorkOrder");
+        QTEST(row.value(QStringLiteral("AssignedTo2")).toString(), "storedWorker2");
+        QTEST(text("txtWorkOrderToBeDone"), "shownWorkOrder");
+        QTEST(orderCount(work()), "orders");
+        QCOMPARE(storedRow(work(), 298).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Replace filter\r\nin unit 1298"));
+
+        // Whatever happened, the next save checks against what the screen now holds.
+        if (!row.isEmpty() && dialogs().titles() != QStringList{QStringLiteral("No Record To Update")}) {
+            dialogs().clear();
+            {
+                Database other;
+                other.open(work());
+                other.exec(QStringLiteral("UPDATE Tickwell SET WorkOrder = 'Later elsewhere' WHERE OrderID = 300"));
+            }
+            typeLines("txtWorkOrderToBeDone", {QStringLiteral("Second try")});
+            dialogs().answer(MsgAnswer::vbNo);
+            QVERIFY(!main()->cmdUpdateRecord_Click());
+            QCOMPARE(dialogs().titles(), QStringList{QStringLiteral("Saved On Another Computer")});
+            QCOMPARE(storedRow(work(), 300).value(QStringLiteral("WorkOrder")).toString(), QStringLiteral("Later elsewhere"));
+            QCOMPARE(text("txtWorkOrderToBeDone"), QStringLiteral("Later elsewhere"));
+        }
     }
 
     // Another copy restored a backup: work.mdb is a new file under the same name. The save fails,

@@ -214,6 +214,34 @@ QString RecordBrowser::noRecordText()
                           "New to start.");
 }
 
+bool RecordBrowser::keepOwnValues(const QString& what)
+{
+    const QString text = QStringLiteral("Another computer saved ") + what
+        + QStringLiteral(" after it was shown here.\r\n\r\nDo you want to keep your own values?\r\n\r\n"
+                         "Yes: what is on your screen is saved over the other computer's values.\r\n"
+                         "No: the other computer's values are shown, and your changes are dropped.");
+    return Dialogs::instance().msgBox(text, MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Saved On Another Computer"))
+        == MsgAnswer::vbYes;
+}
+
+bool RecordBrowser::writeShown(Recordset& rs, const QString& what, const std::function<void()>& write)
+{
+    for (;;) {
+        try {
+            write();
+            return true;
+        } catch (const VbError& e) {
+            rs.cancelUpdate();
+            if (e.number() != VbError::RowChanged)
+                throw;
+        }
+        // Asked with the write's transaction gone: no lock is held while the box is up.
+        if (!keepOwnValues(what))
+            return false;
+        rs.takeStoredAsRead();
+    }
+}
+
 bool RecordBrowser::update()
 {
     if (m_hooks.canUpdate && !m_hooks.canUpdate())
@@ -230,21 +258,29 @@ bool RecordBrowser::update()
         setMode(Mode::Browse);
     }
     try {
-        std::optional<Database::WriteTransaction> numbering;
-        if (adding && m_hooks.numberNew)
-            numbering.emplace(*m_db);
-        if (adding)
-            m_rs->addNew();
-        if (m_hooks.writeFields)
-            m_hooks.writeFields(*m_rs);
-        if (numbering)
-            m_hooks.numberNew(*m_rs);
-        m_rs->update();
-        if (numbering)
-            numbering->commit();
+        const bool written = writeShown(*m_rs, QStringLiteral("this record"), [&] {
+            std::optional<Database::WriteTransaction> numbering;
+            if (adding && m_hooks.numberNew)
+                numbering.emplace(*m_db);
+            if (adding)
+                m_rs->addNew();
+            if (m_hooks.writeFields)
+                m_hooks.writeFields(*m_rs);
+            if (numbering)
+                m_hooks.numberNew(*m_rs);
+            m_rs->update();
+            if (numbering)
+                numbering->commit();
+        });
+        if (!written) {
+            // The other program's values on screen; what was typed is dropped.
+            m_rs->reread();
+            fillfields();
+            focusBox();
+            return false;
+        }
     } catch (const VbError& e) {
         // A refused new row stays in add mode with what was typed.
-        m_rs->cancelUpdate();
         showRefused(e);
         return false;
     }

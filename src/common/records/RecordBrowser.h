@@ -25,7 +25,9 @@ class VbError;
 // closeEvent).
 //
 // Every write checks its result: a write the database refuses shows its reason, keeps what was
-// typed and the mode the window was in, and leaves the recordset as it was.
+// typed and the mode the window was in, and leaves the recordset as it was. A row another program
+// saved after it was shown is never written over unasked: the user keeps their values or takes
+// the other program's.
 //
 //     RecordBrowser::Design d;
 //     d.table = QStringLiteral("PublicTask");
@@ -126,6 +128,16 @@ public:
     void dropNewRow();
 
     static QString noRecordText();
+    // Another program saved the row after the window showed it: asks whether the user keeps their
+    // own values (true: they are written over the other's) or takes the other's. `what` names the
+    // row: "this record", "work order # 200".
+    static bool keepOwnValues(const QString& what);
+    // Runs `write`, a write of the row `rs` stands on, until it goes through: when another program
+    // saved the row after it was read, the user is asked (keepOwnValues(what)) and, keeping their
+    // own, the row as stored counts as read and `write` runs again. False when the user took the
+    // other's values (the caller shows them); any other error passes through. After a failure the
+    // edit buffer is dropped.
+    static bool writeShown(Recordset& rs, const QString& what, const std::function<void()>& write);
     // A row shown by a move that another program has deleted since the window read its rows.
     static QString goneText();
 
