@@ -45,9 +45,9 @@ UnitNumberBox::UnitNumberBox(MainContext& main, const Boxes& boxes, Commands com
     setObjectName(QStringLiteral("UnitNumberBox"));
     if (QComboBox* box = m_boxes.unit) {
         connect(box, &QComboBox::editTextChanged, this, &UnitNumberBox::txtUnitNumber_Change);
+        // The box itself: an editable combo box hands its keys to its line edit directly, past
+        // any filter there.
         box->installEventFilter(this);
-        if (box->lineEdit())
-            box->lineEdit()->installEventFilter(this);
         LeaveWatch::of(parent).onLeave(box, [this] { txtUnitNumber_LostFocus(); });
     }
     Form2::setFindWorkOrderFromDupScreen([this](const QString& number) {
@@ -69,7 +69,7 @@ bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
         checkMark_Click(watched->objectName());
         return true;
     }
-    if (event->type() == QEvent::KeyRelease && qobject_cast<QLineEdit*>(watched)) {
+    if (event->type() == QEvent::KeyRelease && watched == m_boxes.unit) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (!key->text().isEmpty() || key->key() == Qt::Key_Backspace || key->key() == Qt::Key_Delete)
             txtUnitNumber_KeyUp(key->key());

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QtTest>
 
 Fixture::Fixture(const FixtureOptions& options)
@@ -32,6 +33,9 @@ Fixture::Fixture(const FixtureOptions& options)
     Settings::setFilePath(settingsFile());
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     m_dialogs = std::make_unique<ScriptedDialogs>();
+    // A control the program asks for by a name its main window lacks is a slip of the program's,
+    // whichever test meets it (the warning is for the test that made this fixture).
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("has no child named")));
 }
 
 Fixture::~Fixture()

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 // What a person at the keyboard meets.
 
@@ -28,6 +29,57 @@ inline bool inView(const QWidget* w)
     }
     return window->rect().contains(QRect(w->mapTo(window, QPoint()), w->size()));
 }
+
+// Keys as the window system sends them: to the active window, which hands them to the widget the
+// application has the focus on, through every filter a person's keys pass. `focus` is the widget
+// the test expects to hold the focus (a box inside it, such as a combo box's line edit, counts as
+// it); keys for a window that is not active, or a focus elsewhere, fail the test and go nowhere.
+namespace WindowKeys {
+
+inline QWindow* windowFor(const QWidget* focus)
+{
+    const QWidget* top = focus ? focus->window() : nullptr;
+    if (!QTest::qVerify(top && QApplication::activeWindow() == top, "active window", "keys go to the active window only", __FILE__,
+                        __LINE__))
+        return nullptr;
+    const QWidget* has = QApplication::focusWidget();
+    const bool holds = has && (has == focus || focus->isAncestorOf(has) || focus->hasFocus());
+    if (!QTest::qVerify(holds, "focus", qPrintable(QStringLiteral("%1 does not hold the focus (%2 does)")
+                                                       .arg(focus->objectName(), has ? has->objectName() : QStringLiteral("nothing"))),
+                        __FILE__, __LINE__))
+        return nullptr;
+    return top->windowHandle();
+}
+
+inline void click(const QWidget* focus, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWindow* window = windowFor(focus))
+        QTest::keyClick(window, key, modifiers);
+}
+
+inline void click(const QWidget* focus, char key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (QWindow* window = windowFor(focus))
+        QTest::keyClick(window, key, modifiers);
+}
+
+// Typed a character at a time, as a person types.
+inline void type(const QWidget* focus, const QString& text)
+{
+    QWindow* window = windowFor(focus);
+    for (qsizetype i = 0; window && i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            QTest::keyClick(window, char(c.unicode()));
+            continue;
+        }
+        const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, text.mid(i, length), Qt::NoModifier);
+        i += length - 1;
+    }
+}
+
+} // namespace WindowKeys
 
 // Counts the shortcut presses that reach an action, and keeps them from running it.
 class ShortcutCatcher final : public QObject
@@ -61,7 +113,7 @@ inline QStringList tabWalk(QWidget* first, qsizetype count, QString* outOfView)
             *outOfView = f->objectName();
             return {};
         }
-        QTest::keyClick(f, Qt::Key_Tab);
+        WindowKeys::click(f, Qt::Key_Tab);
     }
     return visited;
 }

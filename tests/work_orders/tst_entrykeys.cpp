@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/EntryKeys.h"
 
@@ -80,7 +81,7 @@ private:
     static void typeInto(const char* name, const QString& keys)
     {
         clickInto(name);
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        WindowKeys::type(QApplication::focusWidget(), keys);
     }
 
 private Q_SLOTS:
@@ -133,7 +134,7 @@ private Q_SLOTS:
         const QByteArray name = box.toLatin1();
         clickInto(name.constData());
         main()->setCaption(box, before);
-        QTest::keyClicks(QApplication::focusWidget(), keys);
+        WindowKeys::type(QApplication::focusWidget(), keys);
         QCOMPARE(text(name.constData()), shown);
         main()->focusSink();
         QCOMPARE(text(name.constData()), left);
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(visible("Command2"));
         clickInto("cmbCategory");
         w<QComboBox>("cmbCategory")->lineEdit()->selectAll();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Backspace);
         QCOMPARE(text("cmbCategory"), QString());
         QVERIFY(!visible("Command2"));
         QVERIFY(dialogs().shown().isEmpty());
@@ -213,7 +214,7 @@ private Q_SLOTS:
         insertOrder(fixture().file(QStringLiteral("work.mdb")), QStringLiteral("555-1234"), QStringLiteral("ANN"));
         QVERIFY(ready(start()));
         clickInto(from.toLatin1().constData());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(focused(to.toLatin1().constData()));
         noUnexpectedBoxes();
     }
@@ -223,8 +224,8 @@ private Q_SLOTS:
         fx();
         QVERIFY(ready(start()));
         typeInto("txtWorkOrderToBeDone", QStringLiteral("a"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("b"));
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::type(QApplication::focusWidget(), QStringLiteral("b"));
         QVERIFY(focused("txtWorkOrderToBeDone"));
         QCOMPARE(w<QPlainTextEdit>("txtWorkOrderToBeDone")->toPlainText(), QStringLiteral("a\nb"));
     }
@@ -242,7 +243,7 @@ private Q_SLOTS:
             QVERIFY2(focused("txtSetFocusToMe"), name);
         }
         // They are passed over by Tab, which would otherwise send it straight back to the sink.
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Tab);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Tab);
         QVERIFY(!focused("txtSetFocusToMe"));
         clickInto("txtTenantName");
         QTest::mouseClick(w("ckMoveIn"), Qt::LeftButton);
@@ -277,9 +278,9 @@ private Q_SLOTS:
         QVERIFY(main()->isLocked(QStringLiteral("txtTenantName")));
         typeInto("txtTenantName", QStringLiteral("x"));
         QCOMPARE(text("txtTenantName"), QString());
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(focused("txtTenantPhone"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(focused("txtTakenBy"));
         QCOMPARE(text("txtTenantPhone"), QStringLiteral("(555)1234567"));
         noUnexpectedBoxes();
@@ -346,9 +347,9 @@ private Q_SLOTS:
         clickInto("cmbCategory");
         box->lineEdit()->end(false);
         QApplication::clipboard()->setText(QStringLiteral("12 OAK ST"));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(text("cmbCategory"), after);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
         QCOMPARE(box->count(), 2);
         QCOMPARE(text("cmbCategory"), after);
         QCOMPARE(dialogs().texts(), message.isEmpty() ? QStringList() : QStringList{message});

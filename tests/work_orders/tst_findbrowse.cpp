@@ -4,6 +4,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/Shell.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -88,7 +89,7 @@ private:
     {
         Fixture& f = fx();
         insertOrders(f.file(QStringLiteral("work.mdb")));
-        return start();
+        return activated(start());
     }
 
 private Q_SLOTS:
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QFETCH(QString, after);
         QFETCH(QString, message);
         insertRows(fx().file(QStringLiteral("work.mdb")), {{1, "MAPLE", ""}, {2, "MAPLE", ""}, {7, "MAPLE", ""}});
-        QVERIFY(start());
+        QVERIFY(activated(start()));
         trigger("MnuMoveFirst");
         dialogs().answerInput(typed);
         click("cmdFindWorkOrder");
@@ -163,7 +164,7 @@ private Q_SLOTS:
     void indicatorsFollowTheShownOrder()
     {
         insertRows(fx().file(QStringLiteral("work.mdb")), {{1, "MAPLE", "JOE"}, {2, "OAK", ""}});
-        QVERIFY(start());
+        QVERIFY(activated(start()));
         const QString assigned = QStringLiteral("Current Work Order is Assigned to: ");
         QCOMPARE(text("StatusBar1Panel1"), assigned + "OAK");
         QVERIFY(!visible("Image2"));
@@ -219,7 +220,7 @@ private Q_SLOTS:
         insertOrders(f.file(QStringLiteral("work.mdb")));   // one description for all: no change re-reads the rights
         if (!user.isEmpty())
             f.addUser(user, QStringLiteral("PW"), print, add, edit, admin);
-        QVERIFY(user.isEmpty() ? start() : startAs(user, QStringLiteral("PW")));
+        QVERIFY(user.isEmpty() ? activated(start()) : startAs(user, QStringLiteral("PW")));
         // The button and the menu item, as the user finds them.
         auto updateUsable = []() -> QString {
             auto usable = [](const char* name) { return visible(name) && enabled(name) ? QStringLiteral("on") : QStringLiteral("off"); };
@@ -284,10 +285,10 @@ private Q_SLOTS:
         QVERIFY(!enabled("cmdMovePrevious"));
         QCOMPARE(shown(), QStringLiteral("1"));
         main()->focusSink();
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Right);
         QCOMPARE(shown(), QStringLiteral("2"));
         QVERIFY(enabled("cmdMovePrevious"));
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Left);
         QCOMPARE(shown(), QStringLiteral("1"));
         trigger("MnuMoveLast");
         QCOMPARE(shown(), QStringLiteral("5"));
@@ -321,7 +322,7 @@ private Q_SLOTS:
             db.open(work);
             insertNumbered(db, orders);
         }
-        QVERIFY(start());
+        QVERIFY(activated(start()));
         Database other;
         other.open(work);
         if (elsewhere)
@@ -342,14 +343,14 @@ private Q_SLOTS:
         main()->focusSink();
         QStringList seen;
         for (Qt::Key key : {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Right}) {
-            QTest::keyClick(w("txtSetFocusToMe"), key);
+            WindowKeys::click(w("txtSetFocusToMe"), key);
             seen << shown();
         }
         const auto n = [](int i) { return QString::number(i); };
         QCOMPARE(seen, (QStringList{n(last - 1), n(last - 2), n(last - 1), n(last)}));
         noUnexpectedBoxes();
         QVERIFY(dialogs().texts().isEmpty());
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Right);
         QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QCOMPARE(shown(), QString::number(last));
     }
@@ -372,7 +373,7 @@ private Q_SLOTS:
             db.open(work);
             insertNumbered(db, orders);
         }
-        QVERIFY(start());
+        QVERIFY(activated(start()));
         QCOMPARE(shown(), QString::number(orders));
         Database other;
         other.open(work);
@@ -397,15 +398,15 @@ private Q_SLOTS:
         QCOMPARE(shown(), QStringLiteral("2"));
         other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (4, 5)"));
         main()->focusSink();
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Right);
         QCOMPARE(shown(), QStringLiteral("6"));
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Left);
         QCOMPARE(shown(), QStringLiteral("2"));
         dialogs().answerInput(QString::number(first));
         click("cmdFindWorkOrder");
         other.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (?, ?)"), {orders - 1, orders});
         main()->focusSink();
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Left);
         QCOMPARE(shown(), QString::number(orders - 2));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), orders - 2);
         noUnexpectedBoxes();
@@ -416,14 +417,14 @@ private Q_SLOTS:
     {
         QVERIFY(startWithOrders());
         trigger("MnuMoveFirst");
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Right);
         QCOMPARE(shown(), QStringLiteral("2"));
         click("cmdNewWorkOrder");
         QVERIFY(main()->isAddMode());
         w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Q-1"));   // a unit without orders: no question
         main()->focusSink();
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Right);
-        QTest::keyClick(w("txtSetFocusToMe"), Qt::Key_Left);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Right);
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_Left);
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 2);
         QCOMPARE(shown(), QStringLiteral("6"));
         click("cmdNewWorkOrder");   // Cancel

@@ -8,6 +8,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 #include "shell/Keys.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "common/reports/ReportTextView.h"
 
@@ -70,7 +71,7 @@ private:
     {
         insertOrders(fx().file(QStringLiteral("work.mdb")));
         Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
-        if (!start())
+        if (!activated(start()))
             return nullptr;
         click("cmdNewWorkOrder");
         return main()->isAddMode() ? main() : nullptr;
@@ -79,7 +80,7 @@ private:
     static void typeUnit(const QString& text)
     {
         unitBox()->setFocus(Qt::MouseFocusReason);
-        QTest::keyClicks(unitBox()->lineEdit(), text);
+        WindowKeys::type(unitBox(), text);
     }
 
 private Q_SLOTS:
@@ -267,15 +268,32 @@ private Q_SLOTS:
         QCOMPARE(items(w<QComboBox>("txtTenantName")), QStringList{"ZED"});
     }
 
+    // Typed as the window system sends the keys, to the box that holds the focus: B-1 completes to
+    // the first stored unit, the rest selected so that typing goes on over it; Backspace then
+    // takes the selection and does not complete again. Off, what is typed stays.
+    void autoComplete_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+
     void autoComplete()
     {
+        QFETCH(bool, on);
         QVERIFY(startNewOrder());
-        main()->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
+        main()->setCaption(QStringLiteral("mnuAutoComplete"),
+                           on ? QStringLiteral("Turn OFF Auto Complete Feature") : QStringLiteral("Turn ON Auto Complete Feature"));
         typeUnit(QStringLiteral("B-1"));
+        if (!on) {
+            QCOMPARE(unitBox()->currentText(), QStringLiteral("B-1"));
+            QCOMPARE(unitBox()->count(), 0);
+            return;
+        }
         QCOMPARE(unitBox()->currentText(), QStringLiteral("B-10"));
         QCOMPARE(unitBox()->lineEdit()->selectedText(), QStringLiteral("0"));
         QCOMPARE(items(unitBox()), (QStringList{"B-10", "B-12"}));
-        QTest::keyClick(unitBox()->lineEdit(), Qt::Key_Backspace);
+        WindowKeys::click(unitBox(), Qt::Key_Backspace);
         QCOMPARE(unitBox()->currentText(), QStringLiteral("B-1"));
         noUnexpectedBoxes();
     }
@@ -294,7 +312,7 @@ private Q_SLOTS:
                      && dialogs().texts().first().contains(QLatin1String("no such table")),
                  qPrintable(dialogs().texts().first()));
         QVERIFY(dialogs().texts().first().endsWith(QLatin1String("What you typed is kept. Type on, or try again in a moment.")));
-        QTest::keyClicks(unitBox()->lineEdit(), QStringLiteral("-1"));
+        WindowKeys::type(unitBox(), QStringLiteral("-1"));
         QCOMPARE(unitBox()->currentText(), QStringLiteral("B-10"));
         noUnexpectedBoxes();
     }
@@ -316,6 +334,47 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QVERIFY(dialogs().texts().first().startsWith(QLatin1String("Unit Number Field must have a Unit Number entered.")));
         QVERIFY(!main()->isAddMode());
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
+    }
+
+    // Alt+C (the New button, "&Cancel" while adding) with the unit box empty asks what a click
+    // asks, since the focus leaves the box before the button is pressed: Cancel ends the new order
+    // once, Retry keeps it with the keyboard back in the box.
+    void altCWithTheUnitEmpty_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("cancel") << int(MsgAnswer::vbCancel);
+        QTest::newRow("retry") << int(MsgAnswer::vbRetry);
+    }
+
+    void altCWithTheUnitEmpty()
+    {
+        QFETCH(int, answer);
+        QVERIFY(startNewOrder());
+        unitBox()->setFocus(Qt::MouseFocusReason);
+        dialogs().answer(MsgAnswer(answer));
+        WindowKeys::click(unitBox(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(250);   // past the button's press
+        noUnexpectedBoxes();
+        QCOMPARE(dialogs().texts().size(), 1);
+        QVERIFY2(dialogs().lastText().startsWith(QLatin1String("Unit Number Field must have a Unit Number entered.")),
+                 qPrintable(dialogs().lastText()));
+        const bool cancelled = answer == int(MsgAnswer::vbCancel);
+        QCOMPARE(main()->isAddMode(), !cancelled);
+        if (cancelled)
+            QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
+        else
+            QTRY_VERIFY(unitBox()->hasFocus());
+    }
+
+    // With a unit typed, Alt+C cancels the new order as the button does.
+    void altCWithAUnitCancels()
+    {
+        QVERIFY(startNewOrder());
+        typeUnit(QStringLiteral("B-12"));
+        WindowKeys::click(unitBox(), Qt::Key_C, Qt::AltModifier);
+        QTRY_VERIFY(!main()->isAddMode());
+        noUnexpectedBoxes();
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("7"));
     }
 

@@ -5,9 +5,12 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcutEvent>
+#include <QTimer>
 #include <QToolButton>
 
 namespace KeyboardRules {
@@ -19,7 +22,8 @@ constexpr int ViewMargin = 8;
 
 void bringIntoView(QWidget* focus)
 {
-    if (!focus || focus->isWindow())
+    // A focus sink shows nothing: scrolling to it would only hide what the window shows first.
+    if (!focus || focus->isWindow() || focus->property(FocusSinkProperty).toBool())
         return;
     // Innermost area first: an area scrolled inside another is then itself brought into view.
     QWidget* inner = focus;
@@ -56,17 +60,47 @@ bool mayBeShortcut(const QKeyEvent* key)
     return (key->modifiers() & Chords) || (key->key() >= Qt::Key_F1 && key->key() <= Qt::Key_F35);
 }
 
+bool reachable(const QAction* action, int depth)
+{
+    bool inMenu = false;
+    for (const QObject* o : action->associatedObjects()) {
+        const auto* menu = qobject_cast<const QMenu*>(o);
+        if (!menu)
+            continue;
+        inMenu = true;
+        const QAction* opens = menu->menuAction();
+        if (menu->isEnabled() && opens->isEnabled() && (depth > 8 || reachable(opens, depth + 1)))
+            return true;
+    }
+    return !inMenu;
+}
+
 bool windowHasShortcut(const QWidget* focus, const QKeySequence& keys)
 {
     const QWidget* window = focus->window();
     const QList<QAction*> actions = window->findChildren<QAction*>();
     for (const QAction* a : actions) {
-        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut)
+        if (!a->isEnabled() || a->shortcutContext() == Qt::WidgetShortcut || !inEnabledMenu(a))
             continue;
         if (a->shortcuts().contains(keys))
             return true;
     }
     return false;
+}
+
+// An access key presses its button as a click does: the button takes the focus first, so that
+// the box being left runs its rule, and it is pressed only when it still holds the focus once
+// that rule, and what the rule put off to the next turn, has run (a refusal takes it back).
+bool pressLikeAClick(QAbstractButton* button, const QShortcutEvent* shortcut)
+{
+    if (shortcut->isAmbiguous() || button->hasFocus() || button->focusPolicy() == Qt::NoFocus || !button->isEnabled())
+        return false;
+    button->setFocus(Qt::ShortcutFocusReason);
+    QTimer::singleShot(0, button, [button] {
+        if (button->window()->focusWidget() == button && button->isEnabled() && button->isVisible())
+            button->animateClick();
+    });
+    return true;
 }
 
 class Rules final : public QObject
@@ -88,6 +122,14 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::Shortcut) {
+            // The keys of an item in a disabled menu do nothing, as the item cannot be chosen.
+            if (auto* action = qobject_cast<QAction*>(watched))
+                return !inEnabledMenu(action);
+            if (auto* button = qobject_cast<QAbstractButton*>(watched))
+                return pressLikeAClick(button, static_cast<QShortcutEvent*>(event));
+            return false;
+        }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
             if (!isEnter(key))
@@ -113,6 +155,11 @@ protected:
 };
 
 } // namespace
+
+bool inEnabledMenu(const QAction* action)
+{
+    return reachable(action, 0);
+}
 
 void install()
 {

@@ -7,9 +7,21 @@
 // - Enter or Return presses the push or tool button that holds the focus (a dialog's buttons
 //   already do; boxes keep their own Enter);
 // - a shortcut of an enabled action of the focused widget's window wins over the widget's own
-//   use of the same keys (Ctrl+A selects a menu item, not the text of a box).
+//   use of the same keys (Ctrl+A selects a menu item, not the text of a box); the keys of an item
+//   in a disabled menu do nothing, and the box keeps them;
+// - a button's access key moves the focus to it before pressing it, as a click does, so the rule
+//   of the box left runs first; a rule that keeps the focus keeps the button unpressed.
+class QAction;
+
 namespace KeyboardRules {
 
 void install();
+
+// Whether a person can reach the action where it is shown: every menu above it, to the bar, is
+// enabled (an action in no menu is reached by its keys alone).
+bool inEnabledMenu(const QAction* action);
+
+// The property a focus sink (Widgets::focusSink) carries: a window is never scrolled to it.
+inline constexpr char FocusSinkProperty[] = "twFocusSink";
 
 } // namespace KeyboardRules

@@ -1,5 +1,7 @@
 #include "platform/ui/Widgets.h"
 
+#include "platform/ui/KeyboardRules.h"
+
 #include "platform/VbFormat.h"
 
 #include <QApplication>
@@ -394,6 +396,7 @@ void asFocusSink(QLineEdit* box)
     // setFocus() still reaches it; Tab does not.
     box->setFocusPolicy(Qt::ClickFocus);
     box->setAccessibleName(QStringLiteral("Nothing selected"));
+    box->setProperty(KeyboardRules::FocusSinkProperty, true);
     box->setAccessibleDescription(QStringLiteral("Press Tab to go to the fields of this window"));
 }
 

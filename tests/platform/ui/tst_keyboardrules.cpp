@@ -6,14 +6,17 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -120,20 +123,27 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("multiLine");
         QTest::addColumn<bool>("enabled");
-        QTest::newRow("line box") << false << true;
-        QTest::newRow("text box") << true << true;
-        QTest::newRow("action disabled") << false << false;
+        QTest::addColumn<bool>("menuEnabled");
+        QTest::newRow("line box") << false << true << true;
+        QTest::newRow("text box") << true << true << true;
+        QTest::newRow("action disabled") << false << false << true;
+        QTest::newRow("its menu disabled") << false << true << false;
+        QTest::newRow("its menu disabled, text box") << true << true << false;
     }
 
     void windowShortcutBeatsBoxKeys()
     {
         QFETCH(bool, multiLine);
         QFETCH(bool, enabled);
+        QFETCH(bool, menuEnabled);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* bar = new QMenuBar(&window);
         layout->setMenuBar(bar);
-        QAction* all = bar->addMenu(u"&Reports"_s)->addAction(u"All"_s);
+        QMenu* reports = bar->addMenu(u"&Reports"_s);
+        reports->menuAction()->setEnabled(menuEnabled);
+        QAction* all = reports->addAction(u"All"_s);
+        enabled = enabled && menuEnabled;   // an item of a disabled menu cannot be chosen
         all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         all->setShortcutContext(Qt::WindowShortcut);
         all->setEnabled(enabled);
@@ -144,15 +154,59 @@ private Q_SLOTS:
         layout->addWidget(box);
         QVERIFY(showActive(&window));
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_A, Qt::ControlModifier);
         QCOMPARE(triggered, enabled ? 1 : 0);
         const bool selected = multiLine ? static_cast<QPlainTextEdit*>(box)->textCursor().hasSelection()
                                         : static_cast<QLineEdit*>(box)->hasSelectedText();
         QCOMPARE(selected, !enabled);
         // Keys no action has stay the box's.
-        QTest::keyClick(box, Qt::Key_End);
-        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_End);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(triggered, enabled ? 1 : 0);
+    }
+
+    // A button's access key works as a click: the box left first, then the button pressed, unless
+    // the box's rule took the focus back (a refusal, put off to the next turn as such rules are).
+    void accessKeyLeavesTheBoxFirst_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("box let go") << false;
+        QTest::newRow("box refused") << true;
+    }
+
+    void accessKeyLeavesTheBoxFirst()
+    {
+        QFETCH(bool, refused);
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(&window);
+        auto* go = new QPushButton(u"&Go"_s, &window);
+        layout->addWidget(box);
+        layout->addWidget(go);
+        QStringList happened;
+        struct Left final : QObject
+        {
+            std::function<void()> rule;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::FocusOut)
+                    rule();
+                return false;
+            }
+        } left;
+        left.rule = [&] {
+            happened << u"left"_s;
+            if (refused)
+                QTimer::singleShot(0, box, [box] { box->setFocus(); });
+        };
+        box->installEventFilter(&left);
+        connect(go, &QPushButton::clicked, this, [&] { happened << u"pressed"_s; });
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        WindowKeys::click(box, Qt::Key_G, Qt::AltModifier);
+        QTest::qWait(300);   // past the button's press
+        QCOMPARE(happened, refused ? QStringList{u"left"_s} : (QStringList{u"left"_s, u"pressed"_s}));
+        QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(box) : go);
     }
 };
 
