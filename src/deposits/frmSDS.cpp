@@ -44,13 +44,6 @@ QString reportsFolder()
     return Environment::installFolder() + QStringLiteral("/Transmittal Reports");
 }
 
-QLabel* caption(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 // A box as wide as `chars` average characters of its font.
 void widthFor(QWidget* box, int chars)
 {
@@ -113,11 +106,11 @@ QGridLayout* frmSDS::buildHeader()
     };
 
     txtResidentName = box("txtResidentName", "RESIDENT(S) NAMES", 50);
-    place(caption(this, QStringLiteral("Resident Name"), txtResidentName), txtResidentName, 0, 0, 2);
+    place(Widgets::labelFor(this, QStringLiteral("Resident Name"), txtResidentName), txtResidentName, 0, 0, 2);
     txtTenantCode = box("txtTenantCode", "TENANT CODE", 15);
-    place(caption(this, QStringLiteral("Tenant Code"), txtTenantCode), txtTenantCode, 1, 0, 2);
+    place(Widgets::labelFor(this, QStringLiteral("Tenant Code"), txtTenantCode), txtTenantCode, 1, 0, 2);
     txtReasonForMoving = box("txtReasonForMoving", "REASON FOR MOVING", 45);
-    place(caption(this, QStringLiteral("Reason for Moving"), txtReasonForMoving), txtReasonForMoving, 0, right, 2);
+    place(Widgets::labelFor(this, QStringLiteral("Reason for Moving"), txtReasonForMoving), txtReasonForMoving, 0, right, 2);
     for (QLineEdit* b : {txtResidentName, txtTenantCode, txtReasonForMoving}) {
         Widgets::upperAsTyped(b);
         widthFor(b, 16);
@@ -141,7 +134,7 @@ QGridLayout* frmSDS::buildHeader()
         const QByteArray tip = QByteArray(d.tip) + DateTail;
         QLineEdit* b = box(d.box, tip.constData(), 10);
         widthFor(b, 11);
-        place(caption(this, QString::fromLatin1(d.label), b), b, d.line, d.column, 1);
+        place(Widgets::labelFor(this, QString::fromLatin1(d.label), b), b, d.line, d.column, 1);
         auto* spinner = new Widgets::ArrowSpinner(d.spinner, Qt::Vertical, SpinnerTip, this);
         spinner->setFixedWidth(16);
         grid->addWidget(spinner, d.line, d.column + 2, Qt::AlignLeft);
@@ -194,26 +187,26 @@ QGroupBox* frmSDS::buildAddress()
     };
     txtStreet = box("txtStreet", "TENANTS FORWARDING ADDRESS", 50);
     widthFor(txtStreet, 30);
-    auto* street = caption(m_addressFrame, QStringLiteral("Street"), txtStreet);
+    auto* street = Widgets::labelFor(m_addressFrame, QStringLiteral("Street"), txtStreet);
     grid->addWidget(street, 0, 0);
     grid->addWidget(txtStreet, 0, 1, 1, 5);
     txtCity = box("txtCity", "TENANTS FORWARDING CITY", 40);
     widthFor(txtCity, 14);
-    auto* city = caption(m_addressFrame, QStringLiteral("City"), txtCity);
+    auto* city = Widgets::labelFor(m_addressFrame, QStringLiteral("City"), txtCity);
     grid->addWidget(city, 1, 0);
     grid->addWidget(txtCity, 1, 1);
     txtState = Widgets::named(new QComboBox(m_addressFrame), "txtState", "TENANTS FORWARDING STATE CODE");
     txtState->setAccessibleName(QStringLiteral("ST"));
     m_leave->onLeave(txtState, [this] { stateLeft(); });
     Widgets::colourOnFocus(txtState);
-    auto* state = caption(m_addressFrame, QStringLiteral("ST"), txtState);
+    auto* state = Widgets::labelFor(m_addressFrame, QStringLiteral("ST"), txtState);
     grid->addWidget(state, 1, 2);
     grid->addWidget(txtState, 1, 3);
     txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10);
     m_leave->onLeave(txtZipCode, [this] { zipLeft(); });
     txtZipCode->setAccessibleName(QStringLiteral("Zip Code"));
     widthFor(txtZipCode, 10);
-    auto* zip = caption(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode);
+    auto* zip = Widgets::labelFor(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode);
     grid->addWidget(zip, 1, 4);
     grid->addWidget(txtZipCode, 1, 5);
     m_coloured << street << city << state << zip;
@@ -259,7 +252,7 @@ QHBoxLayout* frmSDS::buildAmounts()
         m_amounts[size_t(i)] = box;
         // Its own name where two captions read "Other".
         box->setAccessibleName(QString::fromLatin1(it.fieldWords));
-        QLabel* label = caption(frame, QString::fromLatin1(it.label), box);
+        QLabel* label = Widgets::labelFor(frame, QString::fromLatin1(it.label), box);
         m_coloured << label;
         grid->addWidget(label, line, 0);
         grid->addWidget(box, line, 1);

@@ -72,7 +72,18 @@ Form13::Form13(MainContext& context, QWidget* parent)
 {
     setObjectName(QStringLiteral("Form13"));
     setAttribute(Qt::WA_DeleteOnClose);
-    buildControls();
+    auto* page = new QVBoxLayout(this);
+    makeBoxes();
+    page->addLayout(buildParties());
+    // The totals column stands beside the lines.
+    auto* body = new QHBoxLayout;
+    body->addWidget(buildLines(), 5);
+    body->addLayout(buildTotals());
+    page->addLayout(body);
+    page->addLayout(buildFooter());
+    page->addLayout(buildButtons());
+    tabInScreenOrder();
+    packLayouts();
     buildMenus();
     setUpBrowser();
     load();
@@ -83,22 +94,25 @@ Form13::Form13(MainContext& context, QWidget* parent)
 
 Form13::~Form13() = default;
 
-void Form13::buildControls()
+void Form13::makeBoxes()
 {
-    auto* page = new QVBoxLayout(this);
     for (const InvoiceRecord::Box& b : InvoiceRecord::boxes())
         addBox(QString::fromLatin1(b.name), b.limit);
     for (const char* name : {"Text57", "Text58", "Text59", "Text60", "Text61", "Text63", "Text65", "Text66", "Text69"})
         addBox(QString::fromLatin1(name));
     Widgets::upperAsTyped(box("Text5"));
     box("Text69")->setToolTip(QStringLiteral("Enter the tax rate in this format ##.##"));
+}
 
-    auto labelled = [this](QGridLayout* g, int row, int col, const QString& caption, QWidget* w) {
-        g->addWidget(labelFor(this, caption, w), row, col);
-        g->addWidget(w, row, col + 1);
-    };
+void Form13::labelled(QGridLayout* g, int row, int col, const QString& caption, QWidget* w)
+{
+    g->addWidget(Widgets::labelFor(this, caption, w), row, col);
+    g->addWidget(w, row, col + 1);
+}
 
-    // Customer, date and number.
+// The customer; the date, the number, the payment status and the details; the terms last.
+QHBoxLayout* Form13::buildParties()
+{
     auto* top = new QHBoxLayout;
     auto* customer = named(new QGroupBox(QStringLiteral("Customer Information"), this), "CustomerFrame");
     auto* cg = new QGridLayout(customer);
@@ -109,7 +123,7 @@ void Form13::buildControls()
     csz->addWidget(box("Text4"), 3);
     csz->addWidget(box("Text5"), 1);
     csz->addWidget(box("Text6"), 2);
-    cg->addWidget(labelFor(this, QStringLiteral("City | ST | Zip"), box("Text4")), 3, 0);
+    cg->addWidget(Widgets::labelFor(this, QStringLiteral("City | ST | Zip"), box("Text4")), 3, 0);
     cg->addLayout(csz, 3, 1);
     // One label for three boxes: each is named by its own part of it.
     box("Text4")->setAccessibleName(QStringLiteral("City"));
@@ -128,7 +142,7 @@ void Form13::buildControls()
     connect(upDown2, &Widgets::ArrowSpinner::upClicked, this, [this] { dateStep(1); });
     connect(upDown2, &Widgets::ArrowSpinner::downClicked, this, [this] { dateStep(-1); });
     dateRow->addWidget(upDown2);
-    dn->addWidget(labelFor(this, QStringLiteral("Da&te"), box("Text71")), 0, 0);
+    dn->addWidget(Widgets::labelFor(this, QStringLiteral("Da&te"), box("Text71")), 0, 0);
     dn->addLayout(dateRow, 0, 1);
     labelled(dn, 1, 0, QStringLiteral("Invoice &#"), box("Text68"));
     middle->addLayout(dn);
@@ -169,14 +183,17 @@ void Form13::buildControls()
         if (on)
             Settings::put(InvoiceKeys::Terms, b->text());
     });
-    tg->addWidget(labelFor(this, QStringLiteral("#"), box("Text67")), 3, 0);
+    tg->addWidget(Widgets::labelFor(this, QStringLiteral("#"), box("Text67")), 3, 0);
     tg->addWidget(box("Text67"), 3, 1, 1, 2);
     Command3 = Widgets::button(terms, "Command3", QStringLiteral("Print Envelope"), "Click here to print an envelope with this customer information");
     tg->addWidget(Command3, 3, 3);
     top->addWidget(terms, 4, Qt::AlignTop);
-    page->addLayout(top);
+    m_framed << customer << terms << status << details;
+    return top;
+}
 
-    // The lines.
+QGroupBox* Form13::buildLines()
+{
     auto* lines = named(new QGroupBox(QStringLiteral("Invoice Information"), this), "InvoiceInformation");
     auto* lg = new QGridLayout(lines);
     lg->setVerticalSpacing(1);
@@ -201,10 +218,13 @@ void Form13::buildControls()
         box(l.extended)->setAlignment(Qt::AlignRight);
     }
     lg->setColumnStretch(1, 6);
+    m_framed << lines;
+    return lines;
+}
 
-    // The totals column beside the lines.
-    auto* body = new QHBoxLayout;
-    body->addWidget(lines, 5);
+// The money column with its tax options, wired to the lines.
+QGridLayout* Form13::buildTotals()
+{
     auto* totals = new QGridLayout;
     const char* const totalHeads[] = {"SUBTOTAL", "- DISCOUNT", "SUBTOTAL", "+ SHIPPING", "+ SALES TAX", "TOTAL"};
     for (int i = 0; i < 6; ++i) {
@@ -223,7 +243,7 @@ void Form13::buildControls()
     taxGroup->addButton(Option11);
     xg->addWidget(Option10, 0, 0);
     xg->addWidget(Option11, 0, 1);
-    xg->addWidget(labelFor(this, QStringLiteral("Tax &Rate"), box("Text69")), 1, 0);
+    xg->addWidget(Widgets::labelFor(this, QStringLiteral("Tax &Rate"), box("Text69")), 1, 0);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(box("Text69"));
     auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);
@@ -231,8 +251,6 @@ void Form13::buildControls()
     xg->addLayout(rateRow, 1, 1);
     totals->addWidget(tax, 6, 0, 1, 2);
     totals->setRowStretch(7, 1);
-    body->addLayout(totals);
-    page->addLayout(body);
 
     TotalsDesign column{.lines = {},
                         .column = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66", "Text69"},
@@ -246,7 +264,13 @@ void Form13::buildControls()
         column.lines[size_t(n - 1)] = {box(l.quantity), box(l.unitPrice), box(l.extended)};
     }
     wireTotals(column);
+    m_framed << tax;
+    return totals;
+}
 
+// The message, with the page's two choices and the arrows beside it.
+QHBoxLayout* Form13::buildFooter()
+{
     auto* message = named(new QGroupBox(QStringLiteral("Message To Your Customers - Prints at Bottom of Invoice"), this), "Message");
     auto* ml = new QVBoxLayout(message);
     for (const char* name : {"Text57", "Text58", "Text59", "Text60"})
@@ -255,7 +279,6 @@ void Form13::buildControls()
         std::array{box("Text57"), box("Text58"), box("Text59"), box("Text60")},
         MessageLines::Keys{&InvoiceKeys::InvoiceLine[0], &InvoiceKeys::InvoiceLine[1], &InvoiceKeys::InvoiceLine[2], &InvoiceKeys::InvoiceLine[3]},
         MessageLines::Keys{&CommonKeys::InvoiceMessage1, &CommonKeys::InvoiceMessage2, &CommonKeys::InvoiceMessage3, &CommonKeys::InvoiceMessage4});
-    // The message, with the page's two choices and the arrows beside it; the commands below.
     auto* foot = new QHBoxLayout;
     foot->addWidget(message, 1);
     auto* choices = new QVBoxLayout;
@@ -275,8 +298,12 @@ void Form13::buildControls()
     choices->addLayout(arrows);
     choices->addStretch();
     foot->addLayout(choices);
-    page->addLayout(foot);
+    m_framed << message;
+    return foot;
+}
 
+QHBoxLayout* Form13::buildButtons()
+{
     auto* bottom = new QHBoxLayout;
     Command4 = Widgets::button(this, "Command4", QStringLiteral("Add New"), "Click here to add a new Invoice");
     Command1 = Widgets::button(this, "Command1", QStringLiteral("Print"), "Click here to print the current Invoice");
@@ -286,7 +313,6 @@ void Form13::buildControls()
     Command2 = Widgets::button(this, "Command2", QStringLiteral("Exit"), "Click here to exit Invoice Tallix");
     for (QPushButton* b : {Command4, Command1, Command5, Command6, Command9, Command2})
         bottom->addWidget(b);
-    page->addLayout(bottom);
 
     Text70 = Widgets::focusSink(this, "Text70");
 
@@ -296,12 +322,10 @@ void Form13::buildControls()
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
     connect(Command1, &QPushButton::clicked, this, &Form13::Command1_Click);
 
-    tabInScreenOrder();
-    packLayouts();
-
     Widgets::paintBackground(this, main().backgroundColor,
-                             {customer, terms, status, details, lines, message, tax, Check1, Check2, Check3, Check4, Check5, Option10,
-                              Option11, Command1, Command2, Command3, Command4, Command5, Command6, Command7, Command8, Command9});
+                             m_framed + QList<QWidget*>{Check1, Check2, Check3, Check4, Check5, Option10, Option11, Command1, Command2,
+                                                        Command3, Command4, Command5, Command6, Command7, Command8, Command9});
+    return bottom;
 }
 
 // The boxes were made in the table's column order; Tab follows the screen: each block top to
@@ -366,12 +390,6 @@ void Form13::buildMenus()
 
 void Form13::setUpBrowser()
 {
-    RecordBrowser::Design d;
-    d.table = InvoiceRecord::Table;
-    d.orderBy = InvoiceRecord::OrderBy;
-    d.startAtLast = true;
-    d.addTip = QStringLiteral("Click here to add a new Invoice");
-    d.cancelTip = QStringLiteral("Click here to cancel the new Invoice");
     RecordBrowser::Controls c;
     c.addNew = Command4;
     c.remove = Command6;
@@ -379,8 +397,7 @@ void Form13::setUpBrowser()
     c.next = Command8;
     c.focusBox = Text70;
     c.disabledWhileAdding = {Command1, Command2, Command6, Command7, Command8, Command9, Command3};
-    c.actionsDisabledWhileAdding = m_menusWhileAdding;
-    setUpRecords(d, c, documentHooks());
+    DocumentWindow::setUpBrowser(InvoiceRecord::Table, InvoiceRecord::OrderBy, QStringLiteral("Invoice"), c, m_menusWhileAdding);
 }
 
 void Form13::load()

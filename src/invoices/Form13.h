@@ -13,6 +13,9 @@ class MessageLines;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -56,7 +59,13 @@ protected:
     void left(QLineEdit* b) override;
 
 private:
-    void buildControls();
+    void makeBoxes();
+    void labelled(QGridLayout* g, int row, int col, const QString& caption, QWidget* w);
+    QHBoxLayout* buildParties();
+    QGroupBox* buildLines();
+    QGridLayout* buildTotals();
+    QHBoxLayout* buildFooter();
+    QHBoxLayout* buildButtons();
     void tabInScreenOrder();
     void buildMenus();
     void load();
@@ -95,4 +104,5 @@ private:
     QLineEdit* Text70 = nullptr;
     QAction* mnuIncludePhoneNumber = nullptr;
     QList<QAction*> m_menusWhileAdding;
+    QList<QWidget*> m_framed;   // the frames that show the window's colour
 };

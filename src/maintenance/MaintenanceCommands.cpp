@@ -149,7 +149,7 @@ void installMaintenance(Form1& main, Backup::DatabaseTools tools)
     MaintenanceCommands::MainWindow window;
     window.window = &main;
     window.webUpdateItem = main.action(QStringLiteral("mnuWebUpdate"));
-    window.progress = main.findChild<QLabel*>(QStringLiteral("LabelMainArray_18"));
+    window.progress = main.controls().webProgress;
     window.oldVistaOs = main.bytVistaOS == 1;
     window.closeDatabase = [&main] {
         main.rsBrowse.reset();

@@ -132,7 +132,7 @@ QHBoxLayout* Form24::buildParties()
         for (const auto& [name, text] : rows) {
             QLineEdit* b = recordBox(name);
             b->setAccessibleName(whose + u' ' + text);
-            grid->addWidget(labelFor(g, text, b), r, 0);
+            grid->addWidget(Widgets::labelFor(g, text, b), r, 0);
             grid->addWidget(b, r++, 1);
         }
         top->addWidget(g);
@@ -157,10 +157,10 @@ QHBoxLayout* Form24::buildParties()
 
     auto* side = new QGridLayout;
     QLineEdit* number = recordBox("Text83");
-    side->addWidget(labelFor(this, QStringLiteral("P.O. #"), number), 0, 0);
+    side->addWidget(Widgets::labelFor(this, QStringLiteral("P.O. #"), number), 0, 0);
     side->addWidget(number, 0, 1);
     QLineEdit* date = recordBox("Text84");
-    side->addWidget(labelFor(this, QStringLiteral("Date:"), date), 1, 0);
+    side->addWidget(Widgets::labelFor(this, QStringLiteral("Date:"), date), 1, 0);
     side->addWidget(date, 1, 1);
     auto* UpDown2 = new Widgets::ArrowSpinner("UpDown2", Qt::Vertical, "Click to Change Date", this);
     side->addWidget(UpDown2, 1, 2);
@@ -251,7 +251,7 @@ QHBoxLayout* Form24::buildFooter()
                 : addBox(QString::fromLatin1(name), 0, QString::fromLatin1(text).remove(QStringLiteral("- ")).remove(QStringLiteral("+ ")));
         b->setAlignment(Qt::AlignRight);
         charsWide(b, 12);
-        totals->addWidget(labelFor(this, QString::fromLatin1(text), b), r, 0);
+        totals->addWidget(Widgets::labelFor(this, QString::fromLatin1(text), b), r, 0);
         totals->addWidget(b, r++, 1);
     }
     auto* tax = Widgets::named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
@@ -266,7 +266,7 @@ QHBoxLayout* Form24::buildFooter()
     taxLayout->addWidget(Picture1, 0, 0, 1, 3);
     QLineEdit* rate = addBox(QStringLiteral("Text75"), 0, QStringLiteral("Enter the tax rate in this format ##.##"));
     rate->setAlignment(Qt::AlignRight);
-    taxLayout->addWidget(labelFor(tax, QStringLiteral("Tax Rate"), rate), 1, 0);
+    taxLayout->addWidget(Widgets::labelFor(tax, QStringLiteral("Tax Rate"), rate), 1, 0);
     taxLayout->addWidget(rate, 1, 1);
     auto* UpDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", tax);
     taxLayout->addWidget(UpDown1, 1, 2);
@@ -322,12 +322,6 @@ QVBoxLayout* Form24::buildButtons()
 
 void Form24::setUpBrowser()
 {
-    RecordBrowser::Design d;
-    d.table = PurchaseOrders::Table;
-    d.orderBy = PurchaseOrders::OrderBy;
-    d.startAtLast = true;
-    d.addTip = QStringLiteral("Click here to add a new Purchase Order");
-    d.cancelTip = QStringLiteral("Click here to cancel the new Purchase Order");
     RecordBrowser::Controls c;
     c.addNew = Command4;
     c.update = Command5;
@@ -335,8 +329,7 @@ void Form24::setUpBrowser()
     c.next = Command3;
     c.focusBox = Text89;
     c.disabledWhileAdding = {Command1, Command2, Command6, Command3, Command7};
-    c.actionsDisabledWhileAdding = m_menusWhileAdding;
-    setUpRecords(d, c, documentHooks());
+    DocumentWindow::setUpBrowser(PurchaseOrders::Table, PurchaseOrders::OrderBy, QStringLiteral("Purchase Order"), c, m_menusWhileAdding);
 }
 
 

@@ -2,6 +2,86 @@
 
 struct WorkOrder;
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QToolButton;
+namespace Widgets {
+class ArrowSpinner;
+}
+
+// The main window's controls that the work-order code uses, made and filled by the layout. The
+// objectNames stay what tests and screen readers know them by; code reaches the controls here.
+struct EntryScreenControls
+{
+    // The bar and the top row.
+    QLabel* statusPanel = nullptr;        // StatusBar1Panel1
+    QLabel* webProgress = nullptr;        // LabelMainArray_18: the web update's bytes
+    QLineEdit* txtPropertyName = nullptr;
+    // The record navigator.
+    QToolButton* cmdMovePrevious = nullptr;
+    QLineEdit* txtData1Caption = nullptr;
+    QToolButton* cmdMoveNext = nullptr;
+    // The order.
+    QLineEdit* txtWorkOrderNumber = nullptr;
+    QLabel* image1 = nullptr;             // the order has attachments
+    QLabel* unitLabel = nullptr;          // Label1
+    QComboBox* txtUnitNumber = nullptr;
+    QPushButton* Command1 = nullptr;      // clears the unit box
+    QLineEdit* txtCallInDate = nullptr;
+    Widgets::ArrowSpinner* upCallInDate = nullptr;
+    QLineEdit* txtCompletedDate = nullptr;
+    Widgets::ArrowSpinner* UpDown1 = nullptr;
+    QLabel* daysOpen = nullptr;           // LabelMainArray_15
+    QComboBox* cmbAlert = nullptr;
+    QLineEdit* txtAlert = nullptr;
+    // The customer.
+    QComboBox* txtTenantName = nullptr;
+    QLabel* imgTenantCheck = nullptr;
+    QComboBox* txtTenantPhone = nullptr;
+    QLabel* imgPhoneCheck = nullptr;
+    QComboBox* txtEmailMeHere = nullptr;
+    QLabel* imgEmailWhenDoneCheck = nullptr;
+    QLineEdit* txtTakenBy = nullptr;
+    QLabel* specialInfoLabel = nullptr;   // LabelMainArray_11
+    QComboBox* txtSpecialInfo = nullptr;
+    QLabel* pcCheckMark = nullptr;        // prior special info
+    QLabel* backChargeLabel = nullptr;    // LabelMainArray_21
+    QComboBox* cmbBackCharge = nullptr;
+    QLabel* imgBackChargeCheck = nullptr;
+    QComboBox* cmbCategory = nullptr;
+    QToolButton* Command2 = nullptr;      // the map
+    // The worker.
+    QLineEdit* txtAssignedTo = nullptr;
+    QLineEdit* txtTimeLabels_0 = nullptr; // time in
+    QLabel* Image2 = nullptr;             // more workers recorded
+    QLineEdit* txtTimeLabels_1 = nullptr; // time out
+    QLineEdit* txtTotalManHours = nullptr;
+    QLineEdit* txtCostofmainRepair = nullptr;
+    QLabel* lblTotalManHours = nullptr;
+    // The flags and the descriptions.
+    QCheckBox* ckPriority = nullptr;
+    QCheckBox* ckMoveIn = nullptr;
+    QLabel* lblMoveInInspection = nullptr;
+    QCheckBox* CkBilling = nullptr;
+    QCheckBox* CkFollowUp = nullptr;
+    QPlainTextEdit* txtWorkOrderToBeDone = nullptr;
+    QPlainTextEdit* txtCompletedWork = nullptr;
+    // The commands.
+    QPushButton* cmdNewWorkOrder = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdUpdateRecord = nullptr;
+    QPushButton* cmdFindWorkOrder = nullptr;
+    QPushButton* cmdFindUnitNumber = nullptr;
+    Widgets::ArrowSpinner* UpDown2 = nullptr;   // through the orders of one unit
+    QLabel* emailStatus = nullptr;        // LabelMainArray_23
+    QLineEdit* txtSetFocusToMe = nullptr;
+    QLineEdit* txtHiddenPropertyName = nullptr;
+};
+
 // The work-order entry screen's behaviour, which the main window holds but does not own: the
 // work-order part of the program installs it (src/app wires it in). The main window calls it
 // for the routines that other windows ask of the main window by their names.

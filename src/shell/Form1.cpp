@@ -71,7 +71,7 @@ Form1::Form1(QWidget* parent)
     : QMainWindow(parent)
 {
     setObjectName(QStringLiteral("Form1"));
-    buildForm1Layout(this);
+    m_controls = buildForm1Layout(this);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
@@ -174,25 +174,33 @@ QAction* Form1::action(const QString& name) const
 
 QString Form1::caption(const QString& name) const
 {
-    QObject* o = namedChild(name);
-    if (auto* a = qobject_cast<QAction*>(o))
+    return caption(namedChild(name));
+}
+
+QString Form1::caption(const QObject* o)
+{
+    if (auto* a = qobject_cast<const QAction*>(o))
         return a->text();
-    if (auto* m = qobject_cast<QMenu*>(o))
+    if (auto* m = qobject_cast<const QMenu*>(o))
         return m->title();
-    if (auto* b = qobject_cast<QAbstractButton*>(o))
+    if (auto* b = qobject_cast<const QAbstractButton*>(o))
         return b->text();
-    if (auto* l = qobject_cast<QLabel*>(o))
+    if (auto* l = qobject_cast<const QLabel*>(o))
         return l->text();
-    if (auto* e = qobject_cast<QLineEdit*>(o))
+    if (auto* e = qobject_cast<const QLineEdit*>(o))
         return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(o))
+    if (auto* c = qobject_cast<const QComboBox*>(o))
         return c->currentText();
     return QString();
 }
 
 void Form1::setCaption(const QString& name, const QString& text)
 {
-    QObject* o = namedChild(name);
+    setCaption(namedChild(name), text);
+}
+
+void Form1::setCaption(QObject* o, const QString& text)
+{
     if (auto* a = qobject_cast<QAction*>(o))
         a->setText(text);
     else if (auto* m = qobject_cast<QMenu*>(o))
@@ -229,7 +237,11 @@ void Form1::setEnabledNamed(const QString& name, bool enabled)
 
 void Form1::setLocked(const QString& name, bool locked)
 {
-    QObject* o = namedChild(name);
+    setLocked(qobject_cast<QWidget*>(namedChild(name)), locked);
+}
+
+void Form1::setLocked(QWidget* o, bool locked)
+{
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
         e->setReadOnly(locked);
     } else if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
@@ -355,12 +367,16 @@ Form1::FieldCaptions Form1::fieldCaptions() const
 
 bool Form1::isLocked(const QString& name) const
 {
-    QObject* o = namedChild(name);
-    if (auto* e = qobject_cast<QLineEdit*>(o))
+    return isLocked(qobject_cast<const QWidget*>(namedChild(name)));
+}
+
+bool Form1::isLocked(const QWidget* o)
+{
+    if (auto* e = qobject_cast<const QLineEdit*>(o))
         return e->isReadOnly();
-    if (auto* p = qobject_cast<QPlainTextEdit*>(o))
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(o))
         return p->isReadOnly();
-    if (auto* c = qobject_cast<QComboBox*>(o))
+    if (auto* c = qobject_cast<const QComboBox*>(o))
         return c->property("twLocked").toBool();
     return false;
 }

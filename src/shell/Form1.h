@@ -2,6 +2,7 @@
 
 #include "common/MainContext.h"
 #include "common/Program.h"
+#include "shell/EntryScreen.h"
 #include "shell/MainSettings.h"
 
 #include <QHash>
@@ -12,7 +13,6 @@
 #include <memory>
 #include <optional>
 
-class EntryScreen;
 class QAbstractButton;
 class QAction;
 class QTimer;
@@ -167,6 +167,14 @@ public:
     void setEnabledNamed(const QString& name, bool enabled);
     void setLocked(const QString& name, bool locked);
     bool isLocked(const QString& name) const;
+    // The entry screen's controls, typed; what the work-order code reaches them by.
+    const EntryScreenControls& controls() const { return m_controls; }
+    // The same for a control in hand: its caption or text, and the read-only lock of a box
+    // (a locked list keeps its text and cannot be picked from).
+    static QString caption(const QObject* control);
+    static void setCaption(QObject* control, const QString& text);
+    void setLocked(QWidget* box, bool locked);
+    static bool isLocked(const QWidget* box);
     void focusSink() override;
     void activate() override { activateWindow(); }
     void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
@@ -208,6 +216,7 @@ private:
     QTimer* m_timer3 = nullptr;
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
+    EntryScreenControls m_controls;
     // Every record shown looks up dozens of boxes by name: a search of the whole tree each time.
     mutable QHash<QString, QPointer<QObject>> m_named;
     DueChecks m_dueChecks;

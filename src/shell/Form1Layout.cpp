@@ -606,14 +606,16 @@ const char* const SpinnerTip = "Click to Change Date or use the Up and Down Arro
 
 } // namespace
 
-void buildForm1Layout(QMainWindow* window)
+EntryScreenControls buildForm1Layout(QMainWindow* window)
 {
     buildMenus(window);
+    EntryScreenControls c;
 
     auto* status = named(new QStatusBar(window), "StatusBar1");
     window->setStatusBar(status);
     status->setSizeGripEnabled(false);
-    status->addWidget(named(new QLabel(status), "StatusBar1Panel1"), 1);
+    c.statusPanel = named(new QLabel(status), "StatusBar1Panel1");
+    status->addWidget(c.statusPanel, 1);
 
     auto* central = new QWidget(window);
     window->setCentralWidget(central);
@@ -674,13 +676,13 @@ void buildForm1Layout(QMainWindow* window)
     auto* txtCallInDate = textBox(orderBox, "txtCallInDate", 10,
                                   "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
                                   "Today's Date or Use Up & Down Arrows on keyboard");
-    addField(order, 3, label(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate),
-             row({txtCallInDate, new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox)}));
+    c.upCallInDate = new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox);
+    addField(order, 3, label(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate), row({txtCallInDate, c.upCallInDate}));
     auto* txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
                                      "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
                                      "Enter Today's Date or Use Up & Down Arrows on keyboard");
-    addField(order, 4, label(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate),
-             row({txtCompletedDate, new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox)}));
+    c.UpDown1 = new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox);
+    addField(order, 4, label(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate), row({txtCompletedDate, c.UpDown1}));
     auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
     Accessibility::setValueName(daysOpen, QStringLiteral("Days Open"));
@@ -703,15 +705,15 @@ void buildForm1Layout(QMainWindow* window)
     const QPixmap tick = checkMarkPicture();
     auto* txtTenantName = comboBox(customerBox, "txtTenantName", "Type Customers Full Name");
     addField(customer, 0, label(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
-             picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
+             c.imgTenantCheck = picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
     auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone",
                                     "Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
     addField(customer, 1, label(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
-             picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
+             c.imgPhoneCheck = picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
     auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere",
                                     "When this ticket is completed it will be sent to this email address");
     addField(customer, 2, label(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
-             picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
+             c.imgEmailWhenDoneCheck = picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
     auto* txtTakenBy = textBox(customerBox, "txtTakenBy");
     // Typing stops at the cap; a stored or picked name is shown and saved whole.
     Widgets::limitTyping(txtTakenBy, 23);
@@ -719,16 +721,16 @@ void buildForm1Layout(QMainWindow* window)
     auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo",
                                     "Add any Special Info entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to "
                                     "view and insert");
-    auto* specialInfoLabel = label(customerBox, "LabelMainArray_11", "Special Info", txtSpecialInfo);
+    auto* specialInfoLabel = c.specialInfoLabel = label(customerBox, "LabelMainArray_11", "Special Info", txtSpecialInfo);
     specialInfoLabel->setToolTip(QStringLiteral("Special Info"));
     addField(customer, 4, specialInfoLabel, txtSpecialInfo,
-             picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
+             c.pcCheckMark = picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
     auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge",
                                    "Add any Back Charge information here. Click F12 to view and insert");
-    auto* backChargeLabel = label(customerBox, "LabelMainArray_21", "Back Charge", cmbBackCharge);
+    auto* backChargeLabel = c.backChargeLabel = label(customerBox, "LabelMainArray_21", "Back Charge", cmbBackCharge);
     backChargeLabel->setToolTip(QStringLiteral("Back Charge"));
     addField(customer, 5, backChargeLabel, cmbBackCharge,
-             picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
+             c.imgBackChargeCheck = picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
     auto* cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
     auto* command2 = named(new QToolButton(customerBox), "Command2", "Click to view this address on a map");
     command2->setIcon(QIcon(mapPinPicture()));
@@ -849,7 +851,7 @@ void buildForm1Layout(QMainWindow* window)
     for (QPushButton* b : {cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder})
         buttons->addWidget(b, 0, Qt::AlignTop);
     buttons->addLayout(findUnit);
-    auto* emailStatus = Widgets::boldLabel(central, "LabelMainArray_23", QString());
+    auto* emailStatus = c.emailStatus = Widgets::boldLabel(central, "LabelMainArray_23", QString());
     keepPlaceWhenHidden(emailStatus);
     emailStatus->hide();
     buttons->addWidget(emailStatus, 1, Qt::AlignTop);
@@ -880,6 +882,52 @@ void buildForm1Layout(QMainWindow* window)
     page->addWidget(hidden);
     hidden->hide();
 
+    c.webProgress = webProgress;
+    c.txtPropertyName = txtPropertyName;
+    c.cmdMovePrevious = cmdMovePrevious;
+    c.txtData1Caption = txtData1Caption;
+    c.cmdMoveNext = cmdMoveNext;
+    c.txtWorkOrderNumber = txtWorkOrderNumber;
+    c.image1 = image1;
+    c.unitLabel = label1;
+    c.txtUnitNumber = txtUnitNumber;
+    c.Command1 = command1;
+    c.txtCallInDate = txtCallInDate;
+    c.txtCompletedDate = txtCompletedDate;
+    c.daysOpen = daysOpen;
+    c.cmbAlert = cmbAlert;
+    c.txtAlert = txtAlert;
+    c.txtTenantName = txtTenantName;
+    c.txtTenantPhone = txtTenantPhone;
+    c.txtEmailMeHere = txtEmailMeHere;
+    c.txtTakenBy = txtTakenBy;
+    c.txtSpecialInfo = txtSpecialInfo;
+    c.cmbBackCharge = cmbBackCharge;
+    c.cmbCategory = cmbCategory;
+    c.Command2 = command2;
+    c.txtAssignedTo = txtAssignedTo;
+    c.txtTimeLabels_0 = timeIn;
+    c.Image2 = image2;
+    c.txtTimeLabels_1 = timeOut;
+    c.txtTotalManHours = txtTotalManHours;
+    c.txtCostofmainRepair = txtCostofmainRepair;
+    c.lblTotalManHours = lblTotalManHours;
+    c.ckPriority = ckPriority;
+    c.ckMoveIn = ckMoveIn;
+    c.lblMoveInInspection = lblMoveInInspection;
+    c.CkBilling = ckBilling;
+    c.CkFollowUp = ckFollowUp;
+    c.txtWorkOrderToBeDone = txtWorkOrderToBeDone;
+    c.txtCompletedWork = txtCompletedWork;
+    c.cmdNewWorkOrder = cmdNewWorkOrder;
+    c.cmdPrint = cmdPrint;
+    c.cmdUpdateRecord = cmdUpdateRecord;
+    c.cmdFindWorkOrder = cmdFindWorkOrder;
+    c.cmdFindUnitNumber = cmdFindUnitNumber;
+    c.UpDown2 = upDown2;
+    c.txtSetFocusToMe = txtSetFocusToMe;
+    c.txtHiddenPropertyName = txtHiddenPropertyName;
+
     // The entry order of the screen.
     QWidget* order1[] = {txtUnitNumber, txtCallInDate, txtCompletedDate, txtTenantName, txtTenantPhone, txtTakenBy,
                          txtEmailMeHere, txtAssignedTo, timeIn, timeOut, txtCostofmainRepair, txtTotalManHours,
@@ -907,6 +955,7 @@ void buildForm1Layout(QMainWindow* window)
         size = size.boundedTo(room);
     }
     window->setFixedSize(size);
+    return c;
 }
 
 QStringList form1ControlNames()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/MainContext.h"
+#include "shell/EntryScreen.h"
 
 #include <QList>
 #include <QStringList>
@@ -25,7 +26,8 @@ class QMainWindow;
 //   visible 1x1 read-only box at the bottom right, so that it can hold the keyboard focus.
 // - The date spinners upCallInDate, UpDown1 and UpDown2 are small containers of two arrow
 //   buttons named <spinner>Up and <spinner>Down.
-void buildForm1Layout(QMainWindow* window);
+// Returns the controls the work-order code reaches, typed.
+EntryScreenControls buildForm1Layout(QMainWindow* window);
 
 // Every objectName that buildForm1Layout gives a widget (menus excluded).
 QStringList form1ControlNames();

@@ -9,13 +9,14 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QLineEdit>
 
 namespace {
 
 QString shownNumber(const Form1& main)
 {
-    return main.caption(QStringLiteral("txtWorkOrderNumber")).trimmed();
+    return main.controls().txtWorkOrderNumber->text().trimmed();
 }
 
 // The double-click on the main window's picture indicator.
@@ -52,9 +53,8 @@ void fncGetCameraPicOnForm1(Form1& main)
 {
     const QString number = shownNumber(main);
     const bool has = !number.isEmpty() && Attachments::hasFolder(number);
-    main.setShown(QStringLiteral("image1"), has);
-    if (QWidget* image = main.control(QStringLiteral("image1")))
-        image->setToolTip(Attachments::indicatorToolTip(number));
+    main.controls().image1->setVisible(has);
+    main.controls().image1->setToolTip(Attachments::indicatorToolTip(number));
 }
 
 } // namespace AttachmentCommands
@@ -70,8 +70,7 @@ void installAttachmentCommands(Form1& main)
     });
     if (QAction* a = main.action(QStringLiteral("mnuInsertPicture")))
         QObject::connect(a, &QAction::triggered, &main, [] { WindowRegistry::instance().show(QStringLiteral("Form34")); });
-    if (QWidget* image = main.control(QStringLiteral("image1")))
-        image->installEventFilter(new IndicatorClicks(main));
-    if (auto* number = main.control<QLineEdit>(QStringLiteral("txtWorkOrderNumber")))
-        QObject::connect(number, &QLineEdit::textChanged, &main, [mainPtr] { AttachmentCommands::fncGetCameraPicOnForm1(*mainPtr); });
+    main.controls().image1->installEventFilter(new IndicatorClicks(main));
+    QObject::connect(main.controls().txtWorkOrderNumber, &QLineEdit::textChanged, &main,
+                     [mainPtr] { AttachmentCommands::fncGetCameraPicOnForm1(*mainPtr); });
 }

@@ -7,20 +7,25 @@
 #include "work_orders/EntryRules.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 // Time In and Time Out take their capitals from the time rules.
-bool typedElsewhere(const QString& name)
+bool typedElsewhere(const EntryScreenControls& c, const QWidget* box)
 {
-    return name.startsWith(QLatin1String("txtTimeLabels_"));
+    return box == c.txtTimeLabels_0 || box == c.txtTimeLabels_1;
 }
 
 QLineEdit* editOf(QWidget* box)
@@ -46,6 +51,14 @@ void setTextOf(QWidget* box, const QString& text)
         e->setText(text);
 }
 
+// The boxes with rules of their own; the rules know each by its objectName.
+std::vector<QWidget*> ruledBoxes(const EntryScreenControls& c)
+{
+    return {c.txtUnitNumber,    c.txtCallInDate,  c.txtCompletedDate, c.txtTenantName,       c.txtTenantPhone,
+            c.txtTakenBy,       c.txtAssignedTo,  c.txtTimeLabels_0,  c.txtTimeLabels_1,     c.txtCostofmainRepair,
+            c.txtTotalManHours, c.ckPriority,     c.ckMoveIn,         c.txtSpecialInfo,      c.cmbBackCharge,
+            c.cmbAlert,         c.cmdNewWorkOrder, c.cmbCategory,     c.txtWorkOrderToBeDone, c.txtCompletedWork};
+}
 
 } // namespace
 
@@ -54,8 +67,9 @@ EntryKeys::EntryKeys(Form1& main)
     , m_main(main)
 {
     setObjectName(QStringLiteral("EntryKeys"));
+    const EntryScreenControls& c = m_main.controls();
     for (const EntryRules::Box& b : EntryRules::boxes()) {
-        QWidget* box = m_main.control(QString::fromLatin1(b.name));
+        QWidget* box = ruledBox(m_main, b.name);
         if (!box || (!b.enterTo && b.leave == EntryRules::Leave::None && !b.upperAsTyped && b.typedCap == 0))
             continue;
         box->installEventFilter(this);
@@ -67,24 +81,28 @@ EntryKeys::EntryKeys(Form1& main)
         if (b.enterTo)
             box->setProperty("twEnterMoves", true);
     }
-    for (const char* name : {"txtPropertyName", "txtData1Caption", "txtWorkOrderNumber", "txtWorkOrderToBeDone"}) {
-        QWidget* box = m_main.control(QString::fromLatin1(name));
-        if (!box)
-            continue;
+    for (QWidget* box : {static_cast<QWidget*>(c.txtPropertyName), static_cast<QWidget*>(c.txtData1Caption),
+                         static_cast<QWidget*>(c.txtWorkOrderNumber), static_cast<QWidget*>(c.txtWorkOrderToBeDone)}) {
         box->installEventFilter(this);
         // Reached by a click only: Tab would come back to the focus sink it was sent from.
         if (EntryRules::passesFocusOn(box->objectName()))
             box->setFocusPolicy(Qt::ClickFocus);
     }
     // Pasted or dropped text reaches the box without a key: it meets the typing block all the same.
-    if (auto* category = m_main.control<QComboBox>(QStringLiteral("cmbCategory")); category && category->lineEdit()) {
+    if (QComboBox* category = c.cmbCategory; category->lineEdit()) {
         m_categoryBefore = category->currentText();
         connect(category->lineEdit(), &QLineEdit::textEdited, this, &EntryKeys::categoryEdited);
         // textEdited comes first: until then this holds the text before the edit.
         connect(category->lineEdit(), &QLineEdit::textChanged, this, [this](const QString& text) { m_categoryBefore = text; });
     }
-    if (auto* moveIn = m_main.control<QAbstractButton>(QStringLiteral("ckMoveIn")))
-        connect(moveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
+    connect(c.ckMoveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
+}
+
+QWidget* EntryKeys::ruledBox(const Form1& main, const char* name)
+{
+    const std::vector<QWidget*> boxes = ruledBoxes(main.controls());
+    const auto it = std::find_if(boxes.begin(), boxes.end(), [name](QWidget* w) { return w->objectName() == QLatin1String(name); });
+    return it == boxes.end() ? nullptr : *it;
 }
 
 EntryKeys& EntryKeys::install(Form1& main)
@@ -101,9 +119,7 @@ EntryKeys* EntryKeys::of(const Form1& main)
 
 void EntryKeys::fncClearCategoryComco(Form1& main)
 {
-    auto* box = main.control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (!box)
-        return;
+    QComboBox* box = main.controls().cmbCategory;
     const QString text = box->currentText();
     box->clear();
     box->setEditText(text);
@@ -136,9 +152,9 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
             m_main.focusSink();
             return true;
         }
-        if (name == QLatin1String("txtTakenBy"))
+        if (box == m_main.controls().txtTakenBy)
             txtTakenBy_GotFocus();
-        else if (name == QLatin1String("txtWorkOrderToBeDone"))
+        else if (box == m_main.controls().txtWorkOrderToBeDone)
             txtWorkOrderToBeDone_GotFocus();
         break;
     case QEvent::KeyPress:
@@ -156,7 +172,7 @@ bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* 
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (!rules.enterTo)
             return false;
-        if (QWidget* next = m_main.control(QString::fromLatin1(rules.enterTo)))
+        if (QWidget* next = ruledBox(m_main, rules.enterTo))
             next->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -166,9 +182,9 @@ bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* 
     // Tab, Escape and the other control keys keep their own meaning.
     if (c < u' ' && c != QChar(EntryRules::Backspace))
         return false;
-    if (typedElsewhere(box->objectName()) || m_main.isLocked(box->objectName()))
+    if (typedElsewhere(m_main.controls(), box) || Form1::isLocked(box))
         return false;
-    if (box->objectName() == QLatin1String("cmbCategory") && !addressMode()) {
+    if (box == m_main.controls().cmbCategory && !addressMode()) {
         if (!EntryRules::categoryRefuses(c))
             return false;
         Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information,
@@ -198,15 +214,14 @@ void EntryKeys::categoryEdited(const QString& text)
     const QString inserted = text.mid(head, text.size() - head - tail);
     if (std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return EntryRules::categoryRefuses(c); }))
         return;
-    if (auto* box = m_main.control<QComboBox>(QStringLiteral("cmbCategory")))
-        box->setEditText(before);
+    m_main.controls().cmbCategory->setEditText(before);
     Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information, EntryRules::categoryTypingTitle());
 }
 
 void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
 {
     // A locked box was not typed into: it shows the order as stored.
-    if (m_main.isLocked(box->objectName()))
+    if (Form1::isLocked(box))
         return;
     if (rules.leave == EntryRules::Leave::Phone) {
         leavePhone(box);
@@ -217,7 +232,7 @@ void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
         if (QLineEdit* e = editOf(box))
             e->setCursorPosition(0);
     } else if (rules.leave == EntryRules::Leave::Category && addressMode() && !textOf(box).isEmpty()) {
-        m_main.setShown(QStringLiteral("Command2"), true);
+        m_main.controls().Command2->show();
     }
 }
 
@@ -237,13 +252,13 @@ void EntryKeys::txtTakenBy_GotFocus()
 {
     const EntryRules::TakenBy t = EntryRules::enteringTakenBy(m_main.rights().user, m_main.isAddMode());
     if (t.unlock)
-        m_main.setLocked(QStringLiteral("txtTakenBy"), false);
+        m_main.setLocked(m_main.controls().txtTakenBy, false);
     if (t.fillName)
-        m_main.setCaption(QStringLiteral("txtTakenBy"), m_main.rights().user);
+        m_main.controls().txtTakenBy->setText(m_main.rights().user);
 }
 
 void EntryKeys::txtWorkOrderToBeDone_GotFocus()
 {
-    if (EntryRules::fillsTakenByFromDescription(m_main.rights().user, !m_main.isLocked(QStringLiteral("txtTakenBy")), m_main.isAddMode()))
-        m_main.setCaption(QStringLiteral("txtTakenBy"), m_main.rights().user);
+    if (EntryRules::fillsTakenByFromDescription(m_main.rights().user, !Form1::isLocked(m_main.controls().txtTakenBy), m_main.isAddMode()))
+        m_main.controls().txtTakenBy->setText(m_main.rights().user);
 }

@@ -23,6 +23,9 @@ public:
     static EntryKeys& install(Form1& main);
     static EntryKeys* of(const Form1& main);
 
+    // The entry screen's box that the rules table names, the way the rules know it (its objectName).
+    static QWidget* ruledBox(const Form1& main, const char* name);
+
     // Empties the category list; the text in the box stays.
     static void fncClearCategoryComco(Form1& main);
 

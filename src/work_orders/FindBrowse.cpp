@@ -18,6 +18,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
 namespace {
 
@@ -65,43 +67,40 @@ void FindBrowse::wire()
     action("MnuMoveLast", &FindBrowse::MnuMoveLast_Click);
     action("MnuMOveOutUnit", &FindBrowse::MnuMOveOutUnit_Click);
     // The buttons take the focus away from the field being edited before they search.
-    auto button = [this](const char* name, void (FindBrowse::*slot)()) {
-        if (auto* b = m_main.control<QAbstractButton>(QString::fromLatin1(name))) {
-            connect(b, &QAbstractButton::clicked, this, [this, slot] {
+    auto button = [this](QAbstractButton* b, void (FindBrowse::*slot)()) {
+        connect(b, &QAbstractButton::clicked, this, [this, slot] {
+            m_main.focusSink();
+            try {
+                (this->*slot)();
+            } catch (const VbError& e) {
+                if (e.number() != VbError::NoCurrentRecord)
+                    throw;
+                noCurrentRow();
                 m_main.focusSink();
-                try {
-                    (this->*slot)();
-                } catch (const VbError& e) {
-                    if (e.number() != VbError::NoCurrentRecord)
-                        throw;
-                    noCurrentRow();
-                    m_main.focusSink();
-                }
-            });
-        }
+            }
+        });
     };
-    button("cmdFindWorkOrder", &FindBrowse::mnuFindWorkOrder_Click);
-    button("cmdFindUnitNumber", &FindBrowse::mnuFindUnitNumber_Click);
-    if (auto* b = m_main.control<QAbstractButton>(QStringLiteral("cmdMovePrevious")))
-        connect(b, &QAbstractButton::clicked, this, &FindBrowse::cmdMovePrevious_Click);
-    if (auto* b = m_main.control<QAbstractButton>(QStringLiteral("cmdMoveNext")))
-        connect(b, &QAbstractButton::clicked, this, &FindBrowse::cmdMoveNext_Click);
-    if (QWidget* spinner = m_main.control(QStringLiteral("UpDown2Up")))
-        connect(qobject_cast<QAbstractButton*>(spinner), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_UpClick);
-    if (QWidget* spinner = m_main.control(QStringLiteral("UpDown2Down")))
-        connect(qobject_cast<QAbstractButton*>(spinner), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_DownClick);
-    if (QWidget* sink = m_main.control(QStringLiteral("txtSetFocusToMe")))
-        sink->installEventFilter(this);
-    for (const char* box : {"txtWorkOrderNumber", "txtHiddenPropertyName"}) {
-        if (auto* e = m_main.control<QLineEdit>(QString::fromLatin1(box)))
-            connect(e, &QLineEdit::textChanged, this, &FindBrowse::followShownOrder);
-    }
+    const EntryScreenControls& c = ui();
+    button(c.cmdFindWorkOrder, &FindBrowse::mnuFindWorkOrder_Click);
+    button(c.cmdFindUnitNumber, &FindBrowse::mnuFindUnitNumber_Click);
+    connect(c.cmdMovePrevious, &QAbstractButton::clicked, this, &FindBrowse::cmdMovePrevious_Click);
+    connect(c.cmdMoveNext, &QAbstractButton::clicked, this, &FindBrowse::cmdMoveNext_Click);
+    connect(c.UpDown2->upArrow(), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_UpClick);
+    connect(c.UpDown2->downArrow(), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_DownClick);
+    c.txtSetFocusToMe->installEventFilter(this);
+    for (QLineEdit* e : {c.txtWorkOrderNumber, c.txtHiddenPropertyName})
+        connect(e, &QLineEdit::textChanged, this, &FindBrowse::followShownOrder);
     connect(&m_main.changes(), &ContextSignals::addModeChanged, this, &FindBrowse::followShownOrder);
+}
+
+const EntryScreenControls& FindBrowse::ui() const
+{
+    return m_main.controls();
 }
 
 void FindBrowse::followShownOrder()
 {
-    const QString number = m_main.caption(QStringLiteral("txtWorkOrderNumber"));
+    const QString number = ui().txtWorkOrderNumber->text();
     bool more = false;
     try {
         // A new order being typed has no row yet: the row under it is the order shown before.
@@ -112,11 +111,9 @@ void FindBrowse::followShownOrder()
     } catch (const VbError&) {
         // No row to read: no picture.
     }
-    if (QWidget* image = m_main.control(QStringLiteral("Image2")))
-        image->setToolTip(FindOrder::workersTip(number));
-    m_main.setShown(QStringLiteral("Image2"), more);
-    m_main.setCaption(QStringLiteral("StatusBar1Panel1"),
-                      FindOrder::statusBarText(m_main.caption(QStringLiteral("txtHiddenPropertyName")), m_main.isAddMode()));
+    ui().Image2->setToolTip(FindOrder::workersTip(number));
+    ui().Image2->setVisible(more);
+    ui().statusPanel->setText(FindOrder::statusBarText(ui().txtHiddenPropertyName->text(), m_main.isAddMode()));
 }
 
 QString FindBrowse::unitLabel() const
@@ -131,15 +128,15 @@ void FindBrowse::unloadFindWindows()
 
 void FindBrowse::afterFind()
 {
-    m_main.setEnabledNamed(QStringLiteral("cmdMovePrevious"), true);
-    m_main.setEnabledNamed(QStringLiteral("cmdMoveNext"), true);
+    ui().cmdMovePrevious->setEnabled(true);
+    ui().cmdMoveNext->setEnabled(true);
 }
 
 void FindBrowse::mnuFindWorkOrder_Click()
 {
     unloadFindWindows();
     m_main.fncClearComboBox();
-    m_main.setShown(QStringLiteral("UpDown2"), false);
+    ui().UpDown2->hide();
     m_main.fncResetTabStops();
     const qint64 highest = WorkOrderStore::highestOrder(m_main.conn);
     m_main.focusSink();
@@ -150,8 +147,7 @@ void FindBrowse::mnuFindWorkOrder_Click()
     auto refused = [&](const QString& text, const QString& title) {
         dialogs.msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, title);
         m_main.focusSink();
-        if (auto* b = m_main.control(QStringLiteral("cmdFindWorkOrder")))
-            b->setToolTip(QStringLiteral("Click to Find a Work Order"));
+        ui().cmdFindWorkOrder->setToolTip(QStringLiteral("Click to Find a Work Order"));
     };
     switch (answer.outcome) {
     case FindOrder::Answer::Outcome::Empty:
@@ -172,15 +168,14 @@ void FindBrowse::mnuFindWorkOrder_Click()
         dialogs.msgBox(FindOrder::notFoundText(typed), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Not Found"));
     afterFind();
     m_main.refreshDaysOpen();
-    if (m_main.caption(QStringLiteral("txtCompletedDate")).isEmpty()) {
-        if (QWidget* box = m_main.control(QStringLiteral("txtCompletedDate")))
-            box->setFocus();
+    if (ui().txtCompletedDate->text().isEmpty()) {
+        ui().txtCompletedDate->setFocus();
     } else {
         m_main.focusSink();
     }
     // The order found may be read, not changed, by a user without the edit right.
     if (!m_main.rights().user.isEmpty() && !m_main.userHas(Form1::Right::Edit)) {
-        m_main.setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
+        ui().cmdUpdateRecord->setEnabled(false);
         m_main.setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
     }
 }
@@ -190,14 +185,14 @@ void FindBrowse::mnuFindUnitNumber_Click()
     unloadFindWindows();
     m_main.fncClearComboBox();
     m_main.fncResetTabStops();
-    m_main.setShown(QStringLiteral("UpDown2"), true);
-    m_main.setEnabledNamed(QStringLiteral("UpDown2"), true);
+    ui().UpDown2->show();
+    ui().UpDown2->setEnabled(true);
     m_main.focusSink();
     strFindUnitNumber = Dialogs::instance().inputBox(FindOrder::findUnitPrompt(unitLabel()), FindOrder::findUnitTitle(unitLabel()))
                             .toUpper()
                             .trimmed();
     if (strFindUnitNumber.isEmpty()) {
-        m_main.setShown(QStringLiteral("UpDown2"), false);
+        ui().UpDown2->hide();
         m_main.focusSink();
         return;
     }
@@ -207,9 +202,8 @@ void FindBrowse::mnuFindUnitNumber_Click()
         Dialogs::instance().msgBox(FindOrder::unitNotFoundText(unitLabel(), strFindUnitNumber), MsgButtons::OKOnly, MsgIcon::Information,
                                    FindOrder::unitNotFoundTitle(unitLabel()));
     afterFind();
-    if (m_main.caption(QStringLiteral("txtCompletedDate")).isEmpty()) {
-        if (QWidget* box = m_main.control(QStringLiteral("txtCompletedDate")))
-            box->setFocus();
+    if (ui().txtCompletedDate->text().isEmpty()) {
+        ui().txtCompletedDate->setFocus();
     } else {
         m_main.focusSink();
     }
@@ -254,7 +248,7 @@ void FindBrowse::MnuMoveFirst_Click()
     m_main.rsBrowse->moveFirst();
     m_main.rsBrowse->moveOverDeleted(true);
     m_main.fillfields();
-    m_main.setEnabledNamed(QStringLiteral("cmdMoveNext"), true);
+    ui().cmdMoveNext->setEnabled(true);
 }
 
 void FindBrowse::MnuMoveLast_Click()
@@ -268,18 +262,18 @@ void FindBrowse::MnuMoveLast_Click()
     m_main.rsBrowse->moveLast();
     m_main.rsBrowse->moveOverDeleted(false);
     m_main.fillfields();
-    m_main.setEnabledNamed(QStringLiteral("cmdMovePrevious"), true);
+    ui().cmdMovePrevious->setEnabled(true);
 }
 
 void FindBrowse::step(bool forward)
 {
-    m_main.setShown(QStringLiteral("UpDown2"), false);
-    for (const char* mark : {"imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck", "pcCheckMark"})
-        m_main.setShown(QString::fromLatin1(mark), false);
+    ui().UpDown2->hide();
+    for (QLabel* mark : {ui().imgTenantCheck, ui().imgPhoneCheck, ui().imgEmailWhenDoneCheck, ui().pcCheckMark})
+        mark->hide();
     m_main.fncClearComboBox();
     try {
         Recordset* rs = m_main.rsBrowse.get();
-        m_main.setEnabledNamed(forward ? QStringLiteral("cmdMovePrevious") : QStringLiteral("cmdMoveNext"), true);
+        (forward ? ui().cmdMovePrevious : ui().cmdMoveNext)->setEnabled(true);
         if (rs && !(forward ? rs->eof() : rs->bof())) {
             forward ? rs->moveNext() : rs->movePrevious();
             // An order another computer deleted is passed over in the same press.
@@ -310,9 +304,8 @@ bool FindBrowse::eventFilter(QObject* watched, QEvent* event)
         if (key == Qt::Key_Left || key == Qt::Key_Right) {
             // Only while the button of that direction is enabled: New disables both, so the
             // arrows never move the browse away from a new order being typed.
-            const QString button = key == Qt::Key_Left ? QStringLiteral("cmdMovePrevious") : QStringLiteral("cmdMoveNext");
-            QWidget* b = m_main.control(button);
-            if (b && b->isEnabled() && !m_main.isAddMode())
+            const QWidget* b = key == Qt::Key_Left ? ui().cmdMovePrevious : ui().cmdMoveNext;
+            if (b->isEnabled() && !m_main.isAddMode())
                 step(key == Qt::Key_Right);
             return true;
         }
@@ -325,13 +318,9 @@ void FindBrowse::MnuMOveOutUnit_Click()
     MoveOut::Labels labels;
     labels.appTitle = appTitle();
     labels.unitLabel = unitLabel();
-    auto captionOf = [this](const char* name) {
-        auto* l = m_main.control<QLabel>(QString::fromLatin1(name));
-        return l ? Widgets::shownCaption(l->text()) : QString();
-    };
-    labels.specialInfo = captionOf("LabelMainArray_11");
-    labels.backCharge = captionOf("LabelMainArray_21");
-    m_main.setShown(QStringLiteral("UpDown2"), false);
+    labels.specialInfo = Widgets::shownCaption(ui().specialInfoLabel->text());
+    labels.backCharge = Widgets::shownCaption(ui().backChargeLabel->text());
+    ui().UpDown2->hide();
     QString property;
     if (m_main.isMultipleProperty())
         property = m_main.currentProperty();
@@ -346,21 +335,19 @@ void FindBrowse::MnuMOveOutUnit_Click()
     if (out.ended == MoveOut::Outcome::Ended::Done) {
         const struct {
             bool chosen;
-            const char* mark;
-            const char* box;
-        } cleared[] = {{out.choice.specialInfo, "pcCheckMark", "txtSpecialInfo"},
-                       {out.choice.backCharge, "imgBackChargeCheck", "cmbBackCharge"},
-                       {out.choice.phone, "imgPhoneCheck", "txtTenantPhone"},
-                       {out.choice.names, "imgTenantCheck", "txtTenantName"}};
+            QLabel* mark;
+            QComboBox* box;
+        } cleared[] = {{out.choice.specialInfo, ui().pcCheckMark, ui().txtSpecialInfo},
+                       {out.choice.backCharge, ui().imgBackChargeCheck, ui().cmbBackCharge},
+                       {out.choice.phone, ui().imgPhoneCheck, ui().txtTenantPhone},
+                       {out.choice.names, ui().imgTenantCheck, ui().txtTenantName}};
         for (const auto& c : cleared) {
             if (!c.chosen)
                 continue;
-            m_main.setShown(QString::fromLatin1(c.mark), false);
-            if (auto* combo = m_main.control<QComboBox>(QString::fromLatin1(c.box))) {
-                const QString text = combo->currentText();
-                combo->clear();
-                combo->setEditText(text);
-            }
+            c.mark->hide();
+            const QString text = c.box->currentText();
+            c.box->clear();
+            c.box->setEditText(text);
         }
     }
     if (out.ended != MoveOut::Outcome::Ended::NothingChosen)

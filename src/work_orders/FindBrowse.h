@@ -4,6 +4,7 @@
 #include <QString>
 
 class Form1;
+struct EntryScreenControls;
 
 // Finding and browsing on the main window: Find Work Order, Find By Unit Number with the
 // same-unit spinner UpDown2, Move First and Move Last, previous and next (buttons and the Left
@@ -44,6 +45,8 @@ private:
     void step(bool forward);
     void afterFind();
     QString unitLabel() const;
+
+    const EntryScreenControls& ui() const;
 
     Form1& m_main;
 };

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace {
@@ -200,9 +201,10 @@ void installNoticeSender(Form1& main)
     Form1* m = &main;
     NoticeSender::Screen screen;
     screen.shownOrder = [m] { return m->shownOrder(); };
-    screen.shownNumber = [m] { return m->caption(QStringLiteral("txtWorkOrderNumber")); };
-    screen.unitCaption = [m] { return m->caption(QStringLiteral("Label1")); };
-    screen.status = main.control<QLabel>(QStringLiteral("LabelMainArray_23"));
+    const EntryScreenControls& c = main.controls();
+    screen.shownNumber = [number = c.txtWorkOrderNumber] { return number->text(); };
+    screen.unitCaption = [label = c.unitLabel] { return label->text(); };
+    screen.status = c.emailStatus;
     auto* sender = new NoticeSender(main, std::move(screen), &main);
     if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
         QObject::connect(a, &QAction::triggered, sender, &NoticeSender::mnuEmailCurrentWorkOrder_Click);

@@ -10,15 +10,15 @@ constexpr auto ItemAddTip = "Click to Add a new item to the list";
 constexpr auto ItemDeleteTip = "Click an item in the list once then click delete to remove from the list";
 
 const PickListDesign Designs[] = {
-    {"Form16", "AssignedTo.txt", "lsAssignedToListBox", "Double Click A Name To Insert", false, true, "txtAssignedTo", NameListTip,
+    {"Form16", "AssignedTo.txt", "lsAssignedToListBox", "Double Click A Name To Insert", false, true, NameListTip,
      NameAddTip, NameDeleteTip},
-    {"Form17", "SpecialInfo.txt", "lsAssignedToListBox", "Double Click To Insert", false, false, "txtSpecialInfo", ItemListTip,
+    {"Form17", "SpecialInfo.txt", "lsAssignedToListBox", "Double Click To Insert", false, false, ItemListTip,
      ItemAddTip, ItemDeleteTip},
-    {"Form18", "TakenBy.txt", "lsTakenBylistBox", "Double Click A Name To Insert", true, true, "txtTakenBy", NameListTip, NameAddTip,
+    {"Form18", "TakenBy.txt", "lsTakenBylistBox", "Double Click A Name To Insert", true, true, NameListTip, NameAddTip,
      NameDeleteTip},
-    {"Form19", "BackCharge.txt", "lsBackCharge", "Double Click To Insert", false, false, "cmbBackCharge", ItemListTip, ItemAddTip,
+    {"Form19", "BackCharge.txt", "lsBackCharge", "Double Click To Insert", false, false, ItemListTip, ItemAddTip,
      ItemDeleteTip},
-    {"Form29", "UnitNumber.txt", "lsTakenBylistBox", "Double Click To Insert", false, false, "txtUnitNumber",
+    {"Form29", "UnitNumber.txt", "lsTakenBylistBox", "Double Click To Insert", false, false,
      "Double click an Entry to insert or click once to highlight then click delete", "Click to Add a New Entry",
      "Click an Entry in the list once then click delete to remove from the list"},
 };
@@ -87,6 +87,6 @@ PickReceiver assignedToReceiver(int bytWhereFrom)
     if (bytWhereFrom >= 1 && bytWhereFrom <= 4)
         return {PickReceiver::Window::Workers, WorkerBoxes[bytWhereFrom - 1]};
     if (bytWhereFrom == 5)
-        return {PickReceiver::Window::Main, "txtAssignedTo"};
+        return {PickReceiver::Window::Main, nullptr};
     return {};
 }

@@ -14,7 +14,6 @@ struct PickListDesign
     const char* label;           // above the list
     bool twoColumns;
     bool selectsWholeText;       // the receiving box's text is selected after a pick
-    const char* target;          // the main window's receiving box; AssignedTo: see assignedToReceiver
     const char* listTip;
     const char* addTip;
     const char* deleteTip;
@@ -40,6 +39,6 @@ struct PickReceiver
 {
     enum class Window { None, Workers, Main };
     Window window = Window::None;
-    const char* box = nullptr;
+    const char* box = nullptr;   // the workers' window's box; the main window's is its assigned-to box
 };
 PickReceiver assignedToReceiver(int bytWhereFrom);

@@ -3,6 +3,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
+#include "work_orders/EntryKeys.h"
 #include "work_orders/EntryRules.h"
 #include "work_orders/Form16.h"
 
@@ -55,7 +56,7 @@ PickListOpeners::PickListOpeners(Form1& main)
     for (const EntryRules::Box& b : EntryRules::boxes()) {
         if (b.f12 == EntryRules::PickList::None && b.doubleClick == EntryRules::PickList::None)
             continue;
-        QWidget* box = m_main.control(QString::fromLatin1(b.name));
+        QWidget* box = EntryKeys::ruledBox(m_main, b.name);
         if (!box)
             continue;
         box->installEventFilter(this);
@@ -82,7 +83,7 @@ bool PickListOpeners::eventFilter(QObject* watched, QEvent* event)
     if (!b)
         return QObject::eventFilter(watched, event);
     const EntryRules::PickList list = f12 ? b->f12 : b->doubleClick;
-    if (list == EntryRules::PickList::None || m_main.isLocked(owner->objectName()))
+    if (list == EntryRules::PickList::None || Form1::isLocked(qobject_cast<QWidget*>(owner)))
         return QObject::eventFilter(watched, event);
     const PickListKind kind = kindOf(list);
     if (kind == PickListKind::UnitNumber) {
@@ -101,9 +102,7 @@ void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
 {
     Form16::Design d;
     d.kind = kind;
-    auto* label1 = m_main.control<QLabel>(QStringLiteral("Label1"));
-    d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel,
-                label1 ? Widgets::shownCaption(label1->text()) : m_main.strLoadUnitNumberLabel};
+    d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel, Widgets::shownCaption(m_main.controls().unitLabel->text())};
     d.backgroundColour = m_main.backgroundColor;
     d.insert = [this, kind](const QString& text, int bytWhereFrom) { insert(kind, text, bytWhereFrom); };
     if (kind == PickListKind::UnitNumber)
@@ -113,16 +112,34 @@ void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
         list->bytWhereFrom = quint8(bytWhereFrom);
 }
 
+QWidget* PickListOpeners::receivingBox(PickListKind kind) const
+{
+    const EntryScreenControls& c = m_main.controls();
+    switch (kind) {
+    case PickListKind::AssignedTo:
+        return c.txtAssignedTo;
+    case PickListKind::SpecialInfo:
+        return c.txtSpecialInfo;
+    case PickListKind::TakenBy:
+        return c.txtTakenBy;
+    case PickListKind::BackCharge:
+        return c.cmbBackCharge;
+    case PickListKind::UnitNumber:
+        return c.txtUnitNumber;
+    }
+    return nullptr;
+}
+
 void PickListOpeners::insert(PickListKind kind, const QString& text, int bytWhereFrom)
 {
     const PickListDesign& design = pickListDesign(kind);
     if (kind != PickListKind::AssignedTo) {
-        putText(m_main.control(QString::fromLatin1(design.target)), text, design.selectsWholeText);
+        putText(receivingBox(kind), text, design.selectsWholeText);
         return;
     }
     const PickReceiver r = assignedToReceiver(bytWhereFrom);
     if (r.window == PickReceiver::Window::Main) {
-        putText(m_main.control(QString::fromLatin1(r.box)), text, true);
+        putText(receivingBox(PickListKind::AssignedTo), text, true);
     } else if (r.window == PickReceiver::Window::Workers) {
         // Only into the workers' window while it is open; never opened for it.
         if (QWidget* workers = WindowRegistry::instance().find(QStringLiteral("Form35"))) {

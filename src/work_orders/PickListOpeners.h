@@ -5,6 +5,7 @@
 #include <QObject>
 
 class Form1;
+class QWidget;
 
 // Opens the pick lists from the entry screen: F12 in a box and a double-click on the unit,
 // Taken By and Assigned To boxes, each only while the box is unlocked.
@@ -24,6 +25,8 @@ protected:
 private:
     explicit PickListOpeners(Form1& main);
     void insert(PickListKind kind, const QString& text, int bytWhereFrom);
+    // The entry screen's box a pick of that list goes to.
+    QWidget* receivingBox(PickListKind kind) const;
 
     Form1& m_main;
 };

@@ -66,7 +66,7 @@ UnitNumberBox::UnitNumberBox(MainContext& main, const Boxes& boxes, Commands com
 bool UnitNumberBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLabel*>(watched)) {
-        checkMark_Click(watched->objectName());
+        checkMark_Click(watched);
         return true;
     }
     if (event->type() == QEvent::KeyRelease && watched == m_boxes.unit) {
@@ -326,17 +326,17 @@ void UnitNumberBox::fncFindWorkOrderFromDupScreen()
         m_boxes.completedDate->setFocus();
 }
 
-void UnitNumberBox::checkMark_Click(const QString& mark)
+void UnitNumberBox::checkMark_Click(const QObject* mark)
 {
     using DupeCheck::CheckMark;
     CheckMark which = CheckMark::SpecialInfo;
-    if (mark == QLatin1String("imgBackChargeCheck"))
+    if (mark == m_boxes.backCharge.mark)
         which = CheckMark::BackCharge;
-    else if (mark == QLatin1String("imgTenantCheck"))
+    else if (mark == m_boxes.tenantName.mark)
         which = CheckMark::TenantName;
-    else if (mark == QLatin1String("imgPhoneCheck"))
+    else if (mark == m_boxes.tenantPhone.mark)
         which = CheckMark::TenantPhone;
-    else if (mark == QLatin1String("imgEmailWhenDoneCheck"))
+    else if (mark == m_boxes.emailWhenDone.mark)
         which = CheckMark::EmailWhenDone;
     auto captionOf = [](const QLabel* l) { return l ? Widgets::shownCaption(l->text()) : QString(); };
     const DupeCheck::Labels labels{appTitle(), m_main.strLoadUnitNumberLabel, captionOf(m_boxes.specialInfoLabel),

@@ -59,7 +59,7 @@ public:
     // Form2's Yes: the new order gives way to the stored one whose number stands in the sink.
     void fncFindWorkOrderFromDupScreen();
     // A click on a prior-information check mark says what it found and how Move Out clears it.
-    void checkMark_Click(const QString& mark);
+    void checkMark_Click(const QObject* mark);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -24,8 +24,8 @@ struct WorkOrder
     bool operator==(const WorkOrder&) const = default;
 };
 
-// The one table of what is shown where and stored as what: the entry screen's reads and
-// writes, the save and the comparison with the stored row all walk it.
+// The one table of what is stored as what: the entry screen's reads and writes (each field in
+// its box, WorkOrderEntry::boxOf), the save and the comparison with the stored row all walk it.
 namespace WorkOrderFields {
 
 // Shown: on the screen and in the value, but no column of its own.
@@ -33,7 +33,6 @@ enum class Kind { Text, Description, Flag, Shown };
 
 struct Field
 {
-    const char* objectName;
     const char* column;   // nullptr for Shown
     Kind kind;
     QString WorkOrder::*text = nullptr;

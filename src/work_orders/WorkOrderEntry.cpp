@@ -32,52 +32,68 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QToolButton>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 namespace {
 
 // Unlocked by New and by Cancel (Taken By is not).
-const char* const EntryFields[] = {"txtUnitNumber",    "txtCallInDate",   "txtCompletedDate",     "txtTenantName",
-                                   "txtTenantPhone",   "txtEmailMeHere",  "txtAssignedTo",        "txtWorkOrderToBeDone",
-                                   "txtCompletedWork", "txtSpecialInfo",  "cmbBackCharge",        "cmbAlert",
-                                   "txtAlert",         "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0",
-                                   "txtTimeLabels_1"};
+std::vector<QWidget*> entryFields(const EntryScreenControls& c)
+{
+    return {c.txtUnitNumber,    c.txtCallInDate,  c.txtCompletedDate,    c.txtTenantName,    c.txtTenantPhone,  c.txtEmailMeHere,
+            c.txtAssignedTo,    c.txtWorkOrderToBeDone, c.txtCompletedWork, c.txtSpecialInfo, c.cmbBackCharge,   c.cmbAlert,
+            c.txtAlert,         c.txtCostofmainRepair, c.txtTotalManHours, c.txtTimeLabels_0, c.txtTimeLabels_1};
+}
 
 // Emptied by New and Cancel; the category, the alert list, the billing boxes and the hours
 // total keep what the order shown before had.
-const char* const ClearedFields[] = {"txtUnitNumber",    "txtCallInDate",   "txtWorkOrderToBeDone", "txtCompletedWork",
-                                     "txtCompletedDate", "txtTenantName",   "txtTenantPhone",       "txtEmailMeHere",
-                                     "txtTakenBy",       "txtAssignedTo",   "txtTimeLabels_0",      "txtTimeLabels_1",
-                                     "txtCostofmainRepair", "txtTotalManHours", "txtSpecialInfo",   "cmbBackCharge",
-                                     "txtHiddenPropertyName", "txtAlert"};
-
-const char* const CheckMarks[] = {"pcCheckMark", "imgBackChargeCheck", "imgTenantCheck", "imgPhoneCheck", "imgEmailWhenDoneCheck"};
-
-QString boxText(const Form1& f, const char* name)
+std::vector<QWidget*> clearedFields(const EntryScreenControls& c)
 {
-    QObject* o = f.control<QObject>(QString::fromLatin1(name));
-    if (auto* p = qobject_cast<QPlainTextEdit*>(o)) {
+    return {c.txtUnitNumber,    c.txtCallInDate,   c.txtWorkOrderToBeDone, c.txtCompletedWork,   c.txtCompletedDate,
+            c.txtTenantName,    c.txtTenantPhone,  c.txtEmailMeHere,       c.txtTakenBy,         c.txtAssignedTo,
+            c.txtTimeLabels_0,  c.txtTimeLabels_1, c.txtCostofmainRepair,  c.txtTotalManHours,   c.txtSpecialInfo,
+            c.cmbBackCharge,    c.txtHiddenPropertyName, c.txtAlert};
+}
+
+// The boxes whose stored entries a check mark beside them stands for.
+std::vector<std::pair<QComboBox*, QLabel*>> priorBoxes(const EntryScreenControls& c)
+{
+    return {{c.txtSpecialInfo, c.pcCheckMark}, {c.cmbBackCharge, c.imgBackChargeCheck}, {c.txtTenantPhone, c.imgPhoneCheck},
+            {c.txtTenantName, c.imgTenantCheck}, {c.txtEmailMeHere, c.imgEmailWhenDoneCheck}};
+}
+
+void setEnabled(std::initializer_list<QWidget*> controls, bool on)
+{
+    for (QWidget* w : controls)
+        w->setEnabled(on);
+}
+
+QString boxText(const QWidget* o)
+{
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(o)) {
         // Descriptions are stored with CRLF line ends.
         QString text = p->toPlainText();
         text.replace(u'\n', QStringLiteral("\r\n"));
         return text;
     }
-    if (auto* e = qobject_cast<QLineEdit*>(o))
+    if (auto* e = qobject_cast<const QLineEdit*>(o))
         return e->text();
-    if (auto* c = qobject_cast<QComboBox*>(o))
+    if (auto* c = qobject_cast<const QComboBox*>(o))
         return c->currentText();
     return QString();
 }
 
-void emptyBox(Form1& f, const char* name)
+void emptyBox(QWidget* box)
 {
-    const QString n = QString::fromLatin1(name);
-    if (auto* p = f.control<QPlainTextEdit>(n))
+    if (auto* p = qobject_cast<QPlainTextEdit*>(box))
         p->clear();
     else
-        f.setCaption(n, QString());
+        Form1::setCaption(box, QString());
 }
 
 const QString NotSavedTitle = QStringLiteral("Work Order Not Saved");
@@ -97,35 +113,27 @@ QString afterFailedSave(const Database& db, const QString& tryAgain)
 
 void WorkOrderEntry::wireRecord()
 {
-    if (auto* b = control<QAbstractButton>(QStringLiteral("cmdNewWorkOrder")))
-        connect(b, &QAbstractButton::clicked, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
+    connect(ui().cmdNewWorkOrder, &QAbstractButton::clicked, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
     if (QAction* a = action(QStringLiteral("mnuNewWorkOrder")))
         connect(a, &QAction::triggered, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
-    if (auto* b = control<QAbstractButton>(QStringLiteral("cmdUpdateRecord")))
-        connect(b, &QAbstractButton::clicked, this, [this] { cmdUpdateRecord_Click(); });
+    connect(ui().cmdUpdateRecord, &QAbstractButton::clicked, this, [this] { cmdUpdateRecord_Click(); });
     if (QAction* a = action(QStringLiteral("mnuUpdateRecord")))
         connect(a, &QAction::triggered, this, [this] { cmdUpdateRecord_Click(); });
-    if (auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone")))
-        connect(p, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
+    connect(ui().txtWorkOrderToBeDone, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
     // The clear button beside the unit box.
-    if (auto* clear = control<QAbstractButton>(QStringLiteral("Command1")))
-        connect(clear, &QAbstractButton::clicked, this, [this] {
-            if (auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"))) {
-                unit->setEditText(QString());
-                unit->setFocus();
-            }
-        });
+    connect(ui().Command1, &QAbstractButton::clicked, this, [this] {
+        ui().txtUnitNumber->setEditText(QString());
+        ui().txtUnitNumber->setFocus();
+    });
 }
 
 void WorkOrderEntry::txtWorkOrderToBeDone_Change()
 {
-    auto* p = control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
-    if (!p)
-        return;
+    QPlainTextEdit* p = ui().txtWorkOrderToBeDone;
     // Typing or showing a description must not hand the save to a user who may not make it.
     const bool may = isAddMode() ? userHas(Form1::Right::Add) : userHas(Form1::Right::Edit);
     const bool on = may && !p->toPlainText().isEmpty();
-    setEnabledNamed(QStringLiteral("cmdUpdateRecord"), on);
+    ui().cmdUpdateRecord->setEnabled(on);
     setEnabledNamed(QStringLiteral("mnuUpdateRecord"), on);
 }
 
@@ -154,14 +162,14 @@ void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
 void WorkOrderEntry::cmdNewWorkOrder_Click()
 {
     Widgets::WaitCursor wait;
-    setShown(QStringLiteral("image1"), false);
-    setShown(QStringLiteral("UpDown2"), false);
-    for (const char* n : EntryFields)
-        setLocked(QString::fromLatin1(n), false);
-    for (const char* n : {"ckPriority", "lblMoveInInspection", "ckMoveIn"})
-        setEnabledNamed(QString::fromLatin1(n), true);
-    setShown(QStringLiteral("upCallInDate"), true);
-    setShown(QStringLiteral("UpDown1"), true);
+    const EntryScreenControls& c = ui();
+    c.image1->hide();
+    c.UpDown2->hide();
+    for (QWidget* box : entryFields(c))
+        m_main.setLocked(box, false);
+    setEnabled({c.ckPriority, c.lblMoveInInspection, c.ckMoveIn}, true);
+    c.upCallInDate->show();
+    c.UpDown1->show();
 
     if (!isAddMode()) {
         fncClearComboBox();
@@ -171,42 +179,40 @@ void WorkOrderEntry::cmdNewWorkOrder_Click()
         } catch (const VbError&) {
             // Counted again when the order is saved.
         }
-        for (const char* n : {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit",
-                              "cmdFindUnitNumber", "cmdPrint", "cmdFindWorkOrder", "cmdUpdateRecord"})
+        for (const char* n : {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit"})
             setEnabledNamed(QString::fromLatin1(n), false);
-        for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgBackChargeCheck", "imgTenantCheck"})
-            setShown(QString::fromLatin1(n), false);
-        for (const char* n : ClearedFields)
-            emptyBox(m_main, n);
-        for (const char* n : {"ckPriority", "ckMoveIn"})
-            control<QCheckBox>(QString::fromLatin1(n))->setChecked(false);
-        setCaption(QStringLiteral("txtWorkOrderNumber"), number);
+        setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, false);
+        for (QWidget* mark : {c.imgPhoneCheck, c.imgEmailWhenDoneCheck, c.imgBackChargeCheck, c.imgTenantCheck})
+            mark->hide();
+        for (QWidget* box : clearedFields(c))
+            emptyBox(box);
+        c.ckPriority->setChecked(false);
+        c.ckMoveIn->setChecked(false);
+        c.txtWorkOrderNumber->setText(number);
         setAddMode(true);
-        setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
-        setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
-        if (auto* unit = control(QStringLiteral("txtUnitNumber")))
-            unit->setFocus();
+        setEnabled({c.cmdMovePrevious, c.cmdMoveNext}, false);
+        c.txtUnitNumber->setFocus();
         return;
     }
 
     // Cancel: nothing of the typed order was written; show again the order shown before.
     setAddMode(false);
     fncClearComboBox();
-    for (const char* n : {"cmdPrint", "cmdFindWorkOrder", "cmdFindUnitNumber", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuEdit",
-                          "MnuSettings", "mnuHelp", "mnuBackup", "mnuRestore", "mnuUpdateRecord"})
+    setEnabled({c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
+    for (const char* n : {"mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuEdit", "MnuSettings", "mnuHelp", "mnuBackup", "mnuRestore",
+                          "mnuUpdateRecord"})
         setEnabledNamed(QString::fromLatin1(n), true);
     focusSink();
     fncResetTabStops();
     m_main.fncSetPermissions();
-    for (const char* n : CheckMarks)
-        setShown(QString::fromLatin1(n), false);
-    for (const char* n : {"cmdMovePrevious", "txtData1Caption", "cmdMoveNext"})
-        setEnabledNamed(QString::fromLatin1(n), true);
-    for (const char* n : ClearedFields)
-        emptyBox(m_main, n);
-    setCaption(QStringLiteral("txtWorkOrderNumber"), QString());
-    for (const char* n : {"ckPriority", "ckMoveIn"})
-        control<QCheckBox>(QString::fromLatin1(n))->setChecked(false);
+    for (const auto& [box, mark] : priorBoxes(c))
+        mark->hide();
+    setEnabled({c.cmdMovePrevious, c.txtData1Caption, c.cmdMoveNext}, true);
+    for (QWidget* box : clearedFields(c))
+        emptyBox(box);
+    c.txtWorkOrderNumber->clear();
+    c.ckPriority->setChecked(false);
+    c.ckMoveIn->setChecked(false);
     if (m_main.rsBrowse && !m_main.rsBrowse->eof())
         fillfields();
     // Days Open is worked out for the order shown again, not for the one dropped.
@@ -218,12 +224,13 @@ bool WorkOrderEntry::checkDatesBeforeSave()
 {
     const DateText::Pattern pattern = datePattern();
     // A call-in date that is not a date of the pattern is replaced by today, with the rule's message.
-    if (!DateText::isWritten(caption(QStringLiteral("txtCallInDate")).trimmed(), pattern))
+    const EntryScreenControls& c = ui();
+    if (!DateText::isWritten(c.txtCallInDate->text().trimmed(), pattern))
         txtCallInDate_LostFocus();
     // A completed date the rule refuses stops the save: the user retypes it.
-    const QString completed = caption(QStringLiteral("txtCompletedDate"));
+    const QString completed = c.txtCompletedDate->text();
     if (!completed.trimmed().isEmpty()) {
-        const DateText::CompletedOutcome out = DateText::completedRule(completed, caption(QStringLiteral("txtCallInDate")), pattern);
+        const DateText::CompletedOutcome out = DateText::completedRule(completed, c.txtCallInDate->text(), pattern);
         if (out.fault != DateText::CompletedFault::None || out.completed != completed) {
             completedDateRule(true);
             if (out.fault != DateText::CompletedFault::None)
@@ -231,10 +238,10 @@ bool WorkOrderEntry::checkDatesBeforeSave()
         }
     }
     // The alert check reads the stored alert date by its character positions.
-    const QString alert = caption(QStringLiteral("txtAlert"));
+    const QString alert = c.txtAlert->text();
     const QString written = DateText::alertBoxLeft(alert, pattern);
     if (written != alert) {
-        setCaption(QStringLiteral("txtAlert"), written);
+        c.txtAlert->setText(written);
         txtAlert_Change();
     }
     return true;
@@ -247,18 +254,18 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     focusSink();
     if (isAddMode() != adding)
         return false;   // a leave rule ended the new order; nothing is left to save
-    setCaption(QStringLiteral("txtHiddenPropertyName"), currentProperty());
+    const EntryScreenControls& c = ui();
+    c.txtHiddenPropertyName->setText(currentProperty());
 
-    if (caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
-        Dialogs::instance().msgBox(QStringLiteral("The ") + caption(QStringLiteral("Label1"))
+    if (c.txtUnitNumber->currentText().isEmpty()) {
+        Dialogs::instance().msgBox(QStringLiteral("The ") + c.unitLabel->text()
                                        + QStringLiteral(" field is blank. If you don't want to create a new record click Cancel."),
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Empty Field"));
-        if (auto* unit = control(QStringLiteral("txtUnitNumber")))
-            unit->setFocus();
+        c.txtUnitNumber->setFocus();
         return false;
     }
 
-    const int shownNumber = Vb::cLng(Vb::val(caption(QStringLiteral("txtWorkOrderNumber")))).value_or(0);
+    const int shownNumber = Vb::cLng(Vb::val(c.txtWorkOrderNumber->text())).value_or(0);
     const bool hasRow = m_main.rsBrowse && !m_main.rsBrowse->bof() && !m_main.rsBrowse->eof();
     auto noRecord = [this] {
         Dialogs::instance().msgBox(QStringLiteral("You must first create a new Record before you can update. If you are trying to add your "
@@ -321,16 +328,16 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
             return false;
         }
         number = stored.orderId;
-        setCaption(QStringLiteral("txtWorkOrderNumber"), QString::number(number));
-        for (const char* n : {"cmdMovePrevious", "cmdMoveNext", "cmdPrint", "cmdFindWorkOrder", "cmdFindUnitNumber"})
-            setEnabledNamed(QString::fromLatin1(n), true);
+        c.txtWorkOrderNumber->setText(QString::number(number));
+        setEnabled({c.cmdMovePrevious, c.cmdMoveNext, c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
         if (m_main.blEmailTickwell)
             fncSendEmailNotices(Notice::NewOrder, saved, number);
         setAddMode(false);
         for (const char* n : {"mnuFile", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuNewWorkOrder", "mnuEdit", "mnuUpdateRecord",
-                              "mnuFindWorkOrder", "MnuSettings", "mnuPrintWorkOrder", "mnuBackup", "mnuHelp", "mnuRestore", "mnuStatistics",
-                              "cmdFindUnitNumber", "cmdPrint", "cmdFindWorkOrder", "cmdUpdateRecord"})
+                              "mnuFindWorkOrder", "MnuSettings", "mnuPrintWorkOrder", "mnuBackup", "mnuHelp", "mnuRestore",
+                              "mnuStatistics"})
             setEnabledNamed(QString::fromLatin1(n), true);
+        setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, true);
         m_main.fncSetPermissions();
     } else {
         // The row shown is written, not whatever row holds its number now.
@@ -415,20 +422,18 @@ private:
 
 } // namespace
 
-bool WorkOrderEntry::spinnerShown(const char* name) const
+bool WorkOrderEntry::spinnerShown(bool callIn) const
 {
-    QWidget* w = control(QString::fromLatin1(name));
-    return w && w->isVisibleTo(&m_main);
+    return (callIn ? static_cast<QWidget*>(ui().upCallInDate) : ui().UpDown1)->isVisibleTo(&m_main);
 }
 
 void WorkOrderEntry::wireDates()
 {
-    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
-    auto* completed = control<QLineEdit>(QStringLiteral("txtCompletedDate"));
-    auto* alertList = control<QComboBox>(QStringLiteral("cmbAlert"));
-    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
-    if (!callIn || !completed || !alertList || !alertBox)
-        return;
+    const EntryScreenControls& c = ui();
+    QLineEdit* callIn = c.txtCallInDate;
+    QLineEdit* completed = c.txtCompletedDate;
+    QComboBox* alertList = c.cmbAlert;
+    QLineEdit* alertBox = c.txtAlert;
 
     LeaveWatch& watch = LeaveWatch::of(&m_main);
     watch.onEnter(callIn, [this] { txtCallInDate_GotFocus(); });
@@ -452,16 +457,14 @@ void WorkOrderEntry::wireDates()
     watch.onLeave(alertBox, [this] { txtAlert_LostFocus(); });
     connect(alertBox, &QLineEdit::textChanged, this, [this] { txtAlert_Change(); });
 
-    const std::pair<const char*, void (WorkOrderEntry::*)()> spinners[] = {
-        {"upCallInDateUp", &WorkOrderEntry::upCallInDate_UpClick},
-        {"upCallInDateDown", &WorkOrderEntry::upCallInDate_DownClick},
-        {"UpDown1Up", &WorkOrderEntry::UpDown1_UpClick},
-        {"UpDown1Down", &WorkOrderEntry::UpDown1_DownClick},
+    const std::pair<QAbstractButton*, void (WorkOrderEntry::*)()> spinners[] = {
+        {c.upCallInDate->upArrow(), &WorkOrderEntry::upCallInDate_UpClick},
+        {c.upCallInDate->downArrow(), &WorkOrderEntry::upCallInDate_DownClick},
+        {c.UpDown1->upArrow(), &WorkOrderEntry::UpDown1_UpClick},
+        {c.UpDown1->downArrow(), &WorkOrderEntry::UpDown1_DownClick},
     };
-    for (const auto& [name, handler] : spinners) {
-        if (auto* b = control<QAbstractButton>(QString::fromLatin1(name)))
-            connect(b, &QAbstractButton::clicked, this, handler);
-    }
+    for (const auto& [arrow, handler] : spinners)
+        connect(arrow, &QAbstractButton::clicked, this, handler);
     if (QAction* a = action(QStringLiteral("mnuAlertCheck")))
         connect(a, &QAction::triggered, this, &WorkOrderEntry::mnuAlertCheck_Click);
 }
@@ -471,7 +474,7 @@ void WorkOrderEntry::wireDates()
 void WorkOrderEntry::txtCallInDate_GotFocus()
 {
     const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
-    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
+    QLineEdit* callIn = ui().txtCallInDate;
     if (callIn->text().isEmpty()) {
         callIn->setText(DateText::todayText(datePattern()));
         callIn->selectAll();
@@ -482,14 +485,12 @@ void WorkOrderEntry::txtCallInDate_GotFocus()
 void WorkOrderEntry::txtCallInDate_LostFocus()
 {
     const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
-    auto* callIn = control<QLineEdit>(QStringLiteral("txtCallInDate"));
-    auto* unit = control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    if (!callIn || !unit)
-        return;
+    QLineEdit* callIn = ui().txtCallInDate;
+    QComboBox* unit = ui().txtUnitNumber;
     const QAction* firstDay = action(QStringLiteral("mnuIncludefirstDay"));
     const DateText::CallInOutcome out =
-        DateText::callInRule(callIn->text(), caption(QStringLiteral("txtCompletedDate")), !unit->currentText().isEmpty(),
-                             caption(QStringLiteral("LabelMainArray_15")), firstDay && firstDay->isChecked(), datePattern());
+        DateText::callInRule(callIn->text(), ui().txtCompletedDate->text(), !unit->currentText().isEmpty(),
+                             ui().daysOpen->text(), firstDay && firstDay->isChecked(), datePattern());
     if (out.callIn != callIn->text())
         callIn->setText(out.callIn);
     if (out.improperFormat) {
@@ -498,7 +499,7 @@ void WorkOrderEntry::txtCallInDate_LostFocus()
                                    MsgButtons::OKOnly, MsgIcon::Information, ImproperTitle);
         callIn->setFocus();
     }
-    setCaption(QStringLiteral("LabelMainArray_15"), out.daysOpen);
+    ui().daysOpen->setText(out.daysOpen);
     if (out.focusToUnit)
         unit->setFocus();
 }
@@ -518,11 +519,8 @@ void WorkOrderEntry::txtCompletedDate_LostFocus()
 void WorkOrderEntry::completedDateRule(bool thenCallInRule)
 {
     const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
-    auto* completed = control<QLineEdit>(QStringLiteral("txtCompletedDate"));
-    if (!completed)
-        return;
-    const DateText::CompletedOutcome out =
-        DateText::completedRule(completed->text(), caption(QStringLiteral("txtCallInDate")), datePattern());
+    QLineEdit* completed = ui().txtCompletedDate;
+    const DateText::CompletedOutcome out = DateText::completedRule(completed->text(), ui().txtCallInDate->text(), datePattern());
     switch (out.fault) {
     case DateText::CompletedFault::ImproperFormat:
         Dialogs::instance().msgBox(QStringLiteral("Your Completed Date Date has an improper format. Retype with format ##/##/#### only."),
@@ -552,8 +550,8 @@ bool WorkOrderEntry::dateBoxKey(bool callIn, int key)
 {
     if (key != Qt::Key_F11 && key != Qt::Key_Up && key != Qt::Key_Down)
         return false;
-    auto* box = control<QLineEdit>(callIn ? QStringLiteral("txtCallInDate") : QStringLiteral("txtCompletedDate"));
-    if (!box || box->isReadOnly() || !spinnerShown(callIn ? "upCallInDate" : "UpDown1"))
+    QLineEdit* box = callIn ? ui().txtCallInDate : ui().txtCompletedDate;
+    if (box->isReadOnly() || !spinnerShown(callIn))
         return false;
     if (key == Qt::Key_F11)
         box->setText(DateText::todayText(datePattern()));
@@ -564,10 +562,8 @@ bool WorkOrderEntry::dateBoxKey(bool callIn, int key)
 
 void WorkOrderEntry::stepDate(bool callIn, int days)
 {
-    auto* box = control<QLineEdit>(callIn ? QStringLiteral("txtCallInDate") : QStringLiteral("txtCompletedDate"));
-    if (!box)
-        return;
-    if (!caption(QStringLiteral("txtUnitNumber")).isEmpty()) {
+    QLineEdit* box = callIn ? ui().txtCallInDate : ui().txtCompletedDate;
+    if (!ui().txtUnitNumber->currentText().isEmpty()) {
         if (callIn)
             txtCallInDate_LostFocus();
         else
@@ -605,16 +601,14 @@ void WorkOrderEntry::UpDown1_DownClick()
 
 void WorkOrderEntry::cmbAlert_Click()
 {
-    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
-    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
-    if (!list || !alertBox)
-        return;
+    QComboBox* list = ui().cmbAlert;
+    QLineEdit* alertBox = ui().txtAlert;
     const std::optional<QString> date = DateText::alertDateFor(list->currentText(), datePattern());
     if (!date)
         return;
     alertBox->setText(*date);
     txtAlert_Change();
-    if (list->currentText() != DateText::alertSetText || caption(QStringLiteral("mnuAlertCheck")) != AlertOff)
+    if (list->currentText() != DateText::alertSetText || m_main.caption(QStringLiteral("mnuAlertCheck")) != AlertOff)
         return;
     const MsgAnswer answer = Dialogs::instance().msgBox(
         QStringLiteral("You have Set an Alert, but your Alert Check At Start Up is turned off, therefore next time you start Velmora "
@@ -637,28 +631,24 @@ void WorkOrderEntry::cmbAlert_Click()
 
 void WorkOrderEntry::cmbAlert_LostFocus()
 {
-    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
-    if (!list || !DateText::alertListTextRefused(list->currentText()))
+    QComboBox* list = ui().cmbAlert;
+    if (!DateText::alertListTextRefused(list->currentText()))
         return;
     list->setEditText(DateText::alertEntries().first());
-    setCaption(QStringLiteral("txtAlert"), QString());
+    ui().txtAlert->clear();
 }
 
 void WorkOrderEntry::txtAlert_Change()
 {
-    auto* list = control<QComboBox>(QStringLiteral("cmbAlert"));
-    if (!list)
-        return;
-    const QString text = DateText::alertListTextFor(caption(QStringLiteral("txtAlert")), list->currentText(), datePattern());
+    QComboBox* list = ui().cmbAlert;
+    const QString text = DateText::alertListTextFor(ui().txtAlert->text(), list->currentText(), datePattern());
     if (text != list->currentText())
         list->setEditText(text);
 }
 
 void WorkOrderEntry::txtAlert_LostFocus()
 {
-    auto* alertBox = control<QLineEdit>(QStringLiteral("txtAlert"));
-    if (!alertBox)
-        return;
+    QLineEdit* alertBox = ui().txtAlert;
     const QString written = DateText::alertBoxLeft(alertBox->text(), datePattern());
     if (written != alertBox->text())
         alertBox->setText(written);
@@ -691,27 +681,25 @@ WorkOrderEntry::WorkOrderEntry(Form1& main)
 
 namespace {
 
-// The unit box's boxes and commands, as the entry screen names them.
+// The unit box's boxes and commands, as the entry screen has them.
 void installUnitNumberBox(Form1& main)
 {
+    const EntryScreenControls& c = main.controls();
     UnitNumberBox::Boxes b;
-    b.unit = main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    b.callInDate = main.control<QLineEdit>(QStringLiteral("txtCallInDate"));
-    b.description = main.control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
-    b.focusSink = main.control<QLineEdit>(QStringLiteral("txtSetFocusToMe"));
-    b.completedDate = main.control(QStringLiteral("txtCompletedDate"));
+    b.unit = c.txtUnitNumber;
+    b.callInDate = c.txtCallInDate;
+    b.description = c.txtWorkOrderToBeDone;
+    b.focusSink = c.txtSetFocusToMe;
+    b.completedDate = c.txtCompletedDate;
     b.autoComplete = main.action(QStringLiteral("mnuAutoComplete"));
     b.dupeCheck = main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
-    b.specialInfoLabel = main.control<QLabel>(QStringLiteral("LabelMainArray_11"));
-    b.backChargeLabel = main.control<QLabel>(QStringLiteral("LabelMainArray_21"));
-    const auto prior = [&main](const char* box, const char* mark) {
-        return UnitNumberBox::Boxes::Prior{main.control<QComboBox>(QString::fromLatin1(box)), main.control(QString::fromLatin1(mark))};
-    };
-    b.specialInfo = prior("txtSpecialInfo", "pcCheckMark");
-    b.backCharge = prior("cmbBackCharge", "imgBackChargeCheck");
-    b.tenantName = prior("txtTenantName", "imgTenantCheck");
-    b.tenantPhone = prior("txtTenantPhone", "imgPhoneCheck");
-    b.emailWhenDone = prior("txtEmailMeHere", "imgEmailWhenDoneCheck");
+    b.specialInfoLabel = c.specialInfoLabel;
+    b.backChargeLabel = c.backChargeLabel;
+    b.specialInfo = {c.txtSpecialInfo, c.pcCheckMark};
+    b.backCharge = {c.cmbBackCharge, c.imgBackChargeCheck};
+    b.tenantName = {c.txtTenantName, c.imgTenantCheck};
+    b.tenantPhone = {c.txtTenantPhone, c.imgPhoneCheck};
+    b.emailWhenDone = {c.txtEmailMeHere, c.imgEmailWhenDoneCheck};
     new UnitNumberBox(main, b, {[&main] { main.cmdNewWorkOrder_Click(); }, [&main] { main.fillfields(); }}, &main);
 }
 
@@ -724,12 +712,11 @@ WorkOrderEntry& WorkOrderEntry::install(Form1& main)
     FindBrowse::install(main);
     PickListOpeners::install(main);
     installUnitNumberBox(main);
-    new CategoryBox(main, main.control<QComboBox>(QStringLiteral("cmbCategory")), main.control<QAbstractButton>(QStringLiteral("Command2")),
-                    &main);
+    new CategoryBox(main, main.controls().cmbCategory, main.controls().Command2, &main);
     ReportWindow::linkWorkOrders({&main, [&main] { return WorkOrderStore::highestOrder(main.conn); },
-                                  [entry](const QString& number) {
+                                  [entry, &main](const QString& number) {
                                       entry->fncClearComboBox();
-                                      entry->setCaption(QStringLiteral("txtSetFocusToMe"), number);
+                                      main.controls().txtSetFocusToMe->setText(number);
                                       entry->fncFindWorkOrderFromReportScreens();
                                   }});
     QObject::connect(&main, &QObject::destroyed, [] { ReportWindow::linkWorkOrders({}); });
@@ -750,13 +737,12 @@ WorkOrderEntry* WorkOrderEntry::of(const Form1& main)
 
 void WorkOrderEntry::loaded()
 {
-    if (auto* cat = control<QComboBox>(QStringLiteral("cmbCategory"))) {
-        cat->clear();
-        QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-        while (q.next())
-            cat->addItem(q.value(0).toString());
-        cat->setEditText(QString());
-    }
+    QComboBox* cat = ui().cmbCategory;
+    cat->clear();
+    QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+    while (q.next())
+        cat->addItem(q.value(0).toString());
+    cat->setEditText(QString());
     fillfields();
     fncGetEmailPropertiesAtStartup();
 }
@@ -768,9 +754,7 @@ void WorkOrderEntry::fncGetEmailPropertiesAtStartup()
 
 void WorkOrderEntry::refillCategories()
 {
-    auto* category = control<QComboBox>(QStringLiteral("cmbCategory"));
-    if (!category)
-        return;
+    QComboBox* category = ui().cmbCategory;
     const QString typed = category->currentText();
     EntryKeys::fncClearCategoryComco(m_main);
     try {
@@ -783,18 +767,62 @@ void WorkOrderEntry::refillCategories()
     category->setEditText(typed);
 }
 
+QWidget* WorkOrderEntry::boxOf(const WorkOrderFields::Field& f) const
+{
+    const EntryScreenControls& c = ui();
+    if (f.flag) {
+        const std::pair<bool WorkOrder::*, QWidget*> flags[] = {
+            {&WorkOrder::priority, c.ckPriority}, {&WorkOrder::moveIn, c.ckMoveIn},
+            {&WorkOrder::billing, c.CkBilling},   {&WorkOrder::followUp, c.CkFollowUp}};
+        for (const auto& [member, box] : flags) {
+            if (member == f.flag)
+                return box;
+        }
+        return nullptr;
+    }
+    const std::pair<QString WorkOrder::*, QWidget*> texts[] = {
+        {&WorkOrder::orderId, c.txtWorkOrderNumber},
+        {&WorkOrder::unitNumber, c.txtUnitNumber},
+        {&WorkOrder::dateEntered, c.txtCallInDate},
+        {&WorkOrder::workOrder, c.txtWorkOrderToBeDone},
+        {&WorkOrder::workDone, c.txtCompletedWork},
+        {&WorkOrder::dateCompleted, c.txtCompletedDate},
+        {&WorkOrder::tenantName, c.txtTenantName},
+        {&WorkOrder::tenantPhone, c.txtTenantPhone},
+        {&WorkOrder::orderTakenBy, c.txtTakenBy},
+        {&WorkOrder::assignedTo, c.txtAssignedTo},
+        {&WorkOrder::emailWhenDone, c.txtEmailMeHere},
+        {&WorkOrder::timeIn, c.txtTimeLabels_0},
+        {&WorkOrder::timeOut, c.txtTimeLabels_1},
+        {&WorkOrder::cost, c.txtCostofmainRepair},
+        {&WorkOrder::totalManHours, c.txtTotalManHours},
+        {&WorkOrder::specialInfo, c.txtSpecialInfo},
+        {&WorkOrder::backCharge, c.cmbBackCharge},
+        {&WorkOrder::propertyName, c.txtHiddenPropertyName},
+        {&WorkOrder::alertDate, c.txtAlert},
+        {&WorkOrder::category, c.cmbCategory},
+        {&WorkOrder::daysOpen, c.daysOpen},
+        {&WorkOrder::alertChoice, c.cmbAlert},
+    };
+    for (const auto& [member, box] : texts) {
+        if (member == f.text)
+            return box;
+    }
+    return nullptr;
+}
+
 WorkOrder WorkOrderEntry::shownOrder() const
 {
     WorkOrder order;
     for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
-        const QString name = QString::fromLatin1(f.objectName);
+        QWidget* box = boxOf(f);
         if (f.kind == WorkOrderFields::Kind::Flag) {
-            auto* box = control<QCheckBox>(name);
-            order.*f.flag = box && box->isChecked();
+            auto* check = qobject_cast<QCheckBox*>(box);
+            order.*f.flag = check && check->isChecked();
         } else if (f.kind == WorkOrderFields::Kind::Shown) {
-            order.*f.text = caption(name);
+            order.*f.text = Form1::caption(box);
         } else {
-            order.*f.text = boxText(m_main, f.objectName);
+            order.*f.text = boxText(box);
         }
     }
     return order;
@@ -803,19 +831,19 @@ WorkOrder WorkOrderEntry::shownOrder() const
 void WorkOrderEntry::showOrder(const WorkOrder& order)
 {
     for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
-        const QString name = QString::fromLatin1(f.objectName);
+        QWidget* box = boxOf(f);
         if (f.kind == WorkOrderFields::Kind::Shown)
             continue;   // the screen's rules work these out
         if (f.kind == WorkOrderFields::Kind::Flag) {
-            if (auto* box = control<QCheckBox>(name))
-                box->setChecked(order.*f.flag);
-        } else if (auto* p = control<QPlainTextEdit>(name); p && f.kind == WorkOrderFields::Kind::Description) {
+            if (auto* check = qobject_cast<QCheckBox*>(box))
+                check->setChecked(order.*f.flag);
+        } else if (auto* p = qobject_cast<QPlainTextEdit*>(box); p && f.kind == WorkOrderFields::Kind::Description) {
             // Stored with CRLF line ends, shown with the editor's own.
             QString lines = order.*f.text;
             lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             p->setPlainText(lines);
         } else {
-            setCaption(name, order.*f.text);
+            Form1::setCaption(box, order.*f.text);
         }
     }
 }
@@ -830,14 +858,14 @@ void WorkOrderEntry::fillfields()
             return;
         if (rs->bof()) {
             rs->moveNext();
-            setEnabledNamed(QStringLiteral("cmdMovePrevious"), false);
+            ui().cmdMovePrevious->setEnabled(false);
             Dialogs::instance().msgBox(QStringLiteral("You are at the first record."), MsgButtons::OKOnly, MsgIcon::Information,
                                        QStringLiteral("First Record"));
             return;
         }
         if (rs->eof()) {
             rs->movePrevious();
-            setEnabledNamed(QStringLiteral("cmdMoveNext"), false);
+            ui().cmdMoveNext->setEnabled(false);
             Dialogs::instance().msgBox(QStringLiteral("You are at the last record."), MsgButtons::OKOnly, MsgIcon::Information,
                                        QStringLiteral("Last Record"));
             return;
@@ -846,7 +874,7 @@ void WorkOrderEntry::fillfields()
         // The same number shown again (a save, a re-read) changes no box, yet the row may have.
         if (FindBrowse* browse = FindBrowse::of(m_main))
             browse->followShownOrder();
-        if (auto* total = control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+        if (QLabel* total = ui().lblTotalManHours) {
             total->hide();
             total->clear();
             double hours = 0;
@@ -874,36 +902,24 @@ void WorkOrderEntry::fillfields()
 
 void WorkOrderEntry::fncClearComboBox()
 {
-    const std::initializer_list<std::pair<const char*, const char*>> boxes = {{"txtSpecialInfo", "pcCheckMark"},
-                                                                               {"cmbBackCharge", "imgBackChargeCheck"},
-                                                                               {"txtTenantPhone", "imgPhoneCheck"},
-                                                                               {"txtTenantName", "imgTenantCheck"},
-                                                                               {"txtEmailMeHere", "imgEmailWhenDoneCheck"}};
-    for (const auto& [box, mark] : boxes) {
-        setShown(QString::fromLatin1(mark), false);
-        if (auto* c = control<QComboBox>(QString::fromLatin1(box))) {
-            const QString typed = c->currentText();
-            c->clear();
-            c->setEditText(typed);
-        }
+    for (const auto& [box, mark] : priorBoxes(ui())) {
+        mark->hide();
+        const QString typed = box->currentText();
+        box->clear();
+        box->setEditText(typed);
     }
 }
 
 void WorkOrderEntry::fncResetTabStops()
 {
-    QWidget* previous = nullptr;
-    for (const char* n : {"txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone", "txtTakenBy",
-                          "txtEmailMeHere", "txtAssignedTo", "txtTimeLabels_0", "txtTimeLabels_1", "txtCostofmainRepair",
-                          "txtTotalManHours", "txtWorkOrderToBeDone", "txtCompletedWork", "ckPriority", "ckMoveIn", "txtSpecialInfo",
-                          "cmbBackCharge", "cmbCategory", "cmbAlert", "cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord",
-                          "cmdFindWorkOrder", "cmdFindUnitNumber"}) {
-        QWidget* w = control(QString::fromLatin1(n));
-        if (!w)
-            continue;
-        if (previous)
-            QWidget::setTabOrder(previous, w);
-        previous = w;
-    }
+    const EntryScreenControls& c = ui();
+    QWidget* const order[] = {c.txtUnitNumber,   c.txtCallInDate,    c.txtCompletedDate,     c.txtTenantName,    c.txtTenantPhone,
+                              c.txtTakenBy,      c.txtEmailMeHere,   c.txtAssignedTo,        c.txtTimeLabels_0,  c.txtTimeLabels_1,
+                              c.txtCostofmainRepair, c.txtTotalManHours, c.txtWorkOrderToBeDone, c.txtCompletedWork, c.ckPriority,
+                              c.ckMoveIn,        c.txtSpecialInfo,   c.cmbBackCharge,        c.cmbCategory,      c.cmbAlert,
+                              c.cmdNewWorkOrder, c.cmdPrint,         c.cmdUpdateRecord,      c.cmdFindWorkOrder, c.cmdFindUnitNumber};
+    for (size_t i = 1; i < std::size(order); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void WorkOrderEntry::refreshDaysOpen()
@@ -919,7 +935,7 @@ void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, 
 
 void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
 {
-    const QString number = caption(QStringLiteral("txtSetFocusToMe")).trimmed();
+    const QString number = ui().txtSetFocusToMe->text().trimmed();
     if (isAddMode()) {
         Dialogs::instance().msgBox(QStringLiteral("A new work order is being entered. Save it or cancel it before you view Work Order record # ")
                                        + number + u'.',
@@ -930,7 +946,7 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
         // Scoped to the search: the pointer is back before any message below.
         const Widgets::WaitCursor wait;
         frmScreenForm::unloadViewer();
-        setShown(QStringLiteral("UpDown2"), false);
+        ui().UpDown2->hide();
         bool whole = false;
         const qint64 id = number.toLongLong(&whole);
         if (!whole)
@@ -947,8 +963,7 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
         else if (shown.isValid())
             rs->find(QStringLiteral("OrderID"), shown);   // the order shown stays the current one
         m_main.activateWindow();
-        if (QWidget* completed = control(QStringLiteral("txtCompletedDate")))
-            completed->setFocus();
+        ui().txtCompletedDate->setFocus();
     } catch (const VbError& e) {
         if (e.number() != VbError::ArgumentsWrongType)
             return;
@@ -956,8 +971,7 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
                                                   "Please try again."),
                                    MsgButtons::OKOnly, MsgIcon::Critical, Program::title() + QStringLiteral(" - Invalid Work Order ID Number"));
         focusSink();
-        if (QWidget* find = control(QStringLiteral("cmdFindWorkOrder")))
-            find->setToolTip(QStringLiteral("Click to Find a Work Order"));
+        ui().cmdFindWorkOrder->setToolTip(QStringLiteral("Click to Find a Work Order"));
     }
 }
 

@@ -75,21 +75,15 @@ private:
     void txtCallInDate_GotFocus();
     void txtCompletedDate_GotFocus();
     bool dateBoxKey(bool callIn, int key);
-    bool spinnerShown(const char* name) const;
+    bool spinnerShown(bool callIn) const;
+    // The box that shows a field of the table.
+    QWidget* boxOf(const WorkOrderFields::Field& f) const;
     DateText::Pattern datePattern() const { return m_main.dateFormat(); }
 
-    // The main window's named children and modes, as this screen uses them.
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return m_main.control<T>(name);
-    }
+    // The main window's controls, its menus and modes, as this screen uses them.
+    const EntryScreenControls& ui() const { return m_main.controls(); }
     QAction* action(const QString& name) const { return m_main.action(name); }
-    QString caption(const QString& name) const { return m_main.caption(name); }
-    void setCaption(const QString& name, const QString& text) { m_main.setCaption(name, text); }
-    void setShown(const QString& name, bool visible) { m_main.setShown(name, visible); }
-    void setEnabledNamed(const QString& name, bool enabled) { m_main.setEnabledNamed(name, enabled); }
-    void setLocked(const QString& name, bool locked) { m_main.setLocked(name, locked); }
+    void setEnabledNamed(const QString& menu, bool enabled) { m_main.setEnabledNamed(menu, enabled); }
     void focusSink() { m_main.focusSink(); }
     bool isAddMode() const { return m_main.isAddMode(); }
     const QString& currentProperty() const { return m_main.currentProperty(); }

@@ -68,6 +68,11 @@ WorkOrderTexts::WorkOrderTexts(Form1& main)
     connect(&main.changes(), &ContextSignals::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
 }
 
+const EntryScreenControls& WorkOrderTexts::ui() const
+{
+    return m_main.controls();
+}
+
 bool WorkOrderTexts::ticked(const char* item) const
 {
     const QAction* a = m_main.findChild<QAction*>(QString::fromLatin1(item));
@@ -88,16 +93,10 @@ DescriptionText::Punctuation WorkOrderTexts::punctuation() const
     return ticked("mnuAutoPunctuation") ? DescriptionText::Punctuation::Auto : DescriptionText::Punctuation::Manual;
 }
 
-QPlainTextEdit* WorkOrderTexts::box(const char* name) const
-{
-    return m_main.control<QPlainTextEdit>(QString::fromLatin1(name));
-}
-
-void WorkOrderTexts::focusBox(const char* name)
+void WorkOrderTexts::focusBox(QWidget* box)
 {
     const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
-    if (QWidget* w = m_main.control(QString::fromLatin1(name)))
-        w->setFocus(Qt::OtherFocusReason);
+    box->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- time, hours and cost ----------------------------------------------------------------------
@@ -105,31 +104,27 @@ void WorkOrderTexts::focusBox(const char* name)
 void WorkOrderTexts::wireTimes()
 {
     for (int i = 0; i < 2; ++i) {
-        QWidget* time = m_main.control(QStringLiteral("txtTimeLabels_%1").arg(i));
-        if (!time)
-            continue;
+        QWidget* time = i == 0 ? ui().txtTimeLabels_0 : ui().txtTimeLabels_1;
         new Watch(time, [this, time](QEvent* e) {
             if (BoxWatch::typeUpper(time, e, true))
                 return true;
             if (e->type() == QEvent::MouseButtonDblClick) {
                 // Refused, the focus goes back to Time In, whichever time was double-clicked.
-                openWorkers(m_main.control(QStringLiteral("txtTimeLabels_0")));
+                openWorkers(ui().txtTimeLabels_0);
                 return true;
             }
             return false;
         });
         LeaveWatch::of(&m_main).onLeave(time, [this, i] { txtTimeLabels_LostFocus(i); });
     }
-    const std::pair<const char*, void (WorkOrderTexts::*)()> boxes[] = {
-        {"txtTotalManHours", &WorkOrderTexts::txtTotalManHours_LostFocus},
-        {"txtCostofmainRepair", &WorkOrderTexts::txtCostofmainRepair_LostFocus},
+    const std::pair<QLineEdit*, void (WorkOrderTexts::*)()> boxes[] = {
+        {ui().txtTotalManHours, &WorkOrderTexts::txtTotalManHours_LostFocus},
+        {ui().txtCostofmainRepair, &WorkOrderTexts::txtCostofmainRepair_LostFocus},
     };
     for (const auto& box : boxes) {
         // A plain copy, not a structured binding: the leave rule below captures it.
         const auto rule = box.second;
-        auto* w = m_main.control<QLineEdit>(QString::fromLatin1(box.first));
-        if (!w)
-            continue;
+        QLineEdit* w = box.first;
         // The cost written with its currency may be longer than what may be typed.
         Widgets::limitTyping(w, w->maxLength());
         new Watch(w, [this, w](QEvent* e) {
@@ -145,11 +140,9 @@ void WorkOrderTexts::wireTimes()
 
 void WorkOrderTexts::txtTimeLabels_LostFocus(int)
 {
-    auto* in = m_main.control<QLineEdit>(QStringLiteral("txtTimeLabels_0"));
-    auto* out = m_main.control<QLineEdit>(QStringLiteral("txtTimeLabels_1"));
-    auto* hours = m_main.control<QLineEdit>(QStringLiteral("txtTotalManHours"));
-    if (!in || !out || !hours)
-        return;
+    QLineEdit* in = ui().txtTimeLabels_0;
+    QLineEdit* out = ui().txtTimeLabels_1;
+    QLineEdit* hours = ui().txtTotalManHours;
     const WorkTime::TimeOutcome o = WorkTime::timeRule(in->text(), out->text());
     if (in->text() != o.timeIn)
         in->setText(o.timeIn);
@@ -160,30 +153,26 @@ void WorkOrderTexts::txtTimeLabels_LostFocus(int)
     if (o.message)
         show(*o.message);
     if (o.focus == WorkTime::Focus::TimeIn)
-        focusBox("txtTimeLabels_0");
+        focusBox(in);
     else if (o.focus == WorkTime::Focus::TimeOut)
-        focusBox("txtTimeLabels_1");
+        focusBox(out);
 }
 
 void WorkOrderTexts::txtTotalManHours_LostFocus()
 {
-    auto* hours = m_main.control<QLineEdit>(QStringLiteral("txtTotalManHours"));
-    if (!hours)
-        return;
+    QLineEdit* hours = ui().txtTotalManHours;
     const WorkTime::HoursOutcome o = WorkTime::manHoursRule(hours->text());
     if (hours->text() != o.text)
         hours->setText(o.text);
     if (o.message) {
         show(*o.message);
-        focusBox("txtTotalManHours");
+        focusBox(hours);
     }
 }
 
 void WorkOrderTexts::txtCostofmainRepair_LostFocus()
 {
-    auto* cost = m_main.control<QLineEdit>(QStringLiteral("txtCostofmainRepair"));
-    if (!cost)
-        return;
+    QLineEdit* cost = ui().txtCostofmainRepair;
     const QString text = WorkTime::costRule(cost->text(), m_main.currency());
     if (cost->text() != text)
         cost->setText(text);
@@ -195,20 +184,18 @@ void WorkOrderTexts::wireDescriptions()
 {
     const struct
     {
-        const char* box;
+        QPlainTextEdit* box;
         const char* item;
         void (WorkOrderTexts::*leave)();
         void (WorkOrderTexts::*spell)();
     } descriptions[] = {
-        {"txtWorkOrderToBeDone", "mnuSpellCheckWorkToBeDon", &WorkOrderTexts::txtWorkOrderToBeDone_LostFocus,
+        {ui().txtWorkOrderToBeDone, "mnuSpellCheckWorkToBeDon", &WorkOrderTexts::txtWorkOrderToBeDone_LostFocus,
          &WorkOrderTexts::mnuSpellCheckWorkToBeDon_Click},
-        {"txtCompletedWork", "mnuSpellCheckWorkDon", &WorkOrderTexts::txtCompletedWork_LostFocus,
+        {ui().txtCompletedWork, "mnuSpellCheckWorkDon", &WorkOrderTexts::txtCompletedWork_LostFocus,
          &WorkOrderTexts::mnuSpellCheckWorkDon_Click},
     };
     for (const auto& d : descriptions) {
-        QPlainTextEdit* p = box(d.box);
-        if (!p)
-            continue;
+        QPlainTextEdit* p = d.box;
         new Watch(p, [this, p](QEvent* e) {
             return BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper);
         });
@@ -224,7 +211,7 @@ void WorkOrderTexts::wireDescriptions()
         if (item)
             connect(item, &QAction::triggered, this, d.spell);
         auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), p);
-        f7->setObjectName(QString::fromLatin1(d.box) + QStringLiteral("F7"));
+        f7->setObjectName(p->objectName() + QStringLiteral("F7"));
         f7->setContext(Qt::WidgetShortcut);
         connect(f7, &QShortcut::activated, this, [this, item, spell = d.spell] {
             if (item && item->isEnabled())
@@ -237,9 +224,7 @@ void WorkOrderTexts::wireDescriptions()
 
 void WorkOrderTexts::txtWorkOrderToBeDone_LostFocus()
 {
-    QPlainTextEdit* p = box("txtWorkOrderToBeDone");
-    if (!p)
-        return;
+    QPlainTextEdit* p = ui().txtWorkOrderToBeDone;
     const DescriptionText::Outcome o =
         DescriptionText::leaveWorkToBeDone(toStored(p->toPlainText()), m_main.isAddMode(), textCase(), punctuation());
     const QString shown = toBox(o.text);
@@ -247,28 +232,26 @@ void WorkOrderTexts::txtWorkOrderToBeDone_LostFocus()
         p->setPlainText(shown);
     if (o.message) {
         show(*o.message);
-        focusBox("txtWorkOrderToBeDone");
+        focusBox(p);
     }
 }
 
 void WorkOrderTexts::reapplyTextFormat()
 {
     // What is typed takes the new choice; an empty box stays as it is, and nothing is said.
-    if (QPlainTextEdit* p = box("txtWorkOrderToBeDone"); p && !p->toPlainText().isEmpty()) {
+    if (QPlainTextEdit* p = ui().txtWorkOrderToBeDone; !p->toPlainText().isEmpty()) {
         const DescriptionText::Outcome o =
             DescriptionText::leaveWorkToBeDone(toStored(p->toPlainText()), m_main.isAddMode(), textCase(), punctuation());
         if (!o.message && toBox(o.text) != p->toPlainText())
             p->setPlainText(toBox(o.text));
     }
-    if (QPlainTextEdit* p = box("txtCompletedWork"); p && !p->toPlainText().isEmpty())
+    if (!ui().txtCompletedWork->toPlainText().isEmpty())
         txtCompletedWork_LostFocus();
 }
 
 void WorkOrderTexts::txtCompletedWork_LostFocus()
 {
-    QPlainTextEdit* p = box("txtCompletedWork");
-    if (!p)
-        return;
+    QPlainTextEdit* p = ui().txtCompletedWork;
     const QString shown = toBox(DescriptionText::leaveWorkCompleted(toStored(p->toPlainText()), textCase(), punctuation()));
     if (shown != p->toPlainText())
         p->setPlainText(shown);
@@ -276,45 +259,38 @@ void WorkOrderTexts::txtCompletedWork_LostFocus()
 
 void WorkOrderTexts::MakeSentenceCaseWorkToBEDone(const QString& strString)
 {
-    if (QPlainTextEdit* p = box("txtWorkOrderToBeDone"))
-        p->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
+    ui().txtWorkOrderToBeDone->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
 }
 
 void WorkOrderTexts::MakeSentenceCaseWorkDone(const QString& strString)
 {
-    if (QPlainTextEdit* p = box("txtCompletedWork"))
-        p->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
+    ui().txtCompletedWork->setPlainText(toBox(DescriptionText::sentenceCase(toStored(strString))));
 }
 
 void WorkOrderTexts::descriptionClicked()
 {
     const Rights& r = m_main.rights();
-    auto* unit = m_main.control<QComboBox>(QStringLiteral("txtUnitNumber"));
-    if (!unit)
-        return;
+    QComboBox* unit = ui().txtUnitNumber;
     const QString label = m_main.strLoadUnitNumberLabel.isEmpty() ? QStringLiteral("Unit Number") : m_main.strLoadUnitNumberLabel;
     const auto message = DescriptionText::unitFirstMessage(!r.user.isEmpty(), r.add || r.administrator, unit->currentText(), label);
     if (!message)
         return;
     show(*message);
-    focusBox("txtUnitNumber");
+    focusBox(unit);
 }
 
 void WorkOrderTexts::mnuSpellCheckWorkToBeDon_Click()
 {
-    spellCheck("txtWorkOrderToBeDone");
+    spellCheck(ui().txtWorkOrderToBeDone);
 }
 
 void WorkOrderTexts::mnuSpellCheckWorkDon_Click()
 {
-    spellCheck("txtCompletedWork");
+    spellCheck(ui().txtCompletedWork);
 }
 
-void WorkOrderTexts::spellCheck(const char* name)
+void WorkOrderTexts::spellCheck(QPlainTextEdit* p)
 {
-    QPlainTextEdit* p = box(name);
-    if (!p)
-        return;
     if (!p->toPlainText().isEmpty()) {
         // Loading the dictionary is the slow part.
         Widgets::WaitCursor wait;
@@ -332,10 +308,7 @@ void WorkOrderTexts::wireOpeners()
 {
     if (QAction* a = m_main.action(QStringLiteral("mnuAddAdditionalWorker")))
         connect(a, &QAction::triggered, this, [this] { openWorkers(nullptr); });
-    for (const char* name : {"lblTotalManHours", "Image2"}) {
-        QWidget* w = m_main.control(QString::fromLatin1(name));
-        if (!w)
-            continue;
+    for (QWidget* w : {ui().lblTotalManHours, ui().Image2}) {
         new Watch(w, [this](QEvent* e) {
             if (e->type() != QEvent::MouseButtonDblClick)
                 return false;
@@ -364,7 +337,7 @@ void WorkOrderTexts::openWorkers(QWidget* box)
         if (auto* lists = m_main.findChild<PickListOpeners*>())
             lists->open(PickListKind::AssignedTo, worker);
     });
-    connect(window, &Form35::extraWorkersShown, this, [this] { m_main.setShown(QStringLiteral("Image2"), true); });
+    connect(window, &Form35::extraWorkersShown, this, [this] { ui().Image2->show(); });
     // The pick list finds the window by its name to put a picked name in.
     WindowRegistry::instance().add(window);
     window->QDialog::show();
@@ -383,12 +356,12 @@ void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& 
     if (m_main.rsBrowse)
         m_main.rsBrowse->takeColumnsAsRead(WorkersTime::saveColumns());
     const WorkersTime::Worker& first = saved[0];
-    m_main.setCaption(QStringLiteral("txtAssignedTo"), first.name);
-    m_main.setCaption(QStringLiteral("txtTimeLabels_0"), first.timeIn);
-    m_main.setCaption(QStringLiteral("txtTimeLabels_1"), first.timeOut);
-    m_main.setCaption(QStringLiteral("txtCostofmainRepair"), first.cost);
-    m_main.setCaption(QStringLiteral("txtTotalManHours"), first.hours);
-    if (auto* total = m_main.control<QLabel>(QStringLiteral("lblTotalManHours"))) {
+    ui().txtAssignedTo->setText(first.name);
+    ui().txtTimeLabels_0->setText(first.timeIn);
+    ui().txtTimeLabels_1->setText(first.timeOut);
+    ui().txtCostofmainRepair->setText(first.cost);
+    ui().txtTotalManHours->setText(first.hours);
+    if (QLabel* total = ui().lblTotalManHours) {
         double hours = 0;
         for (const WorkersTime::Worker& w : saved)
             hours += Vb::val(w.hours);

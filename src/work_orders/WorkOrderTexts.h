@@ -7,6 +7,7 @@
 #include <QString>
 
 class Form1;
+struct EntryScreenControls;
 class QPlainTextEdit;
 class QWidget;
 
@@ -54,11 +55,11 @@ private:
     void wireTimes();
     void wireDescriptions();
     void wireOpeners();
-    QPlainTextEdit* box(const char* name) const;
-    void spellCheck(const char* name);
+    const EntryScreenControls& ui() const;
+    void spellCheck(QPlainTextEdit* box);
     void descriptionClicked();
     bool ticked(const char* item) const;
-    void focusBox(const char* name);
+    void focusBox(QWidget* box);
 
     Form1& m_main;
 };

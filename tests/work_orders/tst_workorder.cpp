@@ -15,12 +15,14 @@ class TestWorkOrder : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void tableNamesEachBoxAndColumnOnce()
+    void tableNamesEachFieldAndColumnOnce()
     {
-        QSet<QString> boxes, columns;
+        QSet<QString> columns;
+        QList<QString WorkOrder::*> texts;
+        QList<bool WorkOrder::*> flags;
         for (const WorkOrderFields::Field& f : WorkOrderFields::all()) {
-            QVERIFY2(!boxes.contains(QString::fromLatin1(f.objectName)), f.objectName);
-            boxes.insert(QString::fromLatin1(f.objectName));
+            QVERIFY(f.text ? !texts.contains(f.text) : !flags.contains(f.flag));
+            f.text ? texts.append(f.text) : flags.append(f.flag);
             QCOMPARE(f.kind == WorkOrderFields::Kind::Flag, f.flag != nullptr);
             QCOMPARE(f.kind != WorkOrderFields::Kind::Flag, f.text != nullptr);
             QCOMPARE(f.kind == WorkOrderFields::Kind::Shown, f.column == nullptr);

@@ -76,17 +76,23 @@ void DocumentWindow::fncTotals()
     m_totals->recompute();
 }
 
-QLabel* DocumentWindow::labelFor(QWidget* parent, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setBuddy(buddy);
-    return l;
-}
-
 void DocumentWindow::charsWide(QLineEdit* box, int chars)
 {
     // The frame and the text margins take about a character beside the text.
     box->setFixedWidth(box->fontMetrics().averageCharWidth() * (chars + 1) + 8);
+}
+
+void DocumentWindow::setUpBrowser(const QString& table, const QString& orderBy, const QString& document, RecordBrowser::Controls controls,
+                                  const QList<QAction*>& menusWhileAdding)
+{
+    RecordBrowser::Design d;
+    d.table = table;
+    d.orderBy = orderBy;
+    d.startAtLast = true;
+    d.addTip = QStringLiteral("Click here to add a new ") + document;
+    d.cancelTip = QStringLiteral("Click here to cancel the new ") + document;
+    controls.actionsDisabledWhileAdding = menusWhileAdding;
+    setUpRecords(d, controls, documentHooks());
 }
 
 void DocumentWindow::packLayouts()

@@ -54,7 +54,6 @@ protected:
     QLineEdit* addBox(const QString& name, int limit = 0, const QString& tip = QString());
     const QHash<QString, QLineEdit*>& boxes() const { return m_boxes; }
 
-    static QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy);
     // A box as wide as `chars` average characters of its font, and no wider.
     static void charsWide(QLineEdit* box, int chars);
     // Rows and frames packed as closely as the font allows, so that the whole document shows
@@ -64,6 +63,10 @@ protected:
     // The browser's hooks over the window's own fill, write and clear; the numbering, the new
     // document and the checks are the same for every document.
     RecordBrowser::Hooks documentHooks();
+    // The browser over `table`, standing on the last document at the start; Add New's tips name
+    // the `document` ("Invoice"), and the menus that the window greys out while one is added.
+    void setUpBrowser(const QString& table, const QString& orderBy, const QString& document, RecordBrowser::Controls controls,
+                      const QList<QAction*>& menusWhileAdding);
     virtual void fillFromRow(const Recordset& rs) = 0;
     virtual void writeRow(Recordset& rs) = 0;
     virtual void clearRecordBoxes() = 0;

@@ -205,6 +205,13 @@ int WrappingLabel::heightForWidth(int width) const
     return kept(width >= 0 ? width : -3, [this, width] { return QSize(0, QLabel::heightForWidth(width)); }).height();
 }
 
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
+{
+    auto* l = new QLabel(text, parent);
+    l->setBuddy(buddy);
+    return l;
+}
+
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);

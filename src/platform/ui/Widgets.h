@@ -83,6 +83,9 @@ private:
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
+// The caption of a box: its "&" key takes the focus to `buddy`.
+QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy);
+
 // The box a window parks the focus in: it can hold the focus, so the rule of the box being left
 // runs, but is too small to see, takes no typing and is no stop of the Tab key. A screen reader
 // hears it as "Nothing selected", not as an unnamed box.
