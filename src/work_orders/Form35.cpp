@@ -133,7 +133,7 @@ Form35::Form35(MainContext& main, QWidget* parent)
                     return true;
                 if (field == Field::Name) {
                     if (ev->type() == QEvent::FocusIn)
-                        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+                        Widgets::selectAllOnEntry(e);
                     if (ev->type() == QEvent::MouseButtonDblClick
                         || (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F12)) {
                         Q_EMIT namesWanted(w + 1);
