@@ -10,7 +10,6 @@
 #include "shell/Form4.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
-#include "support/KeyProbes.h"
 #include "support/StartGate.h"
 #include "support/WindowTestCase.h"
 
@@ -166,16 +165,16 @@ private:
         else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
             p->selectAll();
         if (typed.isEmpty())
-            WindowKeys::click(box, Qt::Key_Delete);
+            QTest::keyClick(box, Qt::Key_Delete);
         else
-            WindowKeys::type(box, typed);
+            QTest::keyClicks(box, typed);
     }
     static void typeLines(const char* name, const QStringList& lines)
     {
         retype(name, lines.first());
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            WindowKeys::click(w(name), Qt::Key_Return);
-            WindowKeys::type(w(name), lines.at(i));
+            QTest::keyClick(w(name), Qt::Key_Return);
+            QTest::keyClicks(w(name), lines.at(i));
         }
     }
     static void chooseAlert(const QString& entry)
@@ -287,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(text("txtCallInDate"), today);
         QCOMPARE(text("LabelMainArray_15"), QStringLiteral("1"));   // Include First Day is the default
         enter("txtCompletedDate");
-        WindowKeys::click(w("txtCompletedDate"), Qt::Key_F11);
+        QTest::keyClick(w("txtCompletedDate"), Qt::Key_F11);
         leave();
         QCOMPARE(text("txtCompletedDate"), today);
         QCOMPARE(text("LabelMainArray_15"), QStringLiteral("Done"));
@@ -618,8 +617,7 @@ private Q_SLOTS:
         QVERIFY(!enabled("cmdUpdateRecord"));
         QVERIFY(!main()->isLocked(QStringLiteral("txtCallInDate")));   // left open by the rights
         QVERIFY(w("upCallInDate")->isHidden());
-        enter("txtCallInDate");
-        WindowKeys::click(w("txtCallInDate"), Qt::Key_F11);   // no spinner, no F11
+        QTest::keyClick(w("txtCallInDate"), Qt::Key_F11);   // no spinner, no F11
         QCOMPARE(text("txtCallInDate"), QStringLiteral("12/01/2026"));
 
         QVERIFY(main()->cmdUpdateRecord_Click());   // nothing changed: nothing to save
@@ -778,11 +776,11 @@ private Q_SLOTS:
         const QByteArray name = box.toLatin1();
         enter(name.constData());
         if (action == QLatin1String("Up"))
-            WindowKeys::click(w(name.constData()), Qt::Key_Up);
+            QTest::keyClick(w(name.constData()), Qt::Key_Up);
         else if (action == QLatin1String("Down"))
-            WindowKeys::click(w(name.constData()), Qt::Key_Down);
+            QTest::keyClick(w(name.constData()), Qt::Key_Down);
         else if (action == QLatin1String("F11"))
-            WindowKeys::click(w(name.constData()), Qt::Key_F11);
+            QTest::keyClick(w(name.constData()), Qt::Key_F11);
         else
             QTest::mouseClick(w<QToolButton>(action.toLatin1().constData()), Qt::LeftButton);
         QCOMPARE(text(name.constData()), after);
