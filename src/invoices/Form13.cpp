@@ -597,11 +597,11 @@ void Form13::entered(QLineEdit* b)
         const QString value = Settings::get(key);
         if (!value.isEmpty())
             b->setText(value);
-        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        Widgets::selectAllOnEntry(b);
     };
     if (name == u"Text71") {
         b->setText(DateText::todayText(main().dateFormat()));
-        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        Widgets::selectAllOnEntry(b);
     } else if (name == u"Text4" && !box("Text2")->text().isEmpty()) {
         offer(InvoiceKeys::DefaultInvoiceCity);
     } else if (name == u"Text5" && !box("Text4")->text().isEmpty()) {

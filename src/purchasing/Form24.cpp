@@ -89,8 +89,9 @@ Form24::Form24(MainContext& context, QWidget* parent)
     fixAndCentre();
     openRecords(context.conn, databaseHeldText(), MsgIcon::Critical);
     fncTotals();
-    // The focus box takes the focus once the window is up.
-    QTimer::singleShot(10, this, [this] { Text89->setFocus(); });
+    // The focus box takes the focus once the window is up: at the next turn, before any key, never
+    // later in the middle of the clerk's typing.
+    QTimer::singleShot(0, this, [this] { Text89->setFocus(); });
 }
 
 QLineEdit* Form24::recordBox(const char* name)
@@ -391,13 +392,13 @@ void Form24::entered(QLineEdit* b)
     const QString name = b->objectName();
     if (name == u"Text84") {
         b->setText(DateText::todayText(main().dateFormat()));
-        QTimer::singleShot(0, b, &QLineEdit::selectAll);
+        Widgets::selectAllOnEntry(b);
         return;
     }
     for (const Remembered& r : RememberedBoxes) {
         if (name == QLatin1String(r.box)) {
             b->setText(Settings::get(*r.key));
-            QTimer::singleShot(0, b, &QLineEdit::selectAll);
+            Widgets::selectAllOnEntry(b);
         }
     }
 }

@@ -19,7 +19,6 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using WorkersTime::Field;
@@ -135,7 +134,7 @@ Form35::Form35(MainContext& main, QWidget* parent)
                     return true;
                 if (field == Field::Name) {
                     if (ev->type() == QEvent::FocusIn)
-                        QTimer::singleShot(0, e, &QLineEdit::selectAll);
+                        Widgets::selectAllOnEntry(e);
                     if (ev->type() == QEvent::MouseButtonDblClick
                         || (ev->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(ev)->key() == Qt::Key_F12)) {
                         Q_EMIT namesWanted(w + 1);

@@ -8,6 +8,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 
 #include <QApplication>
 #include <QSqlQuery>
@@ -146,18 +147,18 @@ private Q_SLOTS:
         QVERIFY(!w.back->isEnabled());
         QCOMPARE(w.name->text(), QStringLiteral("ALPHA"));
         QVERIFY(w.sink->hasFocus());
-        QTest::keyClick(w.sink, Qt::Key_Left);   // Back is disabled: nothing
+        WindowKeys::click(w.sink, Qt::Key_Left);   // Back is disabled: nothing
         QCOMPARE(dialogs().shown().size(), 1);
-        QTest::keyClick(w.sink, Qt::Key_Right);
+        WindowKeys::click(w.sink, Qt::Key_Right);
         QVERIFY(w.back->isEnabled());
         QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
-        QTest::keyClick(w.sink, Qt::Key_Right);
+        WindowKeys::click(w.sink, Qt::Key_Right);
         QCOMPARE(w.name->text(), QStringLiteral("CHARLIE"));
         QTest::mouseClick(w.next, Qt::LeftButton);
         QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QCOMPARE(titles(), (QStringList{QStringLiteral("First Record"), QStringLiteral("Last Record")}));
         QVERIFY(!w.next->isEnabled());
-        QTest::keyClick(w.sink, Qt::Key_Left);
+        WindowKeys::click(w.sink, Qt::Key_Left);
         QCOMPARE(w.name->text(), QStringLiteral("BRAVO"));
         QVERIFY(w.next->isEnabled());
     }
@@ -220,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(tableNames().size(), 2);
 
         QTest::mouseClick(w.addNew, Qt::LeftButton);
-        QTest::keyClicks(w.name, QStringLiteral("AARDVARK"));
+        WindowKeys::type(w.name, QStringLiteral("AARDVARK"));
         QTest::mouseClick(w.update, Qt::LeftButton);
         QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Your record has been updated.")});
         QVERIFY(!w.browser->isAdding());
@@ -240,7 +241,7 @@ private Q_SLOTS:
         fill({QStringLiteral("ALPHA")});
         SmallWindow w(m_db);
         QTest::mouseClick(w.addNew, Qt::LeftButton);
-        QTest::keyClicks(w.name, QStringLiteral("TYPED"));
+        WindowKeys::type(w.name, QStringLiteral("TYPED"));
         w.browser->dropNewRow();
         QVERIFY(!w.browser->isAdding());
         QVERIFY(w.window.close());
@@ -279,7 +280,7 @@ private Q_SLOTS:
         fill({QStringLiteral("ALPHA")});
         SmallWindow w(m_db);
         QTest::mouseClick(w.addNew, Qt::LeftButton);
-        QTest::keyClicks(w.name, QStringLiteral("REFUSED"));
+        WindowKeys::type(w.name, QStringLiteral("REFUSED"));
         QVERIFY(!w.browser->update());
         QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
         QVERIFY2(dialogs().lastText().contains(QStringLiteral("CHECK constraint failed")), qPrintable(dialogs().lastText()));
@@ -314,7 +315,7 @@ private Q_SLOTS:
             rs.setValue(QStringLiteral("Sort"), count + 1);
         });
         QTest::mouseClick(w.addNew, Qt::LeftButton);
-        QTest::keyClicks(w.name, QStringLiteral("REFUSED"));
+        WindowKeys::type(w.name, QStringLiteral("REFUSED"));
         QVERIFY(!w.browser->update());
         QCOMPARE(tableNames(), QStringList{QStringLiteral("ALPHA")});
         w.name->setText(QStringLiteral("BRAVO"));

@@ -79,12 +79,13 @@ private:
     {
         QLineEdit* b = w(name);
         m_window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
         b->setFocus();
         b->selectAll();
         if (typed.isEmpty())
-            QTest::keyClick(b, Qt::Key_Delete);
+            WindowKeys::click(b, Qt::Key_Delete);
         else
-            QTest::keyClicks(b, typed);
+            WindowKeys::type(b, typed);
         w("Text70")->setFocus();
     }
 
@@ -118,7 +119,8 @@ private Q_SLOTS:
         click("Command7");
         QCOMPARE(dialogs().texts(), QStringList{u"You are at the first record."_s});
         QVERIFY(!w<QPushButton>("Command7")->isEnabled());
-        QTest::keyClick(w("Text70"), Qt::Key_Right);
+        w("Text70")->setFocus();
+        WindowKeys::click(w("Text70"), Qt::Key_Right);
         QCOMPARE(text("Text68"), u"9"_s);
     }
 
@@ -197,25 +199,25 @@ private Q_SLOTS:
             QWidget* f = QApplication::focusWidget();
             QVERIFY(f);
             QVERIFY2(inView(f), qPrintable(f->objectName() + u" is out of view"_s));
-            QTest::keyClicks(f, typed);
-            QTest::keyClick(f, Qt::Key_Tab);
+            WindowKeys::type(f, typed);
+            WindowKeys::click(f, Qt::Key_Tab);
         };
         const auto tabTo = [](const QString& name) {
             for (int i = 0; i < 100 && QApplication::focusWidget()->objectName() != name; ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget()->objectName(), name);
             QVERIFY2(inView(QApplication::focusWidget()), qPrintable(name + u" is out of view"_s));
         };
         for (const QString& typed : {u"Jane Roe"_s, u"12 Elm St"_s})
             typeAndTab(typed);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);   // no second address line
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);   // no second address line
         for (const QString& typed : {u"Dayton"_s, u"oh"_s, u"45402"_s})
             typeAndTab(typed);
         tabTo(u"Text7"_s);
         for (const QString& typed : {u"P-100"_s, u"Faucet cartridge"_s, u"2"_s, u"12.50"_s})
             typeAndTab(typed);
         tabTo(u"Command5"_s);
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(!m_window->isAdding());
         QSqlQuery q = m_main->conn.exec(u"SELECT Customer_Name, Address_1, Address_2, City, State, Zip, Product_1, Description_1, "
                                         "Quantity_1, Unit_Price_1, Product_2 FROM Invoices"_s);
@@ -253,7 +255,7 @@ private Q_SLOTS:
         else if (how == u"refusal"_s)
             click("Command5");
         else
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+            WindowKeys::click(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
         QCOMPARE(QApplication::focusWidget(), w("Text1"));
         QTRY_VERIFY(inView(w("Text1")));
     }
@@ -266,7 +268,7 @@ private Q_SLOTS:
         for (const char* name : {"Text1", "Text8", "Text69"}) {
             w(name)->setText(u"1"_s);
             w(name)->setFocus();
-            QTest::keyClick(w(name), Qt::Key_A, Qt::ControlModifier);
+            WindowKeys::click(w(name), Qt::Key_A, Qt::ControlModifier);
             QVERIFY(!w(name)->hasSelectedText());
         }
         QCOMPARE(caught.count, 3);
@@ -466,7 +468,7 @@ private Q_SLOTS:
         click("Command4");
         w("Text71")->setFocus();
         w("Text71")->selectAll();
-        QTest::keyClicks(w("Text71"), u"99"_s);
+        WindowKeys::type(w("Text71"), u"99"_s);
         QWidget other;
         other.show();
         other.activateWindow();
@@ -507,7 +509,8 @@ private Q_SLOTS:
         // Paid and Unpaid are never both ticked, so never both stored.
         w<QCheckBox>("Check2")->setChecked(true);
         QVERIFY(!w<QCheckBox>("Check4")->isChecked());
-        QTest::keyClick(w<QCheckBox>("Check4"), Qt::Key_Space);
+        w<QCheckBox>("Check4")->setFocus();
+        WindowKeys::click(w<QCheckBox>("Check4"), Qt::Key_Space);
         QVERIFY(w<QCheckBox>("Check4")->isChecked() && !w<QCheckBox>("Check2")->isChecked());
         w<QCheckBox>("Check2")->setChecked(true);
         click("Command5");
@@ -539,7 +542,8 @@ private Q_SLOTS:
         m_window->activateWindow();
         w("Text69")->setFocus();
         w("Text69")->selectAll();
-        QTest::keyClicks(w("Text69"), u"8"_s);
+        QVERIFY(QTest::qWaitForWindowActive(m_window));
+        WindowKeys::type(w("Text69"), u"8"_s);
         trigger("mnuAllInvoices");
         viewer = WindowRegistry::instance().find(u"frmScreenForm"_s);
         QVERIFY(viewer->findChild<ReportTextView*>()->toPlainText().contains(u"TOTAL: $13.23"_s));

@@ -64,7 +64,7 @@ private:
     {
         box(name)->setFocus();
         box(name)->clear();
-        QTest::keyClicks(box(name), typed);
+        WindowKeys::type(box(name), typed);
         box(next)->setFocus();
     }
     QString printed(const QString& name)
@@ -294,7 +294,7 @@ private Q_SLOTS:
         QTest::mouseClick(w<QToolButton>("UpDown2Down"), Qt::LeftButton);
         QCOMPARE(text("Text84"), QStringLiteral("28/02/2026"));
         box("Text82")->setFocus();
-        QTest::keyClick(box("Text82"), Qt::Key_F11);
+        WindowKeys::click(box("Text82"), Qt::Key_F11);
         QCOMPARE(text("Text82"), QStringLiteral("15/12/2026"));
         QCOMPARE(dialogs().shown().size(), 1);
     }

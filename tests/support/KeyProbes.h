@@ -113,7 +113,7 @@ inline QStringList tabWalk(QWidget* first, qsizetype count, QString* outOfView)
             *outOfView = f->objectName();
             return {};
         }
-        QTest::keyClick(f, Qt::Key_Tab);
+        WindowKeys::click(f, Qt::Key_Tab);
     }
     return visited;
 }

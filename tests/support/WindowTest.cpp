@@ -7,13 +7,17 @@
 #include "shell/Form4.h"
 #include "common/Program.h"
 #include "shell/Startup.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -69,8 +73,14 @@ Form4* startToLogIn()
 
 void logIn(Form4* login, const QString& name, const QString& password)
 {
-    QTest::keyClicks(WindowTest::child<QLineEdit>(login, "Text1"), name);
-    QTest::keyClicks(WindowTest::child<QLineEdit>(login, "Text2"), password);
+    // A click into each box, then its keys through the window, as a person logs in.
+    QApplication::setActiveWindow(login);
+    (void)QTest::qWaitForWindowActive(login);
+    for (const auto& [box, typed] : {std::pair{"Text1", name}, std::pair{"Text2", password}}) {
+        auto* edit = WindowTest::child<QLineEdit>(login, box);
+        edit->setFocus(Qt::MouseFocusReason);
+        WindowKeys::type(edit, typed);
+    }
     QTest::mouseClick(WindowTest::child<QPushButton>(login, "Command1"), Qt::LeftButton);
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form16.h"
 #include "work_orders/PickList.h"
@@ -98,8 +99,8 @@ private:
         QLineEdit* e = box(name);
         e->setFocus(Qt::MouseFocusReason);
         e->selectAll();
-        QTest::keyClick(e, Qt::Key_Delete);
-        QTest::keyClicks(e, typed);
+        WindowKeys::click(e, Qt::Key_Delete);
+        WindowKeys::type(e, typed);
     }
     static void leave() { box("Text17")->setFocus(Qt::TabFocusReason); }
     static void press(const char* button) { QTest::mouseClick(WindowTest::child<QPushButton>(workers(), button), Qt::LeftButton); }
@@ -209,7 +210,7 @@ private Q_SLOTS:
         PickListFile::write(fixture().file(u"AssignedTo.txt"_s), {u"BOB"_s, u"ANN"_s});
         QVERIFY(openByMenu());
         box("Text20")->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(box("Text20"), Qt::Key_F12);
+        WindowKeys::click(box("Text20"), Qt::Key_F12);
         auto* list = qobject_cast<Form16*>(WindowRegistry::instance().find(QString::fromLatin1(pickListDesign(PickListKind::AssignedTo).window)));
         QVERIFY(list);
         QCOMPARE(list->bytWhereFrom, quint8(3));

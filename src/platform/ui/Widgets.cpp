@@ -370,6 +370,14 @@ void setQuietly(QLineEdit* box, const QString& text)
     box->setText(text);
 }
 
+void selectAllOnEntry(QLineEdit* box)
+{
+    QTimer::singleShot(0, box, [box, entered = box->text()] {
+        if (box->hasFocus() && box->text() == entered)
+            box->selectAll();
+    });
+}
+
 void limitLength(QPlainTextEdit* box, int length)
 {
     QObject::connect(box, &QPlainTextEdit::textChanged, box, [box, length] {

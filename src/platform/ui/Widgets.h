@@ -177,6 +177,11 @@ void colourOnFocus(QWidget* box, const QColor& colour = FocusYellow);
 // runs the box's rules again.
 void setQuietly(QLineEdit* box, const QString& text);
 
+// Selects the whole of `box`, which has just taken the focus, once the click that brought it there
+// is handled (its press would drop a selection made now); not when the box was left or typed into
+// meanwhile: keys already typed are never selected and overwritten by the next one.
+void selectAllOnEntry(QLineEdit* box);
+
 // At most `length` characters in a box of several lines: what goes past it is cut where it was
 // typed or pasted, as a line box's maximum length does.
 void limitLength(QPlainTextEdit* box, int length);
