@@ -151,9 +151,10 @@ Saved save(Database& db, Article& article, Version& read)
     }
     db.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = ?, Category = ?, AddDate = ?, Knowledge = ? WHERE ID = ?"),
             {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge, article.id});
-    if (std::optional<Version> written = storedVersion(db, article.id))
-        read = std::move(*written);
+    std::optional<Version> written = storedVersion(db, article.id);
     write.commit();
+    if (written)
+        read = std::move(*written);
     article.added = today;
     return Saved::Written;
 }
@@ -162,13 +163,14 @@ void insert(Database& db, Article& article, Version* written)
 {
     const QDate today = Clock::today();
     Database::WriteTransaction write(db);
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
-                          {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge});
-    const qint64 id = q.lastInsertId().toLongLong();
+    const qint64 id = db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
+                              {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge})
+                          .lastInsertId()
+                          .toLongLong();
     std::optional<Version> stored = written ? storedVersion(db, id) : std::nullopt;
+    write.commit();
     if (stored)
         *written = std::move(*stored);
-    write.commit();
     article.id = id;
     article.added = today;
 }
