@@ -834,12 +834,19 @@ private Q_SLOTS:
         int reloaded = 0;
         QPointer<Form41> f = article(id, &reloaded);
         QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const auto typeAtTheEnd = [](QPlainTextEdit* box, const QString& text) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->moveCursor(QTextCursor::End);
+            WindowKeys::type(box, text);
+        };
         Database other;
         other.open(m_fx->file(QStringLiteral("work.mdb")));
         if (!elsewhere.isEmpty())
             other.exec(elsewhere);
         auto* box = child<QPlainTextEdit>(f, "Text2");
-        typeAtEnd(box, QStringLiteral(" Mine."));
+        typeAtTheEnd(box, QStringLiteral(" Mine."));
         if (answer)
             dialogs().answer(MsgAnswer(answer));
         m_main->forced = forced;
@@ -877,13 +884,13 @@ private Q_SLOTS:
         // a later change elsewhere is caught against it.
         dialogs().clear();
         const QString before = stored(id, "Knowledge");
-        typeAtEnd(box, QStringLiteral(" Again."));
+        typeAtTheEnd(box, QStringLiteral(" Again."));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(dialogs().titles(), QStringList{saved});
         QVERIFY(stored(id, "Knowledge") == before + QStringLiteral(" Again."));
         other.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = 'Their manual'"));
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        child<QTextEdit>(f, "Text1")->setFocus(Qt::MouseFocusReason);
+        WindowKeys::type(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
         dialogs().answer(MsgAnswer::vbNo);
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(dialogs().titles(), (QStringList{saved, asked}));
