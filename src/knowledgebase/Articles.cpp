@@ -68,47 +68,68 @@ Statement searchStatement(Database& db, const QString& term, int column, int dir
 
 namespace {
 
-// The article's row, its body too when `withBody`. Straight from the engine's UTF-8: a body of
-// megabytes is read in a fraction of the time it takes as a value of the driver's.
-std::optional<Article> readRow(Database& db, qint64 id, bool withBody)
+// What a save compares: the fields' stored values as the engine quotes them (NULL and '' apart)
+// and the body's type, then the body's digest.
+const QString FieldsVersion =
+    QStringLiteral("quote(Subject) || ' ' || quote(Category) || ' ' || quote(AddDate) || ' ' || typeof(Knowledge)");
+const QString BodyVersion = QLatin1String(Database::DigestFunction) + QStringLiteral("(Knowledge)");
+
+QByteArray bytesOf(const RawRow& row, int column)
 {
-    const QString sql = QStringLiteral("SELECT ID, Subject, Category, AddDate") + (withBody ? QStringLiteral(", Knowledge") : QString())
+    const std::string_view value = row.utf8(column);
+    return QByteArray(value.data(), qsizetype(value.size()));
+}
+
+// The article's row and its fields' version; its body too when `withBody`, with the body's
+// digest. Straight from the engine's UTF-8: a body of megabytes is read in a fraction of the time
+// it takes as a value of the driver's.
+std::optional<Opening> readRow(Database& db, qint64 id, bool withBody)
+{
+    const QString sql = QStringLiteral("SELECT ID, Subject, Category, AddDate, ") + FieldsVersion
+                        + (withBody ? QStringLiteral(", ") + BodyVersion + QStringLiteral(", Knowledge") : QString())
                         + QStringLiteral(" FROM KnowledgeBase WHERE ID = ?");
-    std::optional<Article> found;
+    std::optional<Opening> found;
     db.eachRawRow(sql, {id}, [&](const RawRow& row) {
-        Article a;
+        Opening o;
+        Article& a = o.article;
         a.id = row.integer(0);
         a.subject = row.text(1);
         a.category = row.text(2);
         a.added = QDate::fromString(row.text(3), Qt::ISODate);
-        if (withBody)
-            a.knowledge = row.text(4);
-        found = std::move(a);
+        o.read.fields = bytesOf(row, 4);
+        if (withBody) {
+            o.read.body = std::make_shared<const QByteArray>(bytesOf(row, 5));
+            a.knowledge = row.text(6);
+        }
+        found = std::move(o);
+    });
+    return found;
+}
+
+std::optional<Version> storedVersion(Database& db, qint64 id)
+{
+    std::optional<Version> found;
+    const QString sql = QStringLiteral("SELECT ") + FieldsVersion + QStringLiteral(", ") + BodyVersion
+                        + QStringLiteral(" FROM KnowledgeBase WHERE ID = ?");
+    db.eachRawRow(sql, {id}, [&](const RawRow& row) {
+        found = Version{bytesOf(row, 0), std::make_shared<const QByteArray>(bytesOf(row, 1))};
     });
     return found;
 }
 
 } // namespace
 
-std::optional<Article> load(Database& db, qint64 id)
-{
-    return readRow(db, id, true);
-}
-
 std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes)
 {
     // Opened first, the body's reader holds the read for the fields that follow.
     std::unique_ptr<TextSlices> body = db.openText(QStringLiteral("KnowledgeBase"), QStringLiteral("Knowledge"), id);
-    if (!body) {
-        std::optional<Article> whole = load(db, id);
-        if (!whole)
-            return std::nullopt;
-        return Opening{std::move(*whole), nullptr};
-    }
-    std::optional<Article> fields = readRow(db, id, false);
-    if (!fields)
+    if (!body)
+        return readRow(db, id, true);
+    std::optional<Opening> found = readRow(db, id, false);
+    if (!found)
         return std::nullopt;
-    std::optional<Opening> found = Opening{std::move(*fields), nullptr};
+    // The body's digest is taken as its slices are read, rather than from the whole body now.
+    found->read.body = body->digest();
     QString& text = found->article.knowledge;
     text.reserve(qsizetype(body->bytes()));
     body->readInto(text, body->bytes() > firstBytes ? firstBytes : body->bytes());
@@ -117,23 +138,40 @@ std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes)
     return found;
 }
 
-bool save(Database& db, Article& article)
+Saved save(Database& db, Article& article, Version& read)
 {
     const QDate today = Clock::today();
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = ?, Category = ?, AddDate = ?, Knowledge = ? WHERE ID = ?"),
-                          {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge, article.id});
-    if (q.numRowsAffected() < 1)
-        return false;
+    Database::WriteTransaction write(db);
+    std::optional<Version> stored = storedVersion(db, article.id);
+    if (!stored)
+        return Saved::Gone;
+    if (stored->fields != read.fields || !read.body || *stored->body != *read.body) {
+        read = std::move(*stored);
+        return Saved::Changed;
+    }
+    db.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = ?, Category = ?, AddDate = ?, Knowledge = ? WHERE ID = ?"),
+            {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge, article.id});
+    std::optional<Version> written = storedVersion(db, article.id);
+    write.commit();
+    if (written)
+        read = std::move(*written);
     article.added = today;
-    return true;
+    return Saved::Written;
 }
 
-void insert(Database& db, Article& article)
+void insert(Database& db, Article& article, Version* written)
 {
     const QDate today = Clock::today();
-    QSqlQuery q = db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
-                          {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge});
-    article.id = q.lastInsertId().toLongLong();
+    Database::WriteTransaction write(db);
+    const qint64 id = db.exec(QStringLiteral("INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"),
+                              {article.subject, article.category, today.toString(Qt::ISODate), article.knowledge})
+                          .lastInsertId()
+                          .toLongLong();
+    std::optional<Version> stored = written ? storedVersion(db, id) : std::nullopt;
+    write.commit();
+    if (stored)
+        *written = std::move(*stored);
+    article.id = id;
     article.added = today;
 }
 

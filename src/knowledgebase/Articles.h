@@ -49,21 +49,32 @@ struct Article
     QDate added;
 };
 
-// The article, or nothing when there is no such row (it was deleted on another computer).
-std::optional<Article> load(Database& db, qint64 id);
-// The article as a window opens it: a body longer than `firstBytes` bytes comes with its first
-// part only, and `rest` reads the others while the fields read stay those of the same version.
+// The row as a window read it: its fields as stored and its body's digest (shared with the
+// body's reader, and whole once the body is read whole). A save elsewhere shows as a difference.
+struct Version
+{
+    QByteArray fields;
+    std::shared_ptr<const QByteArray> body;
+};
+// The article as a window opens it, or nothing when there is no such row (it was deleted on
+// another computer): a body longer than `firstBytes` bytes comes with its first part only, and
+// `rest` reads the others while the fields read stay those of the same version.
 struct Opening
 {
     Article article;
     std::unique_ptr<TextSlices> rest;
+    Version read;
 };
 std::optional<Opening> open(Database& db, qint64 id, qint64 firstBytes);
-// Rewrites the article's subject, category and body, dated today; `added` becomes today.
-// False when the row is gone.
-bool save(Database& db, Article& article);
-// Adds the article dated today; `id` and `added` are set from the new row.
-void insert(Database& db, Article& article);
+// Rewrites the article's subject, category and body, dated today, if the row still holds what
+// was `read`: `added` becomes today and `read` the row as written. Gone: nothing is written.
+// Changed: nothing is written, and `read` becomes the row as stored now, so that saving again
+// writes over it.
+enum class Saved { Written, Gone, Changed };
+Saved save(Database& db, Article& article, Version& read);
+// Adds the article dated today; `id` and `added` are set from the new row, and `written`, when
+// given, is the new row as a later save() compares it.
+void insert(Database& db, Article& article, Version* written = nullptr);
 // False when there was no such row.
 bool remove(Database& db, qint64 id);
 

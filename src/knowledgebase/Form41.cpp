@@ -1,6 +1,7 @@
 #include "knowledgebase/Form41.h"
 
 #include "common/MainContext.h"
+#include "common/records/RecordBrowser.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "knowledgebase/ArticleExport.h"
 #include "knowledgebase/Articles.h"
@@ -141,6 +142,7 @@ bool Form41::load()
     setWindowTitle(QStringLiteral("Edit Article - ") + article.subject);
     Label5->setText(Articles::shownDate(article.added));
     dtModifiedDate = article.added;
+    m_read = std::move(opening->read);
     m_boxes->show(article.subject, article.category, std::move(opening->article.knowledge), std::move(opening->rest));
     Command1->setEnabled(false);
     Command2->setEnabled(m_main.userHas(MainContext::Right::Administrator));
@@ -183,7 +185,17 @@ bool Form41::store(bool quiet)
     a.category = m_boxes->category();
     a.knowledge = m_boxes->body();
     try {
-        if (!Articles::save(m_main.conn, a)) {
+        Articles::Saved saved;
+        while ((saved = Articles::save(m_main.conn, a, m_read)) == Articles::Saved::Changed) {
+            // Nobody to ask when the program is made to close: the other computer's article stays.
+            if (quiet)
+                return false;
+            if (!RecordBrowser::keepOwnValues(QStringLiteral("this article"))) {
+                load();
+                return false;
+            }
+        }
+        if (saved == Articles::Saved::Gone) {
             if (quiet)
                 return false;
             // Deleted on another computer while it was open: what was typed is kept as a new
@@ -194,7 +206,7 @@ bool Form41::store(bool quiet)
                 MsgButtons::YesNo, MsgIcon::Question, GoneTitle);
             if (answer != MsgAnswer::vbYes)
                 return false;
-            Articles::insert(m_main.conn, a);
+            Articles::insert(m_main.conn, a, &m_read);
             intRecNum = a.id;
         }
     } catch (const VbError& e) {
@@ -202,6 +214,7 @@ bool Form41::store(bool quiet)
             databaseError(e.reason());
         return false;
     }
+    dtModifiedDate = a.added;
     Label5->setText(Articles::shownDate(a.added));
     Command1->setEnabled(false);
     if (!quiet)
@@ -309,7 +322,8 @@ void Form41::closeEvent(QCloseEvent* event)
     if (isDirty() && !blSaveDeclined) {
         const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("You have unsaved changes. Would you like to save them?"),
                                                             MsgButtons::YesNoCancel, MsgIcon::None, QStringLiteral("Save?"));
-        if (answer == MsgAnswer::vbCancel || (answer == MsgAnswer::vbYes && !store(false))) {
+        // A store that found the article gone on reloading it has closed the window already.
+        if (answer == MsgAnswer::vbCancel || (answer == MsgAnswer::vbYes && !store(false) && !m_closingAfterDelete)) {
             event->ignore();
             return;
         }

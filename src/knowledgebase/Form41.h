@@ -1,5 +1,7 @@
 #pragma once
 
+#include "knowledgebase/Articles.h"
+
 #include <QDate>
 #include <QString>
 #include <QWidget>
@@ -61,6 +63,7 @@ private:
     MainContext& m_main;
     qint64 intRecNum = 0;
     QDate dtModifiedDate;
+    Articles::Version m_read;   // the article as shown, to know whether another computer saved it since
     List m_list;
     bool blSaveDeclined = false;
     bool m_closingAfterDelete = false;

@@ -42,6 +42,19 @@ void foldText(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text16(context, folded.utf16(), int(folded.size() * 2), SQLITE_TRANSIENT);
 }
 
+void digestValue(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    // The bytes as stored, unconverted: those a TextSlices reader reads.
+    const auto* bytes = static_cast<const char*>(sqlite3_value_blob(argv[0]));
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArrayView(bytes, sqlite3_value_bytes(argv[0])), QCryptographicHash::Sha256).toHex();
+    sqlite3_result_text(context, digest.constData(), int(digest.size()), SQLITE_TRANSIENT);
+}
+
 // The engine under the Qt driver's connection; null for another driver.
 sqlite3* engineOf(const QSqlDatabase& db)
 {
@@ -49,12 +62,15 @@ sqlite3* engineOf(const QSqlDatabase& db)
     return qstrcmp(h.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(h.constData()) : nullptr;
 }
 
-bool registerFold(const QSqlDatabase& db)
+bool registerFunctions(const QSqlDatabase& db)
 {
     sqlite3* handle = engineOf(db);
     return handle
         && sqlite3_create_function_v2(handle, Database::FoldFunction, 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
                                       foldText, nullptr, nullptr, nullptr)
+               == SQLITE_OK
+        && sqlite3_create_function_v2(handle, Database::DigestFunction, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr,
+                                      digestValue, nullptr, nullptr, nullptr)
                == SQLITE_OK;
 }
 
@@ -95,8 +111,8 @@ void Database::openConnection(const QString& path)
     }
     if (refused.isEmpty()) {
         m_engine = engineOf(db);
-        if (!registerFold(db))
-            refused = QStringLiteral("Could not open '%1': the engine would not take the case fold.").arg(path);
+        if (!registerFunctions(db))
+            refused = QStringLiteral("Could not open '%1': the engine would not take the program's functions.").arg(path);
     }
     db = QSqlDatabase();
     if (!refused.isEmpty()) {
@@ -571,6 +587,7 @@ void TextSlices::readInto(QString& text, qint64 bytes)
         finish();
         raiseVbError(VbError::ProviderError, QStringLiteral("The text could not be read: ") + QString::fromUtf8(sqlite3_errstr(rc)), rc);
     }
+    m_hash.addData(QByteArrayView(slice).sliced(kept));
     m_read += n;
     qsizetype cut = slice.size();
     if (m_read < m_bytes) {
@@ -589,6 +606,8 @@ void TextSlices::readInto(QString& text, qint64 bytes)
     text.resize(at + cut);
     QChar* end = utf8.appendToBuffer(text.data() + at, QByteArrayView(slice).first(cut));
     text.truncate(end - text.constData());
-    if (m_read == m_bytes && m_carried.isEmpty())
+    if (m_read == m_bytes && m_carried.isEmpty()) {
+        *m_digest = m_hash.result().toHex();
         finish();
+    }
 }

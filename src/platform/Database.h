@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCryptographicHash>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -48,7 +49,8 @@ private:
 // events run between slices. Until the last slice is read or the reader is gone, the connection
 // holds the read it started: the other computers' writes wait, so every slice is of one version
 // of the row. The characters are the value's as RawRow::text reads it whole. A slice that cannot
-// be read raises VbError.
+// be read raises VbError. The bytes read are digested as they come, so that a reader of a long
+// value knows what it read without holding the value's bytes.
 class TextSlices final
 {
 public:
@@ -61,6 +63,9 @@ public:
     // Appends to `text` the characters of at least `bytes` more of the value, or of all that is
     // left; the read ends with the last slice.
     void readInto(QString& text, qint64 bytes);
+    // The value's digest as Database::DigestFunction gives it, shared: filled in when the last
+    // slice is read, empty until then (and for good when a slice could not be read).
+    std::shared_ptr<const QByteArray> digest() const { return m_digest; }
 
 private:
     friend class Database;
@@ -74,6 +79,8 @@ private:
     qint64 m_bytes;
     qint64 m_read = 0;
     QByteArray m_carried;   // the start of a character the slice cut
+    QCryptographicHash m_hash{QCryptographicHash::Sha256};
+    std::shared_ptr<QByteArray> m_digest = std::make_shared<QByteArray>();
 };
 
 // One step of a database's schema: its statements run in one transaction, after which the
@@ -130,6 +137,9 @@ public:
     // for the program's side of a comparison.
     static constexpr const char* FoldFunction = "fold";
     static QString foldCase(const QString& text);
+    // And sha256(value): the SHA-256 of the value's bytes as stored (a number's as text), in hex;
+    // NULL for NULL. A long value compared by it is never carried out of the engine.
+    static constexpr const char* DigestFunction = "sha256";
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);

@@ -784,6 +784,123 @@ private Q_SLOTS:
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form41")));
     }
 
+    // A long article (read in slices) is shown; another computer then writes its row; " Mine." is
+    // typed at the body's end and Save pressed, or the program is made to close. What is stored
+    // afterwards, what was said and what the window shows; then, the window still showing the
+    // article, the next save checks against what it shows now.
+    void anotherComputerWroteTheArticle_data()
+    {
+        QTest::addColumn<QString>("elsewhere");     // the other computer's statement
+        QTest::addColumn<int>("answer");            // to the first box, when one is shown
+        QTest::addColumn<bool>("forced");           // the program made to close instead of Save
+        QTest::addColumn<QStringList>("said");      // the titles of the boxes shown
+        QTest::addColumn<bool>("exists");           // the row afterwards
+        QTest::addColumn<QString>("storedEnd");     // what follows the body as opened, stored
+        QTest::addColumn<QString>("storedDate");
+        QTest::addColumn<QString>("shownEnd");      // and in the box
+
+        const QString theirs = QStringLiteral("UPDATE KnowledgeBase SET Knowledge = Knowledge || ' Theirs.'");
+        const QString dated = QStringLiteral("UPDATE KnowledgeBase SET AddDate = '2025-06-01'");
+        const QString mine = QStringLiteral(" Mine."), their = QStringLiteral(" Theirs."), today = QStringLiteral("2026-12-15");
+        const QString opened = QStringLiteral("2025-01-01");
+        const QStringList asked{QStringLiteral("Saved On Another Computer")};
+        const QStringList saved{QStringLiteral("Saved")};
+        const int yes = int(MsgAnswer::vbYes), no = int(MsgAnswer::vbNo);
+        QTest::newRow("unchanged") << QString() << 0 << false << saved << true << mine << today << mine;
+        QTest::newRow("body changed after shown, own values kept")
+            << theirs << yes << false << asked + saved << true << mine << today << mine;
+        QTest::newRow("body changed after shown, the other's taken")
+            << theirs << no << false << asked << true << their << opened << their;
+        QTest::newRow("only the date changed, the other's taken") << dated << no << false << asked << true << QString()
+                                                                  << QStringLiteral("2025-06-01") << QString();
+        QTest::newRow("changed, the program made to close")
+            << theirs << 0 << true << QStringList() << true << their << opened << mine;
+        QTest::newRow("deleted, not kept as new") << QStringLiteral("DELETE FROM KnowledgeBase") << no << false
+                                                  << QStringList{QStringLiteral("Article Not Found")} << false << QString() << QString()
+                                                  << mine;
+    }
+    void anotherComputerWroteTheArticle()
+    {
+        QFETCH(QString, elsewhere);
+        QFETCH(int, answer);
+        QFETCH(bool, forced);
+        QFETCH(bool, exists);
+        const QString asked = QStringLiteral("Saved On Another Computer"), saved = QStringLiteral("Saved");
+        QString body;
+        for (int i = 0; body.size() < 4 * ArticleBoxes::FirstBytes; ++i)
+            body += QStringLiteral("Step %1: bleed the radiator valves.\r\n").arg(i);
+        body += QStringLiteral("The last step.");
+        const qint64 id = addManual(body);
+        int reloaded = 0;
+        QPointer<Form41> f = article(id, &reloaded);
+        QVERIFY(f);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        const auto typeAtTheEnd = [](QPlainTextEdit* box, const QString& text) {
+            box->setFocus(Qt::MouseFocusReason);
+            box->moveCursor(QTextCursor::End);
+            WindowKeys::type(box, text);
+        };
+        Database other;
+        other.open(m_fx->file(QStringLiteral("work.mdb")));
+        if (!elsewhere.isEmpty())
+            other.exec(elsewhere);
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        typeAtTheEnd(box, QStringLiteral(" Mine."));
+        if (answer)
+            dialogs().answer(MsgAnswer(answer));
+        m_main->forced = forced;
+        if (forced)
+            f->close();
+        else
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        m_main->forced = false;
+
+        QTEST(dialogs().titles(), "said");
+        if (dialogs().titles().startsWith(asked))
+            QVERIFY(dialogs().texts().constFirst().startsWith(QStringLiteral("Another computer saved this article after it was shown")));
+        QCOMPARE(other.scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), int(exists));
+        if (exists) {
+            QTEST(stored(id, "Knowledge").sliced(body.size()), "storedEnd");
+            QVERIFY(stored(id, "Knowledge").startsWith(body));
+            QTEST(stored(id, "AddDate"), "storedDate");
+        }
+        if (forced) {
+            QVERIFY(!f || !f->isVisible());
+            if (f)
+                f->setList({});
+            return;
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!box->isReadOnly(), 20000);
+        QTEST(box->document()->lastBlock().text().sliced(14), "shownEnd");
+        QCOMPARE(child<QPushButton>(f, "Command1")->isEnabled(), !exists);   // the typed text still to save when it was not
+        if (!exists) {
+            f->setList({});
+            return;
+        }
+        QCOMPARE(child<QLabel>(f, "Label5")->text(), Articles::shownDate(QVariant(stored(id, "AddDate"))));
+
+        // Saved or reloaded, the window holds the row as stored: its next save asks nothing, and
+        // a later change elsewhere is caught against it.
+        dialogs().clear();
+        const QString before = stored(id, "Knowledge");
+        typeAtTheEnd(box, QStringLiteral(" Again."));
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().titles(), QStringList{saved});
+        QVERIFY(stored(id, "Knowledge") == before + QStringLiteral(" Again."));
+        other.exec(QStringLiteral("UPDATE KnowledgeBase SET Subject = 'Their manual'"));
+        child<QTextEdit>(f, "Text1")->setFocus(Qt::MouseFocusReason);
+        WindowKeys::type(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        dialogs().answer(MsgAnswer::vbNo);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().titles(), (QStringList{saved, asked}));
+        QCOMPARE(stored(id, "Subject"), QStringLiteral("Their manual"));
+        QCOMPARE(child<QTextEdit>(f, "Text1")->toPlainText(), QStringLiteral("Their manual"));
+        QCOMPARE(f->windowTitle(), QStringLiteral("Edit Article - Their manual"));
+        QCOMPARE(reloaded, 0);
+        f->setList({});
+    }
+
     // The add window refuses a missing field with the long category text, then adds the article
     // dated today and refills the list.
     void addArticle()

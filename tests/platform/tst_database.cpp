@@ -192,7 +192,8 @@ private Q_SLOTS:
     }
 
     // A long text read in slices gives what it gives read whole, whatever the slices cut: a
-    // character, a mark of byte order, bytes that are no UTF-8.
+    // character, a mark of byte order, bytes that are no UTF-8. Its digest, whole with the last
+    // slice, is the engine's of the stored value.
     void textInSlices_data()
     {
         QTest::addColumn<QByteArray>("stored");
@@ -227,12 +228,18 @@ private Q_SLOTS:
         std::unique_ptr<TextSlices> text = db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 1);
         QVERIFY(text);
         QCOMPARE(text->bytes(), stored.size());
+        const std::shared_ptr<const QByteArray> digest = text->digest();
         QString read;
         int slices = 0;
-        while (!text->atEnd() && ++slices <= stored.size() + 1)
+        while (!text->atEnd() && ++slices <= stored.size() + 1) {
+            QVERIFY(digest->isEmpty());
             text->readInto(read, slice);
+        }
         QCOMPARE(read.size(), whole.size());
         QVERIFY(read == whole);
+        text.reset();
+        QCOMPARE(*digest, QCryptographicHash::hash(stored, QCryptographicHash::Sha256).toHex());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT sha256(Name) FROM Items")).toByteArray(), *digest);
     }
 
     // Until its last slice the reader holds its read, so another connection's write waits and
@@ -244,6 +251,7 @@ private Q_SLOTS:
         const QString first = QStringLiteral("first version ").repeated(2000);
         db.exec(QStringLiteral("INSERT INTO Items (Num, Name) VALUES (1, ?), (2, NULL)"), {first});
         QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 2));
+        QVERIFY(db.scalar(QStringLiteral("SELECT sha256(Name) FROM Items WHERE Num = 2")).isNull());
         QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Num"), 1));
         QVERIFY(!db.openText(QStringLiteral("Items"), QStringLiteral("Name"), 3));
         QVERIFY(errorOf([&] { db.openText(QStringLiteral("Nothing"), QStringLiteral("Name"), 1); }) != 0);
