@@ -715,13 +715,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    GuardedApplication app(argc, argv);
-    TestFrmSDS window;
-    TestFrmSDSInProgram program;
-    const int failed = QTest::qExec(&window, argc, argv);
-    return failed + QTest::qExec(&program, argc, argv);
-}
+TW_PROGRAM_TESTS_MAIN(TestFrmSDS, TestFrmSDSInProgram)
 
 #include "tst_frmsds.moc"

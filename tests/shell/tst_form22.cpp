@@ -303,13 +303,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    GuardedApplication app(argc, argv);
-    TestForm22 window;
-    TestForm22InProgram program;
-    const int failed = QTest::qExec(&window, argc, argv);
-    return failed + QTest::qExec(&program, argc, argv);
-}
+TW_PROGRAM_TESTS_MAIN(TestForm22, TestForm22InProgram)
 
 #include "tst_form22.moc"

@@ -93,7 +93,15 @@ void closeProgram()
     Dialogs::holdBoxes(false);
     Dialogs::takeUnsaid();
     Startup::releaseInstanceLock();
+    const bool ended = Program::ended();
     Program::resetForTest();
+    // A program that ended called QCoreApplication::exit() outside exec(): Qt then leaves every
+    // later event loop at once (a download's, a box's) until an exec() has run. One empty exec()
+    // clears that for the next test.
+    if (ended) {
+        QTimer::singleShot(0, QCoreApplication::instance(), [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
 }
 
 } // namespace WindowTest

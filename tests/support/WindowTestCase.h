@@ -39,6 +39,17 @@ T* child(const QObject* parent, const char* name)
 // The main() of a test that drives the program: the program's own application object, so that an
 // error a handler let through reaches it as it would in the program, and fails the test (endTest()).
 #define TW_PROGRAM_TEST_MAIN(TestObject) QTEST_MAIN_WRAPPER(TestObject, QTEST_QAPP_SETUP(GuardedApplication))
+// The same for a file of two classes: the window alone over a plain context, then what only the
+// running program shows. The failures of both are counted.
+#define TW_PROGRAM_TESTS_MAIN(WindowTests, ProgramTests)                                                                   \
+    int main(int argc, char** argv)                                                                                        \
+    {                                                                                                                      \
+        GuardedApplication app(argc, argv);                                                                                \
+        WindowTests window;                                                                                                \
+        ProgramTests program;                                                                                              \
+        const int failed = QTest::qExec(&window, argc, argv);                                                              \
+        return failed + QTest::qExec(&program, argc, argv);                                                                \
+    }
 
 class WindowTestCase : public QObject
 {

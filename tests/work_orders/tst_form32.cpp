@@ -210,13 +210,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char** argv)
-{
-    GuardedApplication app(argc, argv);
-    TestForm32 window;
-    TestForm32InProgram program;
-    const int failed = QTest::qExec(&window, argc, argv);
-    return failed + QTest::qExec(&program, argc, argv);
-}
+TW_PROGRAM_TESTS_MAIN(TestForm32, TestForm32InProgram)
 
 #include "tst_form32.moc"
