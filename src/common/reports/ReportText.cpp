@@ -20,9 +20,6 @@ qsizetype bound(qsizetype low, qsizetype value, qsizetype high)
     return qMax(low, qMin(value, high));
 }
 
-// Offsets are 32-bit, the width the find state keeps them in; a file past 2 GiB shows its start.
-constexpr qsizetype MaxBytes = ReportText::MaxBytes;
-
 // Each byte's character folded for a search without case, and one byte standing for all the
 // bytes whose characters fold alike ("e" for "E" and "e", the same for the accented letters).
 struct Folding
