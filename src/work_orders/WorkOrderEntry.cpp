@@ -608,7 +608,7 @@ void WorkOrderEntry::cmbAlert_Click()
         return;
     alertBox->setText(*date);
     txtAlert_Change();
-    if (list->currentText() != DateText::alertSetText || m_main.caption(QStringLiteral("mnuAlertCheck")) != AlertOff)
+    if (list->currentText() != DateText::alertSetText || m_main.alertCheckAtStartUp())
         return;
     const MsgAnswer answer = Dialogs::instance().msgBox(
         QStringLiteral("You have Set an Alert, but your Alert Check At Start Up is turned off, therefore next time you start Velmora "
