@@ -2,6 +2,11 @@
 
 struct WorkOrder;
 
+class MainContext;
+class QAction;
+class QString;
+class QWidget;
+
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -102,4 +107,33 @@ public:
     virtual void showOrder(const WorkOrder& order) = 0;
     // The category box gets the table's categories, in order, keeping what is typed in it.
     virtual void refillCategories() = 0;
+};
+
+// What a part of the entry screen (the find and browse commands, the typing rules) takes of the
+// main window beyond its shared context: the window, its controls, the entry screen's routines
+// as the main window runs them (nothing until one is installed) and the few states only it keeps.
+// Form1 is one; a part takes this, never the main window's class.
+class EntryScreenHost
+{
+public:
+    virtual MainContext& context() = 0;
+    virtual QWidget& hostWindow() = 0;
+    virtual const EntryScreenControls& controls() const = 0;
+    // A menu item, to connect it when the part is installed.
+    virtual QAction* action(const QString& name) const = 0;
+
+    virtual void fillfields() = 0;
+    virtual void fncClearComboBox() = 0;
+    virtual void fncResetTabStops() = 0;
+    virtual void refreshDaysOpen() = 0;
+
+    virtual bool phoneAutoFormatOn() const = 0;
+    // A box made read-only, a list kept from being picked from.
+    virtual void setLocked(QWidget* box, bool locked) = 0;
+    virtual bool boxLocked(const QWidget* box) const = 0;
+    // Update Record greyed out, button and menu item.
+    virtual void lockUpdate() = 0;
+
+protected:
+    ~EntryScreenHost() = default;
 };

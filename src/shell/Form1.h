@@ -22,7 +22,7 @@ struct WorkOrder;
 // running program (MainContext), which other windows are handed. What the entry screen does
 // belongs to the work-order subsystem (EntryScreen); the commands other subsystems own are
 // connected by them, through the extension the program's entry installs.
-class Form1 final : public QMainWindow, public MainContext
+class Form1 final : public QMainWindow, public MainContext, public EntryScreenHost
 {
     Q_OBJECT
 
@@ -50,11 +50,11 @@ public:
     EntryScreen* entryScreen() const { return m_entry; }
     // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
     // stray move can never overwrite a new order being entered.
-    void fillfields();
-    void fncClearComboBox();
-    void fncResetTabStops();
+    void fillfields() override;
+    void fncClearComboBox() override;
+    void fncResetTabStops() override;
     // Runs the call-in rule, which recomputes the Days Open figure of the order shown.
-    void refreshDaysOpen();
+    void refreshDaysOpen() override;
     // New Work Order, and Cancel while a new order is being entered.
     void cmdNewWorkOrder_Click();
     // Update Record: stores the order shown (a new row in add mode). True when it was saved or
@@ -119,7 +119,7 @@ public:
     void applyCompanyCaptions();
     bool exitConfirmationOn() const { return bytExitConfirmation != 2; }
     // The phone box gets its dashes unless the menu offers to switch the format on.
-    bool phoneAutoFormatOn() const;
+    bool phoneAutoFormatOn() const override;
 
     // The start-up timers and the idle timer's tick, public so tests can drive them.
     void Timer1_Timer();
@@ -160,7 +160,7 @@ public:
     {
         return qobject_cast<T*>(namedChild(name));
     }
-    QAction* action(const QString& name) const;
+    QAction* action(const QString& name) const override;
     QString caption(const QString& name) const;   // text of a control or menu item
     void setCaption(const QString& name, const QString& text);
     void setShown(const QString& name, bool visible);
@@ -168,13 +168,16 @@ public:
     void setLocked(const QString& name, bool locked);
     bool isLocked(const QString& name) const;
     // The entry screen's controls, typed; what the work-order code reaches them by.
-    const EntryScreenControls& controls() const { return m_controls; }
+    const EntryScreenControls& controls() const override { return m_controls; }
+    MainContext& context() override { return *this; }
+    QWidget& hostWindow() override { return *this; }
     // The same for a control in hand: its caption or text, and the read-only lock of a box
     // (a locked list keeps its text and cannot be picked from).
     static QString caption(const QObject* control);
     static void setCaption(QObject* control, const QString& text);
-    void setLocked(QWidget* box, bool locked);
+    void setLocked(QWidget* box, bool locked) override;
     static bool isLocked(const QWidget* box);
+    bool boxLocked(const QWidget* box) const override { return isLocked(box); }
     void focusSink() override;
     void activate() override { activateWindow(); }
     void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
@@ -182,7 +185,7 @@ public:
     QAbstractButton* printButton() const;
     void hideSearchArrows() override { setShown(QStringLiteral("UpDown2"), false); }
     // A user without the edit right keeps Update greyed out after a print.
-    void lockUpdate();
+    void lockUpdate() override;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

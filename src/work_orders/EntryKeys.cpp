@@ -2,7 +2,8 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
+#include "shell/EntryScreen.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/EntryRules.h"
 
@@ -62,21 +63,22 @@ std::vector<QWidget*> ruledBoxes(const EntryScreenControls& c)
 
 } // namespace
 
-EntryKeys::EntryKeys(Form1& main)
-    : QObject(&main)
-    , m_main(main)
+EntryKeys::EntryKeys(EntryScreenHost& main)
+    : QObject(&main.hostWindow())
+    , m_host(main)
+    , m_main(main.context())
 {
     setObjectName(QStringLiteral("EntryKeys"));
-    const EntryScreenControls& c = m_main.controls();
+    const EntryScreenControls& c = m_host.controls();
     for (const EntryRules::Box& b : EntryRules::boxes()) {
-        QWidget* box = ruledBox(m_main, b.name);
+        QWidget* box = ruledBox(m_host.controls(), b.name);
         if (!box || (!b.enterTo && b.leave == EntryRules::Leave::None && !b.upperAsTyped && b.typedCap == 0))
             continue;
         box->installEventFilter(this);
         if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
             inner->installEventFilter(this);
         if (b.leave != EntryRules::Leave::None)
-            LeaveWatch::of(&m_main).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
+            LeaveWatch::of(&m_host.hostWindow()).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
         // A locked box still passes Enter on.
         if (b.enterTo)
             box->setProperty("twEnterMoves", true);
@@ -98,28 +100,28 @@ EntryKeys::EntryKeys(Form1& main)
     connect(c.ckMoveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
 }
 
-QWidget* EntryKeys::ruledBox(const Form1& main, const char* name)
+QWidget* EntryKeys::ruledBox(const EntryScreenControls& controls, const char* name)
 {
-    const std::vector<QWidget*> boxes = ruledBoxes(main.controls());
+    const std::vector<QWidget*> boxes = ruledBoxes(controls);
     const auto it = std::find_if(boxes.begin(), boxes.end(), [name](QWidget* w) { return w->objectName() == QLatin1String(name); });
     return it == boxes.end() ? nullptr : *it;
 }
 
-EntryKeys& EntryKeys::install(Form1& main)
+EntryKeys& EntryKeys::install(EntryScreenHost& main)
 {
-    if (EntryKeys* existing = of(main))
+    if (EntryKeys* existing = of(main.hostWindow()))
         return *existing;
     return *new EntryKeys(main);
 }
 
-EntryKeys* EntryKeys::of(const Form1& main)
+EntryKeys* EntryKeys::of(const QObject& mainWindow)
 {
-    return main.findChild<EntryKeys*>(QStringLiteral("EntryKeys"), Qt::FindDirectChildrenOnly);
+    return mainWindow.findChild<EntryKeys*>(QStringLiteral("EntryKeys"), Qt::FindDirectChildrenOnly);
 }
 
-void EntryKeys::fncClearCategoryComco(Form1& main)
+void EntryKeys::fncClearCategoryComco(const EntryScreenControls& controls)
 {
-    QComboBox* box = main.controls().cmbCategory;
+    QComboBox* box = controls.cmbCategory;
     const QString text = box->currentText();
     box->clear();
     box->setEditText(text);
@@ -152,9 +154,9 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
             m_main.focusSink();
             return true;
         }
-        if (box == m_main.controls().txtTakenBy)
+        if (box == m_host.controls().txtTakenBy)
             txtTakenBy_GotFocus();
-        else if (box == m_main.controls().txtWorkOrderToBeDone)
+        else if (box == m_host.controls().txtWorkOrderToBeDone)
             txtWorkOrderToBeDone_GotFocus();
         break;
     case QEvent::KeyPress:
@@ -172,7 +174,7 @@ bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* 
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
         if (!rules.enterTo)
             return false;
-        if (QWidget* next = ruledBox(m_main, rules.enterTo))
+        if (QWidget* next = ruledBox(m_host.controls(), rules.enterTo))
             next->setFocus(Qt::OtherFocusReason);
         return true;
     }
@@ -182,9 +184,9 @@ bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* 
     // Tab, Escape and the other control keys keep their own meaning.
     if (c < u' ' && c != QChar(EntryRules::Backspace))
         return false;
-    if (typedElsewhere(m_main.controls(), box) || Form1::isLocked(box))
+    if (typedElsewhere(m_host.controls(), box) || m_host.boxLocked(box))
         return false;
-    if (box == m_main.controls().cmbCategory && !addressMode()) {
+    if (box == m_host.controls().cmbCategory && !addressMode()) {
         if (!EntryRules::categoryRefuses(c))
             return false;
         Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information,
@@ -214,14 +216,14 @@ void EntryKeys::categoryEdited(const QString& text)
     const QString inserted = text.mid(head, text.size() - head - tail);
     if (std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return EntryRules::categoryRefuses(c); }))
         return;
-    m_main.controls().cmbCategory->setEditText(before);
+    m_host.controls().cmbCategory->setEditText(before);
     Dialogs::instance().msgBox(EntryRules::categoryTypingText(), MsgButtons::OKOnly, MsgIcon::Information, EntryRules::categoryTypingTitle());
 }
 
 void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
 {
     // A locked box was not typed into: it shows the order as stored.
-    if (Form1::isLocked(box))
+    if (m_host.boxLocked(box))
         return;
     if (rules.leave == EntryRules::Leave::Phone) {
         leavePhone(box);
@@ -232,13 +234,13 @@ void EntryKeys::leave(QWidget* box, const EntryRules::Box& rules)
         if (QLineEdit* e = editOf(box))
             e->setCursorPosition(0);
     } else if (rules.leave == EntryRules::Leave::Category && addressMode() && !textOf(box).isEmpty()) {
-        m_main.controls().Command2->show();
+        m_host.controls().Command2->show();
     }
 }
 
 void EntryKeys::leavePhone(QWidget* box)
 {
-    const EntryRules::PhoneResult r = EntryRules::phoneRule(textOf(box), m_main.phoneAutoFormatOn());
+    const EntryRules::PhoneResult r = EntryRules::phoneRule(textOf(box), m_host.phoneAutoFormatOn());
     setTextOf(box, r.text);
     if (!r.refused)
         return;
@@ -252,13 +254,13 @@ void EntryKeys::txtTakenBy_GotFocus()
 {
     const EntryRules::TakenBy t = EntryRules::enteringTakenBy(m_main.rights().user, m_main.isAddMode());
     if (t.unlock)
-        m_main.setLocked(m_main.controls().txtTakenBy, false);
+        m_host.setLocked(m_host.controls().txtTakenBy, false);
     if (t.fillName)
-        m_main.controls().txtTakenBy->setText(m_main.rights().user);
+        m_host.controls().txtTakenBy->setText(m_main.rights().user);
 }
 
 void EntryKeys::txtWorkOrderToBeDone_GotFocus()
 {
-    if (EntryRules::fillsTakenByFromDescription(m_main.rights().user, !Form1::isLocked(m_main.controls().txtTakenBy), m_main.isAddMode()))
-        m_main.controls().txtTakenBy->setText(m_main.rights().user);
+    if (EntryRules::fillsTakenByFromDescription(m_main.rights().user, !m_host.boxLocked(m_host.controls().txtTakenBy), m_main.isAddMode()))
+        m_host.controls().txtTakenBy->setText(m_main.rights().user);
 }

@@ -3,7 +3,9 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
+class EntryScreenHost;
+class MainContext;
+struct EntryScreenControls;
 class QKeyEvent;
 class QWidget;
 
@@ -20,20 +22,20 @@ class EntryKeys final : public QObject
     Q_OBJECT
 
 public:
-    static EntryKeys& install(Form1& main);
-    static EntryKeys* of(const Form1& main);
+    static EntryKeys& install(EntryScreenHost& main);
+    static EntryKeys* of(const QObject& mainWindow);
 
     // The entry screen's box that the rules table names, the way the rules know it (its objectName).
-    static QWidget* ruledBox(const Form1& main, const char* name);
+    static QWidget* ruledBox(const EntryScreenControls& controls, const char* name);
 
     // Empties the category list; the text in the box stays.
-    static void fncClearCategoryComco(Form1& main);
+    static void fncClearCategoryComco(const EntryScreenControls& controls);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit EntryKeys(Form1& main);
+    explicit EntryKeys(EntryScreenHost& main);
 
     // The box of the entry screen `watched` belongs to (a drop-down's own line box counts as it).
     QWidget* boxOf(QObject* watched) const;
@@ -45,6 +47,7 @@ private:
     bool addressMode() const;
     void categoryEdited(const QString& text);
 
-    Form1& m_main;
+    EntryScreenHost& m_host;
+    MainContext& m_main;
     QString m_categoryBefore;   // the category box's text before the edit being handled
 };

@@ -5,7 +5,8 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/Form1.h"
+#include "shell/EntryScreen.h"
+#include "common/MainContext.h"
 #include "common/Program.h"
 #include "work_orders/FindOrder.h"
 #include "work_orders/MoveOutCommand.h"
@@ -36,29 +37,30 @@ void noCurrentRow()
 
 } // namespace
 
-FindBrowse::FindBrowse(Form1& main)
-    : QObject(&main)
-    , m_main(main)
+FindBrowse::FindBrowse(EntryScreenHost& main)
+    : QObject(&main.hostWindow())
+    , m_host(main)
+    , m_main(main.context())
 {
     setObjectName(QStringLiteral("FindBrowse"));
 }
 
-FindBrowse& FindBrowse::install(Form1& main)
+FindBrowse& FindBrowse::install(EntryScreenHost& main)
 {
     auto* f = new FindBrowse(main);
     f->wire();
     return *f;
 }
 
-FindBrowse* FindBrowse::of(const Form1& main)
+FindBrowse* FindBrowse::of(const QObject& mainWindow)
 {
-    return main.findChild<FindBrowse*>(QStringLiteral("FindBrowse"), Qt::FindDirectChildrenOnly);
+    return mainWindow.findChild<FindBrowse*>(QStringLiteral("FindBrowse"), Qt::FindDirectChildrenOnly);
 }
 
 void FindBrowse::wire()
 {
     auto action = [this](const char* name, void (FindBrowse::*slot)()) {
-        if (QAction* a = m_main.action(QString::fromLatin1(name)))
+        if (QAction* a = m_host.action(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, slot);
     };
     action("mnuFindWorkOrder", &FindBrowse::mnuFindWorkOrder_Click);
@@ -95,7 +97,7 @@ void FindBrowse::wire()
 
 const EntryScreenControls& FindBrowse::ui() const
 {
-    return m_main.controls();
+    return m_host.controls();
 }
 
 void FindBrowse::followShownOrder()
@@ -135,9 +137,9 @@ void FindBrowse::afterFind()
 void FindBrowse::mnuFindWorkOrder_Click()
 {
     unloadFindWindows();
-    m_main.fncClearComboBox();
+    m_host.fncClearComboBox();
     ui().UpDown2->hide();
-    m_main.fncResetTabStops();
+    m_host.fncResetTabStops();
     const qint64 highest = WorkOrderStore::highestOrder(m_main.conn);
     m_main.focusSink();
     Dialogs& dialogs = Dialogs::instance();
@@ -163,28 +165,27 @@ void FindBrowse::mnuFindWorkOrder_Click()
         break;
     }
     if (m_main.rsBrowse && m_main.rsBrowse->findForward(QStringLiteral("OrderID = ?"), {answer.number}, Recordset::From::First))
-        m_main.fillfields();
+        m_host.fillfields();
     else
         dialogs.msgBox(FindOrder::notFoundText(typed), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Not Found"));
     afterFind();
-    m_main.refreshDaysOpen();
+    m_host.refreshDaysOpen();
     if (ui().txtCompletedDate->text().isEmpty()) {
         ui().txtCompletedDate->setFocus();
     } else {
         m_main.focusSink();
     }
     // The order found may be read, not changed, by a user without the edit right.
-    if (!m_main.rights().user.isEmpty() && !m_main.userHas(Form1::Right::Edit)) {
-        ui().cmdUpdateRecord->setEnabled(false);
-        m_main.setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+    if (!m_main.rights().user.isEmpty() && !m_main.userHas(MainContext::Right::Edit)) {
+        m_host.lockUpdate();
     }
 }
 
 void FindBrowse::mnuFindUnitNumber_Click()
 {
     unloadFindWindows();
-    m_main.fncClearComboBox();
-    m_main.fncResetTabStops();
+    m_host.fncClearComboBox();
+    m_host.fncResetTabStops();
     ui().UpDown2->show();
     ui().UpDown2->setEnabled(true);
     m_main.focusSink();
@@ -197,7 +198,7 @@ void FindBrowse::mnuFindUnitNumber_Click()
         return;
     }
     if (m_main.rsBrowse && UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), true))
-        m_main.fillfields();
+        m_host.fillfields();
     else
         Dialogs::instance().msgBox(FindOrder::unitNotFoundText(unitLabel(), strFindUnitNumber), MsgButtons::OKOnly, MsgIcon::Information,
                                    FindOrder::unitNotFoundTitle(unitLabel()));
@@ -207,7 +208,7 @@ void FindBrowse::mnuFindUnitNumber_Click()
     } else {
         m_main.focusSink();
     }
-    m_main.refreshDaysOpen();
+    m_host.refreshDaysOpen();
 }
 
 void FindBrowse::UpDown2_UpClick()
@@ -215,7 +216,7 @@ void FindBrowse::UpDown2_UpClick()
     try {
         if (m_main.rsBrowse && !m_main.rsBrowse->eof()) {
             if (UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), false))
-                m_main.fillfields();
+                m_host.fillfields();
             else
                 Dialogs::instance().msgBox(FindOrder::noMoreText(unitLabel(), strFindUnitNumber), MsgButtons::OKOnly, MsgIcon::Information,
                                            QStringLiteral("No More Records Found"));
@@ -230,7 +231,7 @@ void FindBrowse::UpDown2_DownClick()
 {
     try {
         if (m_main.rsBrowse && UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), true))
-            m_main.fillfields();
+            m_host.fillfields();
     } catch (const VbError&) {
         // The order shown stays.
     }
@@ -247,7 +248,7 @@ void FindBrowse::MnuMoveFirst_Click()
     m_main.rsBrowse->catchUp();   // the first order as the file has it now
     m_main.rsBrowse->moveFirst();
     m_main.rsBrowse->moveOverDeleted(true);
-    m_main.fillfields();
+    m_host.fillfields();
     ui().cmdMoveNext->setEnabled(true);
 }
 
@@ -261,7 +262,7 @@ void FindBrowse::MnuMoveLast_Click()
     m_main.rsBrowse->catchUp();   // the last order as the file has it now
     m_main.rsBrowse->moveLast();
     m_main.rsBrowse->moveOverDeleted(false);
-    m_main.fillfields();
+    m_host.fillfields();
     ui().cmdMovePrevious->setEnabled(true);
 }
 
@@ -270,7 +271,7 @@ void FindBrowse::step(bool forward)
     ui().UpDown2->hide();
     for (QLabel* mark : {ui().imgTenantCheck, ui().imgPhoneCheck, ui().imgEmailWhenDoneCheck, ui().pcCheckMark})
         mark->hide();
-    m_main.fncClearComboBox();
+    m_host.fncClearComboBox();
     try {
         Recordset* rs = m_main.rsBrowse.get();
         (forward ? ui().cmdMovePrevious : ui().cmdMoveNext)->setEnabled(true);
@@ -278,13 +279,13 @@ void FindBrowse::step(bool forward)
             forward ? rs->moveNext() : rs->movePrevious();
             // An order another computer deleted is passed over in the same press.
             rs->moveOverDeleted(forward);
-            m_main.fillfields();
+            m_host.fillfields();
         }
     } catch (const VbError&) {
         // An empty table: nothing to step to.
     }
     m_main.focusSink();
-    m_main.refreshDaysOpen();
+    m_host.refreshDaysOpen();
 }
 
 void FindBrowse::cmdMovePrevious_Click()
@@ -328,7 +329,7 @@ void FindBrowse::MnuMOveOutUnit_Click()
         // The order shown as it now stands.
         if (m_main.rsBrowse)
             m_main.rsBrowse->reread();
-        m_main.fillfields();
+        m_host.fillfields();
     });
     if (!out.unit.isEmpty())
         strFindUnitNumber = out.unit;

@@ -3,7 +3,8 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
+class EntryScreenHost;
+class MainContext;
 struct EntryScreenControls;
 
 // Finding and browsing on the main window: Find Work Order, Find By Unit Number with the
@@ -15,9 +16,9 @@ class FindBrowse final : public QObject
     Q_OBJECT
 
 public:
-    // Connects the commands of `main`; the entry screen installs it.
-    static FindBrowse& install(Form1& main);
-    static FindBrowse* of(const Form1& main);
+    // Connects the commands of the main window; the entry screen installs it.
+    static FindBrowse& install(EntryScreenHost& main);
+    static FindBrowse* of(const QObject& mainWindow);
 
     QString strFindUnitNumber;
 
@@ -39,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit FindBrowse(Form1& main);
+    explicit FindBrowse(EntryScreenHost& main);
     void wire();
     void unloadFindWindows();
     void step(bool forward);
@@ -48,5 +49,6 @@ private:
 
     const EntryScreenControls& ui() const;
 
-    Form1& m_main;
+    EntryScreenHost& m_host;
+    MainContext& m_main;
 };

@@ -56,7 +56,7 @@ PickListOpeners::PickListOpeners(Form1& main)
     for (const EntryRules::Box& b : EntryRules::boxes()) {
         if (b.f12 == EntryRules::PickList::None && b.doubleClick == EntryRules::PickList::None)
             continue;
-        QWidget* box = EntryKeys::ruledBox(m_main, b.name);
+        QWidget* box = EntryKeys::ruledBox(m_main.controls(), b.name);
         if (!box)
             continue;
         box->installEventFilter(this);

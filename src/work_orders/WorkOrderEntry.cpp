@@ -756,7 +756,7 @@ void WorkOrderEntry::refillCategories()
 {
     QComboBox* category = ui().cmbCategory;
     const QString typed = category->currentText();
-    EntryKeys::fncClearCategoryComco(m_main);
+    EntryKeys::fncClearCategoryComco(m_main.controls());
     try {
         QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
         while (q.next())

@@ -408,10 +408,10 @@ private Q_SLOTS:
         auto* box = w<QComboBox>("cmbCategory");
         box->addItems({QStringLiteral("ELECTRIC"), QStringLiteral("PLUMBING")});
         box->setEditText(QStringLiteral("PLUMBING"));
-        EntryKeys::fncClearCategoryComco(*main());
+        EntryKeys::fncClearCategoryComco(main()->controls());
         QCOMPARE(box->count(), 0);
         QCOMPARE(text("cmbCategory"), QStringLiteral("PLUMBING"));
-        EntryKeys::fncClearCategoryComco(*main());   // an empty list clears without complaint
+        EntryKeys::fncClearCategoryComco(main()->controls());   // an empty list clears without complaint
         QCOMPARE(box->count(), 0);
     }
 };
