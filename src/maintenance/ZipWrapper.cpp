@@ -1,16 +1,19 @@
 #include "maintenance/ZipWrapper.h"
 
+#include "platform/NoFollow.h"
+#include "platform/VbError.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <algorithm>
 #include <utility>
 #include <limits>
+#include <optional>
 
 #include <zip.h>
 
@@ -21,16 +24,6 @@ QString s_listing;
 int s_listingLines = 0;
 CodeModule::Prompts s_prompts;
 
-QFile::Permissions permissionsOf(unsigned mode)
-{
-    QFile::Permissions p;
-    const QFile::Permission bits[] = {QFile::ReadOwner, QFile::WriteOwner, QFile::ExeOwner, QFile::ReadGroup, QFile::WriteGroup,
-                                      QFile::ExeGroup, QFile::ReadOther, QFile::WriteOther, QFile::ExeOther};
-    for (int i = 0; i < 9; ++i)
-        if (mode & (0400u >> i))
-            p |= bits[i];
-    return p | QFile::ReadUser | (mode & 0200u ? QFile::WriteUser : QFile::Permissions());
-}
 qint64 s_freeSpaceForTests = -1;
 std::function<bool()> s_zipWatch;
 
@@ -180,8 +173,10 @@ long placeFor(const QString& path, const QString& relative, const zip_stat_t& st
         run.note(QStringLiteral("unzip: kept existing ") + relative);
         return Skip;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        run.fault(QStringLiteral("unzip: cannot make the folder for ") + relative);
+    try {
+        NoFollow::Folder::at(QFileInfo(path).absolutePath(), true);
+    } catch (const VbError& e) {
+        run.fault(QStringLiteral("unzip: cannot make the folder for ") + relative + QStringLiteral(": ") + e.reason());
         return 50;
     }
     return 0;
@@ -216,8 +211,8 @@ zip_file_t* openEntry(zip_t* za, const Entry& e, const zip_stat_t& st, const Unz
 }
 
 // Reads an open entry into `out` (when writing) or the shown text, never past its declared size.
-long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& path, bool writing, QSaveFile& out,
-               const UnzipRun& run, qint64* written)
+long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& path, NoFollow::Replacement* out, const UnzipRun& run,
+               qint64* written)
 {
     const CodeModule::UnzipOptions& options = run.options;
     char buffer[65536];
@@ -250,12 +245,17 @@ long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& p
         }
         if (options.writeToStdOut && options.testZip == 0)
             shown += chunk;
-        if (writing && out.write(chunk) != chunk.size()) {
-            if (out.error() == QFileDevice::ResourceError || freeSpace(QFileInfo(path).absolutePath()) < chunk.size()) {
-                run.fault(QStringLiteral("unzip: the disk is full: ") + path + QStringLiteral(" could not be written whole."));
-                return 50;
+        if (out) {
+            try {
+                out->write(chunk);
+            } catch (const VbError& failed) {
+                if (freeSpace(QFileInfo(path).absolutePath()) < chunk.size()) {
+                    run.fault(QStringLiteral("unzip: the disk is full: ") + path + QStringLiteral(" could not be written whole."));
+                    return 50;
+                }
+                run.fault(QStringLiteral("unzip: ") + failed.reason());
+                return 2;
             }
-            return 2;
         }
     }
     if (n < 0) {
@@ -267,19 +267,17 @@ long copyEntry(zip_file_t* in, const Entry& e, qint64 declared, const QString& p
     return 0;
 }
 
-// The archive's own permissions only when asked, and never set-user or set-group; its time.
-void stampExtracted(zip_t* za, const Entry& e, const zip_stat_t& st, const QString& path, int privilege)
+// The archive's own permissions only when asked (the owner may always read), never set-user or
+// set-group; its time. Set on the file before it takes its name.
+void stampExtracted(zip_t* za, const Entry& e, const zip_stat_t& st, NoFollow::Replacement& out, int privilege)
 {
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
     if (privilege >= 1 && zip_file_get_external_attributes(za, e.index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX
         && (attributes >> 16) != 0)
-        QFile::setPermissions(path, permissionsOf((attributes >> 16) & 0777));
-    if (st.valid & ZIP_STAT_MTIME) {
-        QFile stamped(path);
-        if (stamped.open(QIODevice::ReadWrite))
-            stamped.setFileTime(QDateTime::fromSecsSinceEpoch(qint64(st.mtime)), QFileDevice::FileModificationTime);
-    }
+        out.setRights(((attributes >> 16) & 0777) | 0400);
+    if (st.valid & ZIP_STAT_MTIME)
+        out.setModified(qint64(st.mtime));
 }
 
 long extractEntry(zip_t* za, const Entry& e, const QDir& target, const UnzipRun& run)
@@ -313,23 +311,33 @@ long extractEntry(zip_t* za, const Entry& e, const QDir& target, const UnzipRun&
     zip_file_t* in = openEntry(za, e, st, run, &failure);
     if (!in)
         return failure;
-    QSaveFile out(path);
-    if (writing && !out.open(QIODevice::WriteOnly)) {
-        run.fault(QStringLiteral("unzip: cannot write ") + path + QStringLiteral(": ") + out.errorString());
-        zip_fclose(in);
-        return 50;
+    // Written beside its name and renamed over it, never through a link planted in its place.
+    std::optional<NoFollow::Replacement> out;
+    if (writing) {
+        try {
+            out.emplace(path);
+        } catch (const VbError& why) {
+            run.fault(QStringLiteral("unzip: cannot write ") + path + QStringLiteral(": ") + why.reason());
+            zip_fclose(in);
+            return 50;
+        }
     }
     qint64 written = 0;
-    failure = copyEntry(in, e, declared, path, writing, out, run, &written);
+    failure = copyEntry(in, e, declared, path, out ? &*out : nullptr, run, &written);
     zip_fclose(in);
-    if (failure != 0 || (writing && !out.commit())) {
-        if (writing)
-            out.cancelWriting();
-        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" was not extracted"));
-        return failure != 0 ? failure : 2;
+    if (failure == 0 && out) {
+        try {
+            stampExtracted(za, e, st, *out, options.privilege);
+            out->commit();
+        } catch (const VbError& why) {
+            run.fault(QStringLiteral("unzip: ") + why.reason());
+            failure = 2;
+        }
     }
-    if (writing)
-        stampExtracted(za, e, st, path, options.privilege);
+    if (failure != 0) {
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" was not extracted"));
+        return failure;
+    }
     const QString done = (writing ? QStringLiteral("  inflating: ") : QStringLiteral("    testing: ")) + relative;
     run.note(options.verbose ? done + QStringLiteral("  (%1 bytes)").arg(written) : done);
     return 0;

@@ -255,6 +255,12 @@ void Replacement::setNewFileRights(unsigned mode)
         ::fchmod(m_fd, mode & 0777);
 }
 
+void Replacement::setRights(unsigned mode)
+{
+    if (m_fd >= 0)
+        ::fchmod(m_fd, mode & 0777);
+}
+
 void Replacement::copyFrom(int fd)
 {
     char buffer[1 << 16];
@@ -299,6 +305,10 @@ void Replacement::finishWriting(bool executable)
         struct stat st {};
         if (::fstat(m_fd, &st) == 0)
             ::fchmod(m_fd, (st.st_mode & 0777) | S_IXUSR | S_IXGRP | S_IXOTH);
+    }
+    if (m_modified >= 0) {
+        const timespec times[2] = {{0, UTIME_OMIT}, {time_t(m_modified), 0}};
+        ::futimens(m_fd, times);
     }
     if (::fsync(m_fd) != 0 || ::close(m_fd) != 0) {
         const QString why = systemText(errno);

@@ -76,6 +76,10 @@ public:
     void copyFrom(const QString& path);
     // The rights a new file gets (an existing one keeps its own, without set-id bits).
     void setNewFileRights(unsigned mode);
+    // The rights the file takes, new or not (never a set-id bit), and the modification time it
+    // keeps (seconds since the epoch), both set on the file of our own before it takes the name.
+    void setRights(unsigned mode);
+    void setModified(qint64 secondsSinceEpoch) { m_modified = secondsSinceEpoch; }
     qint64 written() const { return m_written; }
     // A program file is made executable.
     void commit(bool executable = false);
@@ -88,6 +92,7 @@ private:
     QString m_temp;
     int m_fd = -1;
     qint64 m_written = 0;
+    qint64 m_modified = -1;
     bool m_existed = false;
     void start();
     void finishWriting(bool executable);

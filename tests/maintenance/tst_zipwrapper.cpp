@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -198,6 +199,27 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out/evil.txt"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
         QVERIFY(!un.GetLastMessage().isEmpty());
+    }
+
+    // A name in the folder extracted into that is a link is never written through: the file it
+    // points to keeps its bytes, the link stays, and the run says why it failed.
+    void linkInThePlaceOfAnEntry()
+    {
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("backup.zip"));
+        rawArchive(archive, {{"work.mdb", "from the archive"}});
+        const QString outside = dir.filePath(QStringLiteral("outside.mdb"));
+        writeFile(outside, "mine");
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        QVERIFY(QFile::link(outside, QDir(out).filePath(QStringLiteral("work.mdb"))));
+
+        CGUnzipFiles un;
+        QVERIFY(un.Unzip(archive, out, {QStringLiteral("work.mdb")}) != 0);
+        QCOMPARE(readFile(outside), QByteArray("mine"));
+        QVERIFY(QFileInfo(QDir(out).filePath(QStringLiteral("work.mdb"))).isSymLink());
+        QVERIFY2(un.GetLastMessage().contains(QStringLiteral("link")), qPrintable(un.GetLastMessage()));
+        QCOMPARE(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden), QStringList{QStringLiteral("work.mdb")});
     }
 
     // An entry that does not fit on the disk, or inflates past what it declares, is stopped:
