@@ -2,7 +2,8 @@
 
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
+#include "shell/EntryScreen.h"
 #include "work_orders/EntryKeys.h"
 #include "work_orders/EntryRules.h"
 #include "work_orders/Form16.h"
@@ -48,15 +49,16 @@ void putText(QWidget* box, const QString& text, bool selectAll)
 
 } // namespace
 
-PickListOpeners::PickListOpeners(Form1& main)
-    : QObject(&main)
-    , m_main(main)
+PickListOpeners::PickListOpeners(EntryScreenHost& main)
+    : QObject(&main.hostWindow())
+    , m_host(main)
+    , m_main(main.context())
 {
     setObjectName(QStringLiteral("PickListOpeners"));
     for (const EntryRules::Box& b : EntryRules::boxes()) {
         if (b.f12 == EntryRules::PickList::None && b.doubleClick == EntryRules::PickList::None)
             continue;
-        QWidget* box = EntryKeys::ruledBox(m_main.controls(), b.name);
+        QWidget* box = EntryKeys::ruledBox(m_host.controls(), b.name);
         if (!box)
             continue;
         box->installEventFilter(this);
@@ -65,7 +67,7 @@ PickListOpeners::PickListOpeners(Form1& main)
     }
 }
 
-PickListOpeners& PickListOpeners::install(Form1& main)
+PickListOpeners& PickListOpeners::install(EntryScreenHost& main)
 {
     return *new PickListOpeners(main);
 }
@@ -83,7 +85,7 @@ bool PickListOpeners::eventFilter(QObject* watched, QEvent* event)
     if (!b)
         return QObject::eventFilter(watched, event);
     const EntryRules::PickList list = f12 ? b->f12 : b->doubleClick;
-    if (list == EntryRules::PickList::None || Form1::isLocked(qobject_cast<QWidget*>(owner)))
+    if (list == EntryRules::PickList::None || m_host.boxLocked(qobject_cast<QWidget*>(owner)))
         return QObject::eventFilter(watched, event);
     const PickListKind kind = kindOf(list);
     if (kind == PickListKind::UnitNumber) {
@@ -102,7 +104,7 @@ void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
 {
     Form16::Design d;
     d.kind = kind;
-    d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel, Widgets::shownCaption(m_main.controls().unitLabel->text())};
+    d.labels = {m_main.strSpecialInfoLabel, m_main.strBackChargeLabel, Widgets::shownCaption(m_host.controls().unitLabel->text())};
     d.backgroundColour = m_main.backgroundColor;
     d.insert = [this, kind](const QString& text, int bytWhereFrom) { insert(kind, text, bytWhereFrom); };
     if (kind == PickListKind::UnitNumber)
@@ -114,7 +116,7 @@ void PickListOpeners::open(PickListKind kind, int bytWhereFrom)
 
 QWidget* PickListOpeners::receivingBox(PickListKind kind) const
 {
-    const EntryScreenControls& c = m_main.controls();
+    const EntryScreenControls& c = m_host.controls();
     switch (kind) {
     case PickListKind::AssignedTo:
         return c.txtAssignedTo;
