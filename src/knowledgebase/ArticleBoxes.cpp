@@ -6,7 +6,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
 
+#include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -14,18 +16,22 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -121,7 +127,7 @@ bool growsText(qsizetype length)
 }
 
 // The character format property that tells a cut's mark from a paragraph break of the text. A
-// format, unlike a cursor, is taken out and put back with the mark by the box's undo and redo.
+// format, unlike a cursor, goes with the mark when text around it is edited.
 constexpr int CutMark = QTextFormat::UserProperty + 0x4b42;
 
 bool isCut(const QTextBlock& after)
@@ -203,8 +209,10 @@ QString withoutCuts(QString raw, const QList<int>& cuts)
     return text;
 }
 
-// The body box, whose copies leave out the cuts it made in long paragraphs, and whose typing and
-// pasting never make a cut: a mark typed beside a cut takes the cut's format with the others.
+// The body box. It keeps the history of its edits itself, in the article's positions, since it
+// moves its cuts as it is laid out: the document's own undo would put a cut back where it stood
+// at another width. Its copies leave the cuts out, and its typing and pasting never make one: a
+// mark typed beside a cut takes the cut's format with the others.
 class ArticleBody final : public QPlainTextEdit
 {
 public:
@@ -212,16 +220,41 @@ public:
         : QPlainTextEdit(parent)
         , m_cuts(std::move(cuts))
     {
+        document()->setUndoRedoEnabled(false);
+        connect(document(), &QTextDocument::contentsChanged, this, [this] { record(); });
+    }
+
+    // While the box is filled, its pieces stay where they were cut and no edit is history; once
+    // whole, its text is where the history starts.
+    void setFilling(bool filling)
+    {
+        m_filling = filling;
+        if (filling)
+            return;
+        m_steps.clear();
+        m_done = 0;
+        m_mergeable = false;
+        m_text = articleText();
+        viewport()->update();
     }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override
     {
-        // Undo and Redo put back what was there, cuts and their formats included.
-        if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo))
+        const bool undo = event->matches(QKeySequence::Undo);
+        if ((undo || event->matches(QKeySequence::Redo)) && !isReadOnly()) {
+            replay(undo);
+            return;
+        }
+        if (eraseAcrossCut(event))
+            return;
+        const int before = textCursor().position();
+        const int length = document()->characterCount();
+        typed([&] { QPlainTextEdit::keyPressEvent(event); });
+        // A move that only stepped over a cut's mark goes on: the article has no character there.
+        const int now = textCursor().position();
+        if (document()->characterCount() == length && std::abs(now - before) == 1 && cutAfter(std::min(now, before)))
             QPlainTextEdit::keyPressEvent(event);
-        else if (!eraseAcrossCut(event))
-            typed([&] { QPlainTextEdit::keyPressEvent(event); });
     }
     void inputMethodEvent(QInputMethodEvent* event) override
     {
@@ -230,6 +263,29 @@ protected:
     void insertFromMimeData(const QMimeData* source) override
     {
         typed([&] { QPlainTextEdit::insertFromMimeData(source); });
+    }
+
+    void contextMenuEvent(QContextMenuEvent* event) override
+    {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        for (QAction* a : menu->actions()) {
+            const bool undo = a->objectName() == QLatin1String("edit-undo");
+            if (!undo && a->objectName() != QLatin1String("edit-redo"))
+                continue;
+            a->disconnect();
+            a->setEnabled(!isReadOnly() && (undo ? m_done > 0 : m_done < m_steps.size()));
+            connect(a, &QAction::triggered, this, [this, undo] { replay(undo); });
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
+    // The cuts in view are put where the box's own wrap starts a line before they are painted:
+    // what a person sees is the paragraph whole, at any width and after any edit.
+    void paintEvent(QPaintEvent* event) override
+    {
+        alignShown();
+        QPlainTextEdit::paintEvent(event);
     }
 
     QMimeData* createMimeDataFromSelection() const override
@@ -259,6 +315,236 @@ protected:
     }
 
 private:
+    // One step of the history: at `at` of the article, `removed` gave way to `inserted`.
+    struct Step
+    {
+        qsizetype at = 0;
+        QString removed;
+        QString inserted;
+    };
+
+    QString articleText() const
+    {
+        return withoutCuts(document()->toRawText(), m_cuts());
+    }
+
+    bool cutAfter(int mark) const
+    {
+        const QTextBlock after = document()->findBlock(mark + 1);
+        return after.position() == mark + 1 && isCut(after);
+    }
+
+    // Notes what an edit changed in the article; a cut moved changes nothing there.
+    void record()
+    {
+        if (m_filling || m_quiet)
+            return;
+        QString now = articleText();
+        const qsizetype common = std::min(now.size(), m_text.size());
+        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, m_text.cbegin()).first - now.cbegin();
+        qsizetype suffix = 0;
+        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == m_text.at(m_text.size() - 1 - suffix))
+            ++suffix;
+        if (prefix == common && now.size() == m_text.size())
+            return;
+        Step s{prefix, m_text.mid(prefix, m_text.size() - suffix - prefix), now.mid(prefix, now.size() - suffix - prefix)};
+        m_text = std::move(now);
+        m_steps.resize(m_done);
+        if (!(m_mergeable && m_done > 0 && merge(m_steps.back(), s))) {
+            m_steps.push_back(std::move(s));
+            ++m_done;
+        }
+        m_mergeable = true;
+    }
+
+    // Typing on, and Backspace or Delete again, make one step, as the document's own history has it.
+    static bool merge(Step& last, const Step& s)
+    {
+        if (s.removed.isEmpty() && !last.inserted.isEmpty() && s.at == last.at + last.inserted.size()) {
+            last.inserted += s.inserted;
+            return true;
+        }
+        if (!s.inserted.isEmpty() || !last.inserted.isEmpty())
+            return false;
+        if (s.at == last.at) {
+            last.removed += s.removed;
+            return true;
+        }
+        if (s.at + s.removed.size() == last.at) {
+            last.removed.prepend(s.removed);
+            last.at = s.at;
+            return true;
+        }
+        return false;
+    }
+
+    // Undoes the last step, or does again the one undone last; the cursor ends after its text.
+    void replay(bool undo)
+    {
+        if (undo ? m_done == 0 : m_done == m_steps.size())
+            return;
+        const Step& s = undo ? m_steps.at(--m_done) : m_steps.at(m_done++);
+        const QString& gone = undo ? s.inserted : s.removed;
+        const QString& back = undo ? s.removed : s.inserted;
+        m_mergeable = false;
+        const QList<int> cuts = m_cuts();
+        const auto boxAt = [&cuts](qsizetype at, bool afterCut) {
+            int i = 0;
+            while (i < cuts.size() && (cuts.at(i) - i < at || (afterCut && cuts.at(i) - i == at)))
+                ++i;
+            return int(at + i);
+        };
+        QTextCursor edit(document());
+        {
+            const QScopedValueRollback<bool> quiet(m_quiet, true);
+            const int end = boxAt(s.at + gone.size(), false);
+            edit.beginEditBlock();
+            edit.setPosition(end);
+            edit.setPosition(gone.isEmpty() ? end : boxAt(s.at, true), QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+            insertInPieces(edit, back);
+            edit.endEditBlock();
+        }
+        m_text.replace(s.at, gone.size(), back);
+        setTextCursor(edit);
+        ensureCursorVisible();
+    }
+
+    // Inserts article text at `at`, a paragraph longer than a piece cut into pieces.
+    static void insertInPieces(QTextCursor& at, const QString& text)
+    {
+        ArticleBoxes::Cutting cutting;
+        QString shown;
+        QList<int> cuts;
+        piecesOf(text, true, cutting, text.size() + 1, shown, cuts, at.position());
+        at.insertText(shown, QTextCharFormat());
+        const QTextCursor end = at;
+        QTextCharFormat cut;
+        cut.setProperty(CutMark, true);
+        for (int mark : cuts) {
+            at.setPosition(mark);
+            at.setPosition(mark + 1, QTextCursor::KeepAnchor);
+            at.mergeCharFormat(cut);
+        }
+        at = end;
+    }
+
+    void alignShown()
+    {
+        if (m_filling || m_quiet)
+            return;
+        const QScopedValueRollback<bool> quiet(m_quiet, true);
+        const QSignalBlocker silent(this);
+        // From the piece before the first in view: its cut decides where the first line shown starts.
+        QTextBlock b = firstVisibleBlock();
+        if (b.previous().isValid() && isCut(b))
+            b = b.previous();
+        qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
+        // Each move aligns a cut or takes a piece apart; the bound only guards against a loop.
+        for (int moves = 0; b.isValid() && top <= viewport()->height() && moves < 256;) {
+            if (b.length() > 2 * PieceLength) {
+                cutLong(b);   // before it is laid out whole
+                ++moves;
+                continue;
+            }
+            const QRectF shape = blockBoundingRect(b);
+            const QTextBlock next = b.next();
+            if (next.isValid() && isCut(next) && align(b, next)) {
+                ++moves;
+                continue;
+            }
+            top += shape.height();
+            b = next;
+        }
+    }
+
+    // A piece grown past twice a piece's length is cut about a piece from its start.
+    void cutLong(const QTextBlock& b)
+    {
+        const QString text = b.text();
+        ArticleBoxes::Cutting cutting;
+        QString shown;
+        QList<int> cuts;
+        piecesOf(text, true, cutting, PieceLength + 1, shown, cuts, b.position());
+        if (cuts.isEmpty())
+            return;
+        moveCut(-1, cuts.first(), QTextBlockFormat());
+    }
+
+    // Moves the cut that starts `next` to the start of the line that the text after `b`'s last
+    // line would begin, laid out as `b` is: true when it moved (or went, the piece taken up whole).
+    bool align(const QTextBlock& b, const QTextBlock& next)
+    {
+        const int mark = next.position() - 1;
+        const QString after = next.text();
+        if (after.isEmpty()) {
+            moveCut(mark, -1, QTextBlockFormat());   // an emptied piece: no line of its own
+            return true;
+        }
+        const QTextLayout* layout = b.layout();
+        if (!layout || layout->lineCount() == 0)
+            return false;
+        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
+        const int lastStart = last.textStart();
+        const QString piece = b.text();
+        QList<QTextLayout::FormatRange> formats;
+        for (QTextLayout::FormatRange r : b.textFormats()) {
+            const int end = r.start + r.length;
+            if (end <= lastStart)
+                continue;
+            r.start = std::max(r.start, lastStart) - lastStart;
+            r.length = end - lastStart - r.start;
+            formats.append(r);
+        }
+        const int head = int(piece.size()) - lastStart;
+        for (QTextLayout::FormatRange r : next.textFormats()) {
+            r.start += head;
+            formats.append(r);
+        }
+        int fits = 0;
+        for (qsizetype take = 256;; take *= 4) {
+            const QString text = piece.mid(lastStart) + after.left(take);
+            QTextLayout probe(text, document()->defaultFont());
+            probe.setTextOption(document()->defaultTextOption());
+            probe.setFormats(formats);
+            probe.beginLayout();
+            QTextLine line = probe.createLine();
+            line.setLineWidth(last.width());
+            probe.endLayout();
+            fits = line.textLength();
+            if (fits < text.size() || take >= after.size())
+                break;
+        }
+        if (fits == head)
+            return false;
+        if (fits - head >= after.size()) {
+            moveCut(mark, -1, QTextBlockFormat());   // the next piece fits on the line: no cut
+            return true;
+        }
+        moveCut(mark, mark + fits - head, next.blockFormat());
+        return true;
+    }
+
+    // Takes out the cut's mark at `from` (none when -1) and sets one at `to` (none when -1), as
+    // the box then holds it.
+    void moveCut(int from, int to, const QTextBlockFormat& format)
+    {
+        QTextCharFormat cut;
+        cut.setProperty(CutMark, true);
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        if (from >= 0) {
+            edit.setPosition(from);
+            edit.setPosition(from + 1, QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        }
+        if (to >= 0) {
+            edit.setPosition(to);
+            edit.insertBlock(format, cut);
+        }
+        edit.endEditBlock();
+    }
+
     // Backspace at the start of a piece, or Delete at its end, erases the article's character
     // on the far side of the cut, as it would were the paragraph whole: the cut is the box's own,
     // not the user's to erase.
@@ -318,6 +604,13 @@ private:
     }
 
     std::function<QList<int>()> m_cuts;
+    // The article as the history last saw it, its steps, and how many of them are done.
+    QString m_text;
+    std::vector<Step> m_steps;
+    size_t m_done = 0;
+    bool m_mergeable = false;
+    bool m_filling = false;
+    bool m_quiet = false;   // an edit of the box's own, none of the user's
 };
 
 } // namespace
@@ -404,7 +697,6 @@ void ArticleBoxes::show(const QString& subject, const QString& category, QString
     m_unreadable = false;
     m_lineBreak = QStringLiteral("\n");
     noteLineBreaks(0);
-    QTextDocument* doc = Text2->document();
     if (filling()) {
         m_filler->stop();
         Text2->setReadOnly(m_fill.readOnly);
@@ -414,14 +706,14 @@ void ArticleBoxes::show(const QString& subject, const QString& category, QString
     m_fill.active = true;
     QString first;
     piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    // Nothing of what is filled in or marked here is a step for Undo to take back, and no edit
+    // is taken until the body is whole.
+    static_cast<ArticleBody*>(Text2)->setFilling(true);
     Text2->setPlainText(first);
-    // Nothing of what is filled in or marked here is a step for Undo to take back; the
-    // setPlainText above left nothing to undo, and no edit is taken until the body is whole.
-    doc->setUndoRedoEnabled(false);
     markCuts();
     if (m_fill.cutting.done) {
         m_fill = {};
-        doc->setUndoRedoEnabled(true);
+        static_cast<ArticleBody*>(Text2)->setFilling(false);
         return;
     }
     m_fill.readOnly = Text2->isReadOnly();
@@ -528,7 +820,7 @@ void ArticleBoxes::fillMore()
     m_filler->stop();
     Text2->setReadOnly(m_fill.readOnly);
     m_fill = {};
-    doc->setUndoRedoEnabled(true);
+    static_cast<ArticleBody*>(Text2)->setFilling(false);
     // What was typed meanwhile, in order, now that the box takes it.
     for (std::unique_ptr<QEvent>& typed : m_typedMeanwhile)
         QCoreApplication::postEvent(Text2, typed.release());

@@ -125,7 +125,8 @@ private:
     void noteLineBreaks(qsizetype from);
     // A paragraph of more than a few thousand characters is laid out whole at every change; the
     // body box holds a long one cut into pieces at blanks, each cut a paragraph mark of its own,
-    // known by its format, that the body leaves out.
+    // known by its format, that the body leaves out. As a piece comes into view, the box moves its
+    // cut to where its own wrap starts a line, so that no line of the paragraph ends short.
 
     // The body's filling: how far the body is cut into pieces and in the box, the cuts and how
     // many of them are marked; the search term, the text it is looked for in, how far it was

@@ -34,6 +34,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlQuery>
 #include <QTest>
 #include <QTextBlock>
@@ -609,6 +610,118 @@ private Q_SLOTS:
         QCOMPARE(now.count(u'\n'), expected.count(u'\n'));
         QCOMPARE(now.size(), expected.size());
         QVERIFY(now == expected);
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
+    // Where the lines in view start, as positions of an article of one paragraph (each of the
+    // box's paragraph marks one of its cuts), and where a whole paragraph laid out as the box lays
+    // it out would start them: a person sees the paragraph whole, with no line ending short.
+    static void checkShownWhole(QPlainTextEdit* box)
+    {
+        QTextDocument* doc = box->document();
+        QScrollBar* bar = box->verticalScrollBar();
+        const QString article = doc->toRawText().remove(QChar::ParagraphSeparator);
+        QTextLayout whole(article, doc->defaultFont());
+        whole.setTextOption(doc->defaultTextOption());
+        whole.beginLayout();
+        qreal width = -1;
+        QList<int> starts;
+        for (QTextLine line = whole.createLine(); line.isValid(); line = whole.createLine()) {
+            if (width < 0) {
+                box->viewport()->repaint();
+                width = box->cursorForPosition(QPoint(0, 0)).block().layout()->lineAt(0).width();
+            }
+            line.setLineWidth(width);
+            starts.append(line.textStart());
+        }
+        whole.endLayout();
+        for (int page = 0; page <= bar->maximum(); page += bar->pageStep()) {
+            bar->setValue(page);
+            box->viewport()->repaint();
+            QList<int> shown;
+            for (QTextBlock b = box->cursorForPosition(QPoint(0, 0)).block(); b.isValid(); b = b.next()) {
+                QTextCursor at(b);
+                if (box->cursorRect(at).top() > box->viewport()->height())
+                    break;
+                for (int i = 0; i < b.layout()->lineCount(); ++i)
+                    shown.append(b.position() - b.blockNumber() + b.layout()->lineAt(i).textStart());
+            }
+            QVERIFY(!shown.isEmpty());
+            const qsizetype from = starts.indexOf(shown.first());
+            QVERIFY2(from >= 0 && starts.mid(from, shown.size()) == shown,
+                     qPrintable(QStringLiteral("a line ends short near %1 at width %2").arg(shown.first()).arg(width)));
+        }
+    }
+
+    // A long paragraph held in pieces shows as one at the box's width and at another, as
+    // it is typed into at a cut and as that is undone: the arrows step over a cut as over any
+    // character, a key lands where it would in the paragraph whole, and what is stored is what
+    // was typed; undone after a resize, it is the article as it was.
+    void longParagraphShownWhole()
+    {
+        QString body;
+        for (int i = 0; body.size() < 20000; ++i)
+            body += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+        body += QStringLiteral("The end.");
+        const qint64 id = addManual(body);
+        int reloaded = 0;
+        Form41* f = article(id, &reloaded);
+        f->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(f));
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        QTextDocument* doc = box->document();
+        QVERIFY2(doc->blockCount() > 3, "the paragraph is not cut");
+        checkShownWhole(box);
+        if (QTest::currentTestFailed())
+            return;
+        const int narrow = box->width();
+        // The window takes the size its contents need: a wider box (as another screen or face
+        // gives) makes it wider.
+        box->setMinimumWidth(narrow + 170);
+        QTRY_VERIFY(box->width() > narrow);
+        checkShownWhole(box);
+        if (QTest::currentTestFailed())
+            return;
+
+        box->setFocus(Qt::MouseFocusReason);
+        const auto caretAt = [box, doc](int at) {
+            QTextCursor c(doc);
+            c.setPosition(at);
+            box->setTextCursor(c);
+        };
+        // Right from the end of a piece, then a key: the key lands after the article's next
+        // character. Left from the start of the next piece, then a key: before its last one.
+        QString expected = body;
+        const int end = doc->firstBlock().length() - 1;
+        caretAt(end);
+        WindowKeys::click(box, Qt::Key_Right);
+        WindowKeys::type(box, QStringLiteral("R"));
+        expected.insert(end + 1, u'R');
+        box->viewport()->repaint();
+        const int third = doc->firstBlock().next().next().position();   // two cuts before it
+        caretAt(third);
+        WindowKeys::click(box, Qt::Key_Left);
+        WindowKeys::type(box, QStringLiteral("L"));
+        expected.insert(third - 2 - 1, u'L');
+        QCOMPARE(doc->toRawText().remove(QChar::ParagraphSeparator), expected);
+        checkShownWhole(box);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == expected);
+
+        // Undone at another width, the article is as it was; done again, as typed.
+        box->setMinimumWidth(narrow);
+        QTRY_COMPARE(box->width(), narrow);
+        box->setFocus(Qt::MouseFocusReason);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+        checkShownWhole(box);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == body);
+        box->setFocus(Qt::MouseFocusReason);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(stored(id, "Knowledge") == expected);
         dialogs().answer(MsgAnswer::vbNo);
     }
 
