@@ -1,7 +1,7 @@
 // Typing into one long paragraph of an article body, a key at a time, each timed from the key to
-// the box drawn again: in the article window's body box (the paragraph held in pieces, whose cuts
-// follow the box's wrap) beside a plain text box holding one piece of it, the speed the pieces are
-// cut for. The keys go in the middle of a piece and at the end of one, where its cut moves with
+// the box drawn again: in the article window's body box holding the paragraph in pieces, whose
+// cuts follow the box's wrap, beside the same box holding 4,000 characters of it, one piece and no
+// cut: the speed the pieces are cut for. The keys go in the middle of a piece and at the end of one, where its cut moves with
 // the wrap. Rounds alternate between the two; medians, with the machine's load.
 //
 //   bench_kbtyping [CHARACTERS] [ROUNDS]
@@ -71,30 +71,28 @@ int main(int argc, char** argv)
             QWidget window;
             window.resize(800, 600);
             auto* layout = new QVBoxLayout(&window);
-            if ((side + r) % 2 == 0) {
-                auto* boxes = new ArticleBoxes(&window);
-                layout->addLayout(boxes->grid);
-                boxes->show(QStringLiteral("Subject"), QString(), text);
-                window.show();
+            auto* boxes = new ArticleBoxes(&window);
+            layout->addLayout(boxes->grid);
+            const bool ours = (side + r) % 2 == 0;
+            boxes->show(QStringLiteral("Subject"), QString(), ours ? text : text.left(4000));
+            window.show();
+            while (boxes->filling())   // a long body is filled in over later turns
                 QApplication::processEvents();
-                boxes->Text2->viewport()->repaint();
-                const QTextBlock first = boxes->Text2->document()->firstBlock();
-                mid << typeAt(boxes->Text2, first.length() / 2);
-                edge << typeAt(boxes->Text2, first.length() - 1);
+            QPlainTextEdit* box = boxes->Text2;
+            box->viewport()->repaint();
+            const QTextBlock first = box->document()->firstBlock();
+            if (ours) {
+                mid << typeAt(box, first.length() / 2);
+                edge << typeAt(box, first.length() - 1);
             } else {
-                auto* box = new QPlainTextEdit(&window);
-                layout->addWidget(box);
-                box->setPlainText(text.left(4096));
-                window.show();
-                QApplication::processEvents();
-                anchor << typeAt(box, 2048);
+                anchor << typeAt(box, first.length() / 2);
             }
         }
     }
     const double a = median(anchor);
     std::printf("paragraph of %lld characters, %d rounds of %d keys, load %.2f\n", static_cast<long long>(size), rounds, Keys,
                 BenchTools::loadAverage());
-    std::printf("key in a piece's middle   %7.2f ms   one piece in a plain box %7.2f ms   ratio %5.2f\n", median(mid), a, median(mid) / a);
-    std::printf("key at a piece's end      %7.2f ms   one piece in a plain box %7.2f ms   ratio %5.2f\n", median(edge), a, median(edge) / a);
+    std::printf("key in a piece's middle   %7.2f ms   one piece in the box %7.2f ms   ratio %5.2f\n", median(mid), a, median(mid) / a);
+    std::printf("key at a piece's end      %7.2f ms   one piece in the box %7.2f ms   ratio %5.2f\n", median(edge), a, median(edge) / a);
     return 0;
 }

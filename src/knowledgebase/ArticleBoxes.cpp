@@ -221,7 +221,7 @@ public:
         , m_cuts(std::move(cuts))
     {
         document()->setUndoRedoEnabled(false);
-        connect(document(), &QTextDocument::contentsChanged, this, [this] { record(); });
+        connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) { changed(from, removed, added); });
     }
 
     // While the box is filled, its pieces stay where they were cut and no edit is history; once
@@ -234,6 +234,8 @@ public:
         m_steps.clear();
         m_done = 0;
         m_mergeable = false;
+        m_cutAt = m_cuts();
+        m_count = document()->characterCount();
         m_text = articleText();
         viewport()->update();
     }
@@ -334,11 +336,64 @@ private:
         return after.position() == mark + 1 && isCut(after);
     }
 
-    // Notes what an edit changed in the article; a cut moved changes nothing there.
-    void record()
+    // Follows a change of the box's text: where its cuts now stand and, for an edit of the user's,
+    // what it changed in the article (a cut moved changes nothing there). Read from the change's
+    // own range, so that a key in an article of megabytes copies none of it; where that range does
+    // not account for the change, the whole text is compared.
+    void changed(int from, int removed, int added)
     {
-        if (m_filling || m_quiet)
+        if (m_filling)
             return;
+        const int count = document()->characterCount();
+        // A change of the whole text is told with the closing paragraph mark, which stays.
+        const int removedEnd = std::min(from + removed, m_count - 1);
+        const int addedEnd = std::min(from + added, count - 1);
+        m_count = count;
+        const auto first = std::lower_bound(m_cutAt.begin(), m_cutAt.end(), from);
+        const auto last = std::lower_bound(first, m_cutAt.end(), removedEnd);
+        const qsizetype before = first - m_cutAt.begin();
+        const qsizetype cutsGone = last - first;
+        for (auto i = last; i != m_cutAt.end(); ++i)
+            *i += addedEnd - removedEnd;
+        m_cutAt.remove(before, cutsGone);
+        QList<int> inside;   // from the range's start
+        for (QTextBlock b = document()->findBlock(from); b.isValid() && b.next().isValid(); b = b.next()) {
+            const int mark = b.position() + b.length() - 1;
+            if (mark >= addedEnd)
+                break;
+            if (mark >= from && isCut(b.next())) {
+                m_cutAt.insert(before + inside.size(), mark);
+                inside.append(mark - from);
+            }
+        }
+        if (m_quiet)
+            return;
+        QTextCursor range(document());
+        range.setPosition(from);
+        range.setPosition(addedEnd, QTextCursor::KeepAnchor);
+        const QString now = withoutCuts(range.selectedText(), inside);
+        const qsizetype at = from - before;
+        const qsizetype gone = removedEnd - from - cutsGone;
+        if (at + gone > m_text.size() || m_text.size() - gone + now.size() != count - 1 - m_cutAt.size()) {
+            recordWhole();
+            return;
+        }
+        const QStringView was = QStringView(m_text).mid(at, gone);
+        const qsizetype common = std::min(now.size(), was.size());
+        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, was.cbegin()).first - now.cbegin();
+        qsizetype suffix = 0;
+        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == was.at(was.size() - 1 - suffix))
+            ++suffix;
+        if (prefix == common && now.size() == was.size())
+            return;   // a format, not the text
+        Step step{at + prefix, was.mid(prefix, was.size() - suffix - prefix).toString(), now.mid(prefix, now.size() - suffix - prefix)};
+        m_text.replace(at, gone, now);
+        remember(std::move(step));
+    }
+
+    void recordWhole()
+    {
+        m_cutAt = m_cuts();
         QString now = articleText();
         const qsizetype common = std::min(now.size(), m_text.size());
         const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, m_text.cbegin()).first - now.cbegin();
@@ -347,11 +402,16 @@ private:
             ++suffix;
         if (prefix == common && now.size() == m_text.size())
             return;
-        Step s{prefix, m_text.mid(prefix, m_text.size() - suffix - prefix), now.mid(prefix, now.size() - suffix - prefix)};
+        Step step{prefix, m_text.mid(prefix, m_text.size() - suffix - prefix), now.mid(prefix, now.size() - suffix - prefix)};
         m_text = std::move(now);
+        remember(std::move(step));
+    }
+
+    void remember(Step step)
+    {
         m_steps.resize(m_done);
-        if (!(m_mergeable && m_done > 0 && merge(m_steps.back(), s))) {
-            m_steps.push_back(std::move(s));
+        if (!(m_mergeable && m_done > 0 && merge(m_steps.back(), step))) {
+            m_steps.push_back(std::move(step));
             ++m_done;
         }
         m_mergeable = true;
@@ -387,7 +447,7 @@ private:
         const QString& gone = undo ? s.inserted : s.removed;
         const QString& back = undo ? s.removed : s.inserted;
         m_mergeable = false;
-        const QList<int> cuts = m_cuts();
+        const QList<int> cuts = m_cutAt;
         const auto boxAt = [&cuts](qsizetype at, bool afterCut) {
             int i = 0;
             while (i < cuts.size() && (cuts.at(i) - i < at || (afterCut && cuts.at(i) - i == at)))
@@ -606,6 +666,8 @@ private:
     std::function<QList<int>()> m_cuts;
     // The article as the history last saw it, its steps, and how many of them are done.
     QString m_text;
+    QList<int> m_cutAt;   // where the box's cuts stand, in order
+    int m_count = 1;      // the box's characters, its closing paragraph mark included
     std::vector<Step> m_steps;
     size_t m_done = 0;
     bool m_mergeable = false;
