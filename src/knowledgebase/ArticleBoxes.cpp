@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -135,6 +136,29 @@ bool isCut(const QTextBlock& after)
     return after.charFormat().boolProperty(CutMark);
 }
 
+QTextCharFormat cutFormat()
+{
+    QTextCharFormat cut;
+    cut.setProperty(CutMark, true);
+    return cut;
+}
+
+// Gives the paragraph marks at `marks`, from the `from`th on, a cut's format, inside one edit
+// (so nothing is laid out); `edit` ends where it stood.
+void markAsCuts(QTextCursor& edit, const QList<int>& marks, qsizetype from = 0)
+{
+    const QTextCursor stood = edit;
+    const QTextCharFormat cut = cutFormat();
+    edit.beginEditBlock();
+    for (qsizetype i = from; i < marks.size(); ++i) {
+        edit.setPosition(marks.at(i));
+        edit.setPosition(marks.at(i) + 1, QTextCursor::KeepAnchor);
+        edit.mergeCharFormat(cut);
+    }
+    edit.endEditBlock();
+    edit = stood;
+}
+
 // Appends to `shown` the text as the box holds it (one paragraph mark for each CR LF, LF or CR),
 // with a mark added in every paragraph longer than a piece, from where `at` stands (the start of the
 // piece being cut, and the end of its paragraph, -1 until found) until at least `count` characters
@@ -221,7 +245,8 @@ public:
         , m_cuts(std::move(cuts))
     {
         document()->setUndoRedoEnabled(false);
-        connect(document(), &QTextDocument::contentsChange, this, [this](int from, int removed, int added) { changed(from, removed, added); });
+        connect(document(), &QTextDocument::contentsChange, this,
+                [this](int from, int removed, int added) { changed(from, removed, added); });
     }
 
     // While the box is filled, its pieces stay where they were cut and no edit is history; once
@@ -378,33 +403,36 @@ private:
             recordWhole();
             return;
         }
-        const QStringView was = QStringView(m_text).mid(at, gone);
-        const qsizetype common = std::min(now.size(), was.size());
-        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, was.cbegin()).first - now.cbegin();
-        qsizetype suffix = 0;
-        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == was.at(was.size() - 1 - suffix))
-            ++suffix;
-        if (prefix == common && now.size() == was.size())
-            return;   // a format, not the text
-        Step step{at + prefix, was.mid(prefix, was.size() - suffix - prefix).toString(), now.mid(prefix, now.size() - suffix - prefix)};
+        std::optional<Step> step = difference(at, QStringView(m_text).mid(at, gone), now);
+        if (!step)
+            return;   // a format changed, not the text
         m_text.replace(at, gone, now);
-        remember(std::move(step));
+        remember(std::move(*step));
     }
 
     void recordWhole()
     {
         m_cutAt = m_cuts();
         QString now = articleText();
-        const qsizetype common = std::min(now.size(), m_text.size());
-        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, m_text.cbegin()).first - now.cbegin();
-        qsizetype suffix = 0;
-        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == m_text.at(m_text.size() - 1 - suffix))
-            ++suffix;
-        if (prefix == common && now.size() == m_text.size())
-            return;
-        Step step{prefix, m_text.mid(prefix, m_text.size() - suffix - prefix), now.mid(prefix, now.size() - suffix - prefix)};
+        std::optional<Step> step = difference(0, m_text, now);
         m_text = std::move(now);
-        remember(std::move(step));
+        if (step)
+            remember(std::move(*step));
+    }
+
+    // The step that makes `was`, at `at` of the article, `now`, their common ends left out; none
+    // when they are the same.
+    static std::optional<Step> difference(qsizetype at, QStringView was, QStringView now)
+    {
+        const qsizetype common = std::min(now.size(), was.size());
+        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, was.cbegin()).first - now.cbegin();
+        qsizetype suffix = 0;
+        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == was.at(was.size() - 1 - suffix))
+            ++suffix;
+        if (prefix == common && now.size() == was.size())
+            return std::nullopt;
+        return Step{at + prefix, was.mid(prefix, was.size() - suffix - prefix).toString(),
+                    now.mid(prefix, now.size() - suffix - prefix).toString()};
     }
 
     void remember(Step step)
@@ -478,15 +506,7 @@ private:
         QList<int> cuts;
         piecesOf(text, true, cutting, text.size() + 1, shown, cuts, at.position());
         at.insertText(shown, QTextCharFormat());
-        const QTextCursor end = at;
-        QTextCharFormat cut;
-        cut.setProperty(CutMark, true);
-        for (int mark : cuts) {
-            at.setPosition(mark);
-            at.setPosition(mark + 1, QTextCursor::KeepAnchor);
-            at.mergeCharFormat(cut);
-        }
-        at = end;
+        markAsCuts(at, cuts);
     }
 
     void alignShown()
@@ -589,8 +609,6 @@ private:
     // the box then holds it.
     void moveCut(int from, int to, const QTextBlockFormat& format)
     {
-        QTextCharFormat cut;
-        cut.setProperty(CutMark, true);
         QTextCursor edit(document());
         edit.beginEditBlock();
         if (from >= 0) {
@@ -600,7 +618,7 @@ private:
         }
         if (to >= 0) {
             edit.setPosition(to);
-            edit.insertBlock(format, cut);
+            edit.insertBlock(format, cutFormat());
         }
         edit.endEditBlock();
     }
@@ -787,18 +805,9 @@ void ArticleBoxes::markCuts()
 {
     if (m_fill.cutsMarked >= m_fill.cuts.size())
         return;
-    QTextCharFormat cut;
-    cut.setProperty(CutMark, true);
-    // Set inside one edit, so nothing is laid out.
     QTextCursor edit(Text2->document());
-    edit.beginEditBlock();
-    for (; m_fill.cutsMarked < m_fill.cuts.size(); ++m_fill.cutsMarked) {
-        const int at = m_fill.cuts.at(m_fill.cutsMarked);
-        edit.setPosition(at);
-        edit.setPosition(at + 1, QTextCursor::KeepAnchor);
-        edit.mergeCharFormat(cut);
-    }
-    edit.endEditBlock();
+    markAsCuts(edit, m_fill.cuts, m_fill.cutsMarked);
+    m_fill.cutsMarked = m_fill.cuts.size();
 }
 
 void ArticleBoxes::noteLineBreaks(qsizetype from)
