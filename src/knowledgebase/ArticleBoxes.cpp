@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
@@ -30,6 +31,7 @@
 #include <QtMath>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -262,6 +264,7 @@ public:
         m_cutAt = m_cuts();
         m_count = document()->characterCount();
         m_text = articleText();
+        ++m_edits;
         viewport()->update();
     }
 
@@ -393,6 +396,7 @@ private:
         }
         if (m_quiet)
             return;
+        ++m_edits;
         QTextCursor range(document());
         range.setPosition(from);
         range.setPosition(addedEnd, QTextCursor::KeepAnchor);
@@ -494,6 +498,7 @@ private:
             edit.endEditBlock();
         }
         m_text.replace(s.at, gone.size(), back);
+        ++m_edits;
         setTextCursor(edit);
         ensureCursorVisible();
     }
@@ -513,6 +518,13 @@ private:
     {
         if (m_filling || m_quiet)
             return;
+        // Once for each view of each text: a cut that the box's layout and the line measured
+        // for it disagree on is not moved to and fro at every paint.
+        const std::array<size_t, 5> view{m_edits, size_t(viewport()->width()), size_t(viewport()->height()),
+                                         size_t(verticalScrollBar()->value()), qHash(document()->defaultFont().key())};
+        if (view == m_aligned)
+            return;
+        m_aligned = view;
         const QScopedValueRollback<bool> quiet(m_quiet, true);
         const QSignalBlocker silent(this);
         // From the piece before the first in view: its cut decides where the first line shown starts.
@@ -521,6 +533,7 @@ private:
             b = b.previous();
         qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
         // Each move aligns a cut or takes a piece apart; the bound only guards against a loop.
+        int tries = 0;   // of the piece at hand
         for (int moves = 0; b.isValid() && top <= viewport()->height() && moves < 256;) {
             if (b.length() > 2 * PieceLength) {
                 cutLong(b);   // before it is laid out whole
@@ -529,10 +542,11 @@ private:
             }
             const QRectF shape = blockBoundingRect(b);
             const QTextBlock next = b.next();
-            if (next.isValid() && isCut(next) && align(b, next)) {
+            if (next.isValid() && isCut(next) && ++tries <= 4 && align(b, next)) {
                 ++moves;
                 continue;
             }
+            tries = 0;
             top += shape.height();
             b = next;
         }
@@ -691,6 +705,8 @@ private:
     bool m_mergeable = false;
     bool m_filling = false;
     bool m_quiet = false;   // an edit of the box's own, none of the user's
+    size_t m_edits = 0;   // changes of the text but the box's own moves of its cuts, counted
+    std::array<size_t, 5> m_aligned{};   // the view the cuts were last aligned for (see alignShown)
 };
 
 } // namespace
