@@ -403,7 +403,7 @@ private:
         const QString now = withoutCuts(range.selectedText(), inside);
         const qsizetype at = from - before;
         const qsizetype gone = removedEnd - from - cutsGone;
-        if (at + gone > m_text.size() || m_text.size() - gone + now.size() != count - 1 - m_cutAt.size()) {
+        if (gone < 0 || at + gone > m_text.size() || m_text.size() - gone + now.size() != count - 1 - m_cutAt.size()) {
             recordWhole();
             return;
         }
