@@ -280,10 +280,14 @@ protected:
             return;
         const int before = textCursor().position();
         const int length = document()->characterCount();
+        const size_t recorded = m_recorded;
         typed([&] { QPlainTextEdit::keyPressEvent(event); });
-        // A move that only stepped over a cut's mark goes on: the article has no character there.
+        // A key that only stepped over a cut's mark, or only erased one (Ctrl+Backspace at a
+        // piece's start), goes on: the article has no character there.
         const int now = textCursor().position();
-        if (document()->characterCount() == length && std::abs(now - before) == 1 && cutAfter(std::min(now, before)))
+        const bool erased = document()->characterCount() != length;
+        if ((erased && m_recorded == recorded && !m_filling)
+            || (!erased && std::abs(now - before) == 1 && cutAfter(std::min(now, before))))
             QPlainTextEdit::keyPressEvent(event);
     }
     void inputMethodEvent(QInputMethodEvent* event) override
@@ -441,6 +445,7 @@ private:
 
     void remember(Step step)
     {
+        ++m_recorded;
         m_steps.resize(m_done);
         if (!(m_mergeable && m_done > 0 && merge(m_steps.back(), step))) {
             m_steps.push_back(std::move(step));
@@ -705,7 +710,8 @@ private:
     bool m_mergeable = false;
     bool m_filling = false;
     bool m_quiet = false;   // an edit of the box's own, none of the user's
-    size_t m_edits = 0;   // changes of the text but the box's own moves of its cuts, counted
+    size_t m_edits = 0;      // changes of the text but the box's own moves of its cuts, counted
+    size_t m_recorded = 0;   // changes of the article, counted
     std::array<size_t, 5> m_aligned{};   // the view the cuts were last aligned for (see alignShown)
 };
 

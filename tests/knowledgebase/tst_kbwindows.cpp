@@ -728,8 +728,8 @@ private Q_SLOTS:
     // The box's cuts of a long paragraph as a person meets them: no piece after the first starts
     // with a blank, none is cut inside a character, a copy from the very end of a piece starts
     // with the text, Backspace at a piece's start and Delete at its end erase the article's
-    // character beyond the cut, and a body filled at once, typed into and undone twice, is
-    // stored as it was.
+    // character beyond the cut (and with Ctrl, its word, as in the paragraph whole), and a body
+    // filled at once, typed into and undone twice, is stored as it was.
     void displayCuts_data()
     {
         QTest::addColumn<QString>("body");
@@ -745,6 +745,8 @@ private Q_SLOTS:
         QTest::newRow("Backspace at a piece's start") << blanks << "backspace";
         QTest::newRow("Delete at a piece's end") << blanks << "delete";
         QTest::newRow("Backspace past 16 bits") << clef << "backspace";
+        QTest::newRow("Ctrl+Backspace at a piece's start") << blanks << "word back";
+        QTest::newRow("Ctrl+Delete at a piece's end") << blanks << "word on";
         QTest::newRow("typed, undone twice") << blanks << "undo";
     }
 
@@ -793,6 +795,20 @@ private Q_SLOTS:
             caretAt(cutAt);
             WindowKeys::click(box, Qt::Key_Delete);
             expected.remove(cutAt, 1);
+            QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        } else if (step.startsWith(QLatin1String("word"))) {
+            // As in the paragraph whole, in a box of its own.
+            const bool back = step == QLatin1String("word back");
+            const Qt::Key key = back ? Qt::Key_Backspace : Qt::Key_Delete;
+            QPlainTextEdit whole(body);
+            QTextCursor at(whole.document());
+            at.setPosition(cutAt);
+            whole.setTextCursor(at);
+            QTest::keyClick(&whole, key, Qt::ControlModifier);
+            expected = whole.toPlainText();
+            QVERIFY(expected.size() < body.size());
+            caretAt(back ? cutAt + 1 : cutAt);
+            WindowKeys::click(box, key, Qt::ControlModifier);
             QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         } else if (step == QLatin1String("undo")) {
             caretAt(doc->characterCount() - 1);
