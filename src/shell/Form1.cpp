@@ -31,10 +31,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -950,6 +953,64 @@ bool Form1::alertCheckAtStartUp() const
 
 // ---- rights and idle log-out -------------------------------------------------------------------
 
+namespace {
+
+struct HeldBack
+{
+    QObject* control;
+    Restraint how;
+    Rights::Right releasedBy;
+};
+
+// What the rights hold back on the main window, and the right that releases each.
+template<typename Named>
+std::vector<HeldBack> heldBack(const EntryScreenControls& c, const Named& menu)
+{
+    using R = Rights::Right;
+    constexpr Restraint Hide = Restraint::Hide, Disable = Restraint::Disable, Lock = Restraint::Lock;
+    return {
+        {menu("mnuBackup"), Hide, R::Edit},
+        {menu("mnuRestore"), Hide, R::Edit},
+        // The inventory stays with the administrators.
+        {menu("mnuInventoryTallix"), Hide, R::Administrator},
+        {menu("mnuInventoryReduction"), Hide, R::Administrator},
+        {menu("mnuNewWorkOrder"), Hide, R::Add},
+        {menu("mnuUpdateRecord"), Hide, R::Add},
+        {menu("MnuSettings"), Hide, R::Edit},
+        {menu("mnuPrintInvoice"), Hide, InvoicesRight},
+        {c.upCallInDate, Hide, R::Edit},
+        {c.UpDown1, Hide, R::Edit},
+        {c.cmdNewWorkOrder, Disable, R::Add},
+        // The Update menu item goes with its button: a user who may not change an order finds neither.
+        {c.cmdUpdateRecord, Disable, R::Edit},
+        {menu("mnuUpdateRecord"), Disable, R::Edit},
+        {c.ckPriority, Disable, R::Edit},
+        {c.lblMoveInInspection, Disable, R::Edit},
+        {c.ckMoveIn, Disable, R::Edit},
+        {c.cmdPrint, Disable, R::Print},
+        {c.txtUnitNumber, Lock, R::Edit},
+        {c.txtCompletedDate, Lock, R::Edit},
+        {c.txtTenantName, Lock, R::Edit},
+        {c.txtTenantPhone, Lock, R::Edit},
+        {c.txtAssignedTo, Lock, R::Edit},
+        {c.txtWorkOrderToBeDone, Lock, R::Edit},
+        {c.txtCompletedWork, Lock, R::Edit},
+        {c.txtSpecialInfo, Lock, R::Edit},
+        {c.cmbAlert, Lock, R::Edit},
+        {c.txtAlert, Lock, R::Edit},
+        // Taken By stays as the order was taken.
+        {c.txtTakenBy, Lock, R::Administrator},
+        {c.txtEmailMeHere, Lock, R::Edit},
+        {c.txtCostofmainRepair, Lock, R::Edit},
+        {c.txtTotalManHours, Lock, R::Edit},
+        {c.txtTimeLabels_0, Lock, R::Edit},
+        {c.txtTimeLabels_1, Lock, R::Edit},
+        {c.cmbBackCharge, Lock, R::Edit},
+    };
+}
+
+} // namespace
+
 void Form1::setRights(const Rights& rights)
 {
     MainContext::setRights(rights);
@@ -969,16 +1030,30 @@ void Form1::fncSetPermissions()
     } else {
         setShown(QStringLiteral("lblCurrentUser"), false);
     }
-    const Restrictions r = restrictionsFor(rights());
-    if (r.unrestricted)
+    if (!restricts(rights()))
         return;
-    for (const QString& n : Restrictions::hideable())
-        setShown(n, !r.hidden.contains(n));
-    for (const QString& n : Restrictions::disableable())
-        setEnabledNamed(n, !r.disabled.contains(n));
-    for (const QString& n : Restrictions::lockable())
-        setLocked(n, r.locked.contains(n));
-    setEnabledNamed(QStringLiteral("cmdPrint"), r.printEnabled);
+    for (const HeldBack& h : heldBack(m_controls, [this](const char* name) { return namedChild(QString::fromLatin1(name)); })) {
+        const bool held = holdsBack(rights(), h.releasedBy);
+        switch (h.how) {
+        case Restraint::Hide:
+            if (auto* a = qobject_cast<QAction*>(h.control))
+                a->setVisible(!held);
+            else if (auto* m = qobject_cast<QMenu*>(h.control))
+                m->menuAction()->setVisible(!held);
+            else if (auto* w = qobject_cast<QWidget*>(h.control))
+                w->setVisible(!held);
+            break;
+        case Restraint::Disable:
+            if (auto* a = qobject_cast<QAction*>(h.control))
+                a->setEnabled(!held);
+            else if (auto* w = qobject_cast<QWidget*>(h.control))
+                w->setEnabled(!held);
+            break;
+        case Restraint::Lock:
+            setLocked(qobject_cast<QWidget*>(h.control), held);
+            break;
+        }
+    }
 }
 
 void Form1::Timer4_Timer()
