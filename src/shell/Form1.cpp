@@ -620,66 +620,17 @@ void Form1::setLabelText(LabelField field, const QString& text)
 void Form1::applyLabelText(LabelField field)
 {
     const QString& label = labelText(field);
-    // The control that shows the label, the menu items that name it (the layout's table) and the
-    // tooltips that name it.
-    const auto apply = [this, field, &label](const char* shownIn, std::initializer_list<std::pair<const char*, QString>> tips) {
-        setCaption(QString::fromLatin1(shownIn), label);
-        for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
-            setCaption(name, caption);
-        for (const auto& [name, tip] : tips) {
-            if (auto* w = control(QString::fromLatin1(name)))
-                w->setToolTip(tip);
-        }
-    };
-    switch (field) {
-    case LabelField::UnitNumber: {
-        apply("Label1", {
-                            {"txtUnitNumber", label + ". Hit F12 to select & add common entries"},
-                            {"cmdFindUnitNumber", "Click to Find By " + label},
-                            {"Label1", label},
-                        });
-        const QString shown = caption(QStringLiteral("Label1"));
-        setCaption(QStringLiteral("cmdFindUnitNumber"), shown == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number")
-                                                                                               : QStringLiteral("Find ") + shown.left(15));
-        break;
+    // The layout's tables: the menu items, captions and tooltips that name the label.
+    for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
+        setCaption(name, caption);
+    for (const Form1LabelledText& t : form1LabelledControlTexts(field, label)) {
+        if (!t.toolTip)
+            setCaption(t.control, t.text);
+        else if (QWidget* w = control(t.control))
+            w->setToolTip(t.text);
     }
-    case LabelField::MoveIn:
-        apply("lblMoveInInspection",
-              {
-                  {"lblMoveInInspection",
-                   "Click on this check box to make this work order searchable by " + label + ", and print out on the work order report"},
-                  {"ckMoveIn",
-                   "Check this if you want this Work Order to be Searchable as a " + label + ", and print out on the work order report"},
-              });
-        break;
-    case LabelField::Priority:
-        apply("ckPriority",
-              {
-                  {"ckPriority",
-                   "Check this if you want this Work Order to be searchable as a " + label + ", and print out on the work order report"},
-              });
-        break;
-    case LabelField::SpecialInfo:
-        apply("LabelMainArray_11",
-              {
-                  {"LabelMainArray_11", label},
-                  {"txtSpecialInfo",
-                   "Add any " + label + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-              });
-        break;
-    case LabelField::BackCharge:
-        apply("LabelMainArray_21", {
-                                       {"LabelMainArray_21", label},
-                                       {"cmbBackCharge", "Add any " + label + " information here. Click F12 to view and insert"},
-                                   });
-        break;
-    case LabelField::Billing:
-        apply("CkBilling", {{"CkBilling", label}});
-        break;
-    case LabelField::FollowUp:
-        apply("CkFollowUp", {{"CkFollowUp", label}});
-        break;
-    }
+    if (field == LabelField::UnitNumber)
+        setCaption(QStringLiteral("cmdFindUnitNumber"), form1FindUnitCaption(label));
 }
 
 void Form1::applyCompanyCaptions()
