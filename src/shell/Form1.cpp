@@ -343,8 +343,37 @@ QAbstractButton* Form1::printButton() const
 
 void Form1::lockUpdate()
 {
-    setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
-    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+    setUpdateEnabled(false);
+}
+
+void Form1::setUpdateEnabled(bool enabled)
+{
+    m_controls.cmdUpdateRecord->setEnabled(enabled);
+    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), enabled);
+}
+
+void Form1::setEntryMenus(EntryMenus state)
+{
+    // Typing a new order leaves the menus that would move away from it or change the file greyed.
+    static const char* const whileAdding[] = {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast",
+                                              "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit"};
+    static const char* const afterSaving[] = {"mnuFile", "mnuNewWorkOrder", "mnuUpdateRecord", "mnuFindWorkOrder", "mnuPrintWorkOrder",
+                                              "mnuStatistics"};
+    const bool on = state != EntryMenus::Adding;
+    for (const char* n : whileAdding)
+        setEnabledNamed(QString::fromLatin1(n), on);
+    if (state == EntryMenus::Cancelled)
+        setEnabledNamed(QStringLiteral("mnuUpdateRecord"), true);
+    if (state == EntryMenus::Saved) {
+        for (const char* n : afterSaving)
+            setEnabledNamed(QString::fromLatin1(n), true);
+    }
+}
+
+bool Form1::includesFirstDay() const
+{
+    const QAction* a = action(QStringLiteral("mnuIncludefirstDay"));
+    return a && a->isChecked();
 }
 
 QWidget* Form1::fieldLabel(LabelField field) const
