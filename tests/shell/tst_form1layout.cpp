@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -36,6 +37,17 @@ QString accessKey(const QString& text)
     }
     return QString();
 }
+
+// The renamable labels with their defaults.
+const std::pair<MainContext::LabelField, QString> DefaultLabels[] = {
+    {MainContext::LabelField::UnitNumber, QStringLiteral("Unit Number")},
+    {MainContext::LabelField::Priority, QStringLiteral("Priority Work Order")},
+    {MainContext::LabelField::MoveIn, QStringLiteral("Move In Inspection")},
+    {MainContext::LabelField::SpecialInfo, QStringLiteral("Special Info")},
+    {MainContext::LabelField::BackCharge, QStringLiteral("Back Charge")},
+    {MainContext::LabelField::Billing, QStringLiteral("Entered into Billing System")},
+    {MainContext::LabelField::FollowUp, QStringLiteral("Customer Follow Up")},
+};
 
 QString textOf(QObject* o)
 {
@@ -293,13 +305,9 @@ void TestForm1Layout::menuTreeHoldsEachItemWhereTheProgramLooksForIt()
 void TestForm1Layout::labelledCaptionsFollowTheirLabel()
 {
     using F = MainContext::LabelField;
-    const std::pair<F, QString> labels[] = {{F::UnitNumber, QStringLiteral("Unit Number")},
-                                            {F::Priority, QStringLiteral("Priority Work Order")},
-                                            {F::MoveIn, QStringLiteral("Move In Inspection")},
-                                            {F::SpecialInfo, QStringLiteral("Special Info")},
-                                            {F::BackCharge, QStringLiteral("Back Charge")}};
     int listed = 0;
-    for (const auto& [field, label] : labels) {
+    // The billing and follow-up labels name no menu item.
+    for (const auto& [field, label] : std::span(DefaultLabels).first(5)) {
         const auto shown = form1LabelledMenuCaptions(field, label);
         const auto renamed = form1LabelledMenuCaptions(field, QStringLiteral("Suite"));
         QCOMPARE(renamed.size(), shown.size());
@@ -324,16 +332,8 @@ void TestForm1Layout::labelledCaptionsFollowTheirLabel()
 // the default labels, the table gives the renamed ones, and nothing else names a label.
 void TestForm1Layout::labelledControlTextsFollowTheirLabel()
 {
-    using F = MainContext::LabelField;
-    const std::pair<F, QString> labels[] = {{F::UnitNumber, QStringLiteral("Unit Number")},
-                                            {F::Priority, QStringLiteral("Priority Work Order")},
-                                            {F::MoveIn, QStringLiteral("Move In Inspection")},
-                                            {F::SpecialInfo, QStringLiteral("Special Info")},
-                                            {F::BackCharge, QStringLiteral("Back Charge")},
-                                            {F::Billing, QStringLiteral("Entered into Billing System")},
-                                            {F::FollowUp, QStringLiteral("Customer Follow Up")}};
     int listed = 0;
-    for (const auto& [field, label] : labels) {
+    for (const auto& [field, label] : DefaultLabels) {
         const QList<Form1LabelledText> shown = form1LabelledControlTexts(field, label);
         const QList<Form1LabelledText> renamed = form1LabelledControlTexts(field, QStringLiteral("Suite"));
         QCOMPARE(renamed.size(), shown.size());
