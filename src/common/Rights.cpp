@@ -15,35 +15,6 @@ bool Rights::allows(Right right) const
     return false;
 }
 
-const QStringList& Restrictions::hideable()
-{
-    static const QStringList names = {QStringLiteral("mnuBackup"),     QStringLiteral("mnuRestore"),     QStringLiteral("mnuInventoryTallix"),
-                                      QStringLiteral("mnuInventoryReduction"), QStringLiteral("mnuNewWorkOrder"), QStringLiteral("mnuUpdateRecord"),
-                                      QStringLiteral("MnuSettings"),   QStringLiteral("mnuPrintInvoice"), QStringLiteral("upCallInDate"),
-                                      QStringLiteral("UpDown1")};
-    return names;
-}
-
-const QStringList& Restrictions::disableable()
-{
-    // The Update menu item goes with its button: a user who may not change an order finds neither.
-    static const QStringList names = {QStringLiteral("cmdNewWorkOrder"), QStringLiteral("cmdUpdateRecord"), QStringLiteral("mnuUpdateRecord"),
-                                      QStringLiteral("ckPriority"), QStringLiteral("lblMoveInInspection"), QStringLiteral("ckMoveIn")};
-    return names;
-}
-
-const QStringList& Restrictions::lockable()
-{
-    static const QStringList names = {
-        QStringLiteral("txtUnitNumber"),       QStringLiteral("txtCompletedDate"), QStringLiteral("txtTenantName"),
-        QStringLiteral("txtTenantPhone"),      QStringLiteral("txtAssignedTo"),    QStringLiteral("txtWorkOrderToBeDone"),
-        QStringLiteral("txtCompletedWork"),    QStringLiteral("txtSpecialInfo"),   QStringLiteral("cmbAlert"),
-        QStringLiteral("txtAlert"),            QStringLiteral("txtTakenBy"),       QStringLiteral("txtEmailMeHere"),
-        QStringLiteral("txtCostofmainRepair"), QStringLiteral("txtTotalManHours"), QStringLiteral("txtTimeLabels_0"),
-        QStringLiteral("txtTimeLabels_1"),     QStringLiteral("cmbBackCharge")};
-    return names;
-}
-
 Rights afterRightClicked(Rights b, Rights::Right clicked, bool wasTicked)
 {
     auto set = [&b](bool print, bool add, bool edit, bool admin) {
@@ -68,33 +39,12 @@ Rights afterRightClicked(Rights b, Rights::Right clicked, bool wasTicked)
     return b;
 }
 
-Restrictions restrictionsFor(const Rights& rights)
+bool restricts(const Rights& rights)
 {
-    Restrictions r;
-    if (rights.administrator)
-        return r;
-    // Any logged-in user who is not an administrator starts from the print-only restrictions,
-    // whether or not the print right itself is set; add and edit then release them.
-    if (rights.user.isEmpty() && !rights.print && !rights.add && !rights.edit)
-        return r;
-    r.unrestricted = false;
-    r.hidden = Restrictions::hideable();
-    r.disabled = Restrictions::disableable();
-    r.locked = Restrictions::lockable();
-    // Without the print right there is nothing to print with.
-    r.printEnabled = rights.print;
-    if (rights.add) {
-        r.hidden.removeAll(QStringLiteral("mnuNewWorkOrder"));
-        r.hidden.removeAll(QStringLiteral("mnuUpdateRecord"));
-        r.disabled.removeAll(QStringLiteral("cmdNewWorkOrder"));
-    }
-    if (rights.edit) {
-        for (const char* n : {"mnuBackup", "mnuRestore", "upCallInDate", "UpDown1", "mnuNewWorkOrder", "mnuUpdateRecord", "MnuSettings",
-                              "mnuPrintInvoice"})
-            r.hidden.removeAll(QString::fromLatin1(n));
-        r.disabled.clear();
-        // Taken By stays as the order was taken.
-        r.locked = {QStringLiteral("txtTakenBy")};
-    }
-    return r;
+    return !rights.administrator && !(rights.user.isEmpty() && !rights.print && !rights.add && !rights.edit);
+}
+
+bool holdsBack(const Rights& rights, Rights::Right releasedBy)
+{
+    return restricts(rights) && !rights.allows(releasedBy);
 }

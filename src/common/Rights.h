@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 // What the logged-in user may do. Nobody logged in (protection off) may do everything.
 struct Rights
@@ -17,22 +16,21 @@ struct Rights
     bool operator==(const Rights&) const = default;
 };
 
-// What the main window hides, disables and locks for a user: the controls and menu items by
-// name, each list holding only those that end up restricted. `unrestricted` is true when the
-// window is left exactly as it is.
-struct Restrictions
-{
-    bool unrestricted = true;
-    QStringList hidden, disabled, locked;
-    bool printEnabled = true;
+// How the main window holds a control back from a user who lacks the right that releases it
+// (which controls, and by which right, the main window knows).
+enum class Restraint { Hide, Disable, Lock };
 
-    // Every name the rights may restrict, so that a later, wider right releases them again.
-    static const QStringList& hideable();
-    static const QStringList& disableable();
-    static const QStringList& lockable();
-};
+// Whether the rights restrict the main window at all: nobody logged in (protection off) and an
+// administrator leave it exactly as it is.
+bool restricts(const Rights& rights);
+// Whether a control that `releasedBy` releases is held back from this user. Any logged-in user who
+// is not an administrator starts from the print-only restrictions, whether or not the print right
+// itself is set; add and edit then release what they allow (edit all that add does). What the
+// administrator right releases stays held back from everyone else.
+bool holdsBack(const Rights& rights, Rights::Right releasedBy);
 
-Restrictions restrictionsFor(const Rights& rights);
+// The right that releases the invoice window: its menu item, and the way in through the work order.
+inline constexpr Rights::Right InvoicesRight = Rights::Right::Edit;
 
 // The rights boxes of the user-accounts window hang together: ticking one ticks what it needs,
 // clearing one clears what needs it. `before` holds the boxes before the click on `clicked`,

@@ -34,7 +34,7 @@ void focusInvoiceWindow()
 // cannot reach it through the work order either.
 bool mayUseInvoices(const MainContext& main)
 {
-    return !restrictionsFor(main.rights()).hidden.contains(QStringLiteral("mnuPrintInvoice"));
+    return !holdsBack(main.rights(), InvoicesRight);
 }
 
 } // namespace

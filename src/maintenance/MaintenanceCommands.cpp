@@ -490,13 +490,30 @@ void MaintenanceCommands::webUpdateEnded(bool unlock)
 
 void MaintenanceCommands::mnuWebUpdate_Click()
 {
-    const QString base = Settings::get(CommonKeys::MakerWebAddress);
+    if (!askToCheckForUpdates())
+        return;
+    Widgets::WaitCursor wait;
+    m_main.hideSearchArrows();
+    if (m_window.webUpdateItem)
+        m_window.webUpdateItem->setEnabled(false);
+    WebCheck check;
+    if (!fetchVersionText(wait, &check.versionText) || !fetchRelease(wait, &check))
+        return;
+    check.plan = WebUpdate::plan(check.versionText, check.release, check.releaseReason, WebUpdate::runningVersion());
+    if (!refreshSupportFiles(wait, &check) || !offerNewVersion(wait, check) || !downloadNewProgram(check))
+        return;
+    handOffToUpdater();
+}
+
+bool MaintenanceCommands::askToCheckForUpdates()
+{
     if (!QFileInfo::exists(Environment::installFile(QStringLiteral("Updater.exe")))) {
         Dialogs::instance().msgBox(QStringLiteral("The file Updater.exe is missing from the installation folder. Make sure this file is "
                                                   "in the folder and try again, or you can download this file from our website at (")
-                                       + base + QStringLiteral("). This program can't run a Web Update without this file."),
+                                       + Settings::get(CommonKeys::MakerWebAddress)
+                                       + QStringLiteral("). This program can't run a Web Update without this file."),
                                    MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Updater.exe is missing"));
-        return;
+        return false;
     }
     info(QStringLiteral("If you have networked this Software you need to close all networked copies of Velmora Software other than "
                         "this one, otherwise an error may occur. You can also download the update manually from our website. To go to "
@@ -512,61 +529,61 @@ void MaintenanceCommands::mnuWebUpdate_Click()
             MsgButtons::YesNo, MsgIcon::None, QStringLiteral("Web Update - Updates are Always Free"))
         != MsgAnswer::vbYes) {
         m_main.focusSink();
-        return;
+        return false;
     }
+    return true;
+}
 
-    QAction* menu = m_window.webUpdateItem;
-    Widgets::WaitCursor wait;
-    m_main.hideSearchArrows();
-    if (menu)
-        menu->setEnabled(false);
+void MaintenanceCommands::webCheckStopped(Widgets::WaitCursor& wait)
+{
+    wait.release();
+    webUpdateEnded(false);
+}
 
-    QByteArray versionBytes;
-    QString versionReason;
-    const Fetched versionFetched = fetch("/versionnum.txt", WebUpdate::VersionCap, &versionBytes, &versionReason);
-    if (versionFetched == Fetched::Stopped) {
-        wait.release();
-        webUpdateEnded(false);
-        return;
+bool MaintenanceCommands::fetchVersionText(Widgets::WaitCursor& wait, QString* versionText)
+{
+    QByteArray bytes;
+    QString reason;
+    if (fetch("/versionnum.txt", WebUpdate::VersionCap, &bytes, &reason) == Fetched::Stopped) {
+        webCheckStopped(wait);
+        return false;
     }
-    const QString versionText = QString::fromLatin1(versionBytes).trimmed();
-    if (versionText.isEmpty()) {
-        wait.release();
-        webUpdateEnded(false);
-        if (m_badAddress) {
-            Dialogs::instance().msgBox(versionReason, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Web Update - Maker's Address"));
-            return;
-        }
-        QString text = NotConnected + u'.';
-        if (!versionReason.isEmpty())
-            text += CrLf2 + versionReason;
-        Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
-        return;
+    *versionText = QString::fromLatin1(bytes).trimmed();
+    if (!versionText->isEmpty())
+        return true;
+    webCheckStopped(wait);
+    if (m_badAddress) {
+        Dialogs::instance().msgBox(reason, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Web Update - Maker's Address"));
+        return false;
     }
+    QString text = NotConnected + u'.';
+    if (!reason.isEmpty())
+        text += CrLf2 + reason;
+    Dialogs::instance().msgBox(text, MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
+    return false;
+}
 
-    const WebUpdate::Version running = WebUpdate::runningVersion();
-    // The signed release: what each program file from the server must be.
-    std::optional<WebUpdate::Release> release;
-    QString releaseReason;
-    {
-        QByteArray manifest, signature;
-        QString reason;
-        Fetched got = fetch(WebUpdate::ManifestPath, WebUpdate::TextCap, &manifest, &releaseReason);
-        if (got == Fetched::Ok) {
-            got = fetch(WebUpdate::ManifestSignaturePath, WebUpdate::TextCap, &signature, &reason);
-            if (got == Fetched::Failed)
-                signature.clear();   // verifyRelease names the missing signature
-            if (got != Fetched::Stopped)
-                release = WebUpdate::verifyRelease(manifest, signature, &releaseReason);
-        }
-        if (got == Fetched::Stopped) {
-            wait.release();
-            webUpdateEnded(false);
-            return;
-        }
+bool MaintenanceCommands::fetchRelease(Widgets::WaitCursor& wait, WebCheck* check)
+{
+    QByteArray manifest, signature;
+    QString reason;
+    Fetched got = fetch(WebUpdate::ManifestPath, WebUpdate::TextCap, &manifest, &check->releaseReason);
+    if (got == Fetched::Ok) {
+        got = fetch(WebUpdate::ManifestSignaturePath, WebUpdate::TextCap, &signature, &reason);
+        if (got == Fetched::Failed)
+            signature.clear();   // verifyRelease names the missing signature
+        if (got != Fetched::Stopped)
+            check->release = WebUpdate::verifyRelease(manifest, signature, &check->releaseReason);
     }
+    if (got == Fetched::Stopped) {
+        webCheckStopped(wait);
+        return false;
+    }
+    return true;
+}
 
-    const WebUpdate::Plan plan = WebUpdate::plan(versionText, release, releaseReason, running);
+bool MaintenanceCommands::refreshSupportFiles(Widgets::WaitCursor& wait, WebCheck* check)
+{
     // The support files are refreshed on every check; a program file only as the signed release
     // names it, and never from a release older than the running program. A file whose fetch
     // failed is left as it was.
@@ -579,53 +596,59 @@ void MaintenanceCommands::mnuWebUpdate_Click()
             got = fetch(f.path, WebUpdate::TextCap, &bytes, &reason);
             if (got == Fetched::Ok && !WebUpdate::writeFile(Environment::installFile(QString::fromLatin1(f.stored)), bytes, false, &reason))
                 got = Fetched::Failed;
-        } else if (reason = plan.programFileRefusal(QString::fromLatin1(f.stored)); reason.isEmpty()) {
-            got = fetchProgram(f, *release, &reason);
+        } else if (reason = check->plan.programFileRefusal(QString::fromLatin1(f.stored)); reason.isEmpty()) {
+            got = fetchProgram(f, *check->release, &reason);
         }
         if (got == Fetched::Stopped) {
-            wait.release();
-            webUpdateEnded(false);
-            return;
+            webCheckStopped(wait);
+            return false;
         }
         if (got != Fetched::Ok)
             notRefreshed << reason;
     }
-    const QString notRefreshedNote = notRefreshed.isEmpty() ? QString() : CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ');
+    if (!notRefreshed.isEmpty())
+        check->notRefreshedNote = CrLf2 + QStringLiteral("Not refreshed: ") + notRefreshed.join(u' ');
+    return true;
+}
 
-    const WebUpdate::Compare verdict = plan.verdict;
-    if (verdict == WebUpdate::Compare::Invalid) {
-        wait.release();
-        webUpdateEnded(false);
-        Dialogs::instance().msgBox(QStringLiteral("The server's version number (") + versionText
+bool MaintenanceCommands::offerNewVersion(Widgets::WaitCursor& wait, const WebCheck& check)
+{
+    const WebUpdate::Version& running = check.plan.running;
+    if (check.plan.verdict == WebUpdate::Compare::Invalid) {
+        webCheckStopped(wait);
+        Dialogs::instance().msgBox(QStringLiteral("The server's version number (") + check.versionText
                                        + QStringLiteral(") is not three numbers such as 1.2.3, so no update was looked for. Please try "
                                                         "again later."),
                                    MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Internet Error"));
-        return;
+        return false;
     }
-    if (verdict == WebUpdate::Compare::UpToDate) {
+    if (check.plan.verdict == WebUpdate::Compare::UpToDate) {
         info(QStringLiteral("Your version of Velmora Software ") + running.text()
                  + QStringLiteral(" is up to date. Please check again later since this software is updated often. If you want to see "
                                   "the version History of Velmora Software click Version History under the help menu.")
-                 + notRefreshedNote,
+                 + check.notRefreshedNote,
              QStringLiteral("Velmora Software - Up To Date"));
-        wait.release();
-        webUpdateEnded(false);
-        return;
+        webCheckStopped(wait);
+        return false;
     }
     wait.release();
     if (Dialogs::instance().msgBox(
             QStringLiteral("Congratulations there is An Updated version of Velmora Software Available to download. Your Current Version "
                            "is (")
-                + running.text() + QStringLiteral("). The New Version is (") + versionText
+                + running.text() + QStringLiteral("). The New Version is (") + check.versionText
                 + QStringLiteral("). If you want to see what's new in this version click Version History under the help menu. Would You "
                                  "like to Download it now? This process can't be stopped after started.")
-                + notRefreshedNote,
+                + check.notRefreshedNote,
             MsgButtons::YesNo, MsgIcon::None, QStringLiteral("New Version Available"))
         != MsgAnswer::vbYes) {
         webUpdateEnded(false);
-        return;
+        return false;
     }
+    return true;
+}
 
+bool MaintenanceCommands::downloadNewProgram(const WebCheck& check)
+{
     // Every window closes through its own close steps first: the hand-off ends the program
     // without the exit step, so nothing may be left unsaved.
     if (!WindowRegistry::instance().unloadAllBut(m_window.window)) {
@@ -633,7 +656,7 @@ void MaintenanceCommands::mnuWebUpdate_Click()
                             "it, then run the Web Update again."),
              QStringLiteral("New Version Available"), MsgIcon::Exclamation);
         webUpdateEnded(false);
-        return;
+        return false;
     }
     m_window.lockForUpdate(true);
     QLabel* progress = m_window.progress;
@@ -641,16 +664,15 @@ void MaintenanceCommands::mnuWebUpdate_Click()
         progress->setText(QStringLiteral("DOWNLOADING"));
         progress->show();
     }
-    QString reason;
     {
         const Widgets::WaitCursor downloading;
         Fetched got = Fetched::Failed;
-        reason = plan.downloadRefusal;
+        QString reason = check.plan.downloadRefusal;
         if (reason.isEmpty())
-            got = fetchProgram(WebUpdate::NewProgram, *release, &reason);
+            got = fetchProgram(WebUpdate::NewProgram, *check.release, &reason);
         if (got == Fetched::Stopped) {
             webUpdateEnded(true);
-            return;
+            return false;
         }
         if (got != Fetched::Ok) {
             if (progress)
@@ -658,13 +680,18 @@ void MaintenanceCommands::mnuWebUpdate_Click()
             webUpdateEnded(true);
             Dialogs::instance().msgBox(QStringLiteral("The new version could not be downloaded, so nothing was changed.") + CrLf2 + reason,
                                        MsgButtons::OKOnly, MsgIcon::Critical, QStringLiteral("Web Update Error"));
-            return;
+            return false;
         }
     }
-    if (menu)
-        menu->setEnabled(true);
+    if (m_window.webUpdateItem)
+        m_window.webUpdateItem->setEnabled(true);
     if (progress)
         progress->setText(QStringLiteral("DOWNLOAD COMPLETE"));
+    return true;
+}
+
+void MaintenanceCommands::handOffToUpdater()
+{
     info(QStringLiteral("The Updated version has been downloaded. Click OK to continue. Velmora Software will then close and take a few "
                         "moments to update and restart. Please be patient with this operation as it will be a few moments for it to "
                         "restart. If other network users are using this file an Error will occur. Note: Updates to the Velmora Software "

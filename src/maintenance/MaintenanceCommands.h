@@ -7,11 +7,15 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
 
 class Form1;
 class MainContext;
 class QAction;
 class QLabel;
+namespace Widgets {
+class WaitCursor;
+}
 
 // The commands of the backup, the restore, the web update and the Help menu, installed on the
 // main window. `tools` are the installation folder's database copy and check.
@@ -61,6 +65,26 @@ private:
     // its signed size, hashed as it comes, and put in place only when it is the signed file.
     Fetched fetchProgram(const WebUpdate::File& file, const WebUpdate::Release& release, QString* reason);
     void webUpdateEnded(bool unlock);
+
+    // The web update's steps, in order. Each says false when the update ended there (its box shown,
+    // the menu item given back).
+    struct WebCheck
+    {
+        QString versionText;                       // versionnum.txt
+        std::optional<WebUpdate::Release> release; // the signed release, when it holds
+        QString releaseReason;                     // why there is none
+        WebUpdate::Plan plan;
+        QString notRefreshedNote;                  // the support files left as they were, for the boxes that follow
+    };
+    bool askToCheckForUpdates();
+    bool fetchVersionText(Widgets::WaitCursor& wait, QString* versionText);
+    bool fetchRelease(Widgets::WaitCursor& wait, WebCheck* check);
+    bool refreshSupportFiles(Widgets::WaitCursor& wait, WebCheck* check);
+    bool offerNewVersion(Widgets::WaitCursor& wait, const WebCheck& check);
+    bool downloadNewProgram(const WebCheck& check);
+    void handOffToUpdater();
+    // The check ends before a download: the wait pointer gone, the menu item given back.
+    void webCheckStopped(Widgets::WaitCursor& wait);
 
     MainContext& m_main;
     MainWindow m_window;

@@ -263,10 +263,12 @@ void installWorkOrderPrint(Form1& main)
     onAction("mnuPrinterDialogYesNo", [&main] { mnuPrinterDialogYesNo_Click(main); });
     onAction("mnuInkSaver", [&main] { mnuInkSaver_Click(main); });
     // The notice is written for month-first dates only; its menu item is hidden otherwise.
-    onAction("mnu3day", [&main] {
-        if (const QAction* item = main.action(QStringLiteral("mnu3day")); !item || item->isVisible())
-            ThreeDayNotice::mnu3day_Click(main);
-    });
+    if (QAction* threeDay = main.action(QStringLiteral("mnu3day"))) {
+        QObject::connect(threeDay, &QAction::triggered, &main, [&main, threeDay] {
+            if (threeDay->isVisible())
+                ThreeDayNotice::mnu3day_Click(main);
+        });
+    }
     if (QAbstractButton* button = main.printButton())
         QObject::connect(button, &QAbstractButton::clicked, &main, [&main] { cmdPrint_Click(main); });
 }

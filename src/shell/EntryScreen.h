@@ -128,11 +128,22 @@ public:
     virtual void refreshDaysOpen() = 0;
 
     virtual bool phoneAutoFormatOn() const = 0;
+    // The preferences kept as menu ticks: the alert check at start-up, the first day counted in Days Open.
+    virtual bool alertCheckAtStartUp() const = 0;
+    virtual bool includesFirstDay() const = 0;
     // A box made read-only, a list kept from being picked from.
     virtual void setLocked(QWidget* box, bool locked) = 0;
     virtual bool boxLocked(const QWidget* box) const = 0;
     // Update Record greyed out, button and menu item.
     virtual void lockUpdate() = 0;
+    virtual void setUpdateEnabled(bool enabled) = 0;
+    // The menus greyed while a new order is typed, and given back when it is cancelled or saved.
+    enum class EntryMenus { Adding, Cancelled, Saved };
+    virtual void setEntryMenus(EntryMenus state) = 0;
+    // The rights' restrictions put on the screen again.
+    virtual void fncSetPermissions() = 0;
+    // The run ended by the program itself (an installation folder it cannot use).
+    virtual void exitByProgram() = 0;
 
 protected:
     ~EntryScreenHost() = default;

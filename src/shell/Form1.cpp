@@ -31,10 +31,13 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
+
+#include <vector>
 
 namespace {
 
@@ -340,8 +343,37 @@ QAbstractButton* Form1::printButton() const
 
 void Form1::lockUpdate()
 {
-    setEnabledNamed(QStringLiteral("cmdUpdateRecord"), false);
-    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), false);
+    setUpdateEnabled(false);
+}
+
+void Form1::setUpdateEnabled(bool enabled)
+{
+    m_controls.cmdUpdateRecord->setEnabled(enabled);
+    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), enabled);
+}
+
+void Form1::setEntryMenus(EntryMenus state)
+{
+    // Typing a new order leaves the menus that would move away from it or change the file greyed.
+    static const char* const whileAdding[] = {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast",
+                                              "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit"};
+    static const char* const afterSaving[] = {"mnuFile", "mnuNewWorkOrder", "mnuUpdateRecord", "mnuFindWorkOrder", "mnuPrintWorkOrder",
+                                              "mnuStatistics"};
+    const bool on = state != EntryMenus::Adding;
+    for (const char* n : whileAdding)
+        setEnabledNamed(QString::fromLatin1(n), on);
+    if (state == EntryMenus::Cancelled)
+        setEnabledNamed(QStringLiteral("mnuUpdateRecord"), true);
+    if (state == EntryMenus::Saved) {
+        for (const char* n : afterSaving)
+            setEnabledNamed(QString::fromLatin1(n), true);
+    }
+}
+
+bool Form1::includesFirstDay() const
+{
+    const QAction* a = action(QStringLiteral("mnuIncludefirstDay"));
+    return a && a->isChecked();
 }
 
 QWidget* Form1::fieldLabel(LabelField field) const
@@ -617,66 +649,17 @@ void Form1::setLabelText(LabelField field, const QString& text)
 void Form1::applyLabelText(LabelField field)
 {
     const QString& label = labelText(field);
-    // The control that shows the label, the menu items that name it (the layout's table) and the
-    // tooltips that name it.
-    const auto apply = [this, field, &label](const char* shownIn, std::initializer_list<std::pair<const char*, QString>> tips) {
-        setCaption(QString::fromLatin1(shownIn), label);
-        for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
-            setCaption(name, caption);
-        for (const auto& [name, tip] : tips) {
-            if (auto* w = control(QString::fromLatin1(name)))
-                w->setToolTip(tip);
-        }
-    };
-    switch (field) {
-    case LabelField::UnitNumber: {
-        apply("Label1", {
-                            {"txtUnitNumber", label + ". Hit F12 to select & add common entries"},
-                            {"cmdFindUnitNumber", "Click to Find By " + label},
-                            {"Label1", label},
-                        });
-        const QString shown = caption(QStringLiteral("Label1"));
-        setCaption(QStringLiteral("cmdFindUnitNumber"), shown == QLatin1String("Unit Number") ? QStringLiteral("Find By &Unit Number")
-                                                                                               : QStringLiteral("Find ") + shown.left(15));
-        break;
+    // The layout's tables: the menu items, captions and tooltips that name the label.
+    for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
+        setCaption(name, caption);
+    for (const Form1LabelledText& t : form1LabelledControlTexts(field, label)) {
+        if (!t.toolTip)
+            setCaption(t.control, t.text);
+        else if (QWidget* w = control(t.control))
+            w->setToolTip(t.text);
     }
-    case LabelField::MoveIn:
-        apply("lblMoveInInspection",
-              {
-                  {"lblMoveInInspection",
-                   "Click on this check box to make this work order searchable by " + label + ", and print out on the work order report"},
-                  {"ckMoveIn",
-                   "Check this if you want this Work Order to be Searchable as a " + label + ", and print out on the work order report"},
-              });
-        break;
-    case LabelField::Priority:
-        apply("ckPriority",
-              {
-                  {"ckPriority",
-                   "Check this if you want this Work Order to be searchable as a " + label + ", and print out on the work order report"},
-              });
-        break;
-    case LabelField::SpecialInfo:
-        apply("LabelMainArray_11",
-              {
-                  {"LabelMainArray_11", label},
-                  {"txtSpecialInfo",
-                   "Add any " + label + " entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-              });
-        break;
-    case LabelField::BackCharge:
-        apply("LabelMainArray_21", {
-                                       {"LabelMainArray_21", label},
-                                       {"cmbBackCharge", "Add any " + label + " information here. Click F12 to view and insert"},
-                                   });
-        break;
-    case LabelField::Billing:
-        apply("CkBilling", {{"CkBilling", label}});
-        break;
-    case LabelField::FollowUp:
-        apply("CkFollowUp", {{"CkFollowUp", label}});
-        break;
-    }
+    if (field == LabelField::UnitNumber)
+        setCaption(QStringLiteral("cmdFindUnitNumber"), form1FindUnitCaption(label));
 }
 
 void Form1::applyCompanyCaptions()
@@ -950,6 +933,64 @@ bool Form1::alertCheckAtStartUp() const
 
 // ---- rights and idle log-out -------------------------------------------------------------------
 
+namespace {
+
+struct HeldBack
+{
+    QObject* control;
+    Restraint how;
+    Rights::Right releasedBy;
+};
+
+// What the rights hold back on the main window, and the right that releases each.
+template<typename Named>
+std::vector<HeldBack> heldBack(const EntryScreenControls& c, const Named& menu)
+{
+    using R = Rights::Right;
+    constexpr Restraint Hide = Restraint::Hide, Disable = Restraint::Disable, Lock = Restraint::Lock;
+    return {
+        {menu("mnuBackup"), Hide, R::Edit},
+        {menu("mnuRestore"), Hide, R::Edit},
+        // The inventory stays with the administrators.
+        {menu("mnuInventoryTallix"), Hide, R::Administrator},
+        {menu("mnuInventoryReduction"), Hide, R::Administrator},
+        {menu("mnuNewWorkOrder"), Hide, R::Add},
+        {menu("mnuUpdateRecord"), Hide, R::Add},
+        {menu("MnuSettings"), Hide, R::Edit},
+        {menu("mnuPrintInvoice"), Hide, InvoicesRight},
+        {c.upCallInDate, Hide, R::Edit},
+        {c.UpDown1, Hide, R::Edit},
+        {c.cmdNewWorkOrder, Disable, R::Add},
+        // The Update menu item goes with its button: a user who may not change an order finds neither.
+        {c.cmdUpdateRecord, Disable, R::Edit},
+        {menu("mnuUpdateRecord"), Disable, R::Edit},
+        {c.ckPriority, Disable, R::Edit},
+        {c.lblMoveInInspection, Disable, R::Edit},
+        {c.ckMoveIn, Disable, R::Edit},
+        {c.cmdPrint, Disable, R::Print},
+        {c.txtUnitNumber, Lock, R::Edit},
+        {c.txtCompletedDate, Lock, R::Edit},
+        {c.txtTenantName, Lock, R::Edit},
+        {c.txtTenantPhone, Lock, R::Edit},
+        {c.txtAssignedTo, Lock, R::Edit},
+        {c.txtWorkOrderToBeDone, Lock, R::Edit},
+        {c.txtCompletedWork, Lock, R::Edit},
+        {c.txtSpecialInfo, Lock, R::Edit},
+        {c.cmbAlert, Lock, R::Edit},
+        {c.txtAlert, Lock, R::Edit},
+        // Taken By stays as the order was taken.
+        {c.txtTakenBy, Lock, R::Administrator},
+        {c.txtEmailMeHere, Lock, R::Edit},
+        {c.txtCostofmainRepair, Lock, R::Edit},
+        {c.txtTotalManHours, Lock, R::Edit},
+        {c.txtTimeLabels_0, Lock, R::Edit},
+        {c.txtTimeLabels_1, Lock, R::Edit},
+        {c.cmbBackCharge, Lock, R::Edit},
+    };
+}
+
+} // namespace
+
 void Form1::setRights(const Rights& rights)
 {
     MainContext::setRights(rights);
@@ -969,16 +1010,30 @@ void Form1::fncSetPermissions()
     } else {
         setShown(QStringLiteral("lblCurrentUser"), false);
     }
-    const Restrictions r = restrictionsFor(rights());
-    if (r.unrestricted)
+    if (!restricts(rights()))
         return;
-    for (const QString& n : Restrictions::hideable())
-        setShown(n, !r.hidden.contains(n));
-    for (const QString& n : Restrictions::disableable())
-        setEnabledNamed(n, !r.disabled.contains(n));
-    for (const QString& n : Restrictions::lockable())
-        setLocked(n, r.locked.contains(n));
-    setEnabledNamed(QStringLiteral("cmdPrint"), r.printEnabled);
+    for (const HeldBack& h : heldBack(m_controls, [this](const char* name) { return namedChild(QString::fromLatin1(name)); })) {
+        const bool held = holdsBack(rights(), h.releasedBy);
+        switch (h.how) {
+        case Restraint::Hide:
+            if (auto* a = qobject_cast<QAction*>(h.control))
+                a->setVisible(!held);
+            else if (auto* m = qobject_cast<QMenu*>(h.control))
+                m->menuAction()->setVisible(!held);
+            else if (auto* w = qobject_cast<QWidget*>(h.control))
+                w->setVisible(!held);
+            break;
+        case Restraint::Disable:
+            if (auto* a = qobject_cast<QAction*>(h.control))
+                a->setEnabled(!held);
+            else if (auto* w = qobject_cast<QWidget*>(h.control))
+                w->setEnabled(!held);
+            break;
+        case Restraint::Lock:
+            setLocked(qobject_cast<QWidget*>(h.control), held);
+            break;
+        }
+    }
 }
 
 void Form1::Timer4_Timer()

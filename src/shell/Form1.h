@@ -64,7 +64,7 @@ public:
     WorkOrder shownOrder() const;
     void showOrder(const WorkOrder& order);
 
-    void fncSetPermissions();
+    void fncSetPermissions() override;
 
     // ---- the checks of what has fallen due (the alerts part installs them) -------------------
     struct DueChecks
@@ -79,7 +79,7 @@ public:
     void fncCheckForTask();
     // False when the shared tasks found the database unusable; the program must end.
     bool fncCheckForPublicAlerts();
-    bool alertCheckAtStartUp() const;   // mnuAlertCheck is ticked
+    bool alertCheckAtStartUp() const override;   // mnuAlertCheck is ticked
 
     // The hidden boxes of the log-in follow the rights.
     void setRights(const Rights& rights) override;
@@ -186,6 +186,10 @@ public:
     void hideSearchArrows() override { setShown(QStringLiteral("UpDown2"), false); }
     // A user without the edit right keeps Update greyed out after a print.
     void lockUpdate() override;
+    void setUpdateEnabled(bool enabled) override;
+    void setEntryMenus(EntryMenus state) override;
+    bool includesFirstDay() const override;
+    void exitByProgram() override { exitProgram(ByProgram); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -75,6 +75,40 @@ const LabelPlace LabelPlaces[] = {
     {MainContext::LabelField::MoveIn, "{move-in}", &ShellKeys::MoveInLabel},
     {MainContext::LabelField::SpecialInfo, "{special info}", &ShellKeys::SpecialInfoLabel},
     {MainContext::LabelField::BackCharge, "{back charge}", &ShellKeys::BackChargeLabel},
+    {MainContext::LabelField::Billing, "{billing}", &ShellKeys::Billing},
+    {MainContext::LabelField::FollowUp, "{follow-up}", &ShellKeys::FollowUp},
+};
+
+// The controls' captions and tooltips that name a renamable label, with its place-holder: the
+// layout fills in the default labels, the window the ones in use (form1LabelledControlTexts).
+struct LabelledEntry
+{
+    const char* control;
+    bool toolTip;   // else the caption
+    const char* text;
+};
+
+const LabelledEntry LabelledTexts[] = {
+    {"Label1", false, "{unit}"},
+    {"Label1", true, "{unit}"},
+    {"txtUnitNumber", true, "{unit}. Hit F12 to select & add common entries"},
+    {"cmdFindUnitNumber", true, "Click to Find By {unit}"},
+    {"ckPriority", false, "{priority}"},
+    {"ckPriority", true, "Check this if you want this Work Order to be searchable as a {priority}, and print out on the work order report"},
+    {"lblMoveInInspection", false, "{move-in}"},
+    {"lblMoveInInspection", true,
+     "Click on this check box to make this work order searchable by {move-in}, and print out on the work order report"},
+    {"ckMoveIn", true, "Check this if you want this Work Order to be Searchable as a {move-in}, and print out on the work order report"},
+    {"LabelMainArray_11", false, "{special info}"},
+    {"LabelMainArray_11", true, "{special info}"},
+    {"txtSpecialInfo", true, "Add any {special info} entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
+    {"LabelMainArray_21", false, "{back charge}"},
+    {"LabelMainArray_21", true, "{back charge}"},
+    {"cmbBackCharge", true, "Add any {back charge} information here. Click F12 to view and insert"},
+    {"CkBilling", false, "{billing}"},
+    {"CkBilling", true, "{billing}"},
+    {"CkFollowUp", false, "{follow-up}"},
+    {"CkFollowUp", true, "{follow-up}"},
 };
 
 // The menu tree in its order. A caption that names a renamable label holds its place-holder: the
@@ -663,9 +697,8 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     auto* image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
     addField(order, 0, label(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
              row({txtWorkOrderNumber, image1}));
-    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber", "Unit Number. Hit F12 to select & add common entries");
-    auto* label1 = label(orderBox, "Label1", "Unit Number", txtUnitNumber);
-    label1->setToolTip(QStringLiteral("Unit Number"));
+    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber");
+    auto* label1 = label(orderBox, "Label1", "", txtUnitNumber);
     addField(order, 1, label1, txtUnitNumber);
     auto* command1 = named(new QPushButton(QStringLiteral("Clear"), orderBox), "Command1",
                            "Click here to clear the box above");
@@ -718,17 +751,12 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     // Typing stops at the cap; a stored or picked name is shown and saved whole.
     Widgets::limitTyping(txtTakenBy, 23);
     addField(customer, 3, label(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
-    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo",
-                                    "Add any Special Info entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to "
-                                    "view and insert");
-    auto* specialInfoLabel = c.specialInfoLabel = label(customerBox, "LabelMainArray_11", "Special Info", txtSpecialInfo);
-    specialInfoLabel->setToolTip(QStringLiteral("Special Info"));
+    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo");
+    auto* specialInfoLabel = c.specialInfoLabel = label(customerBox, "LabelMainArray_11", "", txtSpecialInfo);
     addField(customer, 4, specialInfoLabel, txtSpecialInfo,
              c.pcCheckMark = picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
-    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge",
-                                   "Add any Back Charge information here. Click F12 to view and insert");
-    auto* backChargeLabel = c.backChargeLabel = label(customerBox, "LabelMainArray_21", "Back Charge", cmbBackCharge);
-    backChargeLabel->setToolTip(QStringLiteral("Back Charge"));
+    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge");
+    auto* backChargeLabel = c.backChargeLabel = label(customerBox, "LabelMainArray_21", "", cmbBackCharge);
     addField(customer, 5, backChargeLabel, cmbBackCharge,
              c.imgBackChargeCheck = picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
     auto* cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
@@ -778,19 +806,11 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     fields->addWidget(workBox, 1);
 
     // The flags of the order.
-    auto* ckPriority = named(new QCheckBox(QStringLiteral("Priority Work Order"), central), "ckPriority",
-                             "Check this if you want this Work Order to be searchable as a Priority Work Order, and "
-                             "print out on the work order report");
-    auto* ckMoveIn = named(new QCheckBox(central), "ckMoveIn",
-                           "Check this if you want this Work Order to be Searchable as a Move In Inspection, and print "
-                           "out on the work order report");
-    auto* lblMoveInInspection = label(central, "lblMoveInInspection", "Move In Inspection", ckMoveIn);
-    lblMoveInInspection->setToolTip(QStringLiteral("Click on this check box to make this work order searchable by Move "
-                                                   "In Inspection, and print out on the work order report"));
-    auto* ckBilling = named(new QCheckBox(QStringLiteral("Entered into Billing System"), central), "CkBilling",
-                            "Entered into Billing System");
-    auto* ckFollowUp = named(new QCheckBox(QStringLiteral("Customer Follow Up"), central), "CkFollowUp",
-                             "Customer Follow Up");
+    auto* ckPriority = named(new QCheckBox(central), "ckPriority");
+    auto* ckMoveIn = named(new QCheckBox(central), "ckMoveIn");
+    auto* lblMoveInInspection = label(central, "lblMoveInInspection", "", ckMoveIn);
+    auto* ckBilling = named(new QCheckBox(central), "CkBilling");
+    auto* ckFollowUp = named(new QCheckBox(central), "CkFollowUp");
     for (QWidget* w : {static_cast<QWidget*>(ckBilling), static_cast<QWidget*>(ckFollowUp)}) {
         keepPlaceWhenHidden(w);
         w->hide();
@@ -840,7 +860,8 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     // Alt+F belongs to the File menu, and every other letter of the caption is some other
     // control's key: the button has none (Ctrl+F finds a number from the Edit menu).
     auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
-    auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "Find By &Unit Number", "Click to Find By Unit Number");
+    auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "", nullptr);
+    cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
     auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
                                      central);
     upDown2->hide();
@@ -937,6 +958,19 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 
+    // The texts that name a label, with the default labels, before the window takes its size.
+    for (const LabelPlace& place : LabelPlaces) {
+        for (const Form1LabelledText& t : form1LabelledControlTexts(place.field, Settings::defaultOf(*place.label))) {
+            auto* w = window->findChild<QWidget*>(t.control);
+            if (t.toolTip)
+                w->setToolTip(t.text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                b->setText(t.text);
+            else if (auto* l = qobject_cast<QLabel*>(w))
+                l->setText(t.text);
+        }
+    }
+
     // 9300 twips high and wide enough for the three columns at the system font. A font whose
     // controls need more takes the room they ask for, as far as the screen allows; what does not
     // fit the screen (a larger font, or a small screen at a high scale) scrolls under the menus.
@@ -1024,4 +1058,27 @@ QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelF
         }
     }
     return captions;
+}
+
+QList<Form1LabelledText> form1LabelledControlTexts(MainContext::LabelField field, const QString& label)
+{
+    QList<Form1LabelledText> texts;
+    for (const LabelPlace& place : LabelPlaces) {
+        if (place.field != field)
+            continue;
+        const QLatin1String placeholder(place.placeholder);
+        for (const LabelledEntry& e : LabelledTexts) {
+            const QString text = QString::fromUtf8(e.text);
+            if (text.contains(placeholder))
+                texts.append({QLatin1String(e.control), e.toolTip, QString(text).replace(placeholder, label)});
+        }
+    }
+    return texts;
+}
+
+QString form1FindUnitCaption(const QString& label)
+{
+    // The default keeps its access key; a renamed label is cut to fit the button.
+    return label == Settings::defaultOf(ShellKeys::UnitNumberLabel) ? QStringLiteral("Find By &Unit Number")
+                                                                    : QStringLiteral("Find ") + label.left(15);
 }

@@ -39,3 +39,16 @@ QStringList form1MenuNames();
 // with `label` in the label's place: the one table the layout builds the captions from (with the
 // default labels) and the window redraws them from (with the labels in use).
 QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelField field, const QString& label);
+
+// The controls' captions and tooltips that name the renamable label `field`, with `label` in the
+// label's place: the one table the layout builds them from and the window redraws them from.
+struct Form1LabelledText
+{
+    QString control;   // objectName
+    bool toolTip;      // else the caption
+    QString text;
+};
+QList<Form1LabelledText> form1LabelledControlTexts(MainContext::LabelField field, const QString& label);
+
+// The Find By button's caption for the unit label in use.
+QString form1FindUnitCaption(const QString& label);

@@ -19,7 +19,6 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -52,15 +51,6 @@ void setTextOf(QWidget* box, const QString& text)
         e->setText(text);
 }
 
-// The boxes with rules of their own; the rules know each by its objectName.
-std::vector<QWidget*> ruledBoxes(const EntryScreenControls& c)
-{
-    return {c.txtUnitNumber,    c.txtCallInDate,  c.txtCompletedDate, c.txtTenantName,       c.txtTenantPhone,
-            c.txtTakenBy,       c.txtAssignedTo,  c.txtTimeLabels_0,  c.txtTimeLabels_1,     c.txtCostofmainRepair,
-            c.txtTotalManHours, c.ckPriority,     c.ckMoveIn,         c.txtSpecialInfo,      c.cmbBackCharge,
-            c.cmbAlert,         c.cmdNewWorkOrder, c.cmbCategory,     c.txtWorkOrderToBeDone, c.txtCompletedWork};
-}
-
 } // namespace
 
 EntryKeys::EntryKeys(EntryScreenHost& main)
@@ -71,8 +61,8 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
     setObjectName(QStringLiteral("EntryKeys"));
     const EntryScreenControls& c = m_host.controls();
     for (const EntryRules::Box& b : EntryRules::boxes()) {
-        QWidget* box = ruledBox(m_host.controls(), b.name);
-        if (!box || (!b.enterTo && b.leave == EntryRules::Leave::None && !b.upperAsTyped && b.typedCap == 0))
+        QWidget* box = ruledBox(c, b.field);
+        if (!box || (b.enterTo == EntryRules::Field::None && b.leave == EntryRules::Leave::None && !b.upperAsTyped && b.typedCap == 0))
             continue;
         box->installEventFilter(this);
         if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
@@ -80,14 +70,15 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
         if (b.leave != EntryRules::Leave::None)
             LeaveWatch::of(&m_host.hostWindow()).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
         // A locked box still passes Enter on.
-        if (b.enterTo)
+        if (b.enterTo != EntryRules::Field::None)
             box->setProperty("twEnterMoves", true);
     }
-    for (QWidget* box : {static_cast<QWidget*>(c.txtPropertyName), static_cast<QWidget*>(c.txtData1Caption),
-                         static_cast<QWidget*>(c.txtWorkOrderNumber), static_cast<QWidget*>(c.txtWorkOrderToBeDone)}) {
+    using F = EntryRules::Field;
+    for (const F field : {F::PropertyName, F::RecordNumber, F::WorkOrderNumber, F::WorkToBeDone}) {
+        QWidget* box = ruledBox(c, field);
         box->installEventFilter(this);
         // Reached by a click only: Tab would come back to the focus sink it was sent from.
-        if (EntryRules::passesFocusOn(box->objectName()))
+        if (EntryRules::passesFocusOn(field))
             box->setFocusPolicy(Qt::ClickFocus);
     }
     // Pasted or dropped text reaches the box without a key: it meets the typing block all the same.
@@ -100,11 +91,46 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
     connect(c.ckMoveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
 }
 
-QWidget* EntryKeys::ruledBox(const EntryScreenControls& controls, const char* name)
+QWidget* EntryKeys::ruledBox(const EntryScreenControls& c, EntryRules::Field field)
 {
-    const std::vector<QWidget*> boxes = ruledBoxes(controls);
-    const auto it = std::find_if(boxes.begin(), boxes.end(), [name](QWidget* w) { return w->objectName() == QLatin1String(name); });
-    return it == boxes.end() ? nullptr : *it;
+    using F = EntryRules::Field;
+    switch (field) {
+    case F::None: return nullptr;
+    case F::UnitNumber: return c.txtUnitNumber;
+    case F::CallInDate: return c.txtCallInDate;
+    case F::CompletedDate: return c.txtCompletedDate;
+    case F::TenantName: return c.txtTenantName;
+    case F::TenantPhone: return c.txtTenantPhone;
+    case F::TakenBy: return c.txtTakenBy;
+    case F::AssignedTo: return c.txtAssignedTo;
+    case F::TimeIn: return c.txtTimeLabels_0;
+    case F::TimeOut: return c.txtTimeLabels_1;
+    case F::Cost: return c.txtCostofmainRepair;
+    case F::ManHours: return c.txtTotalManHours;
+    case F::Priority: return c.ckPriority;
+    case F::MoveIn: return c.ckMoveIn;
+    case F::SpecialInfo: return c.txtSpecialInfo;
+    case F::BackCharge: return c.cmbBackCharge;
+    case F::Alert: return c.cmbAlert;
+    case F::NewWorkOrder: return c.cmdNewWorkOrder;
+    case F::Category: return c.cmbCategory;
+    case F::WorkToBeDone: return c.txtWorkOrderToBeDone;
+    case F::CompletedWork: return c.txtCompletedWork;
+    case F::PropertyName: return c.txtPropertyName;
+    case F::RecordNumber: return c.txtData1Caption;
+    case F::WorkOrderNumber: return c.txtWorkOrderNumber;
+    }
+    return nullptr;
+}
+
+EntryRules::Field EntryKeys::fieldOf(const EntryScreenControls& controls, const QObject* box)
+{
+    using F = EntryRules::Field;
+    for (int f = int(F::None) + 1; box && f <= int(F::WorkOrderNumber); ++f) {
+        if (ruledBox(controls, F(f)) == box)
+            return F(f);
+    }
+    return F::None;
 }
 
 EntryKeys& EntryKeys::install(EntryScreenHost& main)
@@ -145,12 +171,11 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
     QWidget* box = boxOf(watched);
     if (!box)
         return QObject::eventFilter(watched, event);
-    const QString name = box->objectName();
     switch (event->type()) {
     case QEvent::FocusIn:
         if (watched != box || !LeaveWatch::byPerson(event))
             break;
-        if (EntryRules::passesFocusOn(name)) {
+        if (EntryRules::passesFocusOn(fieldOf(m_host.controls(), box))) {
             m_main.focusSink();
             return true;
         }
@@ -160,7 +185,7 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
             txtWorkOrderToBeDone_GotFocus();
         break;
     case QEvent::KeyPress:
-        if (const EntryRules::Box* rules = EntryRules::box(name))
+        if (const EntryRules::Box* rules = EntryRules::box(fieldOf(m_host.controls(), box)))
             return keyPress(box, *rules, static_cast<QKeyEvent*>(event));
         break;
     default:
@@ -172,7 +197,7 @@ bool EntryKeys::eventFilter(QObject* watched, QEvent* event)
 bool EntryKeys::keyPress(QWidget* box, const EntryRules::Box& rules, QKeyEvent* key)
 {
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        if (!rules.enterTo)
+        if (rules.enterTo == EntryRules::Field::None)
             return false;
         if (QWidget* next = ruledBox(m_host.controls(), rules.enterTo))
             next->setFocus(Qt::OtherFocusReason);

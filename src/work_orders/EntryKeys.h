@@ -11,6 +11,7 @@ class QWidget;
 
 namespace EntryRules {
 struct Box;
+enum class Field;
 }
 
 // The typing habits of the entry screen's boxes (EntryRules), applied to the main window:
@@ -25,8 +26,10 @@ public:
     static EntryKeys& install(EntryScreenHost& main);
     static EntryKeys* of(const QObject& mainWindow);
 
-    // The entry screen's box that the rules table names, the way the rules know it (its objectName).
-    static QWidget* ruledBox(const EntryScreenControls& controls, const char* name);
+    // The entry screen's box that a field of the rules is, and the field a box is (None for a box the
+    // rules do not speak of).
+    static QWidget* ruledBox(const EntryScreenControls& controls, EntryRules::Field field);
+    static EntryRules::Field fieldOf(const EntryScreenControls& controls, const QObject* box);
 
     // Empties the category list; the text in the box stays.
     static void fncClearCategoryComco(const EntryScreenControls& controls);

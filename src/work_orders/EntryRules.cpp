@@ -8,46 +8,45 @@ namespace EntryRules {
 
 const QList<Box>& boxes()
 {
+    using F = Field;
     static const QList<Box> table{
-        {"txtUnitNumber", true, 0, Leave::None, 0, "txtCallInDate", PickList::UnitNumber, PickList::UnitNumber},
-        {"txtCallInDate", false, 0, Leave::None, 0, "txtCompletedDate"},
-        {"txtCompletedDate", false, 0, Leave::None, 0, "txtTenantName"},
-        {"txtTenantName", true, 30, Leave::TrimUpperCut, 36, "txtTenantPhone"},
-        {"txtTenantPhone", true, 24, Leave::Phone, 36, "txtTakenBy"},
-        {"txtTakenBy", true, 0, Leave::TrimUpperCaretToStart, 0, "txtAssignedTo", PickList::TakenBy, PickList::TakenBy},
-        {"txtAssignedTo", true, 0, Leave::TrimUpperCaretToStart, 0, "txtTimeLabels_0", PickList::AssignedTo,
-         PickList::AssignedTo},
-        {"txtTimeLabels_0", true, 0, Leave::None, 0, "txtTimeLabels_1"},
+        {F::UnitNumber, true, 0, Leave::None, 0, F::CallInDate, PickList::UnitNumber, PickList::UnitNumber},
+        {F::CallInDate, false, 0, Leave::None, 0, F::CompletedDate},
+        {F::CompletedDate, false, 0, Leave::None, 0, F::TenantName},
+        {F::TenantName, true, 30, Leave::TrimUpperCut, 36, F::TenantPhone},
+        {F::TenantPhone, true, 24, Leave::Phone, 36, F::TakenBy},
+        {F::TakenBy, true, 0, Leave::TrimUpperCaretToStart, 0, F::AssignedTo, PickList::TakenBy, PickList::TakenBy},
+        {F::AssignedTo, true, 0, Leave::TrimUpperCaretToStart, 0, F::TimeIn, PickList::AssignedTo, PickList::AssignedTo},
+        {F::TimeIn, true, 0, Leave::None, 0, F::TimeOut},
         // Enter in Time Out stays there: the cost box is reached by Tab or a click.
-        {"txtTimeLabels_1", true, 0, Leave::None, 0, "txtTimeLabels_1"},
-        {"txtCostofmainRepair", false, 0, Leave::None, 0, "txtTotalManHours"},
-        {"txtTotalManHours", false, 0, Leave::None, 0, "txtWorkOrderToBeDone"},
-        {"ckPriority", false, 0, Leave::None, 0, "ckMoveIn"},
-        {"ckMoveIn", false, 0, Leave::None, 0, "txtSpecialInfo"},
-        {"txtSpecialInfo", true, 35, Leave::TrimUpperCut, 35, "cmbBackCharge", PickList::SpecialInfo},
-        {"cmbBackCharge", true, 35, Leave::TrimUpperCut, 35, "cmbAlert", PickList::BackCharge},
-        {"cmbAlert", false, 0, Leave::None, 0, "cmdNewWorkOrder"},
+        {F::TimeOut, true, 0, Leave::None, 0, F::TimeOut},
+        {F::Cost, false, 0, Leave::None, 0, F::ManHours},
+        {F::ManHours, false, 0, Leave::None, 0, F::WorkToBeDone},
+        {F::Priority, false, 0, Leave::None, 0, F::MoveIn},
+        {F::MoveIn, false, 0, Leave::None, 0, F::SpecialInfo},
+        {F::SpecialInfo, true, 35, Leave::TrimUpperCut, 35, F::BackCharge, PickList::SpecialInfo},
+        {F::BackCharge, true, 35, Leave::TrimUpperCut, 35, F::Alert, PickList::BackCharge},
+        {F::Alert, false, 0, Leave::None, 0, F::NewWorkOrder},
         // Typed only in Address mode; Category mode refuses typing before these apply.
-        {"cmbCategory", true, 200, Leave::Category, 200, nullptr},
-        {"txtWorkOrderToBeDone", false, 0, Leave::None, 0, nullptr},
-        {"txtCompletedWork", false, 0, Leave::None, 0, nullptr},
+        {F::Category, true, 200, Leave::Category, 200},
+        {F::WorkToBeDone},
+        {F::CompletedWork},
     };
     return table;
 }
 
-const Box* box(const QString& name)
+const Box* box(Field field)
 {
     for (const Box& b : boxes()) {
-        if (name == QLatin1String(b.name))
+        if (b.field == field)
             return &b;
     }
     return nullptr;
 }
 
-bool passesFocusOn(const QString& name)
+bool passesFocusOn(Field field)
 {
-    return name == QLatin1String("txtPropertyName") || name == QLatin1String("txtData1Caption")
-        || name == QLatin1String("txtWorkOrderNumber");
+    return field == Field::PropertyName || field == Field::RecordNumber || field == Field::WorkOrderNumber;
 }
 
 QChar typed(const Box& box, const QString& text, QChar c)

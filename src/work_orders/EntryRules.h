@@ -13,28 +13,37 @@ namespace EntryRules {
 
 enum class PickList { None, UnitNumber, TakenBy, AssignedTo, SpecialInfo, BackCharge };
 
+// The entry screen's boxes these rules speak of; the window knows which control each is.
+// WorkOrderNumber stays the last.
+enum class Field {
+    None,
+    UnitNumber, CallInDate, CompletedDate, TenantName, TenantPhone, TakenBy, AssignedTo, TimeIn, TimeOut, Cost, ManHours,
+    Priority, MoveIn, SpecialInfo, BackCharge, Alert, NewWorkOrder, Category, WorkToBeDone, CompletedWork,
+    PropertyName, RecordNumber, WorkOrderNumber
+};
+
 // What leaving a box does to its text (the dates, times, hours, cost, unit and descriptions have
 // rules of their own).
 enum class Leave { None, TrimUpper, TrimUpperCut, TrimUpperCaretToStart, Phone, Category };
 
 struct Box
 {
-    const char* name;            // objectName on the main window
+    Field field;
     bool upperAsTyped = false;
     int typedCap = 0;            // a character typed into a box this long is dropped; 0: no cap
     Leave leave = Leave::None;
     int cutTo = 0;               // Leave::TrimUpperCut and Category: the length kept
-    const char* enterTo = nullptr;   // nullptr: Enter is the box's own (a new line)
+    Field enterTo = Field::None;     // None: Enter is the box's own (a new line)
     PickList f12 = PickList::None;   // both only while the box is unlocked
     PickList doubleClick = PickList::None;
 };
 
 // The boxes in the order of the Enter key.
 const QList<Box>& boxes();
-const Box* box(const QString& name);   // nullptr for a box without rules here
+const Box* box(Field field);   // nullptr for a box without rules here
 
 // Boxes that hand the focus straight on to the focus sink.
-bool passesFocusOn(const QString& name);
+bool passesFocusOn(Field field);
 
 // ---- typing ------------------------------------------------------------------------------
 

@@ -58,7 +58,7 @@ PickListOpeners::PickListOpeners(EntryScreenHost& main)
     for (const EntryRules::Box& b : EntryRules::boxes()) {
         if (b.f12 == EntryRules::PickList::None && b.doubleClick == EntryRules::PickList::None)
             continue;
-        QWidget* box = EntryKeys::ruledBox(m_host.controls(), b.name);
+        QWidget* box = EntryKeys::ruledBox(m_host.controls(), b.field);
         if (!box)
             continue;
         box->installEventFilter(this);
@@ -81,7 +81,7 @@ bool PickListOpeners::eventFilter(QObject* watched, QEvent* event)
     QObject* owner = watched;
     if (auto* edit = qobject_cast<QLineEdit*>(watched); edit && qobject_cast<QComboBox*>(edit->parentWidget()))
         owner = edit->parentWidget();
-    const EntryRules::Box* b = EntryRules::box(owner->objectName());
+    const EntryRules::Box* b = EntryRules::box(EntryKeys::fieldOf(m_host.controls(), owner));
     if (!b)
         return QObject::eventFilter(watched, event);
     const EntryRules::PickList list = f12 ? b->f12 : b->doubleClick;

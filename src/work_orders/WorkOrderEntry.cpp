@@ -114,10 +114,10 @@ QString afterFailedSave(const Database& db, const QString& tryAgain)
 void WorkOrderEntry::wireRecord()
 {
     connect(ui().cmdNewWorkOrder, &QAbstractButton::clicked, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
-    if (QAction* a = action(QStringLiteral("mnuNewWorkOrder")))
+    if (QAction* a = m_host.action(QStringLiteral("mnuNewWorkOrder")))
         connect(a, &QAction::triggered, this, &WorkOrderEntry::cmdNewWorkOrder_Click);
     connect(ui().cmdUpdateRecord, &QAbstractButton::clicked, this, [this] { cmdUpdateRecord_Click(); });
-    if (QAction* a = action(QStringLiteral("mnuUpdateRecord")))
+    if (QAction* a = m_host.action(QStringLiteral("mnuUpdateRecord")))
         connect(a, &QAction::triggered, this, [this] { cmdUpdateRecord_Click(); });
     connect(ui().txtWorkOrderToBeDone, &QPlainTextEdit::textChanged, this, &WorkOrderEntry::txtWorkOrderToBeDone_Change);
     // The clear button beside the unit box.
@@ -131,10 +131,8 @@ void WorkOrderEntry::txtWorkOrderToBeDone_Change()
 {
     QPlainTextEdit* p = ui().txtWorkOrderToBeDone;
     // Typing or showing a description must not hand the save to a user who may not make it.
-    const bool may = isAddMode() ? userHas(Form1::Right::Add) : userHas(Form1::Right::Edit);
-    const bool on = may && !p->toPlainText().isEmpty();
-    ui().cmdUpdateRecord->setEnabled(on);
-    setEnabledNamed(QStringLiteral("mnuUpdateRecord"), on);
+    const bool may = isAddMode() ? userHas(MainContext::Right::Add) : userHas(MainContext::Right::Edit);
+    m_host.setUpdateEnabled(may && !p->toPlainText().isEmpty());
 }
 
 void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
@@ -166,7 +164,7 @@ void WorkOrderEntry::cmdNewWorkOrder_Click()
     c.image1->hide();
     c.UpDown2->hide();
     for (QWidget* box : entryFields(c))
-        m_main.setLocked(box, false);
+        m_host.setLocked(box, false);
     setEnabled({c.ckPriority, c.lblMoveInInspection, c.ckMoveIn}, true);
     c.upCallInDate->show();
     c.UpDown1->show();
@@ -179,8 +177,7 @@ void WorkOrderEntry::cmdNewWorkOrder_Click()
         } catch (const VbError&) {
             // Counted again when the order is saved.
         }
-        for (const char* n : {"mnuHelp", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuBackup", "MnuSettings", "mnuRestore", "mnuEdit"})
-            setEnabledNamed(QString::fromLatin1(n), false);
+        m_host.setEntryMenus(EntryScreenHost::EntryMenus::Adding);
         setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, false);
         for (QWidget* mark : {c.imgPhoneCheck, c.imgEmailWhenDoneCheck, c.imgBackChargeCheck, c.imgTenantCheck})
             mark->hide();
@@ -199,12 +196,10 @@ void WorkOrderEntry::cmdNewWorkOrder_Click()
     setAddMode(false);
     fncClearComboBox();
     setEnabled({c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
-    for (const char* n : {"mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuEdit", "MnuSettings", "mnuHelp", "mnuBackup", "mnuRestore",
-                          "mnuUpdateRecord"})
-        setEnabledNamed(QString::fromLatin1(n), true);
+    m_host.setEntryMenus(EntryScreenHost::EntryMenus::Cancelled);
     focusSink();
     fncResetTabStops();
-    m_main.fncSetPermissions();
+    m_host.fncSetPermissions();
     for (const auto& [box, mark] : priorBoxes(c))
         mark->hide();
     setEnabled({c.cmdMovePrevious, c.txtData1Caption, c.cmdMoveNext}, true);
@@ -276,7 +271,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     };
 
     // The right is checked here, not only by the buttons: every caller of the save goes through it.
-    if (!userHas(adding ? Form1::Right::Add : Form1::Right::Edit)) {
+    if (!userHas(adding ? MainContext::Right::Add : MainContext::Right::Edit)) {
         if (!adding && hasRow) {
             // Nothing typed over the stored order: nothing to save, nothing refused.
             bool same = false;
@@ -333,12 +328,9 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         if (m_main.blEmailTickwell)
             fncSendEmailNotices(Notice::NewOrder, saved, number);
         setAddMode(false);
-        for (const char* n : {"mnuFile", "mnuReports", "MnuMoveFirst", "MnuMoveLast", "mnuNewWorkOrder", "mnuEdit", "mnuUpdateRecord",
-                              "mnuFindWorkOrder", "MnuSettings", "mnuPrintWorkOrder", "mnuBackup", "mnuHelp", "mnuRestore",
-                              "mnuStatistics"})
-            setEnabledNamed(QString::fromLatin1(n), true);
+        m_host.setEntryMenus(EntryScreenHost::EntryMenus::Saved);
         setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, true);
-        m_main.fncSetPermissions();
+        m_host.fncSetPermissions();
     } else {
         // The row shown is written, not whatever row holds its number now.
         // The wait lasts as long as each write: a question in between is answered with the pointer.
@@ -424,7 +416,7 @@ private:
 
 bool WorkOrderEntry::spinnerShown(bool callIn) const
 {
-    return (callIn ? static_cast<QWidget*>(ui().upCallInDate) : ui().UpDown1)->isVisibleTo(&m_main);
+    return (callIn ? static_cast<QWidget*>(ui().upCallInDate) : ui().UpDown1)->isVisibleTo(&m_host.hostWindow());
 }
 
 void WorkOrderEntry::wireDates()
@@ -435,7 +427,7 @@ void WorkOrderEntry::wireDates()
     QComboBox* alertList = c.cmbAlert;
     QLineEdit* alertBox = c.txtAlert;
 
-    LeaveWatch& watch = LeaveWatch::of(&m_main);
+    LeaveWatch& watch = LeaveWatch::of(&m_host.hostWindow());
     watch.onEnter(callIn, [this] { txtCallInDate_GotFocus(); });
     watch.onLeave(callIn, [this] { txtCallInDate_LostFocus(); });
     new BoxKeys(callIn, [this](int key) { return dateBoxKey(true, key); });
@@ -465,15 +457,16 @@ void WorkOrderEntry::wireDates()
     };
     for (const auto& [arrow, handler] : spinners)
         connect(arrow, &QAbstractButton::clicked, this, handler);
-    if (QAction* a = action(QStringLiteral("mnuAlertCheck")))
-        connect(a, &QAction::triggered, this, &WorkOrderEntry::mnuAlertCheck_Click);
+    m_alertCheck = m_host.action(QStringLiteral("mnuAlertCheck"));
+    if (m_alertCheck)
+        connect(m_alertCheck, &QAction::triggered, this, &WorkOrderEntry::mnuAlertCheck_Click);
 }
 
 // ---- the call-in date ----------------------------------------------------------------------
 
 void WorkOrderEntry::txtCallInDate_GotFocus()
 {
-    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_host.hostWindow()));
     QLineEdit* callIn = ui().txtCallInDate;
     if (callIn->text().isEmpty()) {
         callIn->setText(DateText::todayText(datePattern()));
@@ -484,13 +477,12 @@ void WorkOrderEntry::txtCallInDate_GotFocus()
 
 void WorkOrderEntry::txtCallInDate_LostFocus()
 {
-    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_host.hostWindow()));
     QLineEdit* callIn = ui().txtCallInDate;
     QComboBox* unit = ui().txtUnitNumber;
-    const QAction* firstDay = action(QStringLiteral("mnuIncludefirstDay"));
     const DateText::CallInOutcome out =
         DateText::callInRule(callIn->text(), ui().txtCompletedDate->text(), !unit->currentText().isEmpty(),
-                             ui().daysOpen->text(), firstDay && firstDay->isChecked(), datePattern());
+                             ui().daysOpen->text(), m_host.includesFirstDay(), datePattern());
     if (out.callIn != callIn->text())
         callIn->setText(out.callIn);
     if (out.improperFormat) {
@@ -518,7 +510,7 @@ void WorkOrderEntry::txtCompletedDate_LostFocus()
 
 void WorkOrderEntry::completedDateRule(bool thenCallInRule)
 {
-    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_host.hostWindow()));
     QLineEdit* completed = ui().txtCompletedDate;
     const DateText::CompletedOutcome out = DateText::completedRule(completed->text(), ui().txtCallInDate->text(), datePattern());
     switch (out.fault) {
@@ -608,7 +600,7 @@ void WorkOrderEntry::cmbAlert_Click()
         return;
     alertBox->setText(*date);
     txtAlert_Change();
-    if (list->currentText() != DateText::alertSetText || m_main.alertCheckAtStartUp())
+    if (list->currentText() != DateText::alertSetText || m_host.alertCheckAtStartUp())
         return;
     const MsgAnswer answer = Dialogs::instance().msgBox(
         QStringLiteral("You have Set an Alert, but your Alert Check At Start Up is turned off, therefore next time you start Velmora "
@@ -657,7 +649,7 @@ void WorkOrderEntry::txtAlert_LostFocus()
 
 void WorkOrderEntry::mnuAlertCheck_Click()
 {
-    QAction* a = action(QStringLiteral("mnuAlertCheck"));
+    QAction* a = m_alertCheck;
     if (!a)
         return;
     // The caption tells the state: a checkable item has already flipped its tick when clicked.
@@ -670,9 +662,10 @@ void WorkOrderEntry::mnuAlertCheck_Click()
 
 // ---- the entry screen as a whole -----------------------------------------------------------
 
-WorkOrderEntry::WorkOrderEntry(Form1& main)
-    : QObject(&main)
-    , m_main(main)
+WorkOrderEntry::WorkOrderEntry(EntryScreenHost& host)
+    : QObject(&host.hostWindow())
+    , m_host(host)
+    , m_main(host.context())
 {
     setObjectName(QStringLiteral("WorkOrderEntry"));
     wireRecord();
@@ -730,9 +723,9 @@ void installWorkOrders(Form1& main)
     EntryKeys::install(main);
 }
 
-WorkOrderEntry* WorkOrderEntry::of(const Form1& main)
+WorkOrderEntry* WorkOrderEntry::of(const QObject& mainWindow)
 {
-    return main.findChild<WorkOrderEntry*>(QStringLiteral("WorkOrderEntry"), Qt::FindDirectChildrenOnly);
+    return mainWindow.findChild<WorkOrderEntry*>(QStringLiteral("WorkOrderEntry"), Qt::FindDirectChildrenOnly);
 }
 
 void WorkOrderEntry::loaded()
@@ -756,7 +749,7 @@ void WorkOrderEntry::refillCategories()
 {
     QComboBox* category = ui().cmbCategory;
     const QString typed = category->currentText();
-    EntryKeys::fncClearCategoryComco(m_main.controls());
+    EntryKeys::fncClearCategoryComco(m_host.controls());
     try {
         QSqlQuery q = m_main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
         while (q.next())
@@ -872,7 +865,7 @@ void WorkOrderEntry::fillfields()
         }
         showOrder(WorkOrderFields::fromRecord(*rs));
         // The same number shown again (a save, a re-read) changes no box, yet the row may have.
-        if (FindBrowse* browse = FindBrowse::of(m_main))
+        if (FindBrowse* browse = FindBrowse::of(m_host.hostWindow()))
             browse->followShownOrder();
         if (QLabel* total = ui().lblTotalManHours) {
             total->hide();
@@ -894,7 +887,7 @@ void WorkOrderEntry::fillfields()
     } catch (const VbError& e) {
         if (e.number() == VbError::ObjectNotSet) {
             Dialogs::instance().msgBox(Program::foldersRightsText(), MsgButtons::OKOnly, MsgIcon::Critical, Program::foldersRightsTitle(2));
-            m_main.exitProgram(Form1::ByProgram);
+            m_host.exitByProgram();
         }
         // No current row leaves the screen as it stands.
     }
@@ -929,7 +922,7 @@ void WorkOrderEntry::refreshDaysOpen()
 
 void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId)
 {
-    if (NoticeSender* sender = NoticeSender::of(m_main))
+    if (NoticeSender* sender = NoticeSender::of(m_host.hostWindow()))
         sender->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, saved, orderId);
 }
 
@@ -962,7 +955,7 @@ void WorkOrderEntry::fncFindWorkOrderFromReportScreens()
             fillfields();
         else if (shown.isValid())
             rs->find(QStringLiteral("OrderID"), shown);   // the order shown stays the current one
-        m_main.activateWindow();
+        m_host.hostWindow().activateWindow();
         ui().txtCompletedDate->setFocus();
     } catch (const VbError& e) {
         if (e.number() != VbError::ArgumentsWrongType)

@@ -21,7 +21,7 @@ class WorkOrderEntry final : public QObject, public EntryScreen
 public:
     // Creates the entry screen of `main` and connects its boxes and commands.
     static WorkOrderEntry& install(Form1& main);
-    static WorkOrderEntry* of(const Form1& main);
+    static WorkOrderEntry* of(const QObject& mainWindow);
 
     // EntryScreen
     void loaded() override;
@@ -63,7 +63,7 @@ public:
     void fncFindWorkOrderFromReportScreens();
 
 private:
-    explicit WorkOrderEntry(Form1& main);
+    explicit WorkOrderEntry(EntryScreenHost& host);
 
     void wireRecord();
     void wireDates();
@@ -81,15 +81,15 @@ private:
     DateText::Pattern datePattern() const { return m_main.dateFormat(); }
 
     // The main window's controls, its menus and modes, as this screen uses them.
-    const EntryScreenControls& ui() const { return m_main.controls(); }
-    QAction* action(const QString& name) const { return m_main.action(name); }
-    void setEnabledNamed(const QString& menu, bool enabled) { m_main.setEnabledNamed(menu, enabled); }
+    const EntryScreenControls& ui() const { return m_host.controls(); }
     void focusSink() { m_main.focusSink(); }
     bool isAddMode() const { return m_main.isAddMode(); }
     const QString& currentProperty() const { return m_main.currentProperty(); }
     void setAddMode(bool on) { m_main.setAddMode(on); }
-    bool userHas(Form1::Right right) const { return m_main.userHas(right); }
+    bool userHas(MainContext::Right right) const { return m_main.userHas(right); }
 
-    Form1& m_main;
+    EntryScreenHost& m_host;
+    MainContext& m_main;
+    QAction* m_alertCheck = nullptr;   // the start-up alert-check toggle
     // While a date rule runs, the focus moves it makes run no further leave rules.
 };

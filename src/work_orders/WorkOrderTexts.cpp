@@ -61,6 +61,9 @@ WorkOrderTexts* WorkOrderTexts::of(const Form1& main)
 WorkOrderTexts::WorkOrderTexts(Form1& main)
     : QObject(&main)
     , m_main(main)
+    , m_upperCase(main.action(QStringLiteral("mnuFormatUppercase")))
+    , m_sentenceCase(main.action(QStringLiteral("mnuFormatSentenceCase")))
+    , m_autoPunctuation(main.action(QStringLiteral("mnuAutoPunctuation")))
 {
     wireTimes();
     wireDescriptions();
@@ -73,24 +76,23 @@ const EntryScreenControls& WorkOrderTexts::ui() const
     return m_main.controls();
 }
 
-bool WorkOrderTexts::ticked(const char* item) const
+bool WorkOrderTexts::ticked(const QAction* item)
 {
-    const QAction* a = m_main.findChild<QAction*>(QString::fromLatin1(item));
-    return a && a->isChecked();
+    return item && item->isChecked();
 }
 
 DescriptionText::Case WorkOrderTexts::textCase() const
 {
-    if (ticked("mnuFormatUppercase"))
+    if (ticked(m_upperCase))
         return DescriptionText::Case::Upper;
-    if (ticked("mnuFormatSentenceCase"))
+    if (ticked(m_sentenceCase))
         return DescriptionText::Case::Sentence;
     return DescriptionText::Case::None;
 }
 
 DescriptionText::Punctuation WorkOrderTexts::punctuation() const
 {
-    return ticked("mnuAutoPunctuation") ? DescriptionText::Punctuation::Auto : DescriptionText::Punctuation::Manual;
+    return ticked(m_autoPunctuation) ? DescriptionText::Punctuation::Auto : DescriptionText::Punctuation::Manual;
 }
 
 void WorkOrderTexts::focusBox(QWidget* box)

@@ -7,6 +7,7 @@
 #include <QString>
 
 class Form1;
+class QAction;
 struct EntryScreenControls;
 class QPlainTextEdit;
 class QWidget;
@@ -58,8 +59,12 @@ private:
     const EntryScreenControls& ui() const;
     void spellCheck(QPlainTextEdit* box);
     void descriptionClicked();
-    bool ticked(const char* item) const;
+    static bool ticked(const QAction* item);
     void focusBox(QWidget* box);
 
     Form1& m_main;
+    // The description choices' menu items, found once when installed.
+    const QAction* m_upperCase;
+    const QAction* m_sentenceCase;
+    const QAction* m_autoPunctuation;
 };

@@ -71,57 +71,34 @@ private Q_SLOTS:
         QCOMPARE(afterRightClicked(before, Rights::Right(clicked), wasTicked), after);
     }
 
-    void restrictions_data()
+    // Which controls the rights hold back, by the right that releases them.
+    void heldBack_data()
     {
         QTest::addColumn<Rights>("rights");
-        QTest::addColumn<bool>("unrestricted");
-        QTest::addColumn<QStringList>("shownAgain");   // of the hideable items
-        QTest::addColumn<QStringList>("enabledAgain");
-        QTest::addColumn<QStringList>("unlocked");
-        QTest::addColumn<bool>("print");
-        const QStringList none;
-        QTest::newRow("nobody") << Rights{} << true << none << none << none << true;
-        QTest::newRow("administrator") << Rights{User, true} << true << none << none << none << true;
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<QList<bool>>("held");   // released by print, add, edit, administrator
+        const QList<bool> none{false, false, false, false};
+        QTest::newRow("nobody") << Rights{} << false << none;
+        QTest::newRow("administrator") << Rights{User, true} << false << none;
         // A logged-in user without any right gets the print-only restrictions and no print button.
-        QTest::newRow("no right") << Rights{User} << false << none << none << none << false;
-        QTest::newRow("print") << Rights{User, false, true} << false << none << none << none << true;
-        QTest::newRow("print and add") << Rights{User, false, true, true} << false
-                                       << QStringList{QStringLiteral("mnuNewWorkOrder"), QStringLiteral("mnuUpdateRecord")}
-                                       << QStringList{QStringLiteral("cmdNewWorkOrder")} << none << true;
-        QStringList unlocked = Restrictions::lockable();
-        unlocked.removeAll(QStringLiteral("txtTakenBy"));
-        QTest::newRow("editor")
-            << Rights{User, false, true, true, true} << false
-            << QStringList{QStringLiteral("mnuBackup"),       QStringLiteral("mnuRestore"),  QStringLiteral("mnuNewWorkOrder"),
-                           QStringLiteral("mnuUpdateRecord"), QStringLiteral("MnuSettings"), QStringLiteral("mnuPrintInvoice"),
-                           QStringLiteral("upCallInDate"),    QStringLiteral("UpDown1")}
-            << Restrictions::disableable() << unlocked << true;
+        QTest::newRow("no right") << Rights{User} << true << QList<bool>{true, true, true, true};
+        QTest::newRow("print") << Rights{User, false, true} << true << QList<bool>{false, true, true, true};
+        QTest::newRow("print and add") << Rights{User, false, true, true} << true << QList<bool>{false, false, true, true};
+        QTest::newRow("editor") << Rights{User, false, true, true, true} << true << QList<bool>{false, false, false, true};
+        // Edit releases what add does; the inventory stays with the administrators.
+        QTest::newRow("edit alone") << Rights{User, false, false, false, true} << true << QList<bool>{true, false, false, true};
+        QTest::newRow("rights without a user") << Rights{{}, false, true} << true << QList<bool>{false, true, true, true};
     }
-    void restrictions()
+    void heldBack()
     {
         QFETCH(Rights, rights);
-        QFETCH(bool, unrestricted);
-        QFETCH(QStringList, shownAgain);
-        QFETCH(QStringList, enabledAgain);
-        QFETCH(QStringList, unlocked);
-        QFETCH(bool, print);
-        const Restrictions r = restrictionsFor(rights);
-        QCOMPARE(r.unrestricted, unrestricted);
-        QCOMPARE(r.printEnabled, print);
-        if (unrestricted) {
-            QVERIFY(r.hidden.isEmpty() && r.disabled.isEmpty() && r.locked.isEmpty());
-            return;
-        }
-        auto without = [](QStringList all, const QStringList& released) {
-            for (const QString& n : released)
-                all.removeAll(n);
-            return all;
-        };
-        QCOMPARE(r.hidden, without(Restrictions::hideable(), shownAgain));
-        QCOMPARE(r.disabled, without(Restrictions::disableable(), enabledAgain));
-        QCOMPARE(r.locked, without(Restrictions::lockable(), unlocked));
-        // The inventory menus stay hidden for everyone who is not an administrator.
-        QVERIFY(r.hidden.contains(QStringLiteral("mnuInventoryTallix")));
+        QFETCH(bool, restricted);
+        QFETCH(QList<bool>, held);
+        QCOMPARE(restricts(rights), restricted);
+        using R = Rights::Right;
+        QCOMPARE((QList<bool>{holdsBack(rights, R::Print), holdsBack(rights, R::Add), holdsBack(rights, R::Edit),
+                              holdsBack(rights, R::Administrator)}),
+                 held);
     }
 };
 

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include <span>
 
 namespace {
 
@@ -36,6 +37,17 @@ QString accessKey(const QString& text)
     }
     return QString();
 }
+
+// The renamable labels with their defaults.
+const std::pair<MainContext::LabelField, QString> DefaultLabels[] = {
+    {MainContext::LabelField::UnitNumber, QStringLiteral("Unit Number")},
+    {MainContext::LabelField::Priority, QStringLiteral("Priority Work Order")},
+    {MainContext::LabelField::MoveIn, QStringLiteral("Move In Inspection")},
+    {MainContext::LabelField::SpecialInfo, QStringLiteral("Special Info")},
+    {MainContext::LabelField::BackCharge, QStringLiteral("Back Charge")},
+    {MainContext::LabelField::Billing, QStringLiteral("Entered into Billing System")},
+    {MainContext::LabelField::FollowUp, QStringLiteral("Customer Follow Up")},
+};
 
 QString textOf(QObject* o)
 {
@@ -74,6 +86,7 @@ private Q_SLOTS:
     void menus();
     void menuTreeHoldsEachItemWhereTheProgramLooksForIt();
     void labelledCaptionsFollowTheirLabel();
+    void labelledControlTextsFollowTheirLabel();
     void shortcutsAndAccessKeysAreUnambiguous();
     void altFOpensTheFileMenu();
     void everyEntryFieldHasItsLabel();
@@ -292,13 +305,9 @@ void TestForm1Layout::menuTreeHoldsEachItemWhereTheProgramLooksForIt()
 void TestForm1Layout::labelledCaptionsFollowTheirLabel()
 {
     using F = MainContext::LabelField;
-    const std::pair<F, QString> labels[] = {{F::UnitNumber, QStringLiteral("Unit Number")},
-                                            {F::Priority, QStringLiteral("Priority Work Order")},
-                                            {F::MoveIn, QStringLiteral("Move In Inspection")},
-                                            {F::SpecialInfo, QStringLiteral("Special Info")},
-                                            {F::BackCharge, QStringLiteral("Back Charge")}};
     int listed = 0;
-    for (const auto& [field, label] : labels) {
+    // The billing and follow-up labels name no menu item.
+    for (const auto& [field, label] : std::span(DefaultLabels).first(5)) {
         const auto shown = form1LabelledMenuCaptions(field, label);
         const auto renamed = form1LabelledMenuCaptions(field, QStringLiteral("Suite"));
         QCOMPARE(renamed.size(), shown.size());
@@ -317,6 +326,40 @@ void TestForm1Layout::labelledCaptionsFollowTheirLabel()
     }
     QCOMPARE(listed, 48);
     QVERIFY(form1LabelledMenuCaptions(F::Billing, QStringLiteral("Billed")).isEmpty());
+}
+
+// The controls' captions and tooltips that name a label: the layout shows what the table says with
+// the default labels, the table gives the renamed ones, and nothing else names a label.
+void TestForm1Layout::labelledControlTextsFollowTheirLabel()
+{
+    int listed = 0;
+    for (const auto& [field, label] : DefaultLabels) {
+        const QList<Form1LabelledText> shown = form1LabelledControlTexts(field, label);
+        const QList<Form1LabelledText> renamed = form1LabelledControlTexts(field, QStringLiteral("Suite"));
+        QCOMPARE(renamed.size(), shown.size());
+        QSet<QString> captions, tips;
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            const Form1LabelledText& t = shown.at(i);
+            auto* w = qobject_cast<QWidget*>(one(t.control));
+            QVERIFY2(w, qPrintable(t.control));
+            QCOMPARE(t.toolTip ? w->toolTip() : textOf(w), t.text);
+            QCOMPARE(renamed.at(i).text, QString(t.text).replace(label, QStringLiteral("Suite")));
+            (t.toolTip ? tips : captions) << t.control;
+        }
+        for (const QString& name : form1ControlNames()) {
+            auto* w = qobject_cast<QWidget*>(one(name));
+            if (w->toolTip().contains(label))
+                QVERIFY2(tips.contains(name), qPrintable(name));
+            // The Find By button cuts a renamed label to fit: its own rule.
+            if (textOf(w).contains(label) && name != QLatin1String("cmdFindUnitNumber"))
+                QVERIFY2(captions.contains(name), qPrintable(name));
+        }
+        listed += int(shown.size());
+    }
+    QCOMPARE(listed, 19);
+    QCOMPARE(textOf(one(QStringLiteral("cmdFindUnitNumber"))), form1FindUnitCaption(QStringLiteral("Unit Number")));
+    QCOMPARE(form1FindUnitCaption(QStringLiteral("Flat")), QStringLiteral("Find Flat"));
+    QCOMPARE(form1FindUnitCaption(QStringLiteral("Apartment Number")), QStringLiteral("Find Apartment Numbe"));
 }
 
 void TestForm1Layout::shortcutsAndAccessKeysAreUnambiguous()

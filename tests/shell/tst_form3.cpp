@@ -22,6 +22,19 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace {
+
+// What the rights may restrict on the main window.
+const QStringList Hideable{"mnuBackup",       "mnuRestore",  "mnuInventoryTallix", "mnuInventoryReduction", "mnuNewWorkOrder",
+                           "mnuUpdateRecord", "MnuSettings", "mnuPrintInvoice",    "upCallInDate",          "UpDown1"};
+const QStringList Disableable{"cmdNewWorkOrder", "cmdUpdateRecord", "mnuUpdateRecord", "ckPriority", "lblMoveInInspection", "ckMoveIn"};
+const QStringList Lockable{"txtUnitNumber",       "txtCompletedDate",    "txtTenantName",    "txtTenantPhone",  "txtAssignedTo",
+                           "txtWorkOrderToBeDone", "txtCompletedWork",   "txtSpecialInfo",   "cmbAlert",        "txtAlert",
+                           "txtTakenBy",          "txtEmailMeHere",      "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0",
+                           "txtTimeLabels_1",     "cmbBackCharge"};
+
+} // namespace
+
 class TestForm3 final : public WindowTestCase
 {
     Q_OBJECT
@@ -182,6 +195,48 @@ private Q_SLOTS:
                                                "WHERE UserId = 'BOB'")).toString(),
                  QStringLiteral("1110"));
         QCOMPARE(rights(), QStringLiteral("1110"));
+    }
+
+    // What a logged-in user finds hidden, greyed out and read-only on the main window, by rights.
+    void mainWindowFollowsTheRights_data()
+    {
+        QTest::addColumn<QList<bool>>("rights");   // print, add, edit
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("disabled");
+        QTest::addColumn<QStringList>("locked");
+        QStringList afterAdd = Hideable;
+        afterAdd.removeAll(QStringLiteral("mnuNewWorkOrder"));
+        afterAdd.removeAll(QStringLiteral("mnuUpdateRecord"));
+        QTest::newRow("print") << QList<bool>{true, false, false} << Hideable << Disableable << Lockable;
+        QTest::newRow("print and add") << QList<bool>{true, true, false} << afterAdd << Disableable.mid(1) << Lockable;
+        // The inventory stays with the administrators; Taken By stays as the order was taken.
+        QTest::newRow("editor") << QList<bool>{true, true, true} << QStringList{"mnuInventoryTallix", "mnuInventoryReduction"}
+                                << QStringList() << QStringList{"txtTakenBy"};
+    }
+    void mainWindowFollowsTheRights()
+    {
+        QFETCH(QList<bool>, rights);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, disabled);
+        QFETCH(QStringList, locked);
+        FixtureOptions o;
+        o.protection = true;
+        fx(o).addUser(QStringLiteral("PAT"), QStringLiteral("PW"), rights.at(0), rights.at(1), rights.at(2), false);
+        QVERIFY(startAs(QStringLiteral("pat"), QStringLiteral("pw")));
+        const auto readOnly = [](const char* name) {
+            if (auto* line = qobject_cast<QLineEdit*>(w(name)))
+                return line->isReadOnly();
+            if (auto* text = qobject_cast<QPlainTextEdit*>(w(name)))
+                return text->isReadOnly();
+            return w(name)->property("twLocked").toBool();
+        };
+        for (const QString& n : Hideable)
+            QVERIFY2(visible(qPrintable(n)) == !hidden.contains(n), qPrintable(n));
+        for (const QString& n : Disableable)
+            QVERIFY2(enabled(qPrintable(n)) == !disabled.contains(n), qPrintable(n));
+        for (const QString& n : Lockable)
+            QVERIFY2(readOnly(qPrintable(n)) == locked.contains(n), qPrintable(n));
+        QVERIFY(enabled("cmdPrint"));
     }
 
     // Add, its refusals, Cancel; a change to an existing user needs its password typed again and

@@ -15,7 +15,7 @@ private Q_SLOTS:
     // after it is left.
     void typingAndLeaving_data()
     {
-        QTest::addColumn<QString>("box");
+        QTest::addColumn<Field>("box");
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<bool>("leave");
@@ -24,52 +24,52 @@ private Q_SLOTS:
         QTest::addColumn<bool>("refused");
 
         const QString a30(30, u'A'), x24(24, u'1'), s35(35, u'S');
-        QTest::newRow("unit upper as typed") << "txtUnitNumber" << "" << "b-10a" << false << true << "B-10A" << false;
-        QTest::newRow("only a-z change case") << "txtTenantName" << "" << "j\u00e9r\u00f4me-1" << false << true
+        QTest::newRow("unit upper as typed") << Field::UnitNumber << "" << "b-10a" << false << true << "B-10A" << false;
+        QTest::newRow("only a-z change case") << Field::TenantName << "" << "j\u00e9r\u00f4me-1" << false << true
                                               << "J\u00e9R\u00f4ME-1" << false;
-        QTest::newRow("31st name character dropped") << "txtTenantName" << a30 << "b" << false << true << a30 << false;
-        QTest::newRow("backspace passes at the cap") << "txtTenantName" << a30 << "\bz" << false << true << a30.left(29) + "Z"
+        QTest::newRow("31st name character dropped") << Field::TenantName << a30 << "b" << false << true << a30 << false;
+        QTest::newRow("backspace passes at the cap") << Field::TenantName << a30 << "\bz" << false << true << a30.left(29) + "Z"
                                                      << false;
-        QTest::newRow("25th phone character dropped") << "txtTenantPhone" << x24 << "2" << false << true << x24 << false;
-        QTest::newRow("36th special info dropped") << "txtSpecialInfo" << s35 << "x" << false << true << s35 << false;
-        QTest::newRow("36th back charge dropped") << "cmbBackCharge" << s35 << "x" << false << true << s35 << false;
-        QTest::newRow("time upper as typed") << "txtTimeLabels_1" << "" << "1:30 pm" << false << true << "1:30 PM" << false;
-        QTest::newRow("cost keeps case") << "txtCostofmainRepair" << "" << "abc" << false << true << "abc" << false;
-        QTest::newRow("name from the list cut to 36") << "txtTenantName" << "  " + QString(40, u'n') << "" << true << true
+        QTest::newRow("25th phone character dropped") << Field::TenantPhone << x24 << "2" << false << true << x24 << false;
+        QTest::newRow("36th special info dropped") << Field::SpecialInfo << s35 << "x" << false << true << s35 << false;
+        QTest::newRow("36th back charge dropped") << Field::BackCharge << s35 << "x" << false << true << s35 << false;
+        QTest::newRow("time upper as typed") << Field::TimeOut << "" << "1:30 pm" << false << true << "1:30 PM" << false;
+        QTest::newRow("cost keeps case") << Field::Cost << "" << "abc" << false << true << "abc" << false;
+        QTest::newRow("name from the list cut to 36") << Field::TenantName << "  " + QString(40, u'n') << "" << true << true
                                                       << QString(36, u'N') << false;
-        QTest::newRow("special info cut to 35") << "txtSpecialInfo" << QString(40, u's') << "" << true << true << QString(35, u'S')
+        QTest::newRow("special info cut to 35") << Field::SpecialInfo << QString(40, u's') << "" << true << true << QString(35, u'S')
                                                 << false;
-        QTest::newRow("back charge cut to 35") << "cmbBackCharge" << QString(40, u'b') << "" << true << true << QString(35, u'B')
+        QTest::newRow("back charge cut to 35") << Field::BackCharge << QString(40, u'b') << "" << true << true << QString(35, u'B')
                                                << false;
-        QTest::newRow("taken by trimmed, upper") << "txtTakenBy" << "  ann lee " << "" << true << true << "ANN LEE" << false;
-        QTest::newRow("assigned to trimmed, upper") << "txtAssignedTo" << " bob" << "" << true << true << "BOB" << false;
-        QTest::newRow("chosen category in capitals") << "cmbCategory" << "Plumbing " << "" << true << true << "PLUMBING" << false;
-        QTest::newRow("address typed and cut to 200") << "cmbCategory" << QString(199, u'x') << "12 main" << true << true
+        QTest::newRow("taken by trimmed, upper") << Field::TakenBy << "  ann lee " << "" << true << true << "ANN LEE" << false;
+        QTest::newRow("assigned to trimmed, upper") << Field::AssignedTo << " bob" << "" << true << true << "BOB" << false;
+        QTest::newRow("chosen category in capitals") << Field::Category << "Plumbing " << "" << true << true << "PLUMBING" << false;
+        QTest::newRow("address typed and cut to 200") << Field::Category << QString(199, u'x') << "12 main" << true << true
                                                       << QString(199, u'X') + "1" << false;
 
-        QTest::newRow("phone: 7 digits get a dash") << "txtTenantPhone" << "" << "5551234" << true << true << "555-1234" << false;
-        QTest::newRow("phone: leading zero kept") << "txtTenantPhone" << "0123456" << "" << true << true << "012-3456" << false;
-        QTest::newRow("phone: 10 digits") << "txtTenantPhone" << "5551234567" << "" << true << true << "555-123-4567" << false;
-        QTest::newRow("phone: dash already there") << "txtTenantPhone" << " 555-1234 " << "" << true << true << "555-1234" << false;
-        QTest::newRow("phone: letters upper-cased") << "txtTenantPhone" << "555-call" << "" << true << true << "555-CALL" << false;
-        QTest::newRow("phone: blank inside refused") << "txtTenantPhone" << "555 1234" << "" << true << true << "" << true;
-        QTest::newRow("phone: brackets refused") << "txtTenantPhone" << "(555)1234567" << "" << true << true << "" << true;
-        QTest::newRow("phone: 8 digits refused") << "txtTenantPhone" << "55512345" << "" << true << true << "" << true;
-        QTest::newRow("phone: 6 digits refused") << "txtTenantPhone" << "555123" << "" << true << true << "" << true;
-        QTest::newRow("phone: 9 digits refused") << "txtTenantPhone" << "555123456" << "" << true << true << "" << true;
-        QTest::newRow("phone: 11 digits refused") << "txtTenantPhone" << "15551234567" << "" << true << true << "" << true;
-        QTest::newRow("phone: 7 digits between blanks") << "txtTenantPhone" << "  5551234  " << "" << true << true << "555-1234" << false;
-        QTest::newRow("phone: 7 digits with blanks inside") << "txtTenantPhone" << "555 12 34" << "" << true << true << "" << true;
-        QTest::newRow("phone: format off keeps it") << "txtTenantPhone" << "(555)1234567" << "" << true << false << "(555)1234567"
+        QTest::newRow("phone: 7 digits get a dash") << Field::TenantPhone << "" << "5551234" << true << true << "555-1234" << false;
+        QTest::newRow("phone: leading zero kept") << Field::TenantPhone << "0123456" << "" << true << true << "012-3456" << false;
+        QTest::newRow("phone: 10 digits") << Field::TenantPhone << "5551234567" << "" << true << true << "555-123-4567" << false;
+        QTest::newRow("phone: dash already there") << Field::TenantPhone << " 555-1234 " << "" << true << true << "555-1234" << false;
+        QTest::newRow("phone: letters upper-cased") << Field::TenantPhone << "555-call" << "" << true << true << "555-CALL" << false;
+        QTest::newRow("phone: blank inside refused") << Field::TenantPhone << "555 1234" << "" << true << true << "" << true;
+        QTest::newRow("phone: brackets refused") << Field::TenantPhone << "(555)1234567" << "" << true << true << "" << true;
+        QTest::newRow("phone: 8 digits refused") << Field::TenantPhone << "55512345" << "" << true << true << "" << true;
+        QTest::newRow("phone: 6 digits refused") << Field::TenantPhone << "555123" << "" << true << true << "" << true;
+        QTest::newRow("phone: 9 digits refused") << Field::TenantPhone << "555123456" << "" << true << true << "" << true;
+        QTest::newRow("phone: 11 digits refused") << Field::TenantPhone << "15551234567" << "" << true << true << "" << true;
+        QTest::newRow("phone: 7 digits between blanks") << Field::TenantPhone << "  5551234  " << "" << true << true << "555-1234" << false;
+        QTest::newRow("phone: 7 digits with blanks inside") << Field::TenantPhone << "555 12 34" << "" << true << true << "" << true;
+        QTest::newRow("phone: format off keeps it") << Field::TenantPhone << "(555)1234567" << "" << true << false << "(555)1234567"
                                                     << false;
-        QTest::newRow("phone: empty stays empty") << "txtTenantPhone" << "" << "" << true << true << "" << false;
-        QTest::newRow("phone: cut to 36") << "txtTenantPhone" << "555-" + QString(40, u'1') << "" << true << true
+        QTest::newRow("phone: empty stays empty") << Field::TenantPhone << "" << "" << true << true << "" << false;
+        QTest::newRow("phone: cut to 36") << Field::TenantPhone << "555-" + QString(40, u'1') << "" << true << true
                                           << "555-" + QString(32, u'1') << false;
     }
 
     void typingAndLeaving()
     {
-        QFETCH(QString, box);
+        QFETCH(Field, box);
         QFETCH(QString, before);
         QFETCH(QString, keys);
         QFETCH(bool, leave);
@@ -100,42 +100,43 @@ private Q_SLOTS:
 
     void enterOrder()
     {
-        QStringList chain{QStringLiteral("txtUnitNumber")};
+        using F = Field;
+        QList<Field> chain{F::UnitNumber};
         while (chain.size() < 30) {
             const Box* b = box(chain.last());
-            if (!b || !b->enterTo || chain.last() == QLatin1String(b->enterTo))
+            if (!b || b->enterTo == F::None || chain.last() == b->enterTo)
                 break;
-            chain << QString::fromLatin1(b->enterTo);
+            chain << b->enterTo;
         }
-        QCOMPARE(chain, (QStringList{"txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone",
-                                     "txtTakenBy", "txtAssignedTo", "txtTimeLabels_0", "txtTimeLabels_1"}));
+        QCOMPARE(chain, (QList<Field>{F::UnitNumber, F::CallInDate, F::CompletedDate, F::TenantName, F::TenantPhone, F::TakenBy,
+                                      F::AssignedTo, F::TimeIn, F::TimeOut}));
         // Enter in Time Out stays there; the rest of the screen runs on from the hours box.
-        QCOMPARE(QString::fromLatin1(box(QStringLiteral("txtTimeLabels_1"))->enterTo), QStringLiteral("txtTimeLabels_1"));
-        QCOMPARE(QString::fromLatin1(box(QStringLiteral("txtCostofmainRepair"))->enterTo), QStringLiteral("txtTotalManHours"));
-        QCOMPARE(QString::fromLatin1(box(QStringLiteral("txtTotalManHours"))->enterTo), QStringLiteral("txtWorkOrderToBeDone"));
-        QStringList tail{QStringLiteral("ckPriority")};
+        QCOMPARE(box(F::TimeOut)->enterTo, F::TimeOut);
+        QCOMPARE(box(F::Cost)->enterTo, F::ManHours);
+        QCOMPARE(box(F::ManHours)->enterTo, F::WorkToBeDone);
+        QList<Field> tail{F::Priority};
         while (const Box* b = box(tail.last()))
-            tail << QString::fromLatin1(b->enterTo);
-        QCOMPARE(tail, (QStringList{"ckPriority", "ckMoveIn", "txtSpecialInfo", "cmbBackCharge", "cmbAlert", "cmdNewWorkOrder"}));
-        QVERIFY(!box(QStringLiteral("txtWorkOrderToBeDone"))->enterTo);
-        QVERIFY(!box(QStringLiteral("txtCompletedWork"))->enterTo);
+            tail << b->enterTo;
+        QCOMPARE(tail, (QList<Field>{F::Priority, F::MoveIn, F::SpecialInfo, F::BackCharge, F::Alert, F::NewWorkOrder}));
+        QCOMPARE(box(F::WorkToBeDone)->enterTo, F::None);
+        QCOMPARE(box(F::CompletedWork)->enterTo, F::None);
     }
 
     void pickListOpeners()
     {
-        QCOMPARE(box(QStringLiteral("txtUnitNumber"))->f12, PickList::UnitNumber);
-        QCOMPARE(box(QStringLiteral("txtUnitNumber"))->doubleClick, PickList::UnitNumber);
-        QCOMPARE(box(QStringLiteral("txtTakenBy"))->f12, PickList::TakenBy);
-        QCOMPARE(box(QStringLiteral("txtTakenBy"))->doubleClick, PickList::TakenBy);
-        QCOMPARE(box(QStringLiteral("txtAssignedTo"))->f12, PickList::AssignedTo);
-        QCOMPARE(box(QStringLiteral("txtSpecialInfo"))->f12, PickList::SpecialInfo);
-        QCOMPARE(box(QStringLiteral("txtSpecialInfo"))->doubleClick, PickList::None);
-        QCOMPARE(box(QStringLiteral("cmbBackCharge"))->f12, PickList::BackCharge);
-        QCOMPARE(box(QStringLiteral("txtTenantName"))->f12, PickList::None);
-        QVERIFY(passesFocusOn(QStringLiteral("txtPropertyName")));
-        QVERIFY(passesFocusOn(QStringLiteral("txtData1Caption")));
-        QVERIFY(passesFocusOn(QStringLiteral("txtWorkOrderNumber")));
-        QVERIFY(!passesFocusOn(QStringLiteral("txtUnitNumber")));
+        QCOMPARE(box(Field::UnitNumber)->f12, PickList::UnitNumber);
+        QCOMPARE(box(Field::UnitNumber)->doubleClick, PickList::UnitNumber);
+        QCOMPARE(box(Field::TakenBy)->f12, PickList::TakenBy);
+        QCOMPARE(box(Field::TakenBy)->doubleClick, PickList::TakenBy);
+        QCOMPARE(box(Field::AssignedTo)->f12, PickList::AssignedTo);
+        QCOMPARE(box(Field::SpecialInfo)->f12, PickList::SpecialInfo);
+        QCOMPARE(box(Field::SpecialInfo)->doubleClick, PickList::None);
+        QCOMPARE(box(Field::BackCharge)->f12, PickList::BackCharge);
+        QCOMPARE(box(Field::TenantName)->f12, PickList::None);
+        QVERIFY(passesFocusOn(Field::PropertyName));
+        QVERIFY(passesFocusOn(Field::RecordNumber));
+        QVERIFY(passesFocusOn(Field::WorkOrderNumber));
+        QVERIFY(!passesFocusOn(Field::UnitNumber));
     }
 
     void categoryTyping_data()
