@@ -376,8 +376,10 @@ private:
             QWidget* window = shownWindow(parts.value(0));
             QVERIFY2(window, qPrintable(parts.value(0) + u" is not shown"_s));
             auto* box = WindowTest::child<QLineEdit>(window, qPrintable(parts.value(1)));
-            box->setFocus();
-            QTest::keyClicks(box, parts.value(2));
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            box->setFocus(Qt::MouseFocusReason);
+            WindowKeys::type(box, parts.value(2));
             return;
         }
         if (what == u"dupes"_s) {
@@ -841,7 +843,7 @@ private Q_SLOTS:
                 return QStringList{u"the window does not become active"_s};
             auto* button = WindowTest::child<QPushButton>(w, qPrintable(exit));
             button->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(button, Qt::Key_Return);
+            WindowKeys::click(button, Qt::Key_Return);
             QApplication::processEvents();
             return shown && shown->isVisible() ? QStringList{u"Enter on the focused %1 left the window open"_s.arg(exit)} : QStringList();
         });
@@ -914,9 +916,9 @@ private Q_SLOTS:
             article->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(article));
             auto* body = WindowTest::child<QPlainTextEdit>(article, "Text2");
-            body->setFocus();
+            body->setFocus(Qt::MouseFocusReason);
             body->moveCursor(QTextCursor::End);
-            QTest::keyClicks(body, u" Twice."_s);
+            WindowKeys::type(body, u" Twice."_s);
             clickAsSeen(WindowTest::child<QPushButton>(article, "Command1"));   // Save
             clickAsSeen(WindowTest::child<QPushButton>(article, "Command2"));   // Delete
             deleted = !shownWindow(u"Form41"_s);
