@@ -724,7 +724,9 @@ private Q_SLOTS:
 
     // A menu disabled (as a new invoice or purchase order disables Edit, Reports and Settings)
     // takes its items' keys with it: pressed in a box, none runs its item, and the box keeps the
-    // keys (Ctrl+A selects its text).
+    // keys (Ctrl+A selects its text). The menus the window opens with disabled are taken as they
+    // are, the others disabled here; an item the window holds as well as its menu is one that Qt
+    // alone would run.
     void disabledMenuKeys()
     {
         QFETCH(QString, window);
@@ -749,8 +751,9 @@ private Q_SLOTS:
                     if (!a->shortcut().isEmpty() && a->isEnabled() && a->shortcutContext() != Qt::WidgetShortcut)
                         items << a;
                 }
-                if (items.isEmpty() || !menu->menuAction()->isEnabled())
+                if (items.isEmpty())
                     continue;
+                const bool wasEnabled = menu->menuAction()->isEnabled();
                 menu->menuAction()->setEnabled(false);
                 for (QAction* a : std::as_const(items)) {
                     ShortcutCatcher caught(a);
@@ -766,7 +769,7 @@ private Q_SLOTS:
                     if (focus == box && keys == QKeyCombination(Qt::ControlModifier, Qt::Key_A) && box->selectedText() != u"TYPED"_s)
                         faults << u"Ctrl+A does not select the text of %1"_s.arg(describe(box));
                 }
-                menu->menuAction()->setEnabled(true);
+                menu->menuAction()->setEnabled(wasEnabled);
             }
             return faults;
         });
