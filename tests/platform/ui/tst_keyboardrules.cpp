@@ -141,8 +141,8 @@ private Q_SLOTS:
         auto* bar = new QMenuBar(&window);
         layout->setMenuBar(bar);
         QMenu* reports = bar->addMenu(u"&Reports"_s);
-        // Only the menu is disabled, as a window disables it: its item stays enabled, so Qt alone
-        // would run it.
+        // Only the menu is disabled, as a window disables it: its item, held by the window as well,
+        // stays enabled, so Qt alone would run it.
         reports->menuAction()->setEnabled(menuEnabled);
         QAction* all = reports->addAction(u"All"_s);
         all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
