@@ -5,6 +5,7 @@
 #include "alerts/Keys.h"
 #include "platform/ui/ScriptedDialogs.h"
 
+#include "support/KeyProbes.h"
 #include "support/Fixture.h"
 #include "support/FontRows.h"
 
@@ -57,7 +58,7 @@ private:
         QLineEdit* e = w(box);
         e->setFocus(Qt::MouseFocusReason);
         e->selectAll();
-        QTest::keyClicks(e, text);
+        WindowKeys::type(e, text);
         w(QStringLiteral("Text31"))->setFocus(Qt::MouseFocusReason);
     }
 
@@ -135,7 +136,7 @@ private Q_SLOTS:
         QLineEdit* box = w(QStringLiteral("Text19"));
         box->setFocus(Qt::MouseFocusReason);
         box->clear();
-        QTest::keyClicks(box, typed);
+        WindowKeys::type(box, typed);
         w(QStringLiteral("Text31"))->setFocus(Qt::MouseFocusReason);
         QCOMPARE(box->text(), shown);
         QCOMPARE(Settings::get(AlertKeys::dateKey(4)), stored);
@@ -174,7 +175,7 @@ private Q_SLOTS:
         open();
         QLineEdit* box = w(QStringLiteral("Text16"));
         box->setFocus(Qt::MouseFocusReason);
-        QTest::keyClick(box, Qt::Key_F11);
+        WindowKeys::click(box, Qt::Key_F11);
         QCOMPARE(box->text(), today);
     }
 

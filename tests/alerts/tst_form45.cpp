@@ -6,6 +6,7 @@
 
 #include "support/Fixture.h"
 #include "support/FontRows.h"
+#include "support/KeyProbes.h"
 
 #include <QApplication>
 #include <QDateEdit>
@@ -98,7 +99,7 @@ private Q_SLOTS:
         for (const char* n : {"Command2", "Command3", "cmdBack", "cmdNext"})
             QVERIFY2(!w(n)->isEnabled(), n);
         QVERIFY(!m_window->close());
-        QTest::keyClicks(w<QLineEdit>("Text2"), QStringLiteral("Gutters"));
+        WindowKeys::type(w<QLineEdit>("Text2"), QStringLiteral("Gutters"));
         w<QDateEdit>("DTPicker1")->setDate(QDate(2026, 1, 5));
         click("Command4");
         QCOMPARE(dialogs().texts(), QStringList{QStringLiteral("Your record has been updated.")});

@@ -8,6 +8,7 @@
 #include "platform/ui/Shell.h"
 #include "common/printing/Form12.h"
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -149,13 +150,13 @@ private Q_SLOTS:
         if (how == QStringLiteral("tab")) {
             child<QWidget>(d.get(), "Command2")->setFocus();
             for (int i = 0; i < 8 && !list->hasFocus(); ++i)
-                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
             QVERIFY(list->hasFocus());
         } else if (how == QStringLiteral("click")) {
             clickPrinter(d.get(), QStringLiteral("Zeta"));
         } else if (how == QStringLiteral("key")) {
             list->setFocus();
-            QTest::keyClick(list, Qt::Key_Down);
+            WindowKeys::click(list, Qt::Key_Down);
         } else if (how == QStringLiteral("unchosen")) {
             list->setFocus();
             press(Qt::Key_Down);
@@ -164,7 +165,7 @@ private Q_SLOTS:
             QVERIFY(list->selectedItems().isEmpty());
         }
         QCOMPARE(child<QPushButton>(d.get(), "Command1")->isEnabled(), enabled);
-        QTest::keyClick(d.get(), Qt::Key_Return);   // OK is the default button
+        WindowKeys::click(d.get(), Qt::Key_Return);   // OK is the default button
         QFETCH(QString, printer);
         if (printer.isEmpty()) {
             QVERIFY(m_printed.isEmpty());

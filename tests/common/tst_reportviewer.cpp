@@ -14,6 +14,7 @@
 #include "common/reports/ShowPrinter.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 #include "support/PdfTools.h"
 #include "support/WindowTest.h"
 #include "work_orders/WorkOrderEntry.h"
@@ -229,13 +230,14 @@ private Q_SLOTS:
             out.close();
         }
         frmScreenForm* v = frmScreenForm::showReport(u"Big (199,999)"_s);
+        QVERIFY(QTest::qWaitForWindowActive(v));   // the keys go to it once the window system made it active
         ReportTextView* box = v->textBox();
         QVERIFY(v->isLoading());
         QCOMPARE(box->lineText(0), u"Work Order # 1   LEAKING FAUCET IN THE KITCHEN"_s);
 
         auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
-        QTest::keyClicks(search, u"zephyr"_s);
-        QTest::keyClick(search, Qt::Key_Return);
+        WindowKeys::type(search, u"zephyr"_s);
+        WindowKeys::click(search, Qt::Key_Return);
         QCOMPARE(box->textCursor().selectedText(), u"ZEPHYR"_s);
         QCOMPARE(box->lineOf(box->textCursor().selectionStart()), lines - 1);
         QCOMPARE(v->focusWidget(), box);
@@ -256,16 +258,16 @@ private Q_SLOTS:
         QCOMPARE(box->lineCount(), lines);
 
         box->setFocus();
-        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(box->textCursor().position(), 0);
         QCOMPARE(box->verticalScrollBar()->value(), 0);
-        QTest::keyClick(box, Qt::Key_PageDown);
+        WindowKeys::click(box, Qt::Key_PageDown);
         const int page = box->lineOf(box->textCursor().position());
         QVERIFY(page > 5);
         QCOMPARE(box->verticalScrollBar()->value(), page);
-        QTest::keyClick(box, Qt::Key_PageUp);
+        WindowKeys::click(box, Qt::Key_PageUp);
         QCOMPARE(box->textCursor().position(), 0);
-        QTest::keyClick(box, Qt::Key_End, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(box->textCursor().position(), box->characterCount());
         QCOMPARE(box->verticalScrollBar()->value(), box->verticalScrollBar()->maximum());
         QVERIFY(box->verticalScrollBar()->maximum() > lines - 100);
@@ -278,6 +280,7 @@ private Q_SLOTS:
         QVERIFY(start());
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s});
         frmScreenForm* v = frmScreenForm::showReport(Screening);
+        QVERIFY(QTest::qWaitForWindowActive(v));   // the keys go to it once the window system made it active
         ReportTextView* box = v->textBox();
         const QString text = box->toPlainText();
         const int from = int(text.indexOf(u"Unit Number"_s));
@@ -289,17 +292,17 @@ private Q_SLOTS:
         QApplication::sendEvent(box->viewport(), &drag);
         QTest::mouseRelease(box->viewport(), Qt::LeftButton, Qt::NoModifier, b);
         QCOMPARE(box->textCursor().selectedText(), text.mid(from, to - from));
-        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(from, to - from));
 
         // Shift and the arrows carry it over a line end.
-        QTest::keyClick(box, Qt::Key_Down, Qt::ShiftModifier);
-        QTest::keyClick(box, Qt::Key_Home, Qt::ShiftModifier);
+        WindowKeys::click(box, Qt::Key_Down, Qt::ShiftModifier);
+        WindowKeys::click(box, Qt::Key_Home, Qt::ShiftModifier);
         const int lineAfter = box->lineStart(box->lineOf(from) + 1);
         QCOMPARE(box->textCursor().selectedText(), text.mid(from, lineAfter - from));
         QVERIFY(box->textCursor().selectedText().endsWith(u'\n'));
-        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_A, Qt::ControlModifier);
+        WindowKeys::click(box, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(QGuiApplication::clipboard()->text(), text);
         QCOMPARE(box->toPlainText(), text);
         noSurprises();
@@ -357,15 +360,16 @@ private Q_SLOTS:
         QVERIFY(start());
         writeReport(u"report.vlm"_s, u"Complete list of ALL Outstanding Work Orders"_s, {u"7"_s, u"12"_s, u"123"_s});
         frmScreenForm* v = frmScreenForm::showReport(Screening);
+        QVERIFY(QTest::qWaitForWindowActive(v));   // the keys go to it once the window system made it active
         auto* search = v->findChild<QLineEdit*>(u"txtSearch"_s);
         QPushButton* find = button(v, "cmdFindText");
         ReportTextView* box = v->textBox();
         const QString text = box->toPlainText();
         const auto matchAt = [&] { return box->textCursor().selectionStart(); };
 
-        QTest::keyClicks(search, u"faucet"_s);
+        WindowKeys::type(search, u"faucet"_s);
         QCOMPARE(search->text(), u"FAUCET"_s);   // typed upper case
-        QTest::keyClick(search, Qt::Key_Return);   // Enter finds
+        WindowKeys::click(search, Qt::Key_Return);   // Enter finds
         QCOMPARE(find->text(), u"&Next"_s);
         QCOMPARE(find->toolTip(), u"Click Again to find the next match"_s);
         const int first = text.indexOf(u"FAUCET"_s);
@@ -373,7 +377,7 @@ private Q_SLOTS:
         QCOMPARE(box->textCursor().selectedText(), u"FAUCET"_s);
         find->click();
         QCOMPARE(matchAt(), text.indexOf(u"FAUCET"_s, first + 1));
-        QTest::keyClick(box, Qt::Key_Return);   // Enter in the text goes on with Next
+        WindowKeys::click(box, Qt::Key_Return);   // Enter in the text goes on with Next
         QCOMPARE(matchAt(), text.lastIndexOf(u"FAUCET"_s));
         QVERIFY(dialogs().texts().isEmpty());
 
@@ -400,9 +404,10 @@ private Q_SLOTS:
         // The duplicate list: Enter in its search box does nothing, and no match empties the box.
         writeReport(u"dupe.vlm"_s, u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {u"7"_s});
         Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* dupeSearch = d->findChild<QLineEdit*>(u"txtSearch"_s);
-        QTest::keyClicks(dupeSearch, u"nothing like it"_s);
-        QTest::keyClick(dupeSearch, Qt::Key_Return);
+        WindowKeys::type(dupeSearch, u"nothing like it"_s);
+        WindowKeys::click(dupeSearch, Qt::Key_Return);
         QCOMPARE(dialogs().texts().size(), 2);
         button(d, "cmdFindText")->click();
         QCOMPARE(dialogs().lastText(), u"Text Not Found."_s);
@@ -525,6 +530,7 @@ private Q_SLOTS:
         const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
         writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
         Form2* d = Form2::showDupeList(caption);
+        QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* box = d->findChild<ReportTextView*>(u"rcDupeList"_s);
         QVERIFY(box);
 
@@ -541,7 +547,7 @@ private Q_SLOTS:
         QCOMPARE(opened, 1);
         QCOMPARE(carried, u"0012"_s);
 
-        QTest::keyClicks(box, u"x"_s);   // typing: the notice with the error icon
+        WindowKeys::type(box, u"x"_s);   // typing: the notice with the error icon
         QCOMPARE(dialogs().lastText(),
                  u"You can't type in this area. You can only double click the Work Order # to go to that record."_s);
         QCOMPARE(dialogs().lastShown().icon, MsgIcon::Critical);
@@ -568,11 +574,13 @@ private Q_SLOTS:
         QVERIFY(start());
         writeReport(u"report.vlm"_s, u"Report"_s, {u"1"_s});
         frmScreenForm* v = frmScreenForm::showReport(caption, view(true, hint));
+        QVERIFY(QTest::qWaitForWindowActive(v));   // the keys go to it once the window system made it active
         const QString before = v->textBox()->toPlainText();
-        QTest::keyClicks(v->textBox(), u"a"_s);
-        QTest::keyClick(v->textBox(), Qt::Key_Backspace);
-        QTest::keyClick(v->textBox(), Qt::Key_Down);   // moving about is no typing
-        QTest::keyClick(v->textBox(), Qt::Key_C, Qt::ControlModifier);
+        QTest::mouseClick(v->textBox()->viewport(), Qt::LeftButton);
+        WindowKeys::type(v->textBox(), u"a"_s);
+        WindowKeys::click(v->textBox(), Qt::Key_Backspace);
+        WindowKeys::click(v->textBox(), Qt::Key_Down);   // moving about is no typing
+        WindowKeys::click(v->textBox(), Qt::Key_C, Qt::ControlModifier);
         const QStringList notices = notice.isEmpty() ? QStringList() : QStringList{notice, notice};
         QCOMPARE(dialogs().texts(), notices);
         for (const auto& box : dialogs().shown())

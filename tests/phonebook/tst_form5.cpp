@@ -19,6 +19,7 @@
 #include "platform/ui/WindowRegistry.h"
 
 #include "support/FontRows.h"
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
@@ -71,8 +72,9 @@ private:
     static void trigger(const char* name) { w<QAction>("Form5", name)->trigger(); }
     static void type(QLineEdit* e, const QString& text)
     {
-        e->setFocus();
-        QTest::keyClicks(e, text);
+        QVERIFY(QTest::qWaitForWindowActive(e->window()));
+        e->setFocus(Qt::MouseFocusReason);
+        WindowKeys::type(e, text);
     }
     static QString stored(const char* key) { return Settings::get(QStringLiteral("Startupvalues"), QString::fromLatin1(key)); }
 
@@ -212,7 +214,7 @@ private Q_SLOTS:
         Form5* f = open();
         QVERIFY(f);
         box(1)->setFocus();
-        QTest::keyClick(box(1), Qt::Key_F3);
+        WindowKeys::click(box(1), Qt::Key_F3);
         QVERIFY(windows().isLoaded(QStringLiteral("Form5")));
         setPrintDialogHook([](QWidget*, const PrintDialogChoice&) { return std::optional<PrintDialogChoice>(); });
         click("Form5", "Command2");   // Cancel: nothing printed, no message
@@ -220,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(dialogs().shown().isEmpty());
         QLineEdit* sink = w<QLineEdit>("Form5", "txtSetFocusHere");
         QTRY_COMPARE(QApplication::focusWidget(), sink);
-        QTest::keyClick(sink, Qt::Key_F3);
+        WindowKeys::click(sink, Qt::Key_F3);
         QTRY_VERIFY(!windows().isLoaded(QStringLiteral("Form5")));
         QCOMPARE(m_main->sinks, 1);
     }
@@ -471,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs().texts(), QStringList{message});
         QTRY_COMPARE(QApplication::activeWindow(), f6);
         QCOMPARE(QApplication::focusWidget(), t1);
-        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("SECRET"));
+        WindowKeys::type(QApplication::focusWidget(), QStringLiteral("SECRET"));
         QCOMPARE(t1->text(), QStringLiteral("SECRET"));
         for (const QLineEdit* e : book->findChildren<QLineEdit*>())
             QVERIFY2(e->window() != book || !e->text().contains(QStringLiteral("SECRET")), qPrintable(e->objectName()));
@@ -515,7 +517,7 @@ private Q_SLOTS:
         type(t2, QStringLiteral("LOCK"));
         t3->setFocus();
         t3->insert(QStringLiteral(" boston "));   // pasted: neither typed upper case nor trimmed
-        QTest::keyClick(t3, Qt::Key_Return);
+        WindowKeys::click(t3, Qt::Key_Return);
         QTRY_VERIFY(!windows().isLoaded(QStringLiteral("Form6")));
         QVERIFY(dialogs().shown().isEmpty());
         QVERIFY(Passwords::isHashed(stored("PhPw")));
@@ -544,7 +546,7 @@ private Q_SLOTS:
 
         click("Form7", "Command1");
         type(text1, QStringLiteral("wrong"));
-        QTest::keyClick(text1, Qt::Key_Return);
+        WindowKeys::click(text1, Qt::Key_Return);
         QCOMPARE(dialogs().texts(), (QStringList{"You didn't input a password.",
                                                  "The password entered isn't correct. If you forgot your password click the I Forgot "
                                                  "button, or click cancel to exit."}));

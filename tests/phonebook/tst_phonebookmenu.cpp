@@ -10,6 +10,7 @@
 #include "shell/Keys.h"
 
 #include "support/WindowTestCase.h"
+#include "support/KeyProbes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -65,7 +66,8 @@ private Q_SLOTS:
         QCOMPARE(windows().isLoaded(QStringLiteral("Form5")), opens == QLatin1String("Form5"));
         if (opens == QLatin1String("Form7")) {
             QWidget* f7 = shown("Form7");
-            QTest::keyClicks(WindowTest::child<QLineEdit>(f7, "Text1"), QStringLiteral("lock"));
+            QVERIFY(QTest::qWaitForWindowActive(f7));
+            WindowKeys::type(WindowTest::child<QLineEdit>(f7, "Text1"), QStringLiteral("lock"));
             QTest::mouseClick(WindowTest::child<QAbstractButton>(f7, "Command1"), Qt::LeftButton);
             if (!password) {
                 QVERIFY(dialogs().lastText().startsWith(QStringLiteral("The password entered isn't correct.")));

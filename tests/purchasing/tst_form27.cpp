@@ -11,6 +11,7 @@
 #include "platform/ui/Shell.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 
 #include <QAction>
@@ -100,11 +101,12 @@ private Q_SLOTS:
         QCOMPARE(w("Command1")->toolTip(), QStringLiteral("Click here to add a new inventory item"));
 
         click("Command1");
-        QTest::keyClicks(w<QLineEdit>("Text1"), QStringLiteral("STOVE"));
+        WindowKeys::type(w<QLineEdit>("Text1"), QStringLiteral("STOVE"));
         QVERIFY(w("Command2")->isEnabled());
-        QTest::keyClicks(w<QPlainTextEdit>("Text11"), QStringLiteral("Gas"));
-        QTest::keyClick(w<QPlainTextEdit>("Text11"), Qt::Key_Return);
-        QTest::keyClicks(w<QPlainTextEdit>("Text11"), QStringLiteral("Unit 2"));
+        QTest::mouseClick(w<QPlainTextEdit>("Text11")->viewport(), Qt::LeftButton);
+        WindowKeys::type(w<QPlainTextEdit>("Text11"), QStringLiteral("Gas"));
+        WindowKeys::click(w<QPlainTextEdit>("Text11"), Qt::Key_Return);
+        WindowKeys::type(w<QPlainTextEdit>("Text11"), QStringLiteral("Unit 2"));
         click("Command2");
         QVERIFY(dialogs().shown().isEmpty());
         QCOMPARE(rows().last(), QStringLiteral("STOVE||Gas\r\nUnit 2|0"));
@@ -184,7 +186,7 @@ private Q_SLOTS:
 
         m_main->strDateFormat = QStringLiteral("DD/MM/YYYY");
         w<QLineEdit>("Text5")->setFocus();
-        QTest::keyClick(w<QLineEdit>("Text5"), Qt::Key_F11);
+        WindowKeys::click(w<QLineEdit>("Text5"), Qt::Key_F11);
         QCOMPARE(text("Text5"), QStringLiteral("15/12/2026"));
     }
 

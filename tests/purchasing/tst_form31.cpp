@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 
 #include <QAction>
@@ -94,14 +95,14 @@ private Q_SLOTS:
         click("Command1");
         QCOMPARE(focused(), box("Text2"));
         box("Text1")->setFocus();
-        QTest::keyClicks(box("Text1"), QStringLiteral("-3"));
+        WindowKeys::type(box("Text1"), QStringLiteral("-3"));
         box("Text4")->setFocus();
         QCOMPARE(dialogs().lastText(), QStringLiteral("The Quantity must be a whole number of 0 or more."));
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Number Was Expected"));
         QCOMPARE(focused(), box("Text1"));
         QVERIFY(box("Text1")->text().isEmpty());
 
-        QTest::keyClicks(box("Text1"), QStringLiteral("4"));
+        WindowKeys::type(box("Text1"), QStringLiteral("4"));
         box("Text4")->setFocus();
         QCOMPARE(focused(), box("Text4"));
         box("Text2")->setFocus();   // the cost box left empty: accepted
@@ -210,9 +211,9 @@ private Q_SLOTS:
         box("Text2")->setText(QStringLiteral("FILTERS"));
         box("Text4")->setFocus();
         box("Text4")->selectAll();
-        QTest::keyClicks(box("Text4"), QStringLiteral("abc"));
+        WindowKeys::type(box("Text4"), QStringLiteral("abc"));
         if (to == QStringLiteral("Command1"))
-            QTest::keyClick(box("Text4"), Qt::Key_Tab);
+            WindowKeys::click(box("Text4"), Qt::Key_Tab);
         else
             w(qPrintable(to))->setFocus(Qt::TabFocusReason);
         if (refused) {

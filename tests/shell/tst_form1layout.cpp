@@ -1,5 +1,6 @@
 #include "shell/Form1Layout.h"
 
+#include "support/KeyProbes.h"
 #include "support/OffscreenScreen.h"
 
 #include <QAbstractButton>
@@ -402,7 +403,7 @@ void TestForm1Layout::altFOpensTheFileMenu()
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     auto* find = m_window->findChild<QAbstractButton*>(QStringLiteral("cmdFindWorkOrder"));
     QVERIFY(find);
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::AltModifier);
+    WindowKeys::click(m_window.get(), Qt::Key_F, Qt::AltModifier);
     auto* file = m_window->findChild<QMenu*>(QStringLiteral("mnuFile"));
     QTRY_VERIFY(file->isVisible());
     QVERIFY(!find->hasFocus());

@@ -10,6 +10,7 @@
 #include "shell/Form1.h"
 #include "shell/Form21.h"
 #include "common/reports/frmScreenForm.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAccessible>
@@ -130,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(dialogs().lastShown().text, QStringLiteral("You are at the last record."));
         QVERIFY(!f<QPushButton>("Command5")->isEnabled());
         QCOMPARE(name(), QStringLiteral("BRAVO"));
-        QTest::keyClick(f<QLineEdit>("Text4"), Qt::Key_Left);
+        WindowKeys::click(f<QLineEdit>("Text4"), Qt::Key_Left);
         QCOMPARE(name(), QStringLiteral("ALPHA"));
         QVERIFY(f<QPushButton>("Command5")->isEnabled());
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
             QVERIFY2(!f<QPushButton>(off)->isEnabled(), off);
         QVERIFY(!f<QAction>("mnuMoveFirst")->isEnabled());
         QVERIFY(!f<QAction>("mnuMoveLast")->isEnabled());
-        QTest::keyClicks(f<QLineEdit>("Text3"), QStringLiteral("bravo"));
+        WindowKeys::type(f<QLineEdit>("Text3"), QStringLiteral("bravo"));
         f<QLineEdit>("Text13")->setText(QStringLiteral("Net 10"));
         clickBox(f<QCheckBox>("Check4"));
         push("Command2");
@@ -250,7 +251,7 @@ private Q_SLOTS:
         clickBox(f<QCheckBox>("Check2"));
         QCOMPARE(sections(), QStringLiteral("0100"));
         f<QCheckBox>("Check3")->setFocus();
-        QTest::keyClick(f<QCheckBox>("Check3"), Qt::Key_Space);
+        WindowKeys::click(f<QCheckBox>("Check3"), Qt::Key_Space);
         QCOMPARE(sections(), QStringLiteral("0010"));
         clickBox(f<QCheckBox>("Check3"));
         QCOMPARE(sections(), QStringLiteral("0000"));
@@ -339,7 +340,7 @@ private Q_SLOTS:
             lines->clear();
         else
             static_cast<QLineEdit*>(widget)->clear();
-        QTest::keyClicks(widget, typed);
+        WindowKeys::type(widget, typed);
         f<QLineEdit>("Text3")->setFocus();   // leaving the box
         const auto shown = [widget] {
             if (auto* lines = qobject_cast<QPlainTextEdit*>(widget))
@@ -360,7 +361,7 @@ private Q_SLOTS:
         line->setFocus();
         line->insertPlainText(QString(150, u'x'));
         QCOMPARE(line->toPlainText().size(), 118);
-        QTest::keyClicks(line, QStringLiteral("yz"));
+        WindowKeys::type(line, QStringLiteral("yz"));
         QCOMPARE(line->toPlainText(), QString(118, u'x'));
     }
 

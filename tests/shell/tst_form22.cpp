@@ -10,6 +10,7 @@
 #include "shell/Form22.h"
 #include "common/Keys.h"
 #include "common/reports/frmScreenForm.h"
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 
@@ -208,7 +209,11 @@ private Q_SLOTS:
 
         form = build();
         WindowTest::child<QAction>(form, "mnuMoveLast")->trigger();
-        QTest::keyClick(in(form, "Text18"), Qt::Key_Right);
+        // The arrows move from the focus box, where Back and Next leave the focus.
+        QTest::mouseClick(in<QPushButton>(form, "cmdBack"), Qt::LeftButton);
+        WindowKeys::click(in(form, "Text18"), Qt::Key_Right);
+        QVERIFY(dialogs().lastShown().text != QStringLiteral("You are at the last record."));
+        WindowKeys::click(in(form, "Text18"), Qt::Key_Right);
         QCOMPARE(dialogs().lastShown().text, QStringLiteral("You are at the last record."));
         QCOMPARE(in<QLineEdit>(form, "Text1")->text(), QStringLiteral("GAMMA"));
         in<QPushButton>(form, "Command1")->click();

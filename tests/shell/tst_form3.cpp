@@ -10,6 +10,7 @@
 #include "common/Passwords.h"
 #include "shell/Users.h"
 #include "common/reports/frmScreenForm.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAccessible>
@@ -145,7 +146,7 @@ private Q_SLOTS:
         auto* check = f<QCheckBox>(qPrintable(box));
         if (how == QLatin1String("key")) {
             check->setFocus();
-            QTest::keyClick(check, Qt::Key_Space);
+            WindowKeys::click(check, Qt::Key_Space);
         } else if (how == QLatin1String("toggle")) {
             toggleAccessibly(check);
         } else if (how == QLatin1String("set")) {
@@ -170,7 +171,7 @@ private Q_SLOTS:
         push("Command6");
         auto* print = f<QCheckBox>("Check1");
         print->setFocus();
-        QTest::keyClick(print, Qt::Key_Space);
+        WindowKeys::click(print, Qt::Key_Space);
         QVERIFY(!print->isChecked());
         QFocusEvent away(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
         QApplication::sendEvent(print, &away);
@@ -249,7 +250,7 @@ private Q_SLOTS:
         push("Command2");
         QCOMPARE(f<QPushButton>("Command2")->text(), QStringLiteral("Cancel"));
         QVERIFY(!f<QPushButton>("Command1")->isEnabled());
-        QTest::keyClicks(f<QLineEdit>("Text1"), QStringLiteral("carol"));
+        WindowKeys::type(f<QLineEdit>("Text1"), QStringLiteral("carol"));
         QCOMPARE(f<QLineEdit>("Text1")->text(), QStringLiteral("CAROL"));
         f<QLineEdit>("Text2")->setText(QStringLiteral("   "));
         push("Command7");

@@ -7,6 +7,7 @@
 #include "platform/ui/Widgets.h"
 #include "shell/Form1.h"
 #include "shell/Form4.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ private Q_SLOTS:
         Form1* m = activated(start());
         QVERIFY(m);
         QVERIFY(enabled("mnuUserSetup"));
-        QTest::keyClick(m, Qt::Key_F9);
+        WindowKeys::click(m, Qt::Key_F9);
         Form4* login = WindowTest::loginWindow();
         QVERIFY(login);
         QVERIFY(login->isVisible());
@@ -77,10 +78,11 @@ private Q_SLOTS:
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Successfull Log-In"));
         QVERIFY(m->isVisible());
 
+        QVERIFY(QTest::qWaitForWindowActive(loaded("Form3")));
         QTest::mouseClick(WindowTest::child<QPushButton>(loaded("Form3"), "Command2"), Qt::LeftButton);   // Add User
-        QTest::keyClicks(WindowTest::child<QLineEdit>(loaded("Form3"), "Text1"), QStringLiteral("CAROL"));
+        WindowKeys::type(WindowTest::child<QLineEdit>(loaded("Form3"), "Text1"), QStringLiteral("CAROL"));
         QVERIFY(activated(m));
-        QTest::keyClick(m, Qt::Key_F9);
+        WindowKeys::click(m, Qt::Key_F9);
         QVERIFY(!WindowTest::loginWindow());
         QVERIFY(shown("Form3"));
         QCOMPARE(WindowTest::child<QLineEdit>(loaded("Form3"), "Text1")->text(), QStringLiteral("CAROL"));
@@ -91,7 +93,7 @@ private Q_SLOTS:
         fx();
         Form1* m = activated(start());
         QVERIFY(m);
-        QTest::keyClick(m, Qt::Key_G, Qt::ControlModifier);
+        WindowKeys::click(m, Qt::Key_G, Qt::ControlModifier);
         QTRY_VERIFY(shown("Form34"));
     }
 

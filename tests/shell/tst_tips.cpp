@@ -12,6 +12,7 @@
 #include "shell/Form4.h"
 #include "shell/Keys.h"
 #include "shell/frmTip.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAbstractButton>
@@ -134,7 +135,7 @@ private Q_SLOTS:
             // Chosen again while it is open: the same window, in front.
             w<QAction>("mnuTips")->trigger();
             QCOMPARE(tip(), t);
-            QTest::keyClick(t, Qt::Key_Escape);
+            WindowKeys::click(t, Qt::Key_Escape);
         });
         QVERIFY(ran);
         QVERIFY(!tip());
@@ -258,7 +259,9 @@ private Q_SLOTS:
         if (changingUserInfo) {
             login->setChangeUserInfoRole();
             login->show();
-            QTest::keyClicks(WindowTest::child<QLineEdit>(login, "Text1"), u"admin"_s);
+            QVERIFY(QTest::qWaitForWindowActive(login));
+            QTest::mouseClick(WindowTest::child<QLineEdit>(login, "Text1"), Qt::LeftButton);
+            WindowKeys::type(WindowTest::child<QLineEdit>(login, "Text1"), u"admin"_s);
         }
         QVERIFY(WindowRegistry::instance().show(u"frmTip"_s));
         click(tip(), "cmdOK");

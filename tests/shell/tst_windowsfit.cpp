@@ -376,8 +376,10 @@ private:
             QWidget* window = shownWindow(parts.value(0));
             QVERIFY2(window, qPrintable(parts.value(0) + u" is not shown"_s));
             auto* box = WindowTest::child<QLineEdit>(window, qPrintable(parts.value(1)));
-            box->setFocus();
-            QTest::keyClicks(box, parts.value(2));
+            window->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(window));
+            box->setFocus(Qt::MouseFocusReason);
+            WindowKeys::type(box, parts.value(2));
             return;
         }
         if (what == u"dupes"_s) {
@@ -722,7 +724,9 @@ private Q_SLOTS:
 
     // A menu disabled (as a new invoice or purchase order disables Edit, Reports and Settings)
     // takes its items' keys with it: pressed in a box, none runs its item, and the box keeps the
-    // keys (Ctrl+A selects its text).
+    // keys (Ctrl+A selects its text). The menus the window opens with disabled are taken as they
+    // are, the others disabled here; an item the window holds as well as its menu is one that Qt
+    // alone would run.
     void disabledMenuKeys()
     {
         QFETCH(QString, window);
@@ -747,8 +751,9 @@ private Q_SLOTS:
                     if (!a->shortcut().isEmpty() && a->isEnabled() && a->shortcutContext() != Qt::WidgetShortcut)
                         items << a;
                 }
-                if (items.isEmpty() || !menu->menuAction()->isEnabled())
+                if (items.isEmpty())
                     continue;
+                const bool wasEnabled = menu->menuAction()->isEnabled();
                 menu->menuAction()->setEnabled(false);
                 for (QAction* a : std::as_const(items)) {
                     ShortcutCatcher caught(a);
@@ -764,7 +769,7 @@ private Q_SLOTS:
                     if (focus == box && keys == QKeyCombination(Qt::ControlModifier, Qt::Key_A) && box->selectedText() != u"TYPED"_s)
                         faults << u"Ctrl+A does not select the text of %1"_s.arg(describe(box));
                 }
-                menu->menuAction()->setEnabled(true);
+                menu->menuAction()->setEnabled(wasEnabled);
             }
             return faults;
         });
@@ -841,7 +846,7 @@ private Q_SLOTS:
                 return QStringList{u"the window does not become active"_s};
             auto* button = WindowTest::child<QPushButton>(w, qPrintable(exit));
             button->setFocus(Qt::TabFocusReason);
-            QTest::keyClick(button, Qt::Key_Return);
+            WindowKeys::click(button, Qt::Key_Return);
             QApplication::processEvents();
             return shown && shown->isVisible() ? QStringList{u"Enter on the focused %1 left the window open"_s.arg(exit)} : QStringList();
         });
@@ -914,9 +919,9 @@ private Q_SLOTS:
             article->activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(article));
             auto* body = WindowTest::child<QPlainTextEdit>(article, "Text2");
-            body->setFocus();
+            body->setFocus(Qt::MouseFocusReason);
             body->moveCursor(QTextCursor::End);
-            QTest::keyClicks(body, u" Twice."_s);
+            WindowKeys::type(body, u" Twice."_s);
             clickAsSeen(WindowTest::child<QPushButton>(article, "Command1"));   // Save
             clickAsSeen(WindowTest::child<QPushButton>(article, "Command2"));   // Delete
             deleted = !shownWindow(u"Form41"_s);

@@ -63,11 +63,14 @@ inline void click(const QWidget* focus, char key, Qt::KeyboardModifiers modifier
         QTest::keyClick(window, key, modifiers);
 }
 
-// Typed a character at a time, as a person types.
+// Typed a character at a time, as a person types; each key checked as the first, since what a key
+// sets off may hand the keyboard to another box or window.
 inline void type(const QWidget* focus, const QString& text)
 {
-    QWindow* window = windowFor(focus);
-    for (qsizetype i = 0; window && i < text.size(); ++i) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        QWindow* window = windowFor(focus);
+        if (!window)
+            return;
         const QChar c = text.at(i);
         if (c.unicode() < 0x80) {
             QTest::keyClick(window, char(c.unicode()));

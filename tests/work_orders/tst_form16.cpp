@@ -3,6 +3,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form16.h"
 #include "work_orders/PickList.h"
@@ -164,12 +165,12 @@ private Q_SLOTS:
         QListView* l = entries(PickListKind::AssignedTo);
         l->setFocus();
         l->selectionModel()->setCurrentIndex(row(l, 0), QItemSelectionModel::NoUpdate);
-        QTest::keyClick(l, Qt::Key_Return);
+        WindowKeys::click(l, Qt::Key_Return);
         QVERIFY(list(PickListKind::AssignedTo));
         QVERIFY(dialogs().shown().isEmpty());
-        QTest::keyClick(l, Qt::Key_Down);
+        WindowKeys::click(l, Qt::Key_Down);
         QCOMPARE(selectedText(l), QStringLiteral("BOB"));
-        QTest::keyClick(l, Qt::Key_Enter);
+        WindowKeys::click(l, Qt::Key_Enter);
         QVERIFY2(!list(PickListKind::AssignedTo), "the list is still open");
         QCOMPARE(text("txtAssignedTo"), QStringLiteral("BOB"));
         noUnexpectedBoxes();
@@ -178,14 +179,14 @@ private Q_SLOTS:
     void lockedBoxOpensNothing()
     {
         fx();
-        QVERIFY(start());
+        QVERIFY(activated(start()));
         // Locked once entered: entering it with nobody logged in would unlock it.
         w("txtTakenBy")->setFocus();
         main()->setLocked(QStringLiteral("txtTakenBy"), true);
-        QTest::keyClick(w("txtTakenBy"), Qt::Key_F12);
+        WindowKeys::click(w("txtTakenBy"), Qt::Key_F12);
         QVERIFY(!list(PickListKind::TakenBy));
         main()->setLocked(QStringLiteral("txtTakenBy"), false);
-        QTest::keyClick(w("txtTakenBy"), Qt::Key_F12);
+        WindowKeys::click(w("txtTakenBy"), Qt::Key_F12);
         QVERIFY(list(PickListKind::TakenBy));
         list(PickListKind::TakenBy)->close();
         // A missing file is an empty list, and closing makes the file.

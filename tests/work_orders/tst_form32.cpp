@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form32.h"
@@ -87,7 +88,7 @@ private Q_SLOTS:
                  QStringLiteral("The Category Item Name field is blank. If you don't want to create a new record click Cancel."));
         press("Command1");
         QVERIFY(!f<QPushButton>("Command3")->isEnabled());
-        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
+        WindowKeys::type(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
         press("Command4");
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Add New"));
         QSignalSpy closed(window, &Form32::closed);
@@ -172,8 +173,9 @@ private Q_SLOTS:
         QVERIFY(start());
         w<QAction>("mnuInputCategories")->trigger();
         QVERIFY(form());
+        QVERIFY(QTest::qWaitForWindowActive(form()));
         press("Command1");
-        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
+        WindowKeys::type(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
         press("Command4");
         auto* mode = WindowTest::child<QAction>(form(), "mnuAddressMode");
         w<QComboBox>("cmbCategory")->setEditText(QStringLiteral("12 ELM ST"));
@@ -200,8 +202,9 @@ private Q_SLOTS:
         w<QAction>("mnuInputCategories")->trigger();
         QPointer<Form32> window = form();
         QVERIFY(window);
+        QVERIFY(QTest::qWaitForWindowActive(window));
         press("Command1");
-        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
+        WindowKeys::type(f<QLineEdit>("Text2"), QStringLiteral("HVAC"));
         QVERIFY(!window->close());   // no closing while typed, but by the exit
         main()->exitProgram(Form1::ByProgram);
         QTRY_VERIFY(!window);

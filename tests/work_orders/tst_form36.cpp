@@ -5,6 +5,7 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/Form36.h"
 
@@ -45,6 +46,7 @@ private:
         WindowRegistry::instance().add(window);   // as the program's registry holds it
         window->show();
         QVERIFY(form());
+        QVERIFY(QTest::qWaitForWindowActive(window));
     }
     template <class T = QWidget>
     static T* f(const char* name)
@@ -70,7 +72,7 @@ private Q_SLOTS:
         QCOMPARE(rows(QStringLiteral("SELECT SendEmail, EmailedFrom FROM Properties")), QStringList{QStringLiteral("N|")});
         QVERIFY(!f<QCheckBox>("Check1")->isChecked());
         f<QCheckBox>("Check1")->setFocus();
-        QTest::keyClick(f<QCheckBox>("Check1"), Qt::Key_Space);
+        WindowKeys::click(f<QCheckBox>("Check1"), Qt::Key_Space);
         QVERIFY(!f<QCheckBox>("Check1")->isChecked());
         QCOMPARE(dialogs().shown().size(), 1);
         QCOMPARE(dialogs().shown().first().title, QStringLiteral("Missing Email Address"));
@@ -85,8 +87,9 @@ private Q_SLOTS:
         press("Command1");
         QCOMPARE(f<QPushButton>("Command1")->text(), QStringLiteral("Cancel"));
         QVERIFY(!f<QPushButton>("Command3")->isEnabled());
-        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
-        QTest::keyClicks(f<QLineEdit>("Text1"), QStringLiteral("Joe Tech"));
+        WindowKeys::type(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
+        QTest::mouseClick(f<QLineEdit>("Text1"), Qt::LeftButton);
+        WindowKeys::type(f<QLineEdit>("Text1"), QStringLiteral("Joe Tech"));
         press("Command4");
         QCOMPARE(dialogs().lastShown().text, QStringLiteral("Your record was updated."));
         QCOMPARE(rows(QStringLiteral("SELECT EmailAddress, FullName FROM EmailNotify")), QStringList{QStringLiteral("tech@example.org|Joe Tech")});
@@ -167,7 +170,7 @@ private Q_SLOTS:
         build();
         f<QLineEdit>("Text4")->setText(QStringLiteral("boss@example.org"));
         press("Command1");
-        QTest::keyClicks(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
+        WindowKeys::type(f<QLineEdit>("Text2"), QStringLiteral("tech@example.org"));
         press("Command4");
         QVERIFY(dialogs().lastShown().text.contains(QStringLiteral("list is closed")));
         QCOMPARE(f<QLineEdit>("Text2")->text(), QStringLiteral("tech@example.org"));

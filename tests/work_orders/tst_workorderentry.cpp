@@ -10,9 +10,11 @@
 #include "shell/Form4.h"
 #include "shell/Startup.h"
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 #include "support/StartGate.h"
 #include "support/WindowTestCase.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -169,25 +171,33 @@ private:
         else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
             p->selectAll();
         if (typed.isEmpty())
-            QTest::keyClick(box, Qt::Key_Delete);
+            WindowKeys::click(box, Qt::Key_Delete);
         else
-            QTest::keyClicks(box, typed);
+            WindowKeys::type(box, typed);
     }
     static void typeLines(const char* name, const QStringList& lines)
     {
         retype(name, lines.first());
         for (qsizetype i = 1; i < lines.size(); ++i) {
-            QTest::keyClick(w(name), Qt::Key_Return);
-            QTest::keyClicks(w(name), lines.at(i));
+            WindowKeys::click(w(name), Qt::Key_Return);
+            WindowKeys::type(w(name), lines.at(i));
         }
     }
+    // The clerk clicks into the alert list, opens it with Alt+Down, walks to the entry and takes it with Enter.
     static void chooseAlert(const QString& entry)
     {
         auto* list = w<QComboBox>("cmbAlert");
         const int index = list->findText(entry);
         QVERIFY(index >= 0);
-        list->setCurrentIndex(index);
-        Q_EMIT list->activated(index);
+        enter("cmbAlert");
+        WindowKeys::click(list, Qt::Key_Down, Qt::AltModifier);
+        QAbstractItemView* view = list->view();
+        QTRY_VERIFY(view->isVisible());
+        for (int at = view->currentIndex().row(); at != index; at += at < index ? 1 : -1)
+            QTest::keyClick(view->window()->windowHandle(), at < index ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(view->currentIndex().row(), index);
+        QTest::keyClick(view->window()->windowHandle(), Qt::Key_Return);
+        QTRY_VERIFY(!view->isVisible());
     }
 
 private Q_SLOTS:
@@ -290,7 +300,7 @@ private Q_SLOTS:
         QCOMPARE(text("txtCallInDate"), today);
         QCOMPARE(text("LabelMainArray_15"), QStringLiteral("1"));   // Include First Day is the default
         enter("txtCompletedDate");
-        QTest::keyClick(w("txtCompletedDate"), Qt::Key_F11);
+        WindowKeys::click(w("txtCompletedDate"), Qt::Key_F11);
         leave();
         QCOMPARE(text("txtCompletedDate"), today);
         QCOMPARE(text("LabelMainArray_15"), QStringLiteral("Done"));
@@ -467,18 +477,30 @@ private Q_SLOTS:
         QVERIFY(start());
         click("cmdNewWorkOrder");
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("1"));
-        // Leaving the empty unit box asks each time; Retry keeps the new order.
+        QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
+        // Leaving the empty unit box asks each time; Retry keeps the new order, and the clerk in the box.
         const QString missing = QStringLiteral("Customer Field must have a Customer entered. If you wish to cancel this new work order "
                                                "click (Cancel) now, otherwise click Retry and enter a Customer to continue.");
         dialogs().answer(MsgAnswer::vbRetry);
+        enter("txtWorkOrderToBeDone");
+        QCOMPARE(dialogs().texts(), QStringList{missing});
+        QTRY_COMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
+        QVERIFY(main()->isAddMode());
+
+        // The unit typed, the work described, the unit cleared again and Update Record clicked.
+        dialogs().clear();
+        retype("txtUnitNumber", QStringLiteral("5"));
         typeLines("txtWorkOrderToBeDone", {QStringLiteral("No unit yet")});
-        QVERIFY(!main()->cmdUpdateRecord_Click());
+        retype("txtUnitNumber", QString());
+        dialogs().answer(MsgAnswer::vbRetry);
+        click("cmdUpdateRecord");
         noUnexpectedBoxes();
         QCOMPARE(dialogs().texts(), (QStringList{missing, QStringLiteral("The Customer field is blank. If you don't want to "
                                                                                   "create a new record click Cancel.")}));
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Empty Field"));
         QVERIFY(main()->isAddMode());
-        QCOMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
+        QTRY_COMPARE(QApplication::focusWidget(), w("txtUnitNumber"));
+        QCOMPARE(orderCount(work()), 0);
         dialogs().clear();
         retype("txtUnitNumber", QStringLiteral("5"));
         click("cmdNewWorkOrder");
@@ -713,7 +735,8 @@ private Q_SLOTS:
         QVERIFY(!enabled("cmdUpdateRecord"));
         QVERIFY(!main()->isLocked(QStringLiteral("txtCallInDate")));   // left open by the rights
         QVERIFY(w("upCallInDate")->isHidden());
-        QTest::keyClick(w("txtCallInDate"), Qt::Key_F11);   // no spinner, no F11
+        enter("txtCallInDate");
+        WindowKeys::click(w("txtCallInDate"), Qt::Key_F11);   // no spinner, no F11
         QCOMPARE(text("txtCallInDate"), QStringLiteral("12/01/2026"));
 
         QVERIFY(main()->cmdUpdateRecord_Click());   // nothing changed: nothing to save
@@ -872,11 +895,11 @@ private Q_SLOTS:
         const QByteArray name = box.toLatin1();
         enter(name.constData());
         if (action == QLatin1String("Up"))
-            QTest::keyClick(w(name.constData()), Qt::Key_Up);
+            WindowKeys::click(w(name.constData()), Qt::Key_Up);
         else if (action == QLatin1String("Down"))
-            QTest::keyClick(w(name.constData()), Qt::Key_Down);
+            WindowKeys::click(w(name.constData()), Qt::Key_Down);
         else if (action == QLatin1String("F11"))
-            QTest::keyClick(w(name.constData()), Qt::Key_F11);
+            WindowKeys::click(w(name.constData()), Qt::Key_F11);
         else
             QTest::mouseClick(w<QToolButton>(action.toLatin1().constData()), Qt::LeftButton);
         QCOMPARE(text(name.constData()), after);

@@ -4,6 +4,7 @@
 #include "platform/SpellChecker.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "shell/Form1.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 #include "work_orders/WorkOrderTexts.h"
 
@@ -44,10 +45,18 @@ private:
             e->selectAll();
         else if (auto* p = qobject_cast<QPlainTextEdit*>(box))
             p->selectAll();
-        QTest::keyClick(box, Qt::Key_Delete);
-        QTest::keyClicks(box, typed);
+        WindowKeys::click(box, Qt::Key_Delete);
+        WindowKeys::type(box, typed);
     }
     static QWidget* focused() { return QApplication::focusWidget(); }
+    // F7 in a box. The scripted spelling dialog is not modal, and no window has the keyboard once it
+    // goes: the clerk clicks the main window again.
+    static void pressF7(const char* name)
+    {
+        WindowKeys::click(w(name), Qt::Key_F7);
+        main()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main()));
+    }
 
 private Q_SLOTS:
     void cleanup()
@@ -139,7 +148,7 @@ private Q_SLOTS:
         // Trailing empty lines go before the full stop; inner lines stay.
         retype("txtCompletedWork", u"fixed"_s);
         for (int i = 0; i < 3; ++i)
-            QTest::keyClick(w("txtCompletedWork"), Qt::Key_Return);
+            WindowKeys::click(w("txtCompletedWork"), Qt::Key_Return);
         leave();
         QCOMPARE(text("txtCompletedWork"), u"Fixed."_s);
 
@@ -199,7 +208,7 @@ private Q_SLOTS:
             list->setCurrentItem(items.first());
             QTest::mouseClick(d.findChild<QPushButton*>(u"cmdChange"_s), Qt::LeftButton);
         });
-        QTest::keyClick(w("txtCompletedWork"), Qt::Key_F7);
+        pressF7("txtCompletedWork");
         QCOMPARE(dialogs().spellingShown(), 1);
         QCOMPARE(text("txtCompletedWork"), u"Replace plumbing"_s);
         QCOMPARE(dialogs().texts(), QStringList{u"Spell Check is Complete."_s});
@@ -216,18 +225,18 @@ private Q_SLOTS:
             list->setCurrentItem(items.first());
             QTest::mouseClick(d.findChild<QPushButton*>(u"cmdChange"_s), Qt::LeftButton);
         });
-        QTest::keyClick(w("txtWorkOrderToBeDone"), Qt::Key_F7);
+        pressF7("txtWorkOrderToBeDone");
         QCOMPARE(text("txtWorkOrderToBeDone"), u"WATER HEATER LEAKS\nUNDER SINK"_s);
 
         // An empty box and a missing dictionary are told; the box keeps its text.
         dialogs().clear();
         retype("txtCompletedWork", QString());
-        QTest::keyClick(w("txtCompletedWork"), Qt::Key_F7);
+        pressF7("txtCompletedWork");
         QCOMPARE(dialogs().texts(), QStringList{u"No text to Spell Check."_s});
         dialogs().clear();
         SpellChecker::setDictionaryBase(fixture().scratch(u"none/xx_XX"_s));
         retype("txtCompletedWork", u"plumbng"_s);
-        QTest::keyClick(w("txtCompletedWork"), Qt::Key_F7);
+        pressF7("txtCompletedWork");
         QCOMPARE(dialogs().texts(), QStringList{u"This computer doesn't have Microsoft Word installed on it."_s});
         QCOMPARE(text("txtCompletedWork"), u"PLUMBNG"_s);
         QCOMPARE(dialogs().spellingShown(), 2);

@@ -68,16 +68,16 @@ private Q_SLOTS:
         // In a box, Enter stays the box's: nothing is pressed.
         if (!dialog) {
             box->setFocus();
-            QTest::keyClick(box, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+            WindowKeys::click(box, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
             QCOMPARE(pressed, 0);
         }
 
         button->setFocus();
-        QTest::keyClick(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        WindowKeys::click(button, Qt::Key(key), key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
         QCOMPARE(pressed, 1);
         // Ctrl+Enter is not a press (a dialog's own buttons keep their own way).
         if (!dialog) {
-            QTest::keyClick(button, Qt::Key_Return, Qt::ControlModifier);
+            WindowKeys::click(button, Qt::Key_Return, Qt::ControlModifier);
             QCOMPARE(pressed, 1);
         }
     }
@@ -141,13 +141,15 @@ private Q_SLOTS:
         auto* bar = new QMenuBar(&window);
         layout->setMenuBar(bar);
         QMenu* reports = bar->addMenu(u"&Reports"_s);
+        // Only the menu is disabled, as a window disables it: its item, held by the window as well,
+        // stays enabled, so Qt alone would run it.
         reports->menuAction()->setEnabled(menuEnabled);
         QAction* all = reports->addAction(u"All"_s);
-        enabled = enabled && menuEnabled;   // an item of a disabled menu cannot be chosen
         all->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
         all->setShortcutContext(Qt::WindowShortcut);
         all->setEnabled(enabled);
         window.addAction(all);
+        enabled = enabled && menuEnabled;   // an item of a disabled menu cannot be chosen
         int triggered = 0;
         connect(all, &QAction::triggered, this, [&triggered] { ++triggered; });
         QWidget* box = multiLine ? static_cast<QWidget*>(new QPlainTextEdit(u"abc"_s)) : new QLineEdit(u"abc"_s);

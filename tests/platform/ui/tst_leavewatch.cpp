@@ -1,5 +1,7 @@
 #include "platform/ui/LeaveWatch.h"
 
+#include "support/KeyProbes.h"
+
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLineEdit>
@@ -47,7 +49,7 @@ private Q_SLOTS:
         });
         QVERIFY(w.show());
         w.first->setFocus(Qt::TabFocusReason);
-        QTest::keyClick(w.first, Qt::Key_Tab);
+        WindowKeys::click(w.first, Qt::Key_Tab);
         QCOMPARE(left, 1);
         QVERIFY(boxKnew);
         QVERIFY(w.second->hasFocus());
@@ -64,8 +66,8 @@ private Q_SLOTS:
         });
         QVERIFY(w.show());
         w.first->setFocus(Qt::TabFocusReason);
-        QTest::keyClicks(w.first, QStringLiteral("12/5/2024"));
-        QTest::keyClick(w.first, Qt::Key_Tab);
+        WindowKeys::type(w.first, QStringLiteral("12/5/2024"));
+        WindowKeys::click(w.first, Qt::Key_Tab);
         QVERIFY(w.first->hasFocus());
         QCOMPARE(w.first->selectedText(), QStringLiteral("12/5/2024"));
     }

@@ -2,6 +2,8 @@
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/WindowRegistry.h"
 
+#include "support/KeyProbes.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -308,8 +310,10 @@ void TestWindowRegistry::silentWindowAndTypingDoNotCount()
     moveOver(workers, QPoint(200, 200));
     QVERIFY(!registry.moved());
     auto* edit = form->findChild<QLineEdit*>(u"txtSearch"_s);
-    edit->setFocus();
-    QTest::keyClicks(edit, u"PLUMBING"_s);
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+    edit->setFocus(Qt::MouseFocusReason);
+    WindowKeys::type(edit, u"PLUMBING"_s);
     QCOMPARE(edit->text(), u"PLUMBING"_s);
     QVERIFY(!registry.moved());
 
