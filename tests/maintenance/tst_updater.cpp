@@ -328,7 +328,8 @@ private Q_SLOTS:
         script(QStringLiteral("TickwellTemp.exe"), "new");
         const std::unique_ptr<QProcess> updater = startUpdater();
         QVERIFY(updater->waitForStarted());
-        QTest::qWait(500);
+        // It waits for the program holding the folder's lock, however slowly it starts.
+        QTRY_VERIFY_WITH_TIMEOUT(!lockHeldOn(file(QStringLiteral("Updater.lock"))).isEmpty(), 20000);
         QCOMPARE(updater->state(), QProcess::Running);
         if (installed)
             QVERIFY(std::rename(QFile::encodeName(file(QStringLiteral("TickwellTemp.exe"))).constData(),

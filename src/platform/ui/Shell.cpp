@@ -3,6 +3,7 @@
 #include "platform/Environment.h"
 #include "platform/VbError.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -54,8 +55,10 @@ bool open(const QString& pathOrAddress)
         return QDesktopServices::openUrl(url);
     // The opener's exit status says whether the desktop could open it (2: no such file, 3: no
     // program for it, 4: the program failed). Some desktops keep it running as long as the
-    // program it started: past the limit it is taken as opened and left to end on its own.
-    auto* process = new QProcess;
+    // program it started: past the limit it is taken as opened and left to end on its own. The
+    // application owns it meanwhile: one still running at exit goes with the application (the
+    // program it started keeps running) rather than outliving its event loop unowned.
+    auto* process = new QProcess(QCoreApplication::instance());
     process->setStandardOutputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
     process->start(opener, {url.isLocalFile() ? url.toLocalFile() : url.toString(QUrl::FullyEncoded)});
