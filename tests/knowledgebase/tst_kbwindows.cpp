@@ -80,11 +80,20 @@ private:
         return out;
     }
 
+    // A click on the box's first character: how a clerk gives it the keyboard there.
+    template <class Box>
+    static void clickAtStart(Box* box)
+    {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+    }
+
+    // Clicked into, Ctrl+End, and typed, as a clerk adds to a box.
     template <class Box>
     static void typeAtEnd(Box* box, const QString& text)
     {
-        box->moveCursor(QTextCursor::End);
-        QTest::keyClicks(box, text);
+        QTest::mouseClick(box->viewport(), Qt::LeftButton);
+        WindowKeys::click(box, Qt::Key_End, Qt::ControlModifier);
+        WindowKeys::type(box, text);
     }
 
     static void clickHeader(Form40* list, int section)
@@ -102,8 +111,8 @@ private:
     // A key typed in the subject, then Save: what the body box shows is stored as it stands.
     void saveAfterSubjectKey(Form41* f)
     {
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        clickAtStart(child<QTextEdit>(f, "Text1"));
+        WindowKeys::type(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("Saved"));
     }
@@ -124,6 +133,8 @@ private:
         if (!f->load())
             return nullptr;
         f->show();
+        if (!QTest::qWaitForWindowActive(f))
+            qWarning("the article window did not become active");
         // A long body is filled in after the window shows; the tests work in it once it is whole.
         if (!QTest::qWaitFor([f] { return !child<QPlainTextEdit>(f, "Text2")->isReadOnly(); }, 20000))
             qWarning("the body was not filled in");
@@ -246,7 +257,7 @@ private Q_SLOTS:
         QString seen;
         QTimer::singleShot(0, [&] {
             auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
-            QVERIFY(f && f->isVisible());
+            QVERIFY(f && QTest::qWaitForWindowActive(f));
             seen = f->windowTitle();
             typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" more"));
             dialogs().answer(MsgAnswer::vbYes);
@@ -356,7 +367,7 @@ private Q_SLOTS:
         const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded, QStringLiteral("pumps and"));
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(QTest::qWaitForWindowActive(f));
         auto* box = child<QPlainTextEdit>(f, "Text2");
         QTextDocument* doc = box->document();
         QVERIFY(doc->blockCount() > 20);
@@ -391,14 +402,14 @@ private Q_SLOTS:
         QVERIFY(stored(id, "Knowledge") == body);
 
         // A key typed at the start, and one at the end of the box's first piece.
-        box->setFocus();
+        clickAtStart(box);
         box->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(box, QStringLiteral("Y"));
+        WindowKeys::type(box, QStringLiteral("Y"));
         const int pieceEnd = doc->firstBlock().length() - 1;
         QTextCursor endOfPiece(doc);
         endOfPiece.setPosition(pieceEnd);
         box->setTextCursor(endOfPiece);
-        QTest::keyClicks(box, QStringLiteral("Z"));
+        WindowKeys::type(box, QStringLiteral("Z"));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QString expectedBody = u'Y' + body;
         expectedBody.insert(pieceEnd, u'Z');
@@ -416,11 +427,12 @@ private Q_SLOTS:
         const int removed = 5 + int(second.text().size());
         const qsizetype firstBreak = now.indexOf(u'\n');
         if (firstBreak < 0 || firstBreak > first.length()) {
+            clickAtStart(box);
             QTextCursor cut(doc);
             cut.setPosition(start);
             cut.setPosition(second.position() + second.length() - 1, QTextCursor::KeepAnchor);
             box->setTextCursor(cut);
-            QTest::keyClick(box, Qt::Key_Delete);
+            WindowKeys::click(box, Qt::Key_Delete);
             QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
             QString expectedAfter = now;
             expectedAfter.remove(start, removed);
@@ -445,14 +457,15 @@ private Q_SLOTS:
         f->setList({QStringLiteral("last step"), [] {}});
         QVERIFY(f->load());
         f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f));
         auto* box = child<QPlainTextEdit>(f, "Text2");
         QTextDocument* doc = box->document();
         QVERIFY(doc->characterCount() < body.size() / 4);
         QVERIFY(box->isReadOnly());
         saveAfterSubjectKey(f);
         QVERIFY(stored(id, "Knowledge") == body);
-        box->setFocus();
-        QTest::keyClicks(box, QStringLiteral("Q"));
+        clickAtStart(box);
+        WindowKeys::type(box, QStringLiteral("Q"));
         QTRY_VERIFY_WITH_TIMEOUT(!box->isReadOnly(), 20000);
         QTRY_COMPARE(doc->characterAt(0), QChar(u'Q'));
         QCOMPARE(doc->characterCount() - 1, int(body.size() - body.count(u'\r') + 1));
@@ -461,7 +474,8 @@ private Q_SLOTS:
         QCOMPARE(last.charFormat().fontWeight(), int(QFont::Bold));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QVERIFY(stored(id, "Knowledge") == u'Q' + body);
-        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        clickAtStart(box);
+        WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QVERIFY(stored(id, "Knowledge") == body);
     }
@@ -493,15 +507,15 @@ private Q_SLOTS:
         const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded);
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(QTest::qWaitForWindowActive(f));
         auto* box = child<QPlainTextEdit>(f, "Text2");
         QTextDocument* doc = box->document();
         QCOMPARE(doc->characterCount() - 1 - (doc->blockCount() - 1), int(body.size() - 2 * body.count(u'\r')));
         for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
             QVERIFY2(b.length() < 5000, "a paragraph held whole");
-        box->setFocus();
+        clickAtStart(box);
         box->moveCursor(QTextCursor::Start);
-        QTest::keyClicks(box, QStringLiteral("Q"));
+        WindowKeys::type(box, QStringLiteral("Q"));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         const QString now = stored(id, "Knowledge");
         QCOMPARE(now.size(), body.size() + 1);
@@ -522,8 +536,8 @@ private Q_SLOTS:
         f->setList({QString(), [&reloaded] { ++reloaded; }});
         QVERIFY(f->load());
         f->show();
-        child<QTextEdit>(f, "Text1")->setFocus();
-        QTest::keyClicks(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        // Edited before the rest is read; the loop that a window's activation takes would read it.
+        child<QTextEdit>(f, "Text1")->insertPlainText(QStringLiteral("X"));
         // Changed on this connection under the reader: the rest of what it read is gone.
         db().exec(QStringLiteral("UPDATE KnowledgeBase SET AddDate = '2025-02-02' WHERE ID = ?"), {id});
         QTRY_VERIFY_WITH_TIMEOUT(!f, 20000);
@@ -562,14 +576,14 @@ private Q_SLOTS:
         const qint64 id = addManual(body);
         int reloaded = 0;
         Form41* f = article(id, &reloaded);
-        QVERIFY(QTest::qWaitForWindowExposed(f));
+        QVERIFY(QTest::qWaitForWindowActive(f));
         auto* box = child<QPlainTextEdit>(f, "Text2");
         QTextDocument* doc = box->document();
         // Before the first cut the box's positions are the body's.
         const int cut1 = doc->firstBlock().length() - 1;
         const int cut2 = doc->firstBlock().next().position() + doc->firstBlock().next().length() - 1;
         QVERIFY(cut1 < paragraph.size() && cut2 < paragraph.size());
-        box->setFocus();
+        clickAtStart(box);
         const auto select = [box, doc](int from, int to) {
             QTextCursor c(doc);
             c.setPosition(from);
@@ -580,23 +594,23 @@ private Q_SLOTS:
             if (step == QLatin1String("mid"))
                 select(cut1 + 7, cut1 + 7);
             else if (step == QLatin1String("type"))
-                QTest::keyClicks(box, QStringLiteral("x"));
+                WindowKeys::type(box, QStringLiteral("x"));
             else if (step == QLatin1String("backspace"))
-                QTest::keyClick(box, Qt::Key_Backspace);
+                WindowKeys::click(box, Qt::Key_Backspace);
             else if (step == QLatin1String("all"))
-                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                WindowKeys::click(box, Qt::Key_A, Qt::ControlModifier);
             else if (step == QLatin1String("across"))
                 select(cut1 - 10, cut1 + 10);
             else if (step == QLatin1String("piece"))
                 select(cut1 + 1, cut2);
             else if (step == QLatin1String("delete"))
-                QTest::keyClick(box, Qt::Key_Delete);
+                WindowKeys::click(box, Qt::Key_Delete);
             else if (step == QLatin1String("enter"))
-                QTest::keyClick(box, Qt::Key_Return);
+                WindowKeys::click(box, Qt::Key_Return);
             else if (step == QLatin1String("undo"))
-                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+                WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
             else if (step == QLatin1String("redo"))
-                QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+                WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
             else
                 QFAIL(qPrintable(step));
         }
@@ -843,7 +857,8 @@ private Q_SLOTS:
         QVERIFY(marked(child<QTextEdit>(f, "Text1"), 0));
         QVERIFY(!child<QPushButton>(f, "Command1")->isEnabled());
         QCOMPARE(body->textCursor().position(), 0);
-        QTest::keyClicks(body, QStringLiteral("X"));
+        clickAtStart(body);
+        WindowKeys::type(body, QStringLiteral("X"));
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QCOMPARE(stored(id, "Knowledge"), QStringLiteral("XPreheat the HEAT exchanger"));
     }
@@ -1141,7 +1156,7 @@ private Q_SLOTS:
         auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
         child<QAction>(list, "mnuCategory")->trigger();
         auto* f = WindowRegistry::instance().find<Form44>(QStringLiteral("Form44"));
-        QVERIFY(f && f->isVisible());
+        QVERIFY(f && QTest::qWaitForWindowActive(f));
         QCOMPARE(f->windowTitle(), QStringLiteral("Service & Category Types"));
         auto* name = child<QLineEdit>(f, "Text2");
         const auto clickOn = [f](const char* b) { QTest::mouseClick(child<QPushButton>(f, b), Qt::LeftButton); };
@@ -1186,10 +1201,10 @@ private Q_SLOTS:
         QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
         QVERIFY(!child<QPushButton>(f, "cmdMoveNext")->isEnabled());
         const qsizetype before = dialogs().shown().size();
-        QTest::keyClick(sink, Qt::Key_Right);
+        WindowKeys::click(sink, Qt::Key_Right);
         QCOMPARE(dialogs().shown().size(), before + 1);
         QCOMPARE(dialogs().lastText(), QStringLiteral("You are at the last record."));
-        QTest::keyClick(sink, Qt::Key_Left);
+        WindowKeys::click(sink, Qt::Key_Left);
         QVERIFY(child<QPushButton>(f, "cmdMoveNext")->isEnabled());
 
         f->mnuListAll_Click();
