@@ -121,6 +121,9 @@ public:
     virtual const EntryScreenControls& controls() const = 0;
     // A menu item, to connect it when the part is installed.
     virtual QAction* action(const QString& name) const = 0;
+    // The entry screen installed on the window; the order its boxes show.
+    virtual void setEntryScreen(EntryScreen* entry) = 0;
+    virtual WorkOrder shownOrder() const = 0;
 
     virtual void fillfields() = 0;
     virtual void fncClearComboBox() = 0;

@@ -46,7 +46,7 @@ public:
     bool load();
 
     // ---- the entry screen (EntryScreen; each does nothing until one is installed) -----------
-    void setEntryScreen(EntryScreen* entry) { m_entry = entry; }
+    void setEntryScreen(EntryScreen* entry) override { m_entry = entry; }
     EntryScreen* entryScreen() const { return m_entry; }
     // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
     // stray move can never overwrite a new order being entered.
@@ -61,7 +61,7 @@ public:
     // there was nothing to save; false when the save was refused (its message has been shown).
     bool cmdUpdateRecord_Click();
     // The order on the screen, as typed; and showing one (defined by the work-order part).
-    WorkOrder shownOrder() const;
+    WorkOrder shownOrder() const override;
     void showOrder(const WorkOrder& order);
 
     void fncSetPermissions() override;

@@ -675,17 +675,17 @@ WorkOrderEntry::WorkOrderEntry(EntryScreenHost& host)
 namespace {
 
 // The unit box's boxes and commands, as the entry screen has them.
-void installUnitNumberBox(Form1& main)
+void installUnitNumberBox(EntryScreenHost& host, WorkOrderEntry& entry)
 {
-    const EntryScreenControls& c = main.controls();
+    const EntryScreenControls& c = host.controls();
     UnitNumberBox::Boxes b;
     b.unit = c.txtUnitNumber;
     b.callInDate = c.txtCallInDate;
     b.description = c.txtWorkOrderToBeDone;
     b.focusSink = c.txtSetFocusToMe;
     b.completedDate = c.txtCompletedDate;
-    b.autoComplete = main.action(QStringLiteral("mnuAutoComplete"));
-    b.dupeCheck = main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    b.autoComplete = host.action(QStringLiteral("mnuAutoComplete"));
+    b.dupeCheck = host.action(QStringLiteral("mnuDupeWorkOrderCheck"));
     b.specialInfoLabel = c.specialInfoLabel;
     b.backChargeLabel = c.backChargeLabel;
     b.specialInfo = {c.txtSpecialInfo, c.pcCheckMark};
@@ -693,26 +693,30 @@ void installUnitNumberBox(Form1& main)
     b.tenantName = {c.txtTenantName, c.imgTenantCheck};
     b.tenantPhone = {c.txtTenantPhone, c.imgPhoneCheck};
     b.emailWhenDone = {c.txtEmailMeHere, c.imgEmailWhenDoneCheck};
-    new UnitNumberBox(main, b, {[&main] { main.cmdNewWorkOrder_Click(); }, [&main] { main.fillfields(); }}, &main);
+    new UnitNumberBox(host.context(), b, {[&entry] { entry.cmdNewWorkOrder_Click(); }, [&entry] { entry.fillfields(); }},
+                      &host.hostWindow());
 }
 
 } // namespace
 
-WorkOrderEntry& WorkOrderEntry::install(Form1& main)
+WorkOrderEntry& WorkOrderEntry::install(EntryScreenHost& host)
 {
-    auto* entry = new WorkOrderEntry(main);
-    main.setEntryScreen(entry);
-    FindBrowse::install(main);
-    PickListOpeners::install(main);
-    installUnitNumberBox(main);
-    new CategoryBox(main, main.controls().cmbCategory, main.controls().Command2, &main);
+    MainContext& main = host.context();
+    QWidget* window = &host.hostWindow();
+    const EntryScreenControls& c = host.controls();
+    auto* entry = new WorkOrderEntry(host);
+    host.setEntryScreen(entry);
+    FindBrowse::install(host);
+    PickListOpeners::install(host);
+    installUnitNumberBox(host, *entry);
+    new CategoryBox(main, c.cmbCategory, c.Command2, window);
     ReportWindow::linkWorkOrders({&main, [&main] { return WorkOrderStore::highestOrder(main.conn); },
-                                  [entry, &main](const QString& number) {
+                                  [entry, &c](const QString& number) {
                                       entry->fncClearComboBox();
-                                      main.controls().txtSetFocusToMe->setText(number);
+                                      c.txtSetFocusToMe->setText(number);
                                       entry->fncFindWorkOrderFromReportScreens();
                                   }});
-    QObject::connect(&main, &QObject::destroyed, [] { ReportWindow::linkWorkOrders({}); });
+    QObject::connect(window, &QObject::destroyed, [] { ReportWindow::linkWorkOrders({}); });
     return *entry;
 }
 

@@ -20,7 +20,7 @@ class WorkOrderEntry final : public QObject, public EntryScreen
 
 public:
     // Creates the entry screen of `main` and connects its boxes and commands.
-    static WorkOrderEntry& install(Form1& main);
+    static WorkOrderEntry& install(EntryScreenHost& host);
     static WorkOrderEntry* of(const QObject& mainWindow);
 
     // EntryScreen

@@ -7,7 +7,8 @@
 #include "platform/ui/LeaveWatch.h"
 #include "platform/ui/WindowRegistry.h"
 #include "platform/ui/Widgets.h"
-#include "shell/Form1.h"
+#include "common/MainContext.h"
+#include "shell/EntryScreen.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/DescriptionSpelling.h"
 #include "work_orders/Form35.h"
@@ -46,34 +47,36 @@ void show(const WorkTime::Message& m)
 
 } // namespace
 
-WorkOrderTexts& WorkOrderTexts::install(Form1& main)
+WorkOrderTexts& WorkOrderTexts::install(EntryScreenHost& host)
 {
-    if (WorkOrderTexts* existing = of(main))
+    if (WorkOrderTexts* existing = of(host.hostWindow()))
         return *existing;
-    return *new WorkOrderTexts(main);
+    return *new WorkOrderTexts(host);
 }
 
-WorkOrderTexts* WorkOrderTexts::of(const Form1& main)
+WorkOrderTexts* WorkOrderTexts::of(const QObject& mainWindow)
 {
-    return main.findChild<WorkOrderTexts*>(QString(), Qt::FindDirectChildrenOnly);
+    return mainWindow.findChild<WorkOrderTexts*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-WorkOrderTexts::WorkOrderTexts(Form1& main)
-    : QObject(&main)
-    , m_main(main)
-    , m_upperCase(main.action(QStringLiteral("mnuFormatUppercase")))
-    , m_sentenceCase(main.action(QStringLiteral("mnuFormatSentenceCase")))
-    , m_autoPunctuation(main.action(QStringLiteral("mnuAutoPunctuation")))
+WorkOrderTexts::WorkOrderTexts(EntryScreenHost& host)
+    : QObject(&host.hostWindow())
+    , m_host(host)
+    , m_main(host.context())
+    , m_window(host.hostWindow())
+    , m_upperCase(host.action(QStringLiteral("mnuFormatUppercase")))
+    , m_sentenceCase(host.action(QStringLiteral("mnuFormatSentenceCase")))
+    , m_autoPunctuation(host.action(QStringLiteral("mnuAutoPunctuation")))
 {
     wireTimes();
     wireDescriptions();
     wireOpeners();
-    connect(&main.changes(), &ContextSignals::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
+    connect(&m_main.changes(), &ContextSignals::descriptionFormatChanged, this, &WorkOrderTexts::reapplyTextFormat);
 }
 
 const EntryScreenControls& WorkOrderTexts::ui() const
 {
-    return m_main.controls();
+    return m_host.controls();
 }
 
 bool WorkOrderTexts::ticked(const QAction* item)
@@ -97,7 +100,7 @@ DescriptionText::Punctuation WorkOrderTexts::punctuation() const
 
 void WorkOrderTexts::focusBox(QWidget* box)
 {
-    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_main));
+    const LeaveWatch::Quiet quiet(LeaveWatch::of(&m_window));
     box->setFocus(Qt::OtherFocusReason);
 }
 
@@ -117,7 +120,7 @@ void WorkOrderTexts::wireTimes()
             }
             return false;
         });
-        LeaveWatch::of(&m_main).onLeave(time, [this, i] { txtTimeLabels_LostFocus(i); });
+        LeaveWatch::of(&m_window).onLeave(time, [this, i] { txtTimeLabels_LostFocus(i); });
     }
     const std::pair<QLineEdit*, void (WorkOrderTexts::*)()> boxes[] = {
         {ui().txtTotalManHours, &WorkOrderTexts::txtTotalManHours_LostFocus},
@@ -136,7 +139,7 @@ void WorkOrderTexts::wireTimes()
             }
             return false;
         });
-        LeaveWatch::of(&m_main).onLeave(w, [this, rule] { (this->*rule)(); });
+        LeaveWatch::of(&m_window).onLeave(w, [this, rule] { (this->*rule)(); });
     }
 }
 
@@ -201,7 +204,7 @@ void WorkOrderTexts::wireDescriptions()
         new Watch(p, [this, p](QEvent* e) {
             return BoxWatch::typeUpper(p, e, textCase() == DescriptionText::Case::Upper);
         });
-        LeaveWatch::of(&m_main).onLeave(p, [this, leave = d.leave] { (this->*leave)(); });
+        LeaveWatch::of(&m_window).onLeave(p, [this, leave = d.leave] { (this->*leave)(); });
         new Watch(p->viewport(), [this](QEvent* e) {
             if (e->type() == QEvent::MouseButtonPress)
                 descriptionClicked();
@@ -209,7 +212,7 @@ void WorkOrderTexts::wireDescriptions()
         });
         // The menu item sits in a hidden menu, so its own shortcut would never fire: the key
         // belongs to the box and runs the item.
-        QAction* item = m_main.action(QString::fromLatin1(d.item));
+        QAction* item = m_host.action(QString::fromLatin1(d.item));
         if (item)
             connect(item, &QAction::triggered, this, d.spell);
         auto* f7 = new QShortcut(QKeySequence(Qt::Key_F7), p);
@@ -308,7 +311,7 @@ void WorkOrderTexts::spellCheck(QPlainTextEdit* p)
 
 void WorkOrderTexts::wireOpeners()
 {
-    if (QAction* a = m_main.action(QStringLiteral("mnuAddAdditionalWorker")))
+    if (QAction* a = m_host.action(QStringLiteral("mnuAddAdditionalWorker")))
         connect(a, &QAction::triggered, this, [this] { openWorkers(nullptr); });
     for (QWidget* w : {ui().lblTotalManHours, ui().Image2}) {
         new Watch(w, [this](QEvent* e) {
@@ -327,7 +330,7 @@ void WorkOrderTexts::openWorkers(QWidget* box)
         open->activateWindow();
         return;
     }
-    Form35* window = Form35::load(m_main, m_main.shownOrder(), &m_main);
+    Form35* window = Form35::load(m_main, m_host.shownOrder(), &m_window);
     if (!window) {
         // Not stored yet: the box double-clicked gets the focus back.
         if (box)
@@ -336,7 +339,7 @@ void WorkOrderTexts::openWorkers(QWidget* box)
     }
     connect(window, &Form35::saved, this, &WorkOrderTexts::showWorkersSaved);
     connect(window, &Form35::namesWanted, this, [this](int worker) {
-        if (auto* lists = m_main.findChild<PickListOpeners*>())
+        if (auto* lists = m_window.findChild<PickListOpeners*>())
             lists->open(PickListKind::AssignedTo, worker);
     });
     connect(window, &Form35::extraWorkersShown, this, [this] { ui().Image2->show(); });
@@ -350,7 +353,7 @@ void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& 
     // Only over the same stored order: never over a new order being typed, and only worker 1's
     // boxes and the hours total, never other edits on the screen.
     bool ok = false;
-    const qint64 shown = m_main.shownOrder().orderId.trimmed().toLongLong(&ok);
+    const qint64 shown = m_host.shownOrder().orderId.trimmed().toLongLong(&ok);
     if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), orderId))
         return;
     // What the screen shows of worker 1 is this program's own save: the next Update checks the

@@ -6,7 +6,8 @@
 #include <QObject>
 #include <QString>
 
-class Form1;
+class EntryScreenHost;
+class MainContext;
 class QAction;
 struct EntryScreenControls;
 class QPlainTextEdit;
@@ -20,8 +21,8 @@ class WorkOrderTexts final : public QObject
     Q_OBJECT
 
 public:
-    static WorkOrderTexts& install(Form1& main);
-    static WorkOrderTexts* of(const Form1& main);
+    static WorkOrderTexts& install(EntryScreenHost& host);
+    static WorkOrderTexts* of(const QObject& mainWindow);
 
     // The description choices ticked on the main window's menu.
     DescriptionText::Case textCase() const;
@@ -51,7 +52,7 @@ public:
     void showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& saved);
 
 private:
-    explicit WorkOrderTexts(Form1& main);
+    explicit WorkOrderTexts(EntryScreenHost& host);
 
     void wireTimes();
     void wireDescriptions();
@@ -62,7 +63,9 @@ private:
     static bool ticked(const QAction* item);
     void focusBox(QWidget* box);
 
-    Form1& m_main;
+    EntryScreenHost& m_host;
+    MainContext& m_main;
+    QWidget& m_window;
     // The description choices' menu items, found once when installed.
     const QAction* m_upperCase;
     const QAction* m_sentenceCase;
