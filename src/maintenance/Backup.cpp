@@ -21,6 +21,28 @@ namespace {
 
 const QString Entry = QStringLiteral("work.mdb");
 
+// The pages as the file's own header counts them, where the engine vouches for that count (the
+// change counter and the version it was written with agree); false leaves it to the engine.
+bool pagesInHeader(const QString& path, qint64* pages, qint64* pageSize)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = file.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto be = [&h](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(h.at(at + i));
+        return v;
+    };
+    const quint32 size = be(16, 2);
+    *pageSize = size == 1 ? 65536 : size;
+    *pages = be(28, 4);
+    return *pages > 0 && *pageSize >= 512 && be(24, 4) == be(92, 4);
+}
+
 // A database file holds its pages and nothing after them. Bytes past the last page are no part of
 // the database, but every exit would mirror them and every backup zip them: zeros alone are cut
 // off, anything else means the file was not written by the engine. Why it cannot be used, or empty.
@@ -28,13 +50,15 @@ QString fitToPages(const QString& path)
 {
     qint64 pages = 0;
     qint64 pageSize = 0;
-    try {
-        Database db;
-        db.open(path);
-        pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    } catch (const VbError&) {
-        return {};   // the database check names what is wrong with it
+    if (!pagesInHeader(path, &pages, &pageSize)) {
+        try {
+            Database db;
+            db.open(path);
+            pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        } catch (const VbError&) {
+            return {};   // the database check names what is wrong with it
+        }
     }
     const qint64 length = pages * pageSize;
     QFile file(path);

@@ -14,6 +14,7 @@
 #include <utility>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include <zip.h>
 
@@ -68,16 +69,27 @@ QString entryNameOf(const QString& path, const QString& base)
 
 // An entry that would land outside the folder it is extracted into: an absolute name, a drive,
 // a climb (".."), or a name Qt takes for one of its own resources (":x"), which QDir::filePath
-// hands back as it is instead of placing it in the folder.
-bool escapesFolder(const QString& entry)
+// hands back as it is instead of placing it in the folder. On the name's bytes: an archive's
+// directory may hold a hundred thousand of them.
+bool escapesFolder(std::string_view name)
 {
-    QString name = entry;
-    name.replace(u'\\', u'/');
-    if (name.isEmpty() || name.startsWith(u'/') || name.startsWith(u':') || (name.size() > 1 && name.at(1) == u':')
-        || QDir::isAbsolutePath(name))
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.front() == ':' || (name.size() > 1 && name[1] == ':'))
         return true;
-    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
-    return parts.contains(QStringLiteral(".."));
+    std::size_t step = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\')
+            continue;
+        if (i - step == 2 && name[step] == '.' && name[step + 1] == '.')
+            return true;
+        step = i + 1;
+    }
+    return false;
+}
+
+bool escapesFolder(const QString& name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return escapesFolder(std::string_view(bytes.constData(), std::size_t(bytes.size()))) || QDir::isAbsolutePath(name);
 }
 
 // The messages of one unzip run: level 0 says nothing, 1 only what went wrong, 2 (and Verbose)
@@ -109,16 +121,25 @@ struct Entry
 // run returns.
 long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, const UnzipRun& run, QList<Entry>* wanted)
 {
+    const bool exact = run.options.caseSensitive;
+    QList<QByteArray> onlyBytes;
+    for (const QString& name : only)
+        onlyBytes << name.toUtf8();
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        const char* raw = zip_get_name(za, zip_uint64_t(i), 0);
+        const std::string_view bytes = raw ? std::string_view(raw) : std::string_view();
         // Also when it is not asked for: an archive that holds one was not made by a backup.
-        if (escapesFolder(name)) {
-            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + name
+        if (escapesFolder(bytes)) {
+            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + QString::fromUtf8(raw)
                       + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
             return 3;
         }
-        if (!only.isEmpty() && !only.contains(name, run.options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
+        const auto named = [&](const QByteArray& o) { return std::string_view(o.constData(), std::size_t(o.size())) == bytes; };
+        if (!only.isEmpty() && exact && std::none_of(onlyBytes.cbegin(), onlyBytes.cend(), named))
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (!only.isEmpty() && !exact && !only.contains(name, Qt::CaseInsensitive))
             continue;
         if (name.endsWith(u'/'))
             continue;   // a folder entry

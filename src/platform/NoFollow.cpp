@@ -303,7 +303,13 @@ void Replacement::write(const char* bytes, qint64 size)
         }
         bytes += n;
         size -= n;
+        const qint64 before = m_written;
         m_written += n;
+        // The disk starts on what is written while the rest comes, so the sync at commit waits
+        // only for the last piece: a restored database is tens of megabytes.
+        constexpr qint64 Piece = 4 << 20;
+        if (before / Piece != m_written / Piece)
+            ::sync_file_range(m_fd, (m_written / Piece - 1) * Piece, Piece, SYNC_FILE_RANGE_WRITE);
     }
 }
 
