@@ -344,6 +344,17 @@ void Replacement::copyFrom(int fd)
     }
 }
 
+void Replacement::copyClosing(int fd)
+{
+    try {
+        copyFrom(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
 void Replacement::copyFrom(const QString& path)
 {
     const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
@@ -352,13 +363,7 @@ void Replacement::copyFrom(const QString& path)
         discard();
         failAccess(path, why);
     }
-    try {
-        copyFrom(fd);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    copyClosing(fd);
 }
 
 void Replacement::takeFile(const QString& path)
@@ -388,13 +393,7 @@ void Replacement::takeFile(const QString& path)
         discard();
         failAccess(path, systemText(error));
     }
-    try {
-        copyFrom(fd);
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    ::close(fd);
+    copyClosing(fd);
 }
 
 void Replacement::finishWriting(bool executable)

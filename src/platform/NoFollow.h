@@ -109,6 +109,7 @@ private:
     qint64 m_modified = -1;
     bool m_existed = false;
     void start();
+    void copyClosing(int fd);   // closes fd, also when the copy fails
     void finishWriting(bool executable);
     void discard();
     QString target() const { return m_folder.filePath(m_name); }
