@@ -228,7 +228,9 @@ int Folder::openRead(const QString& name) const
 
 bool Folder::remove(const QString& name) const
 {
-    return ::unlinkat(fd(), native(name).constData(), 0) == 0;
+    const QByteArray n = native(name);
+    // An empty folder planted under a file's name goes too; one with something in it stays.
+    return ::unlinkat(fd(), n.constData(), 0) == 0 || (errno == EISDIR && ::unlinkat(fd(), n.constData(), AT_REMOVEDIR) == 0);
 }
 
 bool Folder::rename(const QString& from, const QString& to) const

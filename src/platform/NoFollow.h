@@ -58,7 +58,7 @@ public:
     Kind kind(const QString& name) const;
     // A plain file of the folder opened for reading, never through a link; -1 otherwise.
     int openRead(const QString& name) const;
-    bool remove(const QString& name) const;
+    bool remove(const QString& name) const;   // a file, a link (never what it points to), an empty folder
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
 
 private:

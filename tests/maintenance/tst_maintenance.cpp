@@ -2,6 +2,7 @@
 // running main window's menus.
 #include "common/Keys.h"
 #include "common/Program.h"
+#include "maintenance/Backup.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "maintenance/WebUpdate.h"
 #include "maintenance/ZipWrapper.h"
@@ -210,6 +211,62 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(CommonKeys::RestoreDate), QStringLiteral("12/15/2026"));
         QCOMPARE(QFileInfo(fixture().file(QStringLiteral("File BackUp/work.mdb"))).lastModified().toMSecsSinceEpoch(), mirrorBefore);
         noUnexpectedBoxes();
+    }
+
+    // What stands under a journal's name of work.mdb when the restore puts the staged copy in
+    // place (a stale journal, a link to a file elsewhere, an empty folder) goes first, so nothing
+    // of the old file is played back into the new one; a link's file keeps its bytes. A folder
+    // with something in it stays, and then nothing is replaced.
+    void restorePutsTheCopyInPlace_data()
+    {
+        QTest::addColumn<QString>("planted");
+        QTest::addColumn<bool>("replaced");
+        QTest::newRow("nothing") << "" << true;
+        QTest::newRow("a stale journal") << "file" << true;
+        QTest::newRow("a link to a file elsewhere") << "link" << true;
+        QTest::newRow("an empty folder") << "folder" << true;
+        QTest::newRow("a folder with a file in it") << "full folder" << false;
+    }
+    void restorePutsTheCopyInPlace()
+    {
+        QFETCH(QString, planted);
+        QFETCH(bool, replaced);
+        fx();
+        const QString work = fixture().file(QStringLiteral("work.mdb"));
+        const QString staged = fixture().scratch(QStringLiteral("staged.mdb"));
+        QVERIFY(QFile::copy(work, staged));
+        {
+            Database db;
+            db.open(staged);
+            addOrders(db, 500, 3);
+        }
+        const qint64 before = orders(work);
+        const QByteArray bytesBefore = readFile(work);
+        const QString journal = work + QStringLiteral("-journal");
+        const QString elsewhere = fixture().scratch(QStringLiteral("elsewhere.txt"));
+        writeFile(elsewhere, "not a journal");
+        if (planted == QLatin1String("file"))
+            writeFile(journal, "stale");
+        else if (planted == QLatin1String("link"))
+            QVERIFY(QFile::link(elsewhere, journal));
+        else if (planted.endsWith(QLatin1String("folder")))
+            QVERIFY(QDir().mkpath(journal));
+        if (planted == QLatin1String("full folder"))
+            writeFile(journal + QStringLiteral("/x"), "x");
+
+        const Backup::Outcome put = Backup::replaceDatabase(staged, work);
+        QCOMPARE(put.ok(), replaced);
+        // Read with the engine only once nothing stands in its journal's way.
+        if (replaced)
+            QCOMPARE(orders(work), before + 3);
+        else
+            QCOMPARE(readFile(work), bytesBefore);
+        QCOMPARE(QFileInfo::exists(journal) || QFileInfo(journal).isSymLink(), !replaced);
+        QCOMPARE(readFile(elsewhere), QByteArray("not a journal"));
+        if (!replaced)
+            QVERIFY2(put.reason.contains(journal), qPrintable(put.reason));
+        const QStringList left = QDir(fixture().folder()).entryList({QStringLiteral(".work.mdb*")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(left, QStringList());
     }
 
     // A log-out (SIGTERM) a second into a backup or a restore: the exit waits for the archive's
