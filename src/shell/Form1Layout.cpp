@@ -864,6 +864,7 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
     auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
                                      central);
+    upDown2->setArrowsTakeFocus(true);   // Tab after a find reaches them: the input box points there
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);
@@ -954,7 +955,7 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
                          txtEmailMeHere, txtAssignedTo, timeIn, timeOut, txtCostofmainRepair, txtTotalManHours,
                          txtWorkOrderToBeDone, txtCompletedWork, ckPriority, ckMoveIn, txtSpecialInfo, cmbBackCharge,
                          cmbCategory, cmbAlert, cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder,
-                         cmdFindUnitNumber};
+                         cmdFindUnitNumber, upDown2->upArrow(), upDown2->downArrow()};
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 
