@@ -877,7 +877,7 @@ void WorkOrderEntry::fillfields()
             double hours = 0;
             for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"}) {
                 try {
-                    hours += Vb::val(rs->text(QString::fromLatin1(c)));
+                    hours += Vb::countedValue(rs->text(QString::fromLatin1(c)));
                 } catch (const VbError& e) {
                     if (e.number() == VbError::NoCurrentRecord || e.number() == VbError::ObjectNotSet)
                         throw;
