@@ -233,6 +233,7 @@ QGridLayout* Form13::buildTotals()
         charsWide(b, 12);
         labelled(totals, i, 0, QString::fromLatin1(totalHeads[i]), b);
     }
+    box(TotalBoxes[2])->setAccessibleName(QStringLiteral("NET SUBTOTAL"));   // the caption is the first one's
 
     auto* tax = named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* xg = new QGridLayout(tax);
