@@ -1,10 +1,14 @@
 #include "platform/ui/KeyboardRules.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +16,8 @@
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace KeyboardRules {
 
@@ -30,10 +36,34 @@ void bringIntoView(QWidget* focus)
     for (QWidget* w = focus->parentWidget(); w && !inner->isWindow(); w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area && area->widget() && area->widget()->isAncestorOf(inner)) {
+            // The whole box, not just its caret (which is all a text box asks the area for); one
+            // larger than the view shows its top left, and then its caret.
+            const QPoint middle = inner->mapTo(area->widget(), inner->rect().center());
+            area->ensureVisible(middle.x(), middle.y(), inner->width() / 2 + ViewMargin, inner->height() / 2 + ViewMargin);
             area->ensureWidgetVisible(inner, ViewMargin, ViewMargin);
             inner = area;
         }
     }
+}
+
+// A paste into a box with no room of its own for it keeps what fits the box's most, and says so
+// once the paste is done: a name of 100,005 characters must not go in as 32,767 unseen.
+void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || box->isReadOnly() || !box->hasFocus() || !key->matches(QKeySequence::Paste))
+        return;
+    const qsizetype room = box->maxLength() - (box->text().size() - box->selectedText().size());
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.size() <= room)
+        return;
+    QTimer::singleShot(0, box, [kept = std::max<qsizetype>(room, 0), size = pasted.size()] {
+        Dialogs::instance().msgBox(QStringLiteral("The text pasted has %1 characters, more than this box holds: only the first %2 "
+                                                  "were kept.")
+                                       .arg(size)
+                                       .arg(kept),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Text Cut"));
+    });
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -132,6 +162,7 @@ protected:
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            sayWhenPasteIsCut(watched, key);
             if (!isEnter(key))
                 return false;
             if (QAbstractButton* button = pressedByEnter(watched)) {
