@@ -1,8 +1,8 @@
 // Prints the whole start (from the command that starts the process until the main window shows
 // the last order and its start-up step is done) with a settings.ini of 10,000 keys beside the same
 // start with the settings a new office has, as a ratio. The big file is the normal one with a long
-// phone book and many personal alerts added. Each start runs in a process of its own, on a fresh
-// copy of its kind's file as the start before left it, the two kinds taking turns over the rounds.
+// phone book and many personal alerts added. Each start runs in a process of its own, on a copy of
+// its kind's file as a start left it, made a few seconds before the rounds; the two kinds take turns.
 //
 //     bench_settingsstart [--rounds N]   (21 rounds unless given)
 #include "BenchTools.h"
@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 
 namespace {
@@ -91,13 +92,16 @@ void writeSettings(const QString& path, bool big)
     f.write(text);
 }
 
-double start(const QString& folder, const QString& settings)
+// The copy of `settings` for round `round`, made before the rounds: a start meets a file written
+// a while ago, not one written the moment before.
+QString copyFor(const QString& settings, int round)
 {
-    const QString copy = settings + QStringLiteral(".run");
-    QFile::remove(copy);
-    if (!QFile::copy(settings, copy))
-        return -1;
-    return BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy});
+    return settings + QStringLiteral(".%1").arg(round);
+}
+
+double start(const QString& folder, const QString& settings, int round)
+{
+    return BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copyFor(settings, round)});
 }
 
 } // namespace
@@ -148,11 +152,21 @@ int main(int argc, char** argv)
         << " keys more; " << Orders << " orders\n";
     out.flush();
 
+    for (int i = 0; i < rounds; ++i) {
+        for (const QString& s : {normal, big}) {
+            if (!QFile::copy(s, copyFor(s, i))) {
+                out << "copying the settings failed\n";
+                return 1;
+            }
+        }
+    }
+    QThread::sleep(3);
+
     QList<double> small, large, paired;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             const bool isBig = (i + k) % 2 == 1;
-            const double ms = start(folder, isBig ? big : normal);
+            const double ms = start(folder, isBig ? big : normal, i);
             if (ms < 0) {
                 out << "the start with the " << (isBig ? "big" : "normal") << " settings failed\n";
                 return 1;
