@@ -547,7 +547,8 @@ private Q_SLOTS:
         QVERIFY(after.contains("key1=changed") && after.contains("key2=changed") && after.contains("key3=changed"));
     }
 
-    // A signal that ends the program cuts a wait for the lock short.
+    // A signal that ends the program cuts a wait for the lock short (and every later one: the
+    // tests that wait for a holder come before this one).
     void endWaitsCutsTheWaitShort()
     {
         someSettings();
