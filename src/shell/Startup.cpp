@@ -192,6 +192,7 @@ int s_signalPipe[2] = {-1, -1};
 
 void onEndSignal(int)
 {
+    Settings::endWaits();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &c, 1);
 }
