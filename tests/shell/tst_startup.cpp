@@ -1181,7 +1181,8 @@ private Q_SLOTS:
             QVERIFY2(b.buttons == MsgButtons::OKOnly && !b.title.contains(QStringLiteral("damaged")), qPrintable(b.title));
         const ScriptedDialogs::Shown& box = f.dialogs().shown().last();
         QCOMPARE(box.title, QStringLiteral("work.mdb cannot be opened"));
-        QVERIFY2(box.text.contains(planted + u' ' + said) && box.text.contains(QStringLiteral("nothing was changed")), qPrintable(box.text));
+        QVERIFY2(box.text.contains(planted + u' ' + said) && box.text.contains(QStringLiteral("nothing was changed")),
+                 qPrintable(box.text));
         QCOMPARE(readFile(work), liveBytes);
         QCOMPARE(readFile(f.file(QStringLiteral("File BackUp/work.mdb"))), copyBytes);
         QVERIFY(!QFileInfo::exists(work + QStringLiteral(".before-restore")));
