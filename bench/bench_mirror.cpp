@@ -175,8 +175,13 @@ int main(int argc, char** argv)
         }
         out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
     }
-    // A normal exit: the mirror in step with every file.
+    // A normal exit: the mirror in step with every file. The generator lays out no web-update
+    // helper, whose missing-file box would be timed with the start.
     for (int count : sizes) {
+        QFile updater(folderOf(count) + QStringLiteral("/Updater.exe"));
+        if (!updater.exists() && updater.open(QIODevice::WriteOnly))
+            updater.write("#!/bin/sh\n");
+        updater.close();
         if (!mirrorAll(folderOf(count))) {
             out << "the mirror of " << count << " orders was not made: " << FileMirror::refusalNotes().join(u' ') << "\n";
             return 1;
@@ -241,7 +246,9 @@ int main(int argc, char** argv)
         exits[0] << msSince(t);
     }
     QFile::remove(floorFile);
-    out << QStringLiteral("the exit's mirror of every file, median of %1, load %2:\n").arg(rounds).arg(BenchTools::loadAverage(), 0, 'f', 2);
+    out << QStringLiteral("the exit's mirror of every file, median of %1, load %2:\n")
+               .arg(rounds)
+               .arg(BenchTools::loadAverage(), 0, 'f', 2);
     out << QStringLiteral("  %1 orders: %2 ms\n").arg(100, 9).arg(median(exits[0]), 8, 'f', 1);
     out << QStringLiteral("  %1 orders: %2 ms, its floor (copy + fdatasync + quick_check of the copy) %3 ms\n")
                .arg(size, 9)

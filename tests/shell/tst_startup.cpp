@@ -133,6 +133,14 @@ private:
         t.commit();
     }
 
+    // work.mdb with `orders` orders, mirrored into File BackUp; its path, empty when the mirror failed.
+    static QString mirroredWork(const Fixture& f, int orders)
+    {
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addOrders(work, orders);
+        return FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored ? work : QString();
+    }
+
     static QByteArray readFile(const QString& path)
     {
         QFile file(path);
@@ -1136,9 +1144,8 @@ private Q_SLOTS:
         FixtureOptions o;
         o.protection = afterLogIn;
         Fixture& f = fx(o);
-        const QString work = f.file(QStringLiteral("work.mdb"));
-        addOrders(work, 5);
-        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        const QString work = mirroredWork(f, 5);
+        QVERIFY(!work.isEmpty());
         {
             Database db;
             db.open(work);
@@ -1198,9 +1205,8 @@ private Q_SLOTS:
     void repairsKeepEveryReplacedFile()
     {
         Fixture& f = fx();
-        const QString work = f.file(QStringLiteral("work.mdb"));
-        addOrders(work, 5);
-        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        const QString work = mirroredWork(f, 5);
+        QVERIFY(!work.isEmpty());
         const QByteArray first(8192, '\x5a');
         const QByteArray second(12288, '\x33');
         const QByteArray journal(600, '\x11');
@@ -1248,9 +1254,8 @@ private Q_SLOTS:
     void linkInTheLiveFilesPlaceIsNotMirrored()
     {
         Fixture& f = fx();
-        const QString work = f.file(QStringLiteral("work.mdb"));
-        addOrders(work, 20);
-        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored);
+        const QString work = mirroredWork(f, 20);
+        QVERIFY(!work.isEmpty());
         const QByteArray good = readFile(f.file(QStringLiteral("File BackUp/work.mdb")));
         const QString outside = f.scratch(QStringLiteral("work.mdb"));
         QVERIFY(QFile::rename(work, outside));
