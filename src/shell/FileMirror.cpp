@@ -16,9 +16,10 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
-#include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -236,8 +237,50 @@ Check judgeFile(Database& db, const QString& path, const QString& name, Reading 
     return c;
 }
 
+// The copy's stamp as the kernel keeps it: another file in its place, or any write into it or
+// to its rights, changes it.
+QString stampOf(const Folder& folder, const QString& name)
+{
+    struct stat st {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_mtim.tv_sec))
+        .arg(qint64(st.st_mtim.tv_nsec))
+        .arg(qint64(st.st_ctim.tv_sec))
+        .arg(qint64(st.st_ctim.tv_nsec));
+}
+
+// The rows the exit counted in the copy it made of `name`, -1 when the copy is no longer that file.
+qint64 keptCopyRows(const Folder& backup, const QString& name)
+{
+    const QString stamp = stampOf(backup, name);
+    for (const QString& line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u'\t');
+        bool ok = false;
+        const qint64 rows = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : -1;
+        if (ok && rows >= 0 && !stamp.isEmpty() && parts.at(0) == name && parts.at(2) == stamp)
+            return rows;
+    }
+    return -1;
+}
+
+void keepCopyRows(const Folder& backup, const QString& name, qint64 rows)
+{
+    QStringList lines = Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(name + u'\t'); }), lines.end());
+    const QString stamp = stampOf(backup, name);
+    if (rows >= 0 && !stamp.isEmpty())
+        lines << name + u'\t' + QString::number(rows) + u'\t' + stamp;
+    Settings::put(ShellKeys::MirrorCopyRows, lines.join(u'\n'));
+}
+
 // The mirror's copy read where it lies, only from the installation's own File BackUp: a link, or
-// anything but a plain file in its place, is no copy.
+// anything but a plain file in its place, is no copy. A quick check of the copy the last exit here
+// made and checked takes the rows that exit counted.
 Check checkCopy(const Folders& f, const QString& name, bool thorough)
 {
     Check c;
@@ -251,8 +294,32 @@ Check checkCopy(const Folders& f, const QString& name, bool thorough)
         c.reason = QStringLiteral("is not a plain file of the File BackUp folder");
         return c;
     }
+    if (!thorough && known(name)) {
+        if (const qint64 rows = keptCopyRows(f.backup, name); rows >= 0) {
+            c.state = Check::State::Sound;
+            c.rows = rows;
+            return c;
+        }
+    }
     Database db;
     return judgeFile(db, f.backup.filePath(name), name, thorough ? Reading::ThoroughInPlace : Reading::InPlace);
+}
+
+// A database's bytes into its replacement a megabyte at a time: it may be hundreds of megabytes.
+void copyInLargePieces(int fd, NoFollow::Replacement& r)
+{
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, piece.data(), std::size_t(piece.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("it could not be read: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            return;
+        r.write(piece.constData(), n);
+        at += n;
+    }
 }
 
 // The mirror step of a database: the file must be this program's, sound, and must not have lost
@@ -282,10 +349,11 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
         if (fd < 0 || !source.isFileOf(fd))
             raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 was replaced while it was copied").arg(f.root.filePath(name)));
         NoFollow::Replacement r(f.backup, name);
-        r.copyFrom(fd);
+        copyInLargePieces(fd, r);
         source.exec(QStringLiteral("COMMIT"));
         r.commit();
         copied = true;
+        keepCopyRows(f.backup, name, fresh.rows);
     } catch (const VbError& e) {
         why = e.reason();
     }

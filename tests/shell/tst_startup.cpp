@@ -1273,6 +1273,26 @@ private Q_SLOTS:
         QCOMPARE(rows(outside, "Tickwell"), 12);
     }
 
+    // The start takes the copy's rows from the exit that made it only while the copy is that file:
+    // another computer's exit put a copy of 3,000 orders in its place since, against 10 here.
+    void copyReplacedSinceTheExitIsCountedAgain()
+    {
+        Fixture& f = fx();
+        const QString other = f.scratch(QStringLiteral("other.mdb"));
+        QVERIFY(QFile::copy(f.file(QStringLiteral("work.mdb")), other));
+        addOrders(other, 3000);
+        QVERIFY(!mirroredWork(f, 10).isEmpty());
+        const QString copy = f.file(QStringLiteral("File BackUp/work.mdb"));
+        QCOMPARE(FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb"), false).rows, 10);
+        QVERIFY(QFile::remove(copy) && QFile::copy(other, copy));
+        f.dialogs().answer(MsgAnswer::vbNo);
+        QVERIFY(startToMainWindow());
+        const QStringList asked = f.dialogs().texts().filter(QStringLiteral("Work orders are never deleted"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("the copy in the File BackUp folder holds 3,000 work orders")),
+                 qPrintable(asked.first()));
+    }
+
     void anUnsoundMirrorCopyIsNeverRestored_data()
     {
         QTest::addColumn<QString>("how");
