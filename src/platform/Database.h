@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+class VbError;
 struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
@@ -103,8 +104,23 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file; a missing or unreadable one raises error 91 (not opened).
+    // Opens an existing file; a missing or unreadable one raises error 91 (not opened), and so
+    // does one with a companion in the engine's way (companionInTheWay), before the engine meets it.
     void open(const QString& path);
+    // Opens an existing file to read only, as a file nobody writes while it is read (the mirror's
+    // copy, which only a rename replaces): no lock is taken and no journal beside it is read.
+    void openToRead(const QString& path);
+    // Whether the descriptor is of the file this connection opened.
+    bool isFileOf(int fd) const;
+
+    // Why an open (or a read) failed: true for the file's own bytes (not a database, failing the
+    // engine's check); false for anything else in the engine's way (a journal or another companion
+    // file that is a link, a folder or unreadable; rights; a lock; a busy file).
+    static bool bytesDamaged(const VbError& e);
+    // The journal, -wal or -shm file beside `path` that the engine cannot use as its own (a link,
+    // a folder, anything but a plain file, or one it cannot read), as "<its path> is a link";
+    // empty when there is none.
+    static QString companionInTheWay(const QString& path);
     // Makes a new file with the given schema; an existing file is an error (75).
     void create(const QString& path, const QList<SchemaStep>& steps);
     void close();
@@ -181,7 +197,7 @@ public:
     std::unique_ptr<TextSlices> openText(const QString& table, const QString& column, qint64 rowid);
 
 private:
-    void openConnection(const QString& path);
+    void openConnection(const QString& path, bool toRead = false);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
     // eachRawRow's statements, kept prepared for the next run of the same text: a look-up that
