@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NoFollow.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QList>
@@ -219,6 +221,8 @@ private:
     sqlite3* m_engine = nullptr;         // of the open connection
     QString m_name;
     QString m_path;
+    QString m_enginePath;     // m_path through the held installation folder
+    NoFollow::Folder m_held;  // keeps that folder's descriptor open under the connection
     quint64 m_device = 0, m_inode = 0;   // of the file opened
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;

@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "platform/Environment.h"
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
@@ -347,6 +348,13 @@ bool Main()
     try {
         const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
+        // Held from here to the end of the run: what is swapped in at its path later is never used.
+        if (const QString why = NoFollow::holdInstallFolder(); !why.isEmpty()) {
+            Dialogs::instance().msgBox(Program::unusableFolderText(folder, why), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       Program::foldersRightsTitle(75));
+            Program::end();
+            return false;
+        }
         FileMirror::makeMirrorFolder(folder);
 
         for (const RequiredFile& f : requiredFiles()) {
