@@ -529,7 +529,7 @@ void Form13::Command1_Click()
 void Form13::Command5_Click()
 {
     if (!browser().isOpen()) {
-        Dialogs::instance().msgBox(RecordBrowser::noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+        RecordBrowser::sayNoRecord();
         focusSink();
         return;
     }

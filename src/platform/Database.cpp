@@ -319,6 +319,12 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
                  e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
 }
 
+QString Database::quoted(const QString& name)
+{
+    QString s = name;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString Database::likeLiteral(const QString& text)
 {
     QString p;
@@ -554,6 +560,8 @@ QStringList Database::columns(const QString& table)
     QSet<QString> yesNo;
     QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
     while (q.next()) {
+        if (q.value(0).toString().compare(QLatin1String(RowKeyColumn), Qt::CaseInsensitive) == 0)
+            continue;
         names << q.value(0).toString();
         if (q.value(1).toString().compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0)
             yesNo.insert(q.value(0).toString().toLower());
@@ -663,7 +671,6 @@ std::unique_ptr<TextSlices> Database::openText(const QString& table, const QStri
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_blob_close(blob);
     // The engine says the same of a missing row, a NULL and a number as of a real failure.
-    const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
     const QString type =
         scalar(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE rowid = ?").arg(quoted(column), quoted(table)), {rowid}).toString();
     if (type != QLatin1String("text") && type != QLatin1String("blob"))

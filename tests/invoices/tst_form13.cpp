@@ -363,9 +363,10 @@ private Q_SLOTS:
         QTest::newRow("deleted and number reused")
             << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('299', '300')"_s, theirs} << 0 << QStringList{gone} << u"Dora"_s
             << u"d@example.com"_s << typed << 299;
+        // The new invoice would take the gone one's row number too: said as gone, never asked.
         QTest::newRow("deleted and number and row reused")
-            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << no << QStringList{asked}
-            << u"Dora"_s << u"d@example.com"_s << u"d@example.com"_s << 299;
+            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << yes << QStringList{gone}
+            << u"Dora"_s << u"d@example.com"_s << typed << 299;
     }
 
     void anotherComputerWroteTheInvoiceShown()
