@@ -82,6 +82,22 @@ void printGoal(const char* what, double value, double limit)
     std::fflush(stdout);
 }
 
+void printFigure(const char* what, double value)
+{
+    std::printf("  %-62s %8.2f (no goal of its own), load %.2f\n", what, value, loadAverage());
+    std::fflush(stdout);
+}
+
+double medianOfRatios(const QList<double>& values, const QList<double>& anchors)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < qMin(values.size(), anchors.size()); ++i) {
+        if (anchors.at(i) > 0)
+            ratios << values.at(i) / anchors.at(i);
+    }
+    return median(ratios);
+}
+
 qint64 monotonicNs()
 {
     timespec ts{};

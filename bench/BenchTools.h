@@ -18,8 +18,15 @@ double median(QList<double> values);   // 0 for none
 // The machine's load over the last minute, as /proc/loadavg gives it: printed with every figure,
 // since the benchmarks run beside other work.
 double loadAverage();
-// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn".
+// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn". Only the program's own
+// goals are printed so; a figure measured beside one, to tell where its time goes, goes through
+// printFigure, without a verdict.
 void printGoal(const char* what, double value, double limit);
+void printFigure(const char* what, double value);
+// The median of each round's ratio, values[i] / anchors[i]: both sides of a round ran side by
+// side, so a machine that slows for a while slows both, where the ratio of two medians moves
+// with whichever side met the slow rounds.
+double medianOfRatios(const QList<double>& values, const QList<double>& anchors);
 
 // The main of a generator program: `generate` fills the folder and returns what it wrote ("100
 // work orders"); printed with the folder and the time taken. 1 with the reason when it failed.

@@ -206,8 +206,8 @@ int main(int argc, char** argv)
                .arg(median(onInside), 12, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
     out.flush();
-    BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.15);
-    BenchTools::printGoal("  the same, round by round", median(paired), 1.15);
-    BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.15);
+    BenchTools::printGoal("start with the alert checks / without (whole process, round by round)", median(paired), 1.15);
+    BenchTools::printFigure("  the same, the ratio of the medians", a / b);
+    BenchTools::printFigure("  the same from the window's construction", median(onInside) / median(offInside));
     return 0;
 }

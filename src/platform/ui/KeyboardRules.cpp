@@ -118,17 +118,23 @@ bool windowHasShortcut(const QWidget* focus, const QKeySequence& keys)
     return false;
 }
 
-// An access key presses its button as a click does: the button takes the focus first, so that
-// the box being left runs its rule, and it is pressed only when it still holds the focus once
-// that rule, and what the rule put off to the next turn, has run (a refusal takes it back).
+// An access key presses its button as a click does, at once (Qt's own answer animates the press for
+// 100 ms first): the button takes the focus first, so that the box being left runs its rule, and it
+// is pressed only when it still holds the focus once that rule, and what the rule put off to the next
+// turn, has run (a refusal takes it back). Ambiguous keys are Qt's: they move the focus among the
+// buttons that share them. A disabled button does nothing.
 bool pressLikeAClick(QAbstractButton* button, const QShortcutEvent* shortcut)
 {
-    if (shortcut->isAmbiguous() || button->hasFocus() || button->focusPolicy() == Qt::NoFocus || !button->isEnabled())
+    if (shortcut->isAmbiguous())
         return false;
-    button->setFocus(Qt::ShortcutFocusReason);
-    QTimer::singleShot(0, button, [button] {
-        if (button->window()->focusWidget() == button && button->isEnabled() && button->isVisible())
-            button->animateClick();
+    if (!button->isEnabled())
+        return true;
+    const bool takesFocus = button->focusPolicy() != Qt::NoFocus;
+    if (takesFocus && !button->hasFocus())
+        button->setFocus(Qt::ShortcutFocusReason);
+    QTimer::singleShot(0, button, [button, takesFocus] {
+        if ((!takesFocus || button->window()->focusWidget() == button) && button->isEnabled() && button->isVisible())
+            button->click();
     });
     return true;
 }
