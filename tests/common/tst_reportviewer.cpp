@@ -157,7 +157,6 @@ private Q_SLOTS:
     {
         WindowTest::closeProgram();
         setPrintDialogHook({});
-        Form2::setFindWorkOrderFromDupScreen({});
         Printing::Test::reset();
         m_fx.reset();
     }
@@ -403,7 +402,7 @@ private Q_SLOTS:
 
         // The duplicate list: Enter in its search box does nothing, and no match empties the box.
         writeReport(u"dupe.vlm"_s, u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {u"7"_s});
-        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        Form2* d = Form2::showDupeList(*mainWindow(), u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {});
         QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* dupeSearch = d->findChild<QLineEdit*>(u"txtSearch"_s);
         WindowKeys::type(dupeSearch, u"nothing like it"_s);
@@ -523,13 +522,12 @@ private Q_SLOTS:
         QVERIFY(main);
         int opened = 0;
         QString carried;
-        Form2::setFindWorkOrderFromDupScreen([&](const QString& number) {
+        const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
+        writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
+        Form2* d = Form2::showDupeList(*main, caption, [&](const QString& number) {
             ++opened;
             carried = number;
         });
-        const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
-        writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
-        Form2* d = Form2::showDupeList(caption);
         QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* box = d->findChild<ReportTextView*>(u"rcDupeList"_s);
         QVERIFY(box);
@@ -736,7 +734,7 @@ private Q_SLOTS:
 
         // The duplicate list prints through the same routine.
         writeReport(u"dupe.vlm"_s, u"Dupes"_s, {u"5"_s});
-        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        Form2* d = Form2::showDupeList(*mainWindow(), u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {});
         QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 3);
