@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -79,7 +80,7 @@ int runOne(const QString& folder, const QString& settings)
     QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     BenchTools::printShown();
-    if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(Orders)) {
+    if (Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(Orders)) {
         QTextStream(stderr) << "the main window does not show the last order\n";
         return 1;
     }

@@ -18,7 +18,9 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QComboBox>
 #include <QHash>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -54,8 +56,8 @@ int runOne(const QString& folder, int count)
     QCoreApplication::processEvents();
     const double startMs = msSince(t);
     BenchTools::printShown();
-    if (main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count)) {
-        out << "the main window does not show the last order: it shows " << main->caption(QStringLiteral("txtWorkOrderNumber")) << "\n";
+    if (Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(count)) {
+        out << "the main window does not show the last order: it shows " << Form1::caption(main->controls().txtWorkOrderNumber) << "\n";
         return 1;
     }
 
@@ -92,12 +94,12 @@ int runOne(const QString& folder, int count)
     // One new order: count + 1 in the write transaction, then the browse reopened and found.
     m.restart();
     main->cmdNewWorkOrder_Click();
-    main->setCaption(QStringLiteral("txtUnitNumber"), QStringLiteral("101"));
-    main->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
-    main->control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("BENCH"));
+    Form1::setCaption(main->controls().txtUnitNumber, QStringLiteral("101"));
+    Form1::setCaption(main->controls().txtCallInDate, QStringLiteral("12/15/2026"));
+    main->controls().txtWorkOrderToBeDone->setPlainText(QStringLiteral("BENCH"));
     const bool saved = main->cmdUpdateRecord_Click();
     const double saveMs = msSince(m);
-    if (!saved || main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count + 1)) {
+    if (!saved || Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(count + 1)) {
         out << "the new order was not saved as " << count + 1 << "\n";
         return 1;
     }

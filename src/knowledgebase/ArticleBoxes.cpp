@@ -7,6 +7,7 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
+#include "platform/ui/Widgets.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -36,14 +37,6 @@ namespace {
 int px(int twips)
 {
     return Vb::twipsToPixels(twips);
-}
-
-QLabel* label(QWidget* parent, const char* name, const QString& text, QWidget* buddy)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setBuddy(buddy);
-    return l;
 }
 
 QTextDocument* documentOf(QObject* box)
@@ -137,7 +130,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
                           + 2 * int(Text1->document()->documentMargin()) + 2);
     // Alt+S is the window's Save.
     grid = new QGridLayout;
-    grid->addWidget(label(content, "lblSubject", QStringLiteral("S&ubject"), Text1), 0, 0);
+    grid->addWidget(Widgets::namedLabel(content, "lblSubject", QStringLiteral("S&ubject"), Text1), 0, 0);
     grid->addWidget(Text1, 0, 1);
 
     Combo1 = new QComboBox(content);
@@ -150,7 +143,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     Combo1->lineEdit()->setReadOnly(true);
     Combo1->setInsertPolicy(QComboBox::NoInsert);
     Combo1->setMinimumWidth(px(4000));
-    grid->addWidget(label(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
+    grid->addWidget(Widgets::namedLabel(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
     Text2 = new ArticleBody(content, [this] { return cuts(); });
@@ -158,7 +151,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
     Text2->setTabChangesFocus(true);
     Text2->setMinimumSize(px(7695), px(4455));
-    grid->addWidget(label(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), Text2), 2, 0, Qt::AlignTop);
+    grid->addWidget(Widgets::namedLabel(content, "lblKnowledge", QStringLiteral("&Knowledge Base"), Text2), 2, 0, Qt::AlignTop);
     grid->addWidget(Text2, 2, 1);
     grid->setRowStretch(2, 1);
 

@@ -1,7 +1,5 @@
 #include "platform/Database.h"
 
-#include <QFile>
-
 #include "platform/VbError.h"
 
 #include <QAtomicInt>

@@ -22,6 +22,15 @@ inline bool isBlank(QChar c)
     return c.isSpace();
 }
 
+// Whether the text is one or more of the digits 0-9 and nothing else (no sign, blank or point).
+inline bool allDigits(QStringView text)
+{
+    for (const QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return !text.isEmpty();
+}
+
 // The leading number of a text. White space (isBlank) is skipped anywhere; an optional
 // sign, digits, one ".", an exponent ("1e3", "1d3"); "&H" and "&O" read hexadecimal and octal
 // (16-bit values as signed 16-bit, wider ones as signed 32-bit: "&HFFFF" is -1). Reading stops

@@ -702,8 +702,9 @@ void installUnitNumberBox(EntryScreenHost& host, WorkOrderEntry& entry)
     b.tenantName = {c.txtTenantName, c.imgTenantCheck};
     b.tenantPhone = {c.txtTenantPhone, c.imgPhoneCheck};
     b.emailWhenDone = {c.txtEmailMeHere, c.imgEmailWhenDoneCheck};
-    new UnitNumberBox(host.context(), b, {[&entry] { entry.cmdNewWorkOrder_Click(); }, [&entry] { entry.fillfields(); }},
-                      &host.hostWindow());
+    UnitNumberBox::Commands commands{[&entry] { entry.cmdNewWorkOrder_Click(); }, [&entry] { entry.fillfields(); },
+                                     [&entry] { entry.fncClearComboBox(); }};
+    new UnitNumberBox(host.context(), b, std::move(commands), &host.hostWindow());
 }
 
 } // namespace

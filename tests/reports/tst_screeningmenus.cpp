@@ -506,7 +506,7 @@ private Q_SLOTS:
         fx();
         Settings::put(SettingsSection, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         QVERIFY(start());
-        QCOMPARE(mainWindow()->caption(QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        QCOMPARE(WindowTest::caption(mainWindow(), QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
         dialogs()
             .answerInput(QStringLiteral("05/06/2012"))
             .answerInput(QStringLiteral("01/06/2012"))
@@ -567,7 +567,7 @@ private Q_SLOTS:
                               last}));
         // Multiple-property mode keeps to the current property: order 3 is of PINES.
         Form1* main = mainWindow();
-        QCOMPARE(main->caption(QStringLiteral("txtPropertyName")), main->strCompanyName);
+        QCOMPARE(WindowTest::caption(main, QStringLiteral("txtPropertyName")), main->strCompanyName);
         QCOMPARE(viewer()->windowTitle(),
                  QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (0)"));
         main->setCurrentProperty(QStringLiteral("OAKS"));

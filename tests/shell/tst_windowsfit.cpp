@@ -392,7 +392,7 @@ private:
             return;
         }
         if (what == u"dupes"_s) {
-            Form2::showDupeList(u"Work Orders For Unit 101"_s);
+            Form2::showDupeList(*main(), u"Work Orders For Unit 101"_s, {});
             return;
         }
         if (what == u"viewer"_s) {

@@ -232,7 +232,7 @@ private Q_SLOTS:
             // A new order saved with the description the others have.
             click("cmdNewWorkOrder");
             w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
-            main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+            WindowTest::setCaption(main(), QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
             w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
             QVERIFY(enabled("cmdUpdateRecord"));
             click("cmdUpdateRecord");
@@ -358,7 +358,7 @@ private Q_SLOTS:
             saveElsewhere(other, QStringLiteral("B-1"));
         click("cmdNewWorkOrder");
         w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
-        main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+        WindowTest::setCaption(main(), QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
         w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
         click("cmdUpdateRecord");
         QVERIFY(!main()->isAddMode());

@@ -236,6 +236,19 @@ QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy)
     return l;
 }
 
+int charsWide(const QWidget* box, int chars)
+{
+    // The frame and the text margins take about a character beside the text.
+    return box->fontMetrics().averageCharWidth() * (chars + 1) + 8;
+}
+
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy)
+{
+    auto* l = labelFor(parent, text, buddy);
+    l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
