@@ -21,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -59,7 +60,7 @@ int runOne(const QString& folder, const QString& settings)
     Form1* main = nullptr;
     while (t.elapsed() < 60000 && !((main = mainWindow()) && main->isVisible() && startupTimersDone(main)))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (!main || main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(Orders)) {
+    if (!main || Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(Orders)) {
         QTextStream(stderr) << "the main window does not show the last order\n";
         return 1;
     }
