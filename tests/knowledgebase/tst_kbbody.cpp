@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -78,6 +79,7 @@ private:
         m_boxes->show(QStringLiteral("Subject"), QStringLiteral("Heat"), body);
         m_box = m_boxes->Text2;
         m_window->show();
+        m_window->activateWindow();   // also where no window manager gives it the keyboard
         QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
         QTRY_VERIFY_WITH_TIMEOUT(!m_boxes->filling(), 20000);
         QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
@@ -109,7 +111,8 @@ private:
     {
         const QString shown = seen(m_box->document());
         QVERIFY2(shown.size() == expected.size() && shown == expected,
-                 qPrintable(QStringLiteral("%1: the box shows %2 characters, %3 expected").arg(when).arg(shown.size()).arg(expected.size())));
+                 qPrintable(QStringLiteral("%1: the box shows %2 characters, %3 expected").arg(when).arg(shown.size())
+                                .arg(expected.size())));
         QString stored = expected;
         stored.replace(Break, m_lineBreak);
         const QString body = m_boxes->body();
@@ -175,6 +178,24 @@ private Q_SLOTS:
         CHECK(QString(), "redone from the menu");
     }
 
+    // The subject box redoes by the body's keys too, whatever the desktop's own Redo key.
+    void subjectRedoes()
+    {
+        open(QStringLiteral("Body."));
+        if (QTest::currentTestFailed())
+            return;
+        QTextEdit* subject = m_boxes->Text1;
+        QTest::mouseClick(subject->viewport(), Qt::LeftButton);
+        WindowKeys::click(subject, Qt::Key_End);
+        WindowKeys::type(subject, QStringLiteral(" two"));
+        for (const Qt::KeyboardModifiers redo : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            WindowKeys::click(subject, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(subject->toPlainText(), QStringLiteral("Subject"));
+            WindowKeys::click(subject, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+            QCOMPARE(subject->toPlainText(), QStringLiteral("Subject two"));
+        }
+    }
+
     void edits_data()
     {
         QTest::addColumn<QString>("body");
@@ -204,7 +225,9 @@ private Q_SLOTS:
         const int cut = firstCut();
         QVERIFY(cut > 0);
         CHECK(article, "opened");
-        const auto redo = [this](bool y) { y ? key(Qt::Key_Y, Qt::ControlModifier) : key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); };
+        const auto redo = [this](bool y) {
+            y ? key(Qt::Key_Y, Qt::ControlModifier) : key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        };
 
         QString done;   // the article after the edit
         if (edit == QLatin1String("select all, Delete")) {
