@@ -45,8 +45,10 @@ qint64 monotonicNs();
 // Starts `program` with `args` and waits for it; the child's first output line is
 // "shown <monotonicNs()>", written the moment its result is on screen. Milliseconds from the
 // start of the process to then (its exec, libraries and start-up included), and the rest of its
-// output in `rest`. Negative when the child failed or said nothing.
-double timeToShown(const QString& program, const QStringList& args, QByteArray* rest = nullptr);
+// output in `rest`. Negative when the child failed or said nothing. `cpuMs`, when given, gets the
+// processor time the child used over its whole run (user and system): a figure the machine's other
+// work moves far less than the time from outside.
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest = nullptr, double* cpuMs = nullptr);
 // What such a child prints once its result is on screen.
 void printShown();
 
