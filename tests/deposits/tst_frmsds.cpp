@@ -161,14 +161,8 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         type("txtStreet", QStringLiteral("9 ELM ST"), "txtStreet");
-        QStringList visited;
-        for (int i = 0; i < 5; ++i) {
-            QWidget* f = QApplication::focusWidget();
-            QVERIFY(f);
-            visited << f->objectName();
-            WindowKeys::click(f, Qt::Key_Tab);
-        }
-        QCOMPARE(visited, (QStringList{"txtStreet", "txtCity", "txtState", "txtZipCode", "cmdLabel"}));
+        QString hidden;
+        QCOMPARE(tabWalk(c("txtStreet"), 5, &hidden), (QStringList{"txtStreet", "txtCity", "txtState", "txtZipCode", "cmdLabel"}));
         const auto at = [this](const char* name) {
             QWidget* w = c<QWidget>(name);
             return QRect(w->mapTo(m_sds, QPoint()), w->size());

@@ -812,15 +812,9 @@ private Q_SLOTS:
         // Tab reads the picker from the top: the arrows, the two boxes under them, then OK and Cancel.
         picker->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(picker));
-        WindowTest::child<QToolButton>(picker, "cmdNext")->setFocus(Qt::TabFocusReason);
-        QStringList tabbed;
-        for (int i = 0; i < 5; ++i) {
-            QWidget* f = QApplication::focusWidget();
-            QVERIFY(f);
-            tabbed << f->objectName();
-            WindowKeys::click(f, Qt::Key_Tab);
-        }
-        QCOMPARE(tabbed, (QStringList{"cmdNext", "Check1", "Check2", "Command1", "Command2"}));
+        QString hidden;
+        QCOMPARE(tabWalk(WindowTest::child<QToolButton>(picker, "cmdNext"), 5, &hidden),
+                 (QStringList{"cmdNext", "Check1", "Check2", "Command1", "Command2"}));
 
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
