@@ -229,7 +229,7 @@ int main(int argc, char** argv)
     out << QStringLiteral("  unzip, then sqlite3 quick_check      %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
     out.flush();
     const QByteArray size = QLocale(QLocale::English).toString(orders).toLatin1();
-    BenchTools::printGoal(QByteArray("backup / its anchor at " + size + " orders").constData(), median(backup) / median(backupAnchor), 1.5);
+    BenchTools::printGoal(QByteArray("backup / its anchor at " + size + " orders").constData(), median(backup) / median(backupAnchor), 1.3);
     const QByteArray inEntries = entries > 1 ? ", " + QLocale(QLocale::English).toString(entries).toLatin1() + " entries" : QByteArray();
     BenchTools::printGoal(QByteArray("restore / unzip + quick_check at " + size + " orders" + inEntries).constData(),
                           median(restore) / median(restoreAnchor), 1.3);

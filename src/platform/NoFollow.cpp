@@ -23,6 +23,8 @@ namespace {
 
 QString systemText(int error)
 {
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 

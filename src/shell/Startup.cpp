@@ -74,6 +74,26 @@ const QString Crlf2 = QStringLiteral("\r\n\r\n");
 
 enum class Closing { Afterwards, UnlessRestored };
 
+// How the file a repair sets aside is named in its question.
+QString keptText(const QString& folder, const QString& name)
+{
+    const QString kept = FileMirror::keptName(folder, name);
+    return kept.isEmpty() ? QStringLiteral("beside it") : QStringLiteral("as ") + kept;
+}
+
+// A database the engine cannot open past a companion file (a journal beside it that is a link, a
+// folder or unreadable): said, naming it. Its contents may be whole, so no copy is offered.
+void sayInTheWay(const QString& name, const FileMirror::Check& live)
+{
+    Dialogs::instance().msgBox(QStringLiteral("The database file ") + name + QStringLiteral(" in the installation folder ") + live.reason
+                                   + QStringLiteral(". Its own contents are not known to be damaged, so it is not replaced from the "
+                                                    "File BackUp folder, and nothing was changed.")
+                                   + Crlf2
+                                   + QStringLiteral("Once what keeps it from being opened is put right, start Velmora again. This "
+                                                    "application will now close."),
+                               MsgButtons::OKOnly, MsgIcon::Critical, name + QStringLiteral(" cannot be opened"));
+}
+
 // A damaged file, with or without a sound copy to offer. True when the file was replaced.
 bool offerForDamaged(const QString& folder, const QString& name, const FileMirror::Check& live, Closing closing)
 {
@@ -94,7 +114,7 @@ bool offerForDamaged(const QString& folder, const QString& name, const FileMirro
     const MsgAnswer answer = Dialogs::instance().msgBox(
         head + QStringLiteral(" The copy in the File BackUp folder is sound and holds ") + FileMirror::rowsText(name, copy.rows)
             + QStringLiteral(".") + Crlf2 + QStringLiteral("Do you want to replace ") + name
-            + QStringLiteral(" with that copy? The damaged file is kept as ") + name + QStringLiteral(".before-restore.") + Crlf2 + after,
+            + QStringLiteral(" with that copy? The damaged file is kept ") + keptText(folder, name) + QStringLiteral(".") + Crlf2 + after,
         MsgButtons::YesNo, MsgIcon::Critical, title);
     if (answer != MsgAnswer::vbYes)
         return false;
@@ -147,6 +167,10 @@ bool checkDatabases(const QString& folder)
         Dialogs::instance().msgBox(notes.join(Crlf2), MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Backup Copy Kept"));
 
     for (const State& st : states) {
+        if (!st.live.inTheWay.isEmpty()) {
+            sayInTheWay(st.name, st.live);
+            return false;
+        }
         if (!st.offered)
             continue;
         if (st.live.unusable()) {
@@ -160,8 +184,8 @@ bool checkDatabases(const QString& folder)
                 QStringLiteral("The database file work.mdb holds ") + FileMirror::rowsText(work, st.live.rows)
                     + QStringLiteral(", but the copy in the File BackUp folder holds ") + FileMirror::rowsText(work, st.copy.rows)
                     + QStringLiteral(". Work orders are never deleted, so they have been lost from work.mdb.") + Crlf2
-                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept as "
-                                     "work.mdb.before-restore."),
+                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept ")
+                    + keptText(folder, work) + u'.',
                 MsgButtons::YesNo, MsgIcon::Exclamation, title);
             if (answer == MsgAnswer::vbYes)
                 restoreOrSay(folder, work, title);
@@ -193,6 +217,7 @@ int s_signalPipe[2] = {-1, -1};
 
 void onEndSignal(int)
 {
+    Settings::endWaits();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &c, 1);
 }
@@ -250,6 +275,10 @@ bool reportDamagedDatabase(const QString& name)
 {
     const QString folder = Environment::installFolder();
     const FileMirror::Check live = FileMirror::check(QDir(folder).filePath(name), name);
+    if (!live.inTheWay.isEmpty()) {
+        sayInTheWay(name, live);
+        return true;
+    }
     if (!live.unusable())
         return false;
     offerForDamaged(folder, name, live, Closing::Afterwards);
