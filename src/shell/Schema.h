@@ -24,5 +24,5 @@ QList<SchemaStep> workSchemaSteps();
 // tries again.
 void migrateIfOurs(Database& db, const QList<SchemaStep>& steps);
 
-// The tables the steps create, in the order they create them.
+// The tables every file of ours holds, whatever its version: those the first step creates, in its order.
 QStringList schemaTables(const QList<SchemaStep>& steps);
