@@ -223,8 +223,8 @@ int main(int argc, char** argv)
         for (int i = 0; i < 2; ++i) {
             const int count = sizes.at((round + i) % 2);
             QByteArray output;
-            BenchTools::timeProcess(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), installOf(count), QString::number(count)},
-                                    &output);
+            BenchTools::timeProcess(QCoreApplication::applicationFilePath(),
+                                    {QStringLiteral("--run"), installOf(count), QString::number(count)}, &output);
             const QStringList parts = QString::fromLatin1(output).simplified().split(u' ');
             if (parts.size() != 2 * names.size()) {
                 out << "the run over " << count << " orders failed: " << output << "\n";

@@ -344,8 +344,15 @@ QList<SchemaStep> workSchemaSteps()
 void migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
 {
     try {
-        if (db.userVersion() >= 1)
-            db.migrate(steps);
+        const int version = db.userVersion();
+        if (version < 1 || steps.isEmpty() || version >= steps.last().version)
+            return;
+        db.migrate(steps);
+        // A table rebuilt leaves its old pages free: given back once, so that the file and every copy
+        // of it are not twice their size. A file another program holds open meanwhile stays as it is.
+        const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+        if (free * 4 > db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
+            db.exec(QStringLiteral("VACUUM"));
     } catch (const VbError&) {
     }
 }
