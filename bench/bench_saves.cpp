@@ -19,6 +19,9 @@
 #include "shell/Form1.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -93,7 +96,7 @@ int runOne(const QString& folder, int count)
         return 1;
     main->show();
     QApplication::setActiveWindow(main);
-    if (!QTest::qWaitForWindowActive(main) || main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count)) {
+    if (!QTest::qWaitForWindowActive(main) || Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(count)) {
         out << "the main window is not active on the last order\n";
         return 1;
     }
@@ -117,8 +120,8 @@ int runOne(const QString& folder, int count)
         out << "the main window is not active\n";
         return 1;
     }
-    auto* update = main->control<QAbstractButton>(QStringLiteral("cmdUpdateRecord"));
-    auto* description = main->control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"));
+    auto* update = main->controls().cmdUpdateRecord;
+    auto* description = main->controls().txtWorkOrderToBeDone;
 
     QHash<QString, QList<double>> figures;
     const QString before = description->toPlainText();
@@ -136,11 +139,11 @@ int runOne(const QString& folder, int count)
     for (int i = 0; i < 2 * SavesPerRun; ++i) {
         const QString by = i % 2 ? QStringLiteral("Click") : QStringLiteral("Key");
         main->cmdNewWorkOrder_Click();
-        main->setCaption(QStringLiteral("txtUnitNumber"), QStringLiteral("101"));
-        main->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+        Form1::setCaption(main->controls().txtUnitNumber, QStringLiteral("101"));
+        Form1::setCaption(main->controls().txtCallInDate, QStringLiteral("12/15/2026"));
         description->setPlainText(QStringLiteral("BENCH %1").arg(i));
         const Timing t = pressUpdate(update, i % 2 == 0);
-        if (t.commitMs < 0 || main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count + 1)) {
+        if (t.commitMs < 0 || Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(count + 1)) {
             out << "the new order was not saved as " << count + 1 << "\n";
             return 1;
         }
