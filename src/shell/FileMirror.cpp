@@ -272,13 +272,8 @@ QString liveStamp(int fd)
         .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(counter), sizeof counter).toHex()));
 }
 
-QString copyKey(const QString& name)
-{
-    return QString::fromLatin1(InstallFolder::MirrorFolder) + u'/' + name;
-}
-
-// The rows the last exit here counted in the file `key` names, -1 when the file's stamp is no
-// longer the one that exit saw.
+// The rows the last exit here counted in the file at `key` (its path), -1 when the file's stamp is
+// no longer the one that exit saw.
 qint64 keptRows(const QString& key, const QString& stamp)
 {
     for (const QString& line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
@@ -320,7 +315,7 @@ Check checkCopy(const Folders& f, const QString& name, bool thorough)
         return c;
     }
     if (!thorough && known(name)) {
-        if (const qint64 rows = keptRows(copyKey(name), stampOf(f.backup, name)); rows >= 0) {
+        if (const qint64 rows = keptRows(f.backup.filePath(name), stampOf(f.backup, name)); rows >= 0) {
             c.state = Check::State::Sound;
             c.rows = rows;
             return c;
@@ -379,7 +374,7 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
         source.exec(QStringLiteral("COMMIT"));
         r.commit();
         copied = true;
-        keepRows({{name, counted}, {copyKey(name), stampOf(f.backup, name)}}, fresh.rows);
+        keepRows({{f.root.filePath(name), counted}, {f.backup.filePath(name), stampOf(f.backup, name)}}, fresh.rows);
     } catch (const VbError& e) {
         why = e.reason();
     }
@@ -476,9 +471,10 @@ Check checkLive(const QString& folder, const QString& name)
 {
     qint64 rows = -1;
     try {
-        const int fd = Folder::open(folder).openRead(name);
+        const Folder root = Folder::open(folder);
+        const int fd = root.openRead(name);
         if (fd >= 0) {
-            rows = keptRows(name, liveStamp(fd));
+            rows = keptRows(root.filePath(name), liveStamp(fd));
             ::close(fd);
         }
     } catch (const VbError&) {
