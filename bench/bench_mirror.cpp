@@ -27,6 +27,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -66,7 +67,7 @@ int runStart(const QString& folder, int count, const QString& settings, const QS
     const double ms = msSince(t);
     BenchTools::printShown();
     Form1* main = mainWindow();
-    if (!main || main->caption(QStringLiteral("txtWorkOrderNumber")) != QString::number(count)) {
+    if (!main || Form1::caption(main->controls().txtWorkOrderNumber) != QString::number(count)) {
         QTextStream(stderr) << "the main window does not show order " << count << "\n";
         return 1;
     }

@@ -226,20 +226,20 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         main->fillfields();
         QApplication::processEvents();
         find << double(t.nsecsElapsed()) / 1e6;
-        if (main->caption(QStringLiteral("txtUnitNumber")) != unit)
+        if (Form1::caption(main->controls().txtUnitNumber) != unit)
             qFatal("the order of the unit is not shown");
         const UnitStatement s = UnitSearch::nextOrderStatement(filter, 0);
-        const QString shown = main->caption(QStringLiteral("txtWorkOrderNumber"));
+        const QString shown = Form1::caption(main->controls().txtWorkOrderNumber);
         findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
     }
 
     // One auto-complete keystroke into the unit box, typed as a user types it: from the key to
     // the completion shown (the fifth character, and the first, which offers the most units).
-    auto* box = main->control<QComboBox>(QStringLiteral("txtUnitNumber"));
+    auto* box = main->controls().txtUnitNumber;
     // The same key at both sizes: the generated units begin with 1 to 5.
     const QString firstKey = QStringLiteral("3");
-    main->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
-    main->setLocked(QStringLiteral("txtUnitNumber"), false);
+    Form1::setCaption(main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn OFF Auto Complete Feature"));
+    main->setLocked(box, false);
     main->show();
     main->activateWindow();
     if (!QTest::qWaitForWindowActive(main))
@@ -254,7 +254,9 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(box->lineEdit(), last.toLatin1());
+        // To the active window, as the window system sends a key: it reaches the box the unit's
+        // rules watch, not the line edit inside it.
+        QTest::keyClick(main->windowHandle(), last.toLatin1());
         QApplication::processEvents();
         *ms << double(t.nsecsElapsed()) / 1e6;
         *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
@@ -270,7 +272,7 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         keystroke(typed, &key, &keyRaw, &keyMatched);
         keystroke(firstKey, &first, &firstRaw, &firstMatched);
     }
-    main->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn ON Auto Complete Feature"));
+    Form1::setCaption(main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn ON Auto Complete Feature"));
     box->clear();
 
     // The duplicate check as a user meets it: a new order, the unit typed, Tab out of the box;

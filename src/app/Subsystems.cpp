@@ -3,7 +3,6 @@
 #include "alerts/AlertCommands.h"
 #include "maintenance/MaintenanceCommands.h"
 #include "shell/FileMirror.h"
-#include "common/reports/ReportWindow.h"
 #include "phonebook/PhoneBookCommands.h"
 #include "deposits/DepositCommands.h"
 #include "invoices/InvoiceCommands.h"
@@ -20,12 +19,10 @@
 #include "shell/PropertyMode.h"
 #include "shell/PreferenceMenus.h"
 #include "shell/TipCommands.h"
-#include "work_orders/EntryKeys.h"
 #include "work_orders/Form32.h"
 #include "work_orders/AttachmentCommands.h"
 #include "work_orders/NoticeSender.h"
 #include "work_orders/WorkOrderEntry.h"
-#include "work_orders/WorkOrderTexts.h"
 
 void installSubsystems()
 {

@@ -16,10 +16,6 @@ struct Rights
     bool operator==(const Rights&) const = default;
 };
 
-// How the main window holds a control back from a user who lacks the right that releases it
-// (which controls, and by which right, the main window knows).
-enum class Restraint { Hide, Disable, Lock };
-
 // Whether the rights restrict the main window at all: nobody logged in (protection off) and an
 // administrator leave it exactly as it is.
 bool restricts(const Rights& rights);

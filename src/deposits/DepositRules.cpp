@@ -1,6 +1,7 @@
 #include "deposits/DepositRules.h"
 
 #include "platform/Money.h"
+#include "platform/VbFormat.h"
 
 namespace Deposits {
 
@@ -43,16 +44,6 @@ const std::array<Item, ItemCount> kItems{{
     {C, "txtOtherCharges", "Other", "TENANTS OTHER CHARGES", "cmdChargesOtherDetail", "the Other Charges", "Other Charges",
      "Other____________________", "Other"},
 }};
-
-bool allDigits(QStringView text)
-{
-    if (text.isEmpty())
-        return false;
-    for (QChar c : text)
-        if (c < u'0' || c > u'9')
-            return false;
-    return true;
-}
 
 qint64 magnitude(qint64 cents)
 {
@@ -196,7 +187,7 @@ QString printedDescription(int item, const QString& amount, const QString& custo
 
 QString digitsToDate(const QString& text)
 {
-    if ((text.size() != 7 && text.size() != 8) || !allDigits(text))
+    if ((text.size() != 7 && text.size() != 8) || !Vb::allDigits(text))
         return text;
     const QString d = text.rightJustified(8, u'0');
     return d.left(2) + u'/' + d.mid(2, 2) + u'/' + d.mid(4);
@@ -251,7 +242,7 @@ ZipLeft zipLeft(const QString& text)
 {
     ZipLeft r;
     r.text = text;
-    if (text.size() == 9 && allDigits(text))
+    if (text.size() == 9 && Vb::allDigits(text))
         r.text = text.left(5) + u'-' + text.mid(5);
     if (r.text.isEmpty())
         return r;
@@ -259,7 +250,7 @@ ZipLeft zipLeft(const QString& text)
         r.fault = ZipLeft::TooShort;
         return r;
     }
-    if (!allDigits(QStringView(r.text).left(5))) {
+    if (!Vb::allDigits(QStringView(r.text).left(5))) {
         r.fault = ZipLeft::NotANumber;
         r.text.clear();
     }

@@ -44,12 +44,6 @@ QString reportsFolder()
     return Environment::installFolder() + QStringLiteral("/Transmittal Reports");
 }
 
-// A box as wide as `chars` average characters of its font.
-void widthFor(QWidget* box, int chars)
-{
-    box->setMinimumWidth(box->fontMetrics().averageCharWidth() * chars + 12);
-}
-
 } // namespace
 
 frmSDS::frmSDS(MainContext& main, QWidget* parent)
@@ -113,7 +107,7 @@ QGridLayout* frmSDS::buildHeader()
     place(Widgets::labelFor(this, QStringLiteral("Reason for Moving"), txtReasonForMoving), txtReasonForMoving, 0, right, 2);
     for (QLineEdit* b : {txtResidentName, txtTenantCode, txtReasonForMoving}) {
         Widgets::upperAsTyped(b);
-        widthFor(b, 16);
+        b->setMinimumWidth(Widgets::charsWide(b, 16));
     }
 
     struct DateSpec {
@@ -133,7 +127,7 @@ QGridLayout* frmSDS::buildHeader()
     for (const DateSpec& d : dates) {
         const QByteArray tip = QByteArray(d.tip) + DateTail;
         QLineEdit* b = box(d.box, tip.constData(), 10);
-        widthFor(b, 11);
+        b->setMinimumWidth(Widgets::charsWide(b, 11));
         place(Widgets::labelFor(this, QString::fromLatin1(d.label), b), b, d.line, d.column, 1);
         auto* spinner = new Widgets::ArrowSpinner(d.spinner, Qt::Vertical, SpinnerTip, this);
         spinner->setFixedWidth(16);
@@ -186,12 +180,12 @@ QGroupBox* frmSDS::buildAddress()
         return b;
     };
     txtStreet = box("txtStreet", "TENANTS FORWARDING ADDRESS", 50);
-    widthFor(txtStreet, 30);
+    txtStreet->setMinimumWidth(Widgets::charsWide(txtStreet, 30));
     auto* street = Widgets::labelFor(m_addressFrame, QStringLiteral("Street"), txtStreet);
     grid->addWidget(street, 0, 0);
     grid->addWidget(txtStreet, 0, 1, 1, 5);
     txtCity = box("txtCity", "TENANTS FORWARDING CITY", 40);
-    widthFor(txtCity, 14);
+    txtCity->setMinimumWidth(Widgets::charsWide(txtCity, 14));
     auto* city = Widgets::labelFor(m_addressFrame, QStringLiteral("City"), txtCity);
     grid->addWidget(city, 1, 0);
     grid->addWidget(txtCity, 1, 1);
@@ -205,13 +199,14 @@ QGroupBox* frmSDS::buildAddress()
     txtZipCode = box("txtZipCode", "TENANTS FORWARDING ZIP CODE", 10);
     m_leave->onLeave(txtZipCode, [this] { zipLeft(); });
     txtZipCode->setAccessibleName(QStringLiteral("Zip Code"));
-    widthFor(txtZipCode, 10);
+    txtZipCode->setMinimumWidth(Widgets::charsWide(txtZipCode, 10));
     auto* zip = Widgets::labelFor(m_addressFrame, QStringLiteral("Zip Code"), txtZipCode);
     grid->addWidget(zip, 1, 4);
     grid->addWidget(txtZipCode, 1, 5);
     m_coloured << street << city << state << zip;
     cmdLabel = Widgets::button(m_addressFrame, "cmdLabel", QStringLiteral("Print &Envelope"), nullptr);
-    grid->addWidget(cmdLabel, 0, 6, 2, 1, Qt::AlignTop);
+    // At the frame's lower right, after Zip Code in reading order as in the Tab chain.
+    grid->addWidget(cmdLabel, 1, 6, Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     cmdLabel->setEnabled(false);
     connect(txtStreet, &QLineEdit::textChanged, this, [this](const QString& t) { cmdLabel->setEnabled(!t.isEmpty()); });
@@ -244,7 +239,7 @@ QHBoxLayout* frmSDS::buildAmounts()
         const int line = deposit ? i : i - FirstCharge;
         auto* box = Widgets::named(new QLineEdit(Zero, frame), it.box, it.tip);
         Widgets::limitTyping(box, 11);
-        widthFor(box, 11);
+        box->setMinimumWidth(Widgets::charsWide(box, 11));
         box->installEventFilter(this);
         m_leave->onEnter(box, [this, i] { amountEntered(i); });
         m_leave->onLeave(box, [this, i] { amountLeft(i); });

@@ -61,7 +61,6 @@ private:
     bool amountLeft(int item);   // false when the box was refused
     void amountKey(int item, int key);
     void runTotals(Deposits::Group group);
-    void showTotals();
     void describe(int item);
     void textLeft(QLineEdit* box);
     void stateLeft();

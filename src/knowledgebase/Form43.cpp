@@ -1,9 +1,6 @@
 #include "knowledgebase/Form43.h"
 
-#include "common/Program.h"
-#include "common/printing/PagePrint.h"
 #include "knowledgebase/Articles.h"
-#include "platform/ui/Printing.h"
 
 #include <QPainter>
 #include <QTextLayout>
@@ -99,11 +96,6 @@ QList<PageForm> pages(const Source& article)
     }
     finish();
     return out;
-}
-
-void print(const Source& article, const QString& pdfFile)
-{
-    printForms(Printing::PrintJob{Program::title(), 0, pdfFile}, pages(article));
 }
 
 } // namespace Form43

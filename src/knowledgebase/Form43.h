@@ -24,7 +24,7 @@ inline constexpr int PageHeight = 15750;
 
 QList<PageForm> pages(const Source& article);
 
-// Prints the pages on the current printer (or into `pdfFile`). Raises VbError 482 when there
+// Prints the pages (in the window library, which holds the printer) on the current printer (or into `pdfFile`). Raises VbError 482 when there
 // is no printer or the job fails.
 void print(const Source& article, const QString& pdfFile = QString());
 

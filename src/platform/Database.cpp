@@ -1,7 +1,5 @@
 #include "platform/Database.h"
 
-#include <QFile>
-
 #include "platform/VbError.h"
 
 #include <QAtomicInt>
@@ -22,10 +20,47 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
 QAtomicInt s_connectionCounter;
+
+// The engine's own file layer turns every name into a path of text, links resolved: it would
+// take "/proc/self/fd/N/work.mdb" to the installation folder's path and open the database and
+// its journal by that text at every transaction, through whatever a neighbour swapped in there
+// since (and the process's working folder set with fchdir fares no better: it is read back as
+// text too). This layer over it leaves a name through one of our descriptors as it stands, so
+// the kernel takes it, and the journal beside it, to the held folder itself.
+sqlite3_vfs s_heldVfs;
+sqlite3_vfs* s_systemVfs = nullptr;
+
+int heldFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    static constexpr std::string_view Through = "/proc/self/fd/";
+    const std::string_view given(name);
+    if (!given.starts_with(Through))
+        return s_systemVfs->xFullPathname(s_systemVfs, name, size, out);
+    if (given.size() >= std::size_t(size))
+        return SQLITE_CANTOPEN;
+    std::memcpy(out, name, given.size() + 1);
+    return SQLITE_OK;
+}
+
+// Made the default once, before the first connection: the Qt driver opens with the default.
+void useHeldVfs()
+{
+    static const bool installed = [] {
+        s_systemVfs = sqlite3_vfs_find(nullptr);
+        if (!s_systemVfs)
+            return false;
+        s_heldVfs = *s_systemVfs;
+        s_heldVfs.zName = "tickwell-held";
+        s_heldVfs.xFullPathname = heldFullPathname;
+        return sqlite3_vfs_register(&s_heldVfs, 1) == SQLITE_OK;
+    }();
+    (void)installed;
+}
 }
 
 Database::~Database()
@@ -89,15 +124,17 @@ QString Database::foldCase(const QString& text)
 void Database::openConnection(const QString& path, bool toRead)
 {
     close();
+    useHeldVfs();
+    const QString enginePath = NoFollow::heldPath(path, &m_held);
     m_name = QStringLiteral("tw-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     if (toRead) {
-        QUrl uri = QUrl::fromLocalFile(path);
+        QUrl uri = QUrl::fromLocalFile(enginePath);
         uri.setQuery(QStringLiteral("immutable=1"));
         db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else {
-        db.setDatabaseName(path);
+        db.setDatabaseName(enginePath);
         db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     }
     if (!db.open()) {
@@ -108,8 +145,9 @@ void Database::openConnection(const QString& path, bool toRead)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2").arg(path, e.text()), e.nativeErrorCode().toInt());
     }
     m_path = path;
+    m_enginePath = enginePath;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (::stat(QFile::encodeName(enginePath).constData(), &st) == 0) {
         m_device = quint64(st.st_dev);
         m_inode = quint64(st.st_ino);
     }
@@ -182,7 +220,8 @@ bool Database::fileReplaced() const
     if (m_name.isEmpty())
         return false;
     struct stat st {};
-    return ::stat(QFile::encodeName(m_path).constData(), &st) != 0 || quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
+    return ::stat(QFile::encodeName(m_enginePath).constData(), &st) != 0 || quint64(st.st_dev) != m_device
+        || quint64(st.st_ino) != m_inode;
 }
 
 void Database::open(const QString& path)
@@ -226,6 +265,8 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_path.clear();
+    m_enginePath.clear();
+    m_held = NoFollow::Folder();
     m_columns.clear();
     m_yesNo.clear();
 }
@@ -274,6 +315,12 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
     const bool constraint = !native.isEmpty() && (native.toInt() & 0xff) == 19;
     raiseVbError(constraint ? VbError::ProviderConstraint : VbError::ProviderError,
                  e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
+}
+
+QString Database::quoted(const QString& name)
+{
+    QString s = name;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 QString Database::likeLiteral(const QString& text)
@@ -511,6 +558,8 @@ QStringList Database::columns(const QString& table)
     QSet<QString> yesNo;
     QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
     while (q.next()) {
+        if (q.value(0).toString().compare(QLatin1String(RowKeyColumn), Qt::CaseInsensitive) == 0)
+            continue;
         names << q.value(0).toString();
         if (q.value(1).toString().compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0)
             yesNo.insert(q.value(0).toString().toLower());
@@ -565,9 +614,11 @@ void Database::backupTo(const QString& path)
     sqlite3* db = engineOf(handle());
     if (!db)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open."));
-    QFile::remove(path);
+    NoFollow::Folder pin;
+    const QString through = NoFollow::heldPath(path, &pin);
+    QFile::remove(through);
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(through).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString message;
     if (rc == SQLITE_OK) {
         sqlite3_backup* copy = sqlite3_backup_init(target, "main", db, "main");
@@ -618,7 +669,6 @@ std::unique_ptr<TextSlices> Database::openText(const QString& table, const QStri
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_blob_close(blob);
     // The engine says the same of a missing row, a NULL and a number as of a real failure.
-    const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
     const QString type =
         scalar(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE rowid = ?").arg(quoted(column), quoted(table)), {rowid}).toString();
     if (type != QLatin1String("text") && type != QLatin1String("blob"))

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NoFollow.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QList>
@@ -147,6 +149,13 @@ public:
     // The text as a LIKE pattern matches it literally: its own %, _ and \ are escaped with \, so
     // the statement says LIKE ? ESCAPE '\' (LikeEscape). Callers add the wildcards they mean.
     static QString likeLiteral(const QString& text);
+    // A table's or column's name as a quoted SQL identifier, a quote inside it doubled: the one way
+    // the program writes a name into a statement.
+    static QString quoted(const QString& name);
+    // The column that stands for the rowid in every table a window saves over by its key: an
+    // AUTOINCREMENT key, so that a deleted row's key is never handed to a later row, and a save of
+    // a stale screen finds its row gone rather than another's in its place. columns() leaves it out.
+    static constexpr const char* RowKeyColumn = "RowKey";
     static constexpr const char* LikeEscape = "ESCAPE '\\'";
     // Every connection knows fold(text): the text with every letter case-folded (Ł to ł, É to é),
     // where the engine's own LIKE folds only A to Z. NULL stays NULL. foldCase() is the same fold
@@ -159,6 +168,7 @@ public:
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);
+    // The table's columns as the program reads and writes them (without RowKeyColumn).
     QStringList columns(const QString& table);
 
     QSqlDatabase handle() const;
@@ -219,6 +229,8 @@ private:
     sqlite3* m_engine = nullptr;         // of the open connection
     QString m_name;
     QString m_path;
+    QString m_enginePath;     // m_path through the held installation folder
+    NoFollow::Folder m_held;  // keeps that folder's descriptor open under the connection
     quint64 m_device = 0, m_inode = 0;   // of the file opened
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;

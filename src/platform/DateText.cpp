@@ -3,19 +3,11 @@
 #include <QLocale>
 
 #include "platform/Environment.h"
+#include "platform/VbFormat.h"
 
 namespace DateText {
 
 namespace {
-
-bool allDigits(const QString& s)
-{
-    for (QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return !s.isEmpty();
-}
 
 int fullYear(int twoDigits)
 {
@@ -58,7 +50,7 @@ std::optional<QDate> read(const QString& text, Pattern pattern)
     if (parts.size() != 3)
         return std::nullopt;
     for (const QString& p : parts) {
-        if (!allDigits(p))
+        if (!Vb::allDigits(p))
             return std::nullopt;
     }
     if (parts[0].size() > 2 || parts[1].size() > 2 || (parts[2].size() != 2 && parts[2].size() != 4))

@@ -56,7 +56,6 @@ public:
     // Posts and keeps the event loop running until the answer came or the timeout passed.
     Result postAndWait(const QString& base, const QString& path, const Fields& fields);
 
-    int postsInFlight() const { return static_cast<int>(m_replies.size()); }
     // Ends every post in flight; each still reports finished() as failed.
     void abortAll();
 

@@ -4,8 +4,8 @@
 #include "platform/VbFormat.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
+#include "common/MainContext.h"
 #include "reports/ScreeningMenus.h"
-#include "shell/Form1.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,8 +23,10 @@
 
 using Widgets::named;
 
-Form33::Form33(QWidget* parent)
+Form33::Form33(MainContext& main, ScreeningMenus& menus, QWidget* parent)
     : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    , m_main(main)
+    , m_menus(&menus)
 {
     setObjectName(QStringLiteral("Form33"));
     setWindowTitle(QStringLiteral("Select A Category"));
@@ -71,6 +73,7 @@ Form33::Form33(QWidget* parent)
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     layout->addLayout(buttons);
+    Widgets::tabOrder({cmdBack, cmdNext, Check1, Check2, Command1, Command2});   // as the picker reads
 
     // Below the visible area, where it can hold the focus unseen; no stop of the Tab key.
     Text2 = Widgets::focusSink(this, "Text2");
@@ -85,17 +88,14 @@ Form33::Form33(QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &Form33::Command2_Click);
 
     const Widgets::WaitCursor wait;
-    Form1* main = mainWindow();
-    if (main) {
-        Widgets::paintBackground(this, main->backgroundColor, {Command1, Command2, Check1, Check2});
-        try {
-            QSqlQuery q = main->conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
-            while (q.next())
-                m_categories << (q.value(0).isNull() ? QString() : q.value(0).toString());
-        } catch (const VbError&) {
-            // The box stays empty; OK then closes the picker without a report.
-            m_categories.clear();
-        }
+    Widgets::paintBackground(this, main.backgroundColor, {Command1, Command2, Check1, Check2});
+    try {
+        QSqlQuery q = main.conn.exec(QStringLiteral("SELECT Category FROM Categories ORDER BY Category"));
+        while (q.next())
+            m_categories << (q.value(0).isNull() ? QString() : q.value(0).toString());
+    } catch (const VbError&) {
+        // The box stays empty; OK then closes the picker without a report.
+        m_categories.clear();
     }
     m_position = 0;
     fillfields();
@@ -147,19 +147,17 @@ void Form33::cmdBack_Click()
 void Form33::Command2_Click()
 {
     close();
-    if (Form1* main = mainWindow())
-        main->focusSink();
+    m_main.focusSink();
 }
 
 void Form33::Command1_Click()
 {
-    Form1* main = mainWindow();
-    ScreeningMenus* menus = main ? ScreeningMenus::of(*main) : nullptr;
+    ScreeningMenus* menus = m_menus.data();
     if (!menus || Text1->text().isEmpty()) {
         Command2_Click();
         return;
     }
-    main->strUnitNumber = Text1->text();
+    m_main.strUnitNumber = Text1->text();
     QString start, end;
     if (Check1->isChecked() && !menus->askDateRange(ScreeningMenus::DatePrompt::D, start, end)) {
         Command1->setFocus();

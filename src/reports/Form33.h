@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
+class MainContext;
+class ScreeningMenus;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -11,14 +14,14 @@ class QToolButton;
 
 // "Select A Category": steps through the work-order categories and runs the category report of
 // the one shown, optionally within a date range and for outstanding orders only. Not modal; it
-// reads the categories when it loads, so each opening starts at the first one.
+// reads the categories when it loads, so each opening starts at the first one. It runs the report
+// through the screening menus that opened it.
 class Form33 final : public QWidget
 {
     Q_OBJECT
 
 public:
-    explicit Form33(QWidget* parent = nullptr);
-
+    Form33(MainContext& main, ScreeningMenus& menus, QWidget* parent = nullptr);
 
     void fillfields();
     void cmdNext_Click();
@@ -31,6 +34,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    MainContext& m_main;
+    QPointer<ScreeningMenus> m_menus;   // gone with the main window
     QLabel* Label1 = nullptr;
     QLineEdit* Text1 = nullptr;   // the category shown
     QLineEdit* Text2 = nullptr;   // the window's focus sink, out of sight

@@ -541,6 +541,6 @@ void ScreeningMenus::mnuScreenByCategory_Click()
 {
     WindowRegistry& windows = WindowRegistry::instance();
     if (!windows.isLoaded(QStringLiteral("Form33")))
-        windows.registerWindow(QStringLiteral("Form33"), [] { return new Form33; });
+        windows.registerWindow(QStringLiteral("Form33"), [this] { return new Form33(m_main, *this); });
     windows.show(QStringLiteral("Form33"));
 }

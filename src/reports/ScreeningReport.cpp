@@ -183,10 +183,215 @@ double recordManHours(const std::array<QString, 4>& workers, const std::array<QS
     for (int k = 0; k < 4; ++k) {
         if (onlyPerson && workers[k] != *onlyPerson)
             continue;
-        total += Vb::val(hours[k]);
+        total += Vb::countedValue(hours[k]);
     }
     return total;
 }
+
+namespace {
+
+// One screening report as its rows come: each record's lines in the report and its row in the
+// export, the man hours added up, the viewer given the steps of a long report.
+class ScreeningWriter final
+{
+public:
+    ScreeningWriter(ReportFile& report, CsvExport& csv, const ScreeningRequest& request, const ScreeningFields& fields,
+                    const ScreeningProgress& progress)
+        : m_report(report)
+        , m_csv(csv)
+        , m_request(request)
+        , m_progress(progress)
+        , m_categoryMode(fields.categoryCaption == QLatin1String("Category"))
+        , m_unitPrefix(AnsiText::encode(QString(fields.unitNumberLabel + QStringLiteral(":("))))
+        , m_namePrefix(AnsiText::encode(QString(fields.nameCaption + QStringLiteral(": "))))
+        , m_unitPrefixPlain(unbroken(m_unitPrefix))
+        , m_namePrefixPlain(unbroken(m_namePrefix))
+        , m_onlyPerson(request.personManHoursOnly ? &request.values.assignedTo : nullptr)
+    {
+    }
+
+    // A failure of the report file marks the run NotWritten; one of reading ends the list only.
+    void writeRecord(const ReportRow& row)
+    {
+        try {
+            writeLines(row);
+            m_report.endRecord();
+            step();
+        } catch (const VbError&) {
+            m_writeFailed = true;
+            throw;
+        }
+    }
+    bool writeFailed() const { return m_writeFailed; }
+    double grandTotal() const { return m_grandTotal; }
+
+private:
+    using Bytes = ReportFile::Bytes;
+
+    // The captions are the user's: a line break in one is laid out as any other.
+    static bool unbroken(const QByteArray& bytes) { return !bytes.contains('\r') && !bytes.contains('\n'); }
+
+    void writeLines(const ReportRow& row)
+    {
+        std::string_view values[CsvColumnCount];
+        bool plain[CsvColumnCount];
+        qsizetype csvUnheld = 0;
+        for (int i = 0; i < CsvColumnCount; ++i) {
+            values[i] = row.ansi(i);
+            plain[i] = row.plain(i);
+            csvUnheld += row.unheld(i);
+        }
+        m_csv.write(values, plain, CsvColumnCount, csvUnheld);
+
+        m_report.writeBytesLine({Bytes("Work Order # ", values[OrderIdField]).unbroken(plain[OrderIdField]),
+                                 Bytes(24, "Date Entered = ", values[EnteredField]).unbroken(plain[EnteredField]),
+                                 Bytes(53, "Date Completed = ", values[CompletedField]).unbroken(plain[CompletedField])});
+        m_report.writeBytesLine({Bytes(bytesView(m_unitPrefix), values[UnitField], ")").unbroken(plain[UnitField] && m_unitPrefixPlain)});
+        const std::string_view category = m_categoryMode ? row.ansi(ReportRow::CategoryColumn) : std::string_view();
+        writeWorkerAndCategory(values[workerField(0)], plain[workerField(0)], category, row.plain(ReportRow::CategoryColumn));
+
+        const std::string_view name = values[NameField];
+        if (!name.empty()) {
+            m_report.setFontSize(2);
+            m_report.writeEmptyLine();
+            m_report.setFontSize(ReportFile::TextFontSize);
+            m_report.writeBytesLine({Bytes(bytesView(m_namePrefix), name).unbroken(plain[NameField] && m_namePrefixPlain)});
+        }
+        if (m_request.totalManHours)
+            writeManHours(row);
+
+        m_report.writeEmptyLine();
+        m_report.writeBytesLine({Bytes("Description:").unbroken()});
+        m_report.setFontSize(7);
+        m_report.writeEmptyLine();
+        m_report.writeBytesText(values[WorkOrderField], plain[WorkOrderField]);
+        m_report.setFontSize(ReportFile::TextFontSize);
+
+        const std::string_view done = values[WorkDoneField];
+        const bool withDone = m_request.withCompleted && !done.empty();
+        if (withDone) {
+            m_report.writeEmptyLine();
+            m_report.writeBytesLine({Bytes("Work Completed:").unbroken()});
+            m_report.writeEmptyLine();
+            m_report.setFontSize(7);
+            m_report.writeBytesText(done, plain[WorkDoneField]);
+        }
+        qsizetype reportUnheld = row.unheld(OrderIdField) + row.unheld(EnteredField) + row.unheld(CompletedField) + row.unheld(UnitField)
+                                 + row.unheld(workerField(0)) + row.unheld(NameField) + row.unheld(WorkOrderField);
+        if (!category.empty())
+            reportUnheld += row.unheld(ReportRow::CategoryColumn);
+        if (withDone)
+            reportUnheld += row.unheld(WorkDoneField);
+        m_report.countUnheld(reportUnheld);
+    }
+
+    void writeWorkerAndCategory(std::string_view worker, bool workerPlain, std::string_view category, bool categoryPlain)
+    {
+        if (!category.empty()) {
+            if (!worker.empty())
+                m_report.writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain),
+                                         Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
+            else
+                m_report.writeBytesLine({Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
+        } else if (!worker.empty()) {
+            m_report.writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain)});
+        }
+    }
+
+    void writeManHours(const ReportRow& row)
+    {
+        const std::array<QString, 4> workers{row.text(workerField(0)), row.text(workerField(1)), row.text(workerField(2)),
+                                             row.text(workerField(3))};
+        const std::array<QString, 4> hours{row.text(hoursField(0)), row.text(hoursField(1)), row.text(hoursField(2)),
+                                           row.text(hoursField(3))};
+        const double total = recordManHours(workers, hours, m_onlyPerson);
+        m_report.writeLine(QString(QStringLiteral("Total Man Hours: ") + hoursText(total)));
+        m_grandTotal += total;
+    }
+
+    // Hours repeat from order to order; the format pattern is worth doing once per value.
+    QString hoursText(double hours)
+    {
+        auto it = m_hoursTexts.constFind(hours);
+        if (it == m_hoursTexts.constEnd())
+            it = m_hoursTexts.insert(hours, Vb::format(hours, QStringLiteral("#0.00")));
+        return *it;
+    }
+
+    // The steps of a report shown as it is written: after whole records, flushed to the bytes the
+    // viewer reads. The clock is looked at every few records only.
+    void step()
+    {
+        const qint64 records = m_report.recordCount();
+        if (!m_progress || (m_sinceStep.isValid() ? records % 16 != 0 || !m_sinceStep.hasExpired(ScreeningSteps::EveryMs)
+                                                  : records < ScreeningSteps::FirstRecords))
+            return;
+        m_report.flush();
+        m_progress(records, m_report.kept());
+        m_sinceStep.start();
+    }
+
+    ReportFile& m_report;
+    CsvExport& m_csv;
+    const ScreeningRequest& m_request;
+    const ScreeningProgress& m_progress;
+    const bool m_categoryMode;
+    const QByteArray m_unitPrefix;
+    const QByteArray m_namePrefix;
+    const bool m_unitPrefixPlain;
+    const bool m_namePrefixPlain;
+    const QString* m_onlyPerson;
+    QHash<double, QString> m_hoursTexts;
+    QElapsedTimer m_sinceStep;
+    double m_grandTotal = 0;
+    bool m_writeFailed = false;
+};
+
+void writeScreeningHead(ReportFile& report, const ScreeningRequest& request, const ScreeningFields& fields)
+{
+    ReportHead head(fields.companyName, request.title, fields.dateFormat);
+    const ScreeningValues& v = request.values;
+    if (!v.startDate.isEmpty() && !v.endDate.isEmpty() && DateText::readsAsDate(v.startDate, DateText::patternOf(fields.dateFormat)))
+        head.underTitle << QString(QStringLiteral("Date Range (") + v.startDate + QStringLiteral(") To (") + v.endDate + u')');
+    report.writeHead(head);
+}
+
+// The selected orders through the writer. A statement or row that cannot be read is the run's
+// failure and ends the list; a failure of the report file goes on to the caller.
+void writeSelection(Database& db, const ScreeningRequest& request, ScreeningWriter& writer, ScreeningOutcome& outcome)
+{
+    const SelectionStatement selection = SelectionTable::select(request.title, request.values, request.kind);
+    if (selection.outcome == SelectionStatement::Outcome::InvalidValue)
+        outcome.failure = ScreeningProblem{long(VbError::TypeMismatch), selection.problem};
+    if (!selection.hasStatement())
+        return;
+    ReportRow row;
+    try {
+        row.readEach(db, selectedColumns(selection.sql), selection.params, [&] { writer.writeRecord(row); });
+    } catch (const VbError& e) {
+        if (writer.writeFailed())
+            throw;
+        outcome.failure = problemOf(e);
+    }
+}
+
+void writeScreeningFoot(ReportFile& report, const ScreeningRequest& request, double grandTotal, bool failed)
+{
+    QStringList totals;
+    if (request.totalManHours)
+        totals << QString(QStringLiteral("Total Man Hours = ") + Vb::format(grandTotal, QStringLiteral("##.#0")));
+    if (!failed) {
+        report.writeFoot(1, totals);
+        return;
+    }
+    report.writeBreak();
+    report.writeCountLine();
+    for (const QString& line : totals)
+        report.writeLine(line);
+    report.writeLine(ScreeningText::IncompleteLine);
+}
+
+} // namespace
 
 ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& request, const ScreeningFields& fields,
                                       const ScreeningProgress& progress)
@@ -204,155 +409,11 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
 
     CsvExport csv(outcome.csvProblem);
     csv.write(csvHeader(fields));
-
-    const bool categoryMode = fields.categoryCaption == QLatin1String("Category");
-    const QByteArray unitPrefix = AnsiText::encode(QString(fields.unitNumberLabel + QStringLiteral(":(")));
-    const QByteArray namePrefix = AnsiText::encode(QString(fields.nameCaption + QStringLiteral(": ")));
-    // The captions are the user's: a line break in one is laid out as any other.
-    auto unbrokenBytes = [](const QByteArray& bytes) { return !bytes.contains('\r') && !bytes.contains('\n'); };
-    const bool unitPrefixPlain = unbrokenBytes(unitPrefix);
-    const bool namePrefixPlain = unbrokenBytes(namePrefix);
-    const QString* onlyPerson = request.personManHoursOnly ? &request.values.assignedTo : nullptr;
-    double grandTotal = 0;
-    // Hours repeat from order to order; the format pattern is worth doing once per value.
-    QHash<double, QString> hoursTexts;
-    auto hoursText = [&hoursTexts](double hours) {
-        auto it = hoursTexts.constFind(hours);
-        if (it == hoursTexts.constEnd())
-            it = hoursTexts.insert(hours, Vb::format(hours, QStringLiteral("#0.00")));
-        return *it;
-    };
-    using Bytes = ReportFile::Bytes;
-    ReportRow row;
-    // The steps of a report shown as it is written: after whole records, flushed to the bytes the
-    // viewer reads. The clock is looked at every few records only.
-    QElapsedTimer sinceStep;
-    auto step = [&]() {
-        const qint64 records = report->recordCount();
-        if (!progress || (sinceStep.isValid() ? records % 16 != 0 || !sinceStep.hasExpired(ScreeningSteps::EveryMs)
-                                              : records < ScreeningSteps::FirstRecords))
-            return;
-        report->flush();
-        progress(records, report->kept());
-        sinceStep.start();
-    };
-    // A failure of the report file ends the run as NotWritten; one of reading ends the list.
-    bool writeFailed = false;
-    auto writeRow = [&]() {
-        try {
-            std::string_view values[CsvColumnCount];
-            bool plain[CsvColumnCount];
-            qsizetype csvUnheld = 0;
-            for (int i = 0; i < CsvColumnCount; ++i) {
-                values[i] = row.ansi(i);
-                plain[i] = row.plain(i);
-                csvUnheld += row.unheld(i);
-            }
-            csv.write(values, plain, CsvColumnCount, csvUnheld);
-
-            report->writeBytesLine({Bytes("Work Order # ", values[OrderIdField]).unbroken(plain[OrderIdField]),
-                                    Bytes(24, "Date Entered = ", values[EnteredField]).unbroken(plain[EnteredField]),
-                                    Bytes(53, "Date Completed = ", values[CompletedField]).unbroken(plain[CompletedField])});
-            report->writeBytesLine({Bytes(bytesView(unitPrefix), values[UnitField], ")").unbroken(plain[UnitField] && unitPrefixPlain)});
-
-            const std::string_view worker = values[workerField(0)];
-            const bool workerPlain = plain[workerField(0)];
-            const std::string_view category = categoryMode ? row.ansi(ReportRow::CategoryColumn) : std::string_view();
-            const bool categoryPlain = row.plain(ReportRow::CategoryColumn);
-            if (!category.empty()) {
-                if (!worker.empty())
-                    report->writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain),
-                                            Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
-                else
-                    report->writeBytesLine({Bytes(43, "Category:(", category, ")").unbroken(categoryPlain)});
-            } else if (!worker.empty()) {
-                report->writeBytesLine({Bytes("Assigned To:(", worker, ")").unbroken(workerPlain)});
-            }
-
-            const std::string_view name = values[NameField];
-            if (!name.empty()) {
-                report->setFontSize(2);
-                report->writeEmptyLine();
-                report->setFontSize(ReportFile::TextFontSize);
-                report->writeBytesLine({Bytes(bytesView(namePrefix), name).unbroken(plain[NameField] && namePrefixPlain)});
-            }
-
-            if (request.totalManHours) {
-                const std::array<QString, 4> workers{row.text(workerField(0)), row.text(workerField(1)),
-                                                     row.text(workerField(2)), row.text(workerField(3))};
-                const std::array<QString, 4> hours{row.text(hoursField(0)), row.text(hoursField(1)),
-                                                   row.text(hoursField(2)), row.text(hoursField(3))};
-                const double total = recordManHours(workers, hours, onlyPerson);
-                report->writeLine(QString(QStringLiteral("Total Man Hours: ") + hoursText(total)));
-                grandTotal += total;
-            }
-
-            report->writeEmptyLine();
-            report->writeBytesLine({Bytes("Description:").unbroken()});
-            report->setFontSize(7);
-            report->writeEmptyLine();
-            report->writeBytesText(values[WorkOrderField], plain[WorkOrderField]);
-            report->setFontSize(ReportFile::TextFontSize);
-
-            const std::string_view done = values[WorkDoneField];
-            if (request.withCompleted && !done.empty()) {
-                report->writeEmptyLine();
-                report->writeBytesLine({Bytes("Work Completed:").unbroken()});
-                report->writeEmptyLine();
-                report->setFontSize(7);
-                report->writeBytesText(done, plain[WorkDoneField]);
-            }
-            qsizetype reportUnheld = row.unheld(OrderIdField) + row.unheld(EnteredField) + row.unheld(CompletedField) +
-                                     row.unheld(UnitField) + row.unheld(workerField(0)) + row.unheld(NameField) +
-                                     row.unheld(WorkOrderField);
-            if (!category.empty())
-                reportUnheld += row.unheld(ReportRow::CategoryColumn);
-            if (request.withCompleted && !done.empty())
-                reportUnheld += row.unheld(WorkDoneField);
-            report->countUnheld(reportUnheld);
-            report->endRecord();
-            step();
-        } catch (const VbError&) {
-            writeFailed = true;
-            throw;
-        }
-    };
-
+    ScreeningWriter writer(*report, csv, request, fields, progress);
     try {
-        ReportHead head(fields.companyName, request.title, fields.dateFormat);
-        const ScreeningValues& v = request.values;
-        if (!v.startDate.isEmpty() && !v.endDate.isEmpty() &&
-            DateText::readsAsDate(v.startDate, DateText::patternOf(fields.dateFormat)))
-            head.underTitle << QString(QStringLiteral("Date Range (") + v.startDate + QStringLiteral(") To (") + v.endDate +
-                                       u')');
-        report->writeHead(head);
-
-        const SelectionStatement selection = SelectionTable::select(request.title, v, request.kind);
-        if (selection.outcome == SelectionStatement::Outcome::InvalidValue)
-            outcome.failure = ScreeningProblem{long(VbError::TypeMismatch), selection.problem};
-
-        if (selection.hasStatement()) {
-            try {
-                row.readEach(db, selectedColumns(selection.sql), selection.params, writeRow);
-            } catch (const VbError& e) {
-                if (writeFailed)
-                    throw;
-                outcome.failure = problemOf(e);   // the statement, or a row that could not be read
-            }
-        }
-
-        QStringList totals;
-        if (request.totalManHours)
-            totals << QString(QStringLiteral("Total Man Hours = ") + Vb::format(grandTotal, QStringLiteral("##.#0")));
-        if (outcome.failure) {
-            report->writeBreak();
-            report->writeCountLine();
-            for (const QString& line : totals)
-                report->writeLine(line);
-            report->writeLine(ScreeningText::IncompleteLine);
-        } else {
-            report->writeFoot(1, totals);
-        }
+        writeScreeningHead(*report, request, fields);
+        writeSelection(db, request, writer, outcome);
+        writeScreeningFoot(*report, request, writer.grandTotal(), outcome.failure.has_value());
         outcome.report = report->close();
     } catch (const VbError& e) {
         // The report file could not be written: whatever it holds now is not this report.
@@ -363,7 +424,7 @@ ScreeningOutcome writeScreeningReport(Database& db, const ScreeningRequest& requ
         return outcome;
     }
     csv.close();
-    outcome.totalManHours = grandTotal;
+    outcome.totalManHours = writer.grandTotal();
     outcome.status = outcome.failure ? ScreeningOutcome::Status::ReadFailed : ScreeningOutcome::Status::Written;
     return outcome;
 }

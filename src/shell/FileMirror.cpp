@@ -64,7 +64,7 @@ struct Folders
 Folders foldersOf(const QString& folder, bool create)
 {
     Folders f;
-    f.root = Folder::open(folder);
+    f.root = Folder::at(folder);
     f.backup = f.root.sub(QString::fromLatin1(InstallFolder::MirrorFolder), create);
     return f;
 }

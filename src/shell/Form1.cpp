@@ -36,6 +36,7 @@
 #include <QSet>
 #include <QStatusBar>
 #include <QTimer>
+#include <QToolButton>
 
 #include <vector>
 
@@ -75,6 +76,7 @@ Form1::Form1(QWidget* parent)
 {
     setObjectName(QStringLiteral("Form1"));
     m_controls = buildForm1Layout(this);
+    keepUpdateLockDown();
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                    | Qt::MSWindowsFixedSizeDialogHint);
@@ -100,20 +102,20 @@ Form1::Form1(QWidget* parent)
         connect(a, &QAction::triggered, this, &Form1::mnuExitConfirmation_Click);
     if (QAction* a = action(QStringLiteral("mnuShowTool")))
         connect(a, &QAction::triggered, this, &Form1::mnuShowTool_Click);
-    setCaption(QStringLiteral("cmdNewWorkOrder"), NewCaption);
+    setCaption(m_controls.cmdNewWorkOrder, NewCaption);
     // Add mode is the context's; the New button's caption and tip say which it is.
     connect(&changes(), &ContextSignals::addModeChanged, this, [this](bool on) {
-        setCaption(QStringLiteral("cmdNewWorkOrder"), on ? CancelCaption : NewCaption);
-        if (auto* b = control(QStringLiteral("cmdNewWorkOrder")))
+        setCaption(m_controls.cmdNewWorkOrder, on ? CancelCaption : NewCaption);
+        if (auto* b = m_controls.cmdNewWorkOrder)
             b->setToolTip(on ? QStringLiteral("Click here to cancel the new Work Order") : QStringLiteral("Click to Add a New Work Order"));
     });
     // The modes are the context's; the captions, tips and ticks that show them follow.
     connect(&changes(), &ContextSignals::propertyChanged, this,
-            [this](const QString& property) { setCaption(QStringLiteral("txtPropertyName"), property); });
+            [this](const QString& property) { setCaption(m_controls.txtPropertyName, property); });
     connect(&changes(), &ContextSignals::categoryModeChanged, this, [this](bool address) {
         const CategoryMode::Mode mode = address ? CategoryMode::Mode::Address : CategoryMode::Mode::Category;
         setCaption(QStringLiteral("LabelMainArray_16"), CategoryMode::labelCaption(mode));
-        if (QWidget* category = control(QStringLiteral("cmbCategory")))
+        if (QWidget* category = m_controls.cmbCategory)
             category->setToolTip(CategoryMode::categoryToolTip(mode));
     });
     connect(&changes(), &ContextSignals::inkSaverChanged, this, [this](bool on) { showInkSaver(on); });
@@ -238,11 +240,6 @@ void Form1::setEnabledNamed(const QString& name, bool enabled)
         w->setEnabled(enabled);
 }
 
-void Form1::setLocked(const QString& name, bool locked)
-{
-    setLocked(qobject_cast<QWidget*>(namedChild(name)), locked);
-}
-
 void Form1::setLocked(QWidget* o, bool locked)
 {
     if (auto* e = qobject_cast<QLineEdit*>(o)) {
@@ -272,18 +269,17 @@ struct ChoiceMenu
     const char* menu;
     const char* onCaption;    // shown while the choice is on: it offers to turn it off
     const char* offCaption;
-    const char* shown[2];   // what is shown while the choice is on (up to two)
 };
 
 const ChoiceMenu& choiceMenu(Form1::Choice c)
 {
     static const ChoiceMenu menus[] = {
-        {"mnuAutoComplete", "Turn OFF Auto Complete Feature", "Turn ON Auto Complete Feature", {"Command1"}},
-        {"mnuBillingSystem", "Hide Entered into Billing System", "Show Entered into Billing System", {"CkBilling", "CkFollowUp"}},
-        {"mnuChangeResidentCopy", "Change Customer Copy Label To Resident Copy", "Change Resident Copy Label To Customer Copy", {}},
-        {"mnuIncludePhoneNumber", "Don't Include Phone Number With Company Name", "Include Phone Number With Company Name", {}},
-        {"mnuAutoFormatPhoneNumber", "Turn Auto format Phone Number - OFF", "Turn Auto format Phone Number - ON", {}},
-        {"mnuPrinterDialogYesNo", "Print Work Order Without Printer Selection", "Print Work Order With Printer Selection", {}},
+        {"mnuAutoComplete", "Turn OFF Auto Complete Feature", "Turn ON Auto Complete Feature"},
+        {"mnuBillingSystem", "Hide Entered into Billing System", "Show Entered into Billing System"},
+        {"mnuChangeResidentCopy", "Change Customer Copy Label To Resident Copy", "Change Resident Copy Label To Customer Copy"},
+        {"mnuIncludePhoneNumber", "Don't Include Phone Number With Company Name", "Include Phone Number With Company Name"},
+        {"mnuAutoFormatPhoneNumber", "Turn Auto format Phone Number - OFF", "Turn Auto format Phone Number - ON"},
+        {"mnuPrinterDialogYesNo", "Print Work Order Without Printer Selection", "Print Work Order With Printer Selection"},
     };
     return menus[int(c)];
 }
@@ -306,9 +302,12 @@ QString Form1::setChoice(Choice c, bool on)
     const ChoiceMenu& m = choiceMenu(c);
     const QString text = QString::fromLatin1(on ? m.onCaption : m.offCaption);
     setCaption(QString::fromLatin1(m.menu), text);
-    for (const char* name : m.shown) {
-        if (name)
-            setShown(QString::fromLatin1(name), on);
+    // What is shown while the choice is on.
+    if (c == Choice::AutoComplete)
+        m_controls.Command1->setVisible(on);
+    if (c == Choice::BillingBoxes) {
+        m_controls.CkBilling->setVisible(on);
+        m_controls.CkFollowUp->setVisible(on);
     }
     return text;
 }
@@ -331,14 +330,14 @@ int Form1::unitFontSize() const
 
 void Form1::daysOpenChoiceChanged()
 {
-    if (auto* callIn = control(QStringLiteral("txtCallInDate")))
+    if (auto* callIn = m_controls.txtCallInDate)
         callIn->setFocus();
     refreshDaysOpen();
 }
 
 QAbstractButton* Form1::printButton() const
 {
-    return control<QAbstractButton>(QStringLiteral("cmdPrint"));
+    return m_controls.cmdPrint;
 }
 
 void Form1::lockUpdate()
@@ -378,28 +377,22 @@ bool Form1::includesFirstDay() const
 
 QWidget* Form1::fieldLabel(LabelField field) const
 {
-    const char* name = "CkFollowUp";
     switch (field) {
-    case LabelField::UnitNumber: name = "Label1"; break;
-    case LabelField::Priority: name = "ckPriority"; break;
-    case LabelField::MoveIn: name = "lblMoveInInspection"; break;
-    case LabelField::SpecialInfo: name = "LabelMainArray_11"; break;
-    case LabelField::BackCharge: name = "LabelMainArray_21"; break;
-    case LabelField::Billing: name = "CkBilling"; break;
+    case LabelField::UnitNumber: return m_controls.unitLabel;
+    case LabelField::Priority: return m_controls.ckPriority;
+    case LabelField::MoveIn: return m_controls.lblMoveInInspection;
+    case LabelField::SpecialInfo: return m_controls.specialInfoLabel;
+    case LabelField::BackCharge: return m_controls.backChargeLabel;
+    case LabelField::Billing: return m_controls.CkBilling;
     case LabelField::FollowUp: break;
     }
-    return control(QString::fromLatin1(name));
+    return m_controls.CkFollowUp;
 }
 
 Form1::FieldCaptions Form1::fieldCaptions() const
 {
-    return {caption(QStringLiteral("Label1")), caption(QStringLiteral("LabelMainArray_4")), caption(QStringLiteral("LabelMainArray_16")),
+    return {caption(m_controls.unitLabel), caption(QStringLiteral("LabelMainArray_4")), caption(QStringLiteral("LabelMainArray_16")),
             caption(QStringLiteral("LabelMainArray_8"))};
-}
-
-bool Form1::isLocked(const QString& name) const
-{
-    return isLocked(qobject_cast<const QWidget*>(namedChild(name)));
 }
 
 bool Form1::isLocked(const QWidget* o)
@@ -447,9 +440,19 @@ void Form1::showCurrency()
     checkGroup(CurrencyItems, c ? int(*c) - 1 : -1);
 }
 
+QWidget* Form1::propertyBox() const
+{
+    return m_controls.txtPropertyName;
+}
+
+void Form1::hideSearchArrows()
+{
+    m_controls.UpDown2->setVisible(false);
+}
+
 void Form1::focusSink()
 {
-    if (auto* sink = control(QStringLiteral("txtSetFocusToMe")))
+    if (auto* sink = m_controls.txtSetFocusToMe)
         sink->setFocus();
 }
 
@@ -478,14 +481,14 @@ void Form1::applyBackground(long colour)
         centralWidget()->setPalette(pal);
         centralWidget()->setAutoFillBackground(true);
     }
-    for (const char* name : {"cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord", "cmdFindWorkOrder", "cmdFindUnitNumber", "Command1",
-                             "CkBilling", "CkFollowUp", "Command2", "ckPriority", "ckMoveIn"}) {
-        if (auto* w = control(QString::fromLatin1(name))) {
-            QPalette p = w->palette();
-            p.setColor(QPalette::Button, c);
-            p.setColor(QPalette::Window, c);
-            w->setPalette(p);
-        }
+    const EntryScreenControls& k = m_controls;
+    QWidget* const painted[] = {k.cmdNewWorkOrder, k.cmdPrint, k.cmdUpdateRecord, k.cmdFindWorkOrder, k.cmdFindUnitNumber, k.Command1,
+                                k.CkBilling, k.CkFollowUp, k.Command2, k.ckPriority, k.ckMoveIn};
+    for (QWidget* w : painted) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Button, c);
+        p.setColor(QPalette::Window, c);
+        w->setPalette(p);
     }
 }
 
@@ -506,12 +509,12 @@ void Form1::applySettings(const MainSettings& s)
     strLoadUnitNumberLabel = s.strLoadUnitNumberLabel;
     bytVistaOS = s.bytVistaOS;
     setCurrentProperty(strCompanyName);
-    setCaption(QStringLiteral("txtPropertyName"), strCompanyName);
+    setCaption(m_controls.txtPropertyName, strCompanyName);
 
     setCaption(QStringLiteral("mnuChangeResidentCopy"), s.residentCopyCaption);
     setAddressMode(Widgets::shownCaption(s.categoryAddress) == QLatin1String("Address"));
     setCaption(QStringLiteral("LabelMainArray_16"), s.categoryAddress);
-    if (auto* cat = control(QStringLiteral("cmbCategory")))
+    if (auto* cat = m_controls.cmbCategory)
         cat->setToolTip(QStringLiteral("Add any ") + s.categoryAddress + QStringLiteral(" here"));
 
     const bool multiple = s.isMultipleProperty();
@@ -552,15 +555,15 @@ void Form1::applySettings(const MainSettings& s)
 
     setCaption(QStringLiteral("mnuBillingSystem"), s.billingMenuText);
     const bool billingShown = s.billingMenuText == QLatin1String("Hide Entered into Billing System");
-    setShown(QStringLiteral("CkBilling"), billingShown);
-    setShown(QStringLiteral("CkFollowUp"), billingShown);
+    m_controls.CkBilling->setVisible(billingShown);
+    m_controls.CkFollowUp->setVisible(billingShown);
     setCaption(QStringLiteral("mnuPrinterDialogYesNo"), s.printWithoutDialogCaption);
     setCaption(QStringLiteral("mnuIncludePhoneNumber"), s.phoneWithCompanyCaption);
     setCaption(QStringLiteral("mnuAutoComplete"), s.autoComplete);
     if (s.autoComplete == QLatin1String("Turn ON Auto Complete Feature"))
-        setShown(QStringLiteral("Command1"), false);
+        m_controls.Command1->setVisible(false);
     else if (s.autoComplete == QLatin1String("Turn OFF Auto Complete Feature"))
-        setShown(QStringLiteral("Command1"), true);
+        m_controls.Command1->setVisible(true);
 
     strBilling = s.strBilling;
     strFollowUp = s.strFollowUp;
@@ -616,8 +619,8 @@ void Form1::showPropertyMode(bool multiple)
         setShown(QString::fromLatin1(n), multiple);
     statusBar()->setVisible(multiple);
     if (multiple)
-        setCaption(QStringLiteral("StatusBar1Panel1"),
-                   QStringLiteral("Current Work Order is Assigned to: ") + caption(QStringLiteral("txtHiddenPropertyName")));
+        setCaption(m_controls.statusPanel,
+                   QStringLiteral("Current Work Order is Assigned to: ") + caption(m_controls.txtHiddenPropertyName));
 }
 
 void Form1::showDateFormat()
@@ -652,22 +655,22 @@ void Form1::applyLabelText(LabelField field)
     // The layout's tables: the menu items, captions and tooltips that name the label.
     for (const auto& [name, caption] : form1LabelledMenuCaptions(field, label))
         setCaption(name, caption);
-    for (const Form1LabelledText& t : form1LabelledControlTexts(field, label)) {
-        if (!t.toolTip)
+    for (const Form1LabelledText& t : form1LabelledControlTexts(m_controls, field, label)) {
+        if (t.toolTip)
+            t.control->setToolTip(t.text);
+        else
             setCaption(t.control, t.text);
-        else if (QWidget* w = control(t.control))
-            w->setToolTip(t.text);
     }
     if (field == LabelField::UnitNumber)
-        setCaption(QStringLiteral("cmdFindUnitNumber"), form1FindUnitCaption(label));
+        setCaption(m_controls.cmdFindUnitNumber, form1FindUnitCaption(label));
 }
 
 void Form1::applyCompanyCaptions()
 {
     setWindowTitle(strCompanyName + QStringLiteral("  -  Date: ") + DateText::todayText(DateText::patternOf(strDateFormat)));
     const QString navCaption = Program::title() + QStringLiteral("  ") + Program::versionText() + QStringLiteral(" - ") + strCompanyName;
-    setCaption(QStringLiteral("txtData1Caption"), navCaption);
-    if (auto* nav = control(QStringLiteral("txtData1Caption")))
+    setCaption(m_controls.txtData1Caption, navCaption);
+    if (auto* nav = m_controls.txtData1Caption)
         nav->setToolTip(navCaption);
 }
 
@@ -675,15 +678,7 @@ void Form1::openDatabase()
 {
     rsBrowse.reset();
     conn.open(Environment::installFile(QStringLiteral("work.mdb")));
-    // A file of an earlier version takes the steps added since. One without the first step is no
-    // work.mdb of ours (an emptied file reads as version 0) and is never filled in here.
-    try {
-        if (conn.userVersion() >= 1)
-            conn.migrate(workSchemaSteps());
-    } catch (const VbError&) {
-        // The later steps only add indexes so far: a file that cannot take them now (read-only,
-        // busy) is used as it is, each step rolled back whole, and the next start tries again.
-    }
+    migrateIfOurs(conn, workSchemaSteps());
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 
@@ -705,11 +700,11 @@ bool Form1::load()
 
         applyCompanyCaptions();
 
-        for (const char* n : {"imgPhoneCheck", "imgEmailWhenDoneCheck", "imgTenantCheck"})
-            setShown(QString::fromLatin1(n), false);
+        for (QWidget* mark : {m_controls.imgPhoneCheck, m_controls.imgEmailWhenDoneCheck, m_controls.imgTenantCheck})
+            mark->setVisible(false);
         Settings::put(CommonKeys::DownloadReady, Settings::defaultOf(CommonKeys::DownloadReady));
         setRights(Rights{});
-        if (auto* p = control(QStringLiteral("cmdPrint")))
+        if (auto* p = m_controls.cmdPrint)
             p->setToolTip(QStringLiteral("Click to Print Current Work Order"));
         // A number outside the list leaves no currency chosen.
         const int currency = s.currencyType;
@@ -934,6 +929,9 @@ bool Form1::alertCheckAtStartUp() const
 // ---- rights and idle log-out -------------------------------------------------------------------
 
 namespace {
+
+// How a control is held back from a user who lacks the right that releases it.
+enum class Restraint { Hide, Disable, Lock };
 
 struct HeldBack
 {
@@ -1240,7 +1238,7 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    auto* sink = control(QStringLiteral("txtSetFocusToMe"));
+    auto* sink = m_controls.txtSetFocusToMe;
     if (sink && sink->isEnabled())
         sink->setFocus();
     if (!isAddMode())

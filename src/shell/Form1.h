@@ -154,19 +154,8 @@ public:
     // The main window's colour and that of its buttons and boxes (the colour menu).
     void setBackgroundColour(long colour) { applyBackground(colour); }
 
-    // Named children, made by the layout; a missing name is a programming error, reported once.
-    template <class T = QWidget>
-    T* control(const QString& name) const
-    {
-        return qobject_cast<T*>(namedChild(name));
-    }
+    // A menu item made by the layout, to connect it; a missing name is a programming error, reported once.
     QAction* action(const QString& name) const override;
-    QString caption(const QString& name) const;   // text of a control or menu item
-    void setCaption(const QString& name, const QString& text);
-    void setShown(const QString& name, bool visible);
-    void setEnabledNamed(const QString& name, bool enabled);
-    void setLocked(const QString& name, bool locked);
-    bool isLocked(const QString& name) const;
     // The entry screen's controls, typed; what the work-order code reaches them by.
     const EntryScreenControls& controls() const override { return m_controls; }
     MainContext& context() override { return *this; }
@@ -181,9 +170,9 @@ public:
     void focusSink() override;
     void activate() override { activateWindow(); }
     void setExitAllowed(bool allowed) override { setEnabledNamed(QStringLiteral("mnuEnd"), allowed); }
-    QWidget* propertyBox() const { return control(QStringLiteral("txtPropertyName")); }
+    QWidget* propertyBox() const;
     QAbstractButton* printButton() const;
-    void hideSearchArrows() override { setShown(QStringLiteral("UpDown2"), false); }
+    void hideSearchArrows() override;
     // A user without the edit right keeps Update greyed out after a print.
     void lockUpdate() override;
     void setUpdateEnabled(bool enabled) override;
@@ -198,7 +187,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The window's own menus and hidden boxes by name; a missing name is a programming error,
+    // reported once. Controls the entry screen holds typed are reached through m_controls.
     QObject* namedChild(const QString& name) const;
+    QString caption(const QString& name) const;   // text of a control or menu item
+    void setCaption(const QString& name, const QString& text);
+    void setShown(const QString& name, bool visible);
+    void setEnabledNamed(const QString& name, bool enabled);
     void applySettings(const MainSettings& s);
     void applyLabelTexts();
     void applyLabelText(LabelField field);
@@ -224,6 +219,20 @@ private:
     QTimer* m_timer4 = nullptr;
     EntryScreen* m_entry = nullptr;
     EntryScreenControls m_controls;
+    // The web update's lock-down: what it locks, greys out and hides, kept as the window is built,
+    // and the state each had before it, so that undoing it gives each its own back.
+    struct UpdateLockDown
+    {
+        QList<QWidget*> toLock;
+        QList<QObject*> toDisable;   // controls and menus
+        QList<QWidget*> toHide;
+        struct Before
+        {
+            QList<bool> locked, enabled, shown;
+        } before;
+    };
+    UpdateLockDown m_updateLock;
+    void keepUpdateLockDown();
     // Every record shown looks up dozens of boxes by name: a search of the whole tree each time.
     mutable QHash<QString, QPointer<QObject>> m_named;
     DueChecks m_dueChecks;

@@ -35,6 +35,7 @@ namespace {
 
 using Widgets::ArrowSpinner;
 using Widgets::named;
+using Widgets::namedLabel;
 
 // ---- menus ---------------------------------------------------------------------------------------
 
@@ -81,34 +82,45 @@ const LabelPlace LabelPlaces[] = {
 
 // The controls' captions and tooltips that name a renamable label, with its place-holder: the
 // layout fills in the default labels, the window the ones in use (form1LabelledControlTexts).
+using C = EntryScreenControls;
+using Pick = QWidget* (*)(const C&);
+template <auto Member>
+QWidget* pick(const C& c)
+{
+    return c.*Member;
+}
+
 struct LabelledEntry
 {
-    const char* control;
+    Pick control;
     bool toolTip;   // else the caption
     const char* text;
 };
 
 const LabelledEntry LabelledTexts[] = {
-    {"Label1", false, "{unit}"},
-    {"Label1", true, "{unit}"},
-    {"txtUnitNumber", true, "{unit}. Hit F12 to select & add common entries"},
-    {"cmdFindUnitNumber", true, "Click to Find By {unit}"},
-    {"ckPriority", false, "{priority}"},
-    {"ckPriority", true, "Check this if you want this Work Order to be searchable as a {priority}, and print out on the work order report"},
-    {"lblMoveInInspection", false, "{move-in}"},
-    {"lblMoveInInspection", true,
+    {&pick<&C::unitLabel>, false, "{unit}"},
+    {&pick<&C::unitLabel>, true, "{unit}"},
+    {&pick<&C::txtUnitNumber>, true, "{unit}. Hit F12 to select & add common entries"},
+    {&pick<&C::cmdFindUnitNumber>, true, "Click to Find By {unit}"},
+    {&pick<&C::ckPriority>, false, "{priority}"},
+    {&pick<&C::ckPriority>, true,
+     "Check this if you want this Work Order to be searchable as a {priority}, and print out on the work order report"},
+    {&pick<&C::lblMoveInInspection>, false, "{move-in}"},
+    {&pick<&C::lblMoveInInspection>, true,
      "Click on this check box to make this work order searchable by {move-in}, and print out on the work order report"},
-    {"ckMoveIn", true, "Check this if you want this Work Order to be Searchable as a {move-in}, and print out on the work order report"},
-    {"LabelMainArray_11", false, "{special info}"},
-    {"LabelMainArray_11", true, "{special info}"},
-    {"txtSpecialInfo", true, "Add any {special info} entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-    {"LabelMainArray_21", false, "{back charge}"},
-    {"LabelMainArray_21", true, "{back charge}"},
-    {"cmbBackCharge", true, "Add any {back charge} information here. Click F12 to view and insert"},
-    {"CkBilling", false, "{billing}"},
-    {"CkBilling", true, "{billing}"},
-    {"CkFollowUp", false, "{follow-up}"},
-    {"CkFollowUp", true, "{follow-up}"},
+    {&pick<&C::ckMoveIn>, true,
+     "Check this if you want this Work Order to be Searchable as a {move-in}, and print out on the work order report"},
+    {&pick<&C::specialInfoLabel>, false, "{special info}"},
+    {&pick<&C::specialInfoLabel>, true, "{special info}"},
+    {&pick<&C::txtSpecialInfo>, true,
+     "Add any {special info} entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
+    {&pick<&C::backChargeLabel>, false, "{back charge}"},
+    {&pick<&C::backChargeLabel>, true, "{back charge}"},
+    {&pick<&C::cmbBackCharge>, true, "Add any {back charge} information here. Click F12 to view and insert"},
+    {&pick<&C::CkBilling>, false, "{billing}"},
+    {&pick<&C::CkBilling>, true, "{billing}"},
+    {&pick<&C::CkFollowUp>, false, "{follow-up}"},
+    {&pick<&C::CkFollowUp>, true, "{follow-up}"},
 };
 
 // The menu tree in its order. A caption that names a renamable label holds its place-holder: the
@@ -536,14 +548,6 @@ QPixmap diskPicture()
 
 // ---- controls ------------------------------------------------------------------------------------
 
-QLabel* label(QWidget* parent, const char* name, const char* text, QWidget* buddy = nullptr)
-{
-    auto* l = named(new QLabel(QString::fromUtf8(text), parent), name);
-    if (buddy)
-        l->setBuddy(buddy);
-    return l;
-}
-
 QLineEdit* textBox(QWidget* parent, const char* name, int maxLength = 0, const char* tip = nullptr)
 {
     auto* e = named(new QLineEdit(parent), name, tip);
@@ -658,13 +662,13 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     page->setSpacing(6);
 
     // Who and where.
-    auto* lblCurrentUser = label(central, "lblCurrentUser", "Current User:");
+    auto* lblCurrentUser = namedLabel(central, "lblCurrentUser", "Current User:");
     auto* webProgress = named(new QLabel(central), "LabelMainArray_18", "Total bytes recieved from Web Update.");
     webProgress->hide();
     auto* txtPropertyName = textBox(central, "txtPropertyName");
     txtPropertyName->setReadOnly(true);
     txtPropertyName->setMinimumWidth(260);
-    auto* lblCurrentProperty = label(central, "lblCurrentProperty", "Current Property:", txtPropertyName);
+    auto* lblCurrentProperty = namedLabel(central, "lblCurrentProperty", "Current Property:", txtPropertyName);
     auto* top = row({lblCurrentUser});
     top->addStretch(1);
     top->addWidget(webProgress);
@@ -695,10 +699,10 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     auto* txtWorkOrderNumber = textBox(orderBox, "txtWorkOrderNumber", 0, "Work Order Number");
     txtWorkOrderNumber->setReadOnly(true);
     auto* image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
-    addField(order, 0, label(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
+    addField(order, 0, namedLabel(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
              row({txtWorkOrderNumber, image1}));
     auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber");
-    auto* label1 = label(orderBox, "Label1", "", txtUnitNumber);
+    auto* label1 = namedLabel(orderBox, "Label1", "", txtUnitNumber);
     addField(order, 1, label1, txtUnitNumber);
     auto* command1 = named(new QPushButton(QStringLiteral("Clear"), orderBox), "Command1",
                            "Click here to clear the box above");
@@ -710,25 +714,25 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
                                   "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
                                   "Today's Date or Use Up & Down Arrows on keyboard");
     c.upCallInDate = new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox);
-    addField(order, 3, label(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate), row({txtCallInDate, c.upCallInDate}));
+    addField(order, 3, namedLabel(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate), row({txtCallInDate, c.upCallInDate}));
     auto* txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
                                      "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
                                      "Enter Today's Date or Use Up & Down Arrows on keyboard");
     c.UpDown1 = new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox);
-    addField(order, 4, label(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate), row({txtCompletedDate, c.UpDown1}));
+    addField(order, 4, namedLabel(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate), row({txtCompletedDate, c.UpDown1}));
     auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
     Accessibility::setValueName(daysOpen, QStringLiteral("Days Open"));
-    addField(order, 5, label(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
+    addField(order, 5, namedLabel(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
     auto* cmbAlert = comboBox(orderBox, "cmbAlert");
     cmbAlert->addItems({QStringLiteral("Never"), QStringLiteral("24 Hours"), QStringLiteral("48 Hours"),
                         QStringLiteral("72 Hours"), QStringLiteral("Today"), QStringLiteral("7 Days"),
                         QStringLiteral("14 Days"), QStringLiteral("21 Days")});
     cmbAlert->setEditText(QStringLiteral("Never"));
     Accessibility::setName(cmbAlert, QStringLiteral("Send Alert In"));
-    addField(order, 6, label(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
+    addField(order, 6, namedLabel(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
     auto* txtAlert = textBox(orderBox, "txtAlert", 10);
-    addField(order, 7, label(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
+    addField(order, 7, namedLabel(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
     order->setRowStretch(8, 1);
     fields->addWidget(orderBox, 1);
 
@@ -737,26 +741,26 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     auto* customer = fieldGrid(customerBox);
     const QPixmap tick = checkMarkPicture();
     auto* txtTenantName = comboBox(customerBox, "txtTenantName", "Type Customers Full Name");
-    addField(customer, 0, label(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
+    addField(customer, 0, namedLabel(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
              c.imgTenantCheck = picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
     auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone",
                                     "Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
-    addField(customer, 1, label(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
+    addField(customer, 1, namedLabel(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
              c.imgPhoneCheck = picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
     auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere",
                                     "When this ticket is completed it will be sent to this email address");
-    addField(customer, 2, label(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
+    addField(customer, 2, namedLabel(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
              c.imgEmailWhenDoneCheck = picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
     auto* txtTakenBy = textBox(customerBox, "txtTakenBy");
     // Typing stops at the cap; a stored or picked name is shown and saved whole.
     Widgets::limitTyping(txtTakenBy, 23);
-    addField(customer, 3, label(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
+    addField(customer, 3, namedLabel(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
     auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo");
-    auto* specialInfoLabel = c.specialInfoLabel = label(customerBox, "LabelMainArray_11", "", txtSpecialInfo);
+    auto* specialInfoLabel = c.specialInfoLabel = namedLabel(customerBox, "LabelMainArray_11", "", txtSpecialInfo);
     addField(customer, 4, specialInfoLabel, txtSpecialInfo,
              c.pcCheckMark = picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
     auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge");
-    auto* backChargeLabel = c.backChargeLabel = label(customerBox, "LabelMainArray_21", "", cmbBackCharge);
+    auto* backChargeLabel = c.backChargeLabel = namedLabel(customerBox, "LabelMainArray_21", "", cmbBackCharge);
     addField(customer, 5, backChargeLabel, cmbBackCharge,
              c.imgBackChargeCheck = picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
     auto* cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
@@ -766,7 +770,7 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     command2->setFocusPolicy(Qt::NoFocus);
     keepPlaceWhenHidden(command2);
     command2->hide();
-    addField(customer, 6, label(customerBox, "LabelMainArray_16", "Category", cmbCategory),
+    addField(customer, 6, namedLabel(customerBox, "LabelMainArray_16", "Category", cmbCategory),
              row({cmbCategory, command2}));
     customer->setRowStretch(7, 1);
     fields->addWidget(customerBox, 1);
@@ -776,26 +780,26 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     auto* work = fieldGrid(workBox);
     auto* txtAssignedTo = textBox(workBox, "txtAssignedTo");
     Widgets::limitTyping(txtAssignedTo, 27);
-    addField(work, 0, label(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
+    addField(work, 0, namedLabel(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
     auto* timeIn = textBox(workBox, "txtTimeLabels_0", 0, TimeInTip);
     auto* image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
-    addField(work, 1, label(workBox, "LabelMainArray_19", "Time &In", timeIn), row({timeIn, image2}, true));
+    addField(work, 1, namedLabel(workBox, "LabelMainArray_19", "Time &In", timeIn), row({timeIn, image2}, true));
     auto* timeOut = textBox(workBox, "txtTimeLabels_1", 0, TimeOutTip);
     for (QLineEdit* time : {timeIn, timeOut}) {
         time->setMaximumWidth(120);
         Widgets::limitTyping(time, 8);
     }
-    addField(work, 2, label(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
+    addField(work, 2, namedLabel(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
     auto* txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
                                      "Man Hours for this one entry. Double click to see all entries.");
     txtTotalManHours->setMaximumWidth(120);
-    addField(work, 3, label(workBox, "LabelMainArray_22", "M&an Hours", txtTotalManHours),
+    addField(work, 3, namedLabel(workBox, "LabelMainArray_22", "M&an Hours", txtTotalManHours),
              row({txtTotalManHours}, true));
     auto* txtCostofmainRepair = textBox(workBox, "txtCostofmainRepair", 10,
                                         "Double click to see all entries. Type the Cost of Repair. If changing remove "
                                         "Currency sign to allow for auto format.");
     txtCostofmainRepair->setMaximumWidth(120);
-    addField(work, 4, label(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
+    addField(work, 4, namedLabel(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
              row({txtCostofmainRepair}, true));
     auto* lblTotalManHours = Widgets::boldLabel(workBox, "lblTotalManHours", QStringLiteral("Total Man Hours: "));
     lblTotalManHours->setToolTip(QStringLiteral("Total Man Hours for all entries related to this work order. Double click to see all "
@@ -808,7 +812,7 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     // The flags of the order.
     auto* ckPriority = named(new QCheckBox(central), "ckPriority");
     auto* ckMoveIn = named(new QCheckBox(central), "ckMoveIn");
-    auto* lblMoveInInspection = label(central, "lblMoveInInspection", "", ckMoveIn);
+    auto* lblMoveInInspection = namedLabel(central, "lblMoveInInspection", "", ckMoveIn);
     auto* ckBilling = named(new QCheckBox(central), "CkBilling");
     auto* ckFollowUp = named(new QCheckBox(central), "CkFollowUp");
     for (QWidget* w : {static_cast<QWidget*>(ckBilling), static_cast<QWidget*>(ckFollowUp)}) {
@@ -837,8 +841,8 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     descriptions->setHorizontalSpacing(8);
     descriptions->setVerticalSpacing(2);
     descriptions->addWidget(
-        label(central, "LabelMainArray_9", "Description of Work To &be Completed", txtWorkOrderToBeDone), 0, 0);
-    descriptions->addWidget(label(central, "LabelMainArray_10", "Description of Wor&k Completed", txtCompletedWork),
+        namedLabel(central, "LabelMainArray_9", "Description of Work To &be Completed", txtWorkOrderToBeDone), 0, 0);
+    descriptions->addWidget(namedLabel(central, "LabelMainArray_10", "Description of Wor&k Completed", txtCompletedWork),
                             0, 1);
     descriptions->addWidget(txtWorkOrderToBeDone, 1, 0);
     descriptions->addWidget(txtCompletedWork, 1, 1);
@@ -864,6 +868,7 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
     auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
                                      central);
+    upDown2->setArrowsTakeFocus(true);   // Tab after a find reaches them: the input box points there
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);
@@ -954,19 +959,18 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
                          txtEmailMeHere, txtAssignedTo, timeIn, timeOut, txtCostofmainRepair, txtTotalManHours,
                          txtWorkOrderToBeDone, txtCompletedWork, ckPriority, ckMoveIn, txtSpecialInfo, cmbBackCharge,
                          cmbCategory, cmbAlert, cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder,
-                         cmdFindUnitNumber};
+                         cmdFindUnitNumber, upDown2->upArrow(), upDown2->downArrow()};
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 
     // The texts that name a label, with the default labels, before the window takes its size.
     for (const LabelPlace& place : LabelPlaces) {
-        for (const Form1LabelledText& t : form1LabelledControlTexts(place.field, Settings::defaultOf(*place.label))) {
-            auto* w = window->findChild<QWidget*>(t.control);
+        for (const Form1LabelledText& t : form1LabelledControlTexts(c, place.field, Settings::defaultOf(*place.label))) {
             if (t.toolTip)
-                w->setToolTip(t.text);
-            else if (auto* b = qobject_cast<QAbstractButton*>(w))
+                t.control->setToolTip(t.text);
+            else if (auto* b = qobject_cast<QAbstractButton*>(t.control))
                 b->setText(t.text);
-            else if (auto* l = qobject_cast<QLabel*>(w))
+            else if (auto* l = qobject_cast<QLabel*>(t.control))
                 l->setText(t.text);
         }
     }
@@ -1060,7 +1064,8 @@ QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelF
     return captions;
 }
 
-QList<Form1LabelledText> form1LabelledControlTexts(MainContext::LabelField field, const QString& label)
+QList<Form1LabelledText> form1LabelledControlTexts(const EntryScreenControls& controls, MainContext::LabelField field,
+                                                   const QString& label)
 {
     QList<Form1LabelledText> texts;
     for (const LabelPlace& place : LabelPlaces) {
@@ -1069,8 +1074,13 @@ QList<Form1LabelledText> form1LabelledControlTexts(MainContext::LabelField field
         const QLatin1String placeholder(place.placeholder);
         for (const LabelledEntry& e : LabelledTexts) {
             const QString text = QString::fromUtf8(e.text);
-            if (text.contains(placeholder))
-                texts.append({QLatin1String(e.control), e.toolTip, QString(text).replace(placeholder, label)});
+            if (!text.contains(placeholder))
+                continue;
+            QWidget* control = e.control(controls);
+            // The layout makes every control of the table: one missing is a slip in it, never skipped.
+            if (!control)
+                qFatal("The main window's layout left out a control that names the label %s", place.placeholder);
+            texts.append({control, e.toolTip, QString(text).replace(placeholder, label)});
         }
     }
     return texts;

@@ -44,11 +44,12 @@ QList<std::pair<QString, QString>> form1LabelledMenuCaptions(MainContext::LabelF
 // label's place: the one table the layout builds them from and the window redraws them from.
 struct Form1LabelledText
 {
-    QString control;   // objectName
-    bool toolTip;      // else the caption
+    QWidget* control;   // one of `controls`
+    bool toolTip;       // else the caption
     QString text;
 };
-QList<Form1LabelledText> form1LabelledControlTexts(MainContext::LabelField field, const QString& label);
+QList<Form1LabelledText> form1LabelledControlTexts(const EntryScreenControls& controls, MainContext::LabelField field,
+                                                   const QString& label);
 
 // The Find By button's caption for the unit label in use.
 QString form1FindUnitCaption(const QString& label);

@@ -2,10 +2,17 @@
 
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 
 #include <QAction>
-#include <QHash>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 // The main window's part in a restore and a web update: reopening its database after a failed
@@ -13,59 +20,78 @@
 
 namespace {
 
-const char* const LockedForUpdate[] = {
-    "txtUnitNumber", "txtCallInDate", "txtCompletedDate", "txtTenantName", "txtTenantPhone", "txtTakenBy",
-    "txtAssignedTo", "txtWorkOrderToBeDone", "txtCompletedWork", "txtSpecialInfo", "cmbBackCharge", "cmbAlert",
-    "txtAlert", "txtCostofmainRepair", "txtTotalManHours", "txtTimeLabels_0", "txtTimeLabels_1", "txtPropertyName",
-};
-
-const char* const DisabledForUpdate[] = {
-    "txtEmailMeHere", "txtWorkOrderNumber", "txtTenantPhone", "txtAssignedTo", "txtTenantName", "cmbCategory",
-    "txtTakenBy", "ckPriority", "lblMoveInInspection", "ckMoveIn", "cmdNewWorkOrder", "cmdPrint", "cmdUpdateRecord",
-    "cmdFindWorkOrder", "cmdFindUnitNumber", "Command1", "UpDown2", "upCallInDate", "UpDown1", "mnuFile",
-    "mnuReports", "mnuEdit", "MnuSettings", "mnuHelp", "mnuSpellCheckWorkToBeDon", "mnuSpellCheckWorkDon",
-    "txtTotalManHours", "txtTimeLabels_0", "txtTimeLabels_1", "txtCallInDate", "txtCompletedDate", "txtUnitNumber",
-    "txtWorkOrderToBeDone", "txtCompletedWork", "txtSpecialInfo", "cmbBackCharge", "cmbAlert", "txtAlert",
-    "cmdMovePrevious", "txtData1Caption", "cmdMoveNext", "txtCostofmainRepair",
-};
-
-bool knows(const Form1& main, const char* name)
+using C = EntryScreenControls;
+using Pick = QWidget* (*)(const C&);
+template <auto Member>
+QWidget* pick(const C& c)
 {
-    return main.findChild<QObject*>(QString::fromLatin1(name)) != nullptr;
+    return c.*Member;
 }
 
-// What the lock-down found, so that undoing it gives each control back the state it had.
-struct Before
-{
-    QHash<QString, bool> locked, enabled, shown;
+const Pick LockedForUpdate[] = {
+    &pick<&C::txtUnitNumber>, &pick<&C::txtCallInDate>, &pick<&C::txtCompletedDate>, &pick<&C::txtTenantName>,
+    &pick<&C::txtTenantPhone>, &pick<&C::txtTakenBy>, &pick<&C::txtAssignedTo>, &pick<&C::txtWorkOrderToBeDone>,
+    &pick<&C::txtCompletedWork>, &pick<&C::txtSpecialInfo>, &pick<&C::cmbBackCharge>, &pick<&C::cmbAlert>,
+    &pick<&C::txtAlert>, &pick<&C::txtCostofmainRepair>, &pick<&C::txtTotalManHours>, &pick<&C::txtTimeLabels_0>,
+    &pick<&C::txtTimeLabels_1>, &pick<&C::txtPropertyName>,
 };
-Before& before()
+
+const Pick DisabledForUpdate[] = {
+    &pick<&C::txtEmailMeHere>, &pick<&C::txtWorkOrderNumber>, &pick<&C::txtTenantPhone>, &pick<&C::txtAssignedTo>,
+    &pick<&C::txtTenantName>, &pick<&C::cmbCategory>, &pick<&C::txtTakenBy>, &pick<&C::ckPriority>,
+    &pick<&C::lblMoveInInspection>, &pick<&C::ckMoveIn>, &pick<&C::cmdNewWorkOrder>, &pick<&C::cmdPrint>,
+    &pick<&C::cmdUpdateRecord>, &pick<&C::cmdFindWorkOrder>, &pick<&C::cmdFindUnitNumber>, &pick<&C::Command1>,
+    &pick<&C::UpDown2>, &pick<&C::upCallInDate>, &pick<&C::UpDown1>, &pick<&C::txtTotalManHours>,
+    &pick<&C::txtTimeLabels_0>, &pick<&C::txtTimeLabels_1>, &pick<&C::txtCallInDate>, &pick<&C::txtCompletedDate>,
+    &pick<&C::txtUnitNumber>, &pick<&C::txtWorkOrderToBeDone>, &pick<&C::txtCompletedWork>, &pick<&C::txtSpecialInfo>,
+    &pick<&C::cmbBackCharge>, &pick<&C::cmbAlert>, &pick<&C::txtAlert>, &pick<&C::cmdMovePrevious>,
+    &pick<&C::txtData1Caption>, &pick<&C::cmdMoveNext>, &pick<&C::txtCostofmainRepair>,
+};
+const char* const MenusDisabledForUpdate[] = {
+    "mnuFile", "mnuReports", "mnuEdit", "MnuSettings", "mnuHelp", "mnuSpellCheckWorkToBeDon", "mnuSpellCheckWorkDon",
+};
+
+const Pick HiddenForUpdate[] = {&pick<&C::UpDown2>, &pick<&C::imgPhoneCheck>, &pick<&C::imgTenantCheck>, &pick<&C::pcCheckMark>};
+
+// A control the layout did not make is a slip, said as any missing child is; it is left out.
+template <class T>
+void keep(QList<T*>& list, T* control, const char* what)
 {
-    static Before b;
-    return b;
+    if (!control)
+        qWarning("Form1 has no child named as the web update's lock-down expects: %s", what);
+    else if (!list.contains(control))
+        list.append(control);
 }
 
-bool enabledNow(const Form1& main, const QString& name)
+bool enabledNow(const QObject* o)
 {
-    QObject* o = main.findChild<QObject*>(name);
-    if (auto* a = qobject_cast<QAction*>(o))
+    if (auto* a = qobject_cast<const QAction*>(o))
         return a->isEnabled();
-    if (auto* w = qobject_cast<QWidget*>(o))
-        return w->isEnabled();
-    return true;
+    return static_cast<const QWidget*>(o)->isEnabled();
 }
 
-bool shownNow(const Form1& main, const QString& name)
+void setEnabledNow(QObject* o, bool enabled)
 {
-    QObject* o = main.findChild<QObject*>(name);
     if (auto* a = qobject_cast<QAction*>(o))
-        return a->isVisible();
-    if (auto* w = qobject_cast<QWidget*>(o))
-        return !w->isHidden();
-    return true;
+        a->setEnabled(enabled);
+    else
+        static_cast<QWidget*>(o)->setEnabled(enabled);
 }
 
 } // namespace
+
+void Form1::keepUpdateLockDown()
+{
+    UpdateLockDown& l = m_updateLock;
+    for (Pick p : LockedForUpdate)
+        keep(l.toLock, p(m_controls), "a box it locks");
+    for (Pick p : DisabledForUpdate)
+        keep(l.toDisable, static_cast<QObject*>(p(m_controls)), "a control it greys out");
+    for (const char* name : MenusDisabledForUpdate)
+        keep(l.toDisable, namedChild(QString::fromLatin1(name)), name);
+    for (Pick p : HiddenForUpdate)
+        keep(l.toHide, p(m_controls), "a mark it hides");
+}
 
 bool Form1::reopenDatabase()
 {
@@ -88,40 +114,30 @@ void Form1::fncDisableAllObjectsForUpdate()
     WindowRegistry& windows = WindowRegistry::instance();
     for (const char* name : {"Form2", "Form3", "Form4", "frmScreenForm", "frmTip", "frmSDS"})
         windows.unload(QString::fromLatin1(name));
-    Before& b = before();
-    b = Before{};
-    // Every name is looked up first: a control this build does not have is passed over.
-    for (const char* n : LockedForUpdate) {
-        const QString name = QString::fromLatin1(n);
-        if (knows(*this, n) && !b.locked.contains(name)) {
-            b.locked.insert(name, isLocked(name));
-            setLocked(name, true);
-        }
+    UpdateLockDown& l = m_updateLock;
+    l.before = {};
+    for (QWidget* w : std::as_const(l.toLock)) {
+        l.before.locked.append(isLocked(w));
+        setLocked(w, true);
     }
-    for (const char* n : DisabledForUpdate) {
-        const QString name = QString::fromLatin1(n);
-        if (knows(*this, n) && !b.enabled.contains(name)) {
-            b.enabled.insert(name, enabledNow(*this, name));
-            setEnabledNamed(name, false);
-        }
+    for (QObject* o : std::as_const(l.toDisable)) {
+        l.before.enabled.append(enabledNow(o));
+        setEnabledNow(o, false);
     }
-    for (const char* n : {"UpDown2", "imgPhoneCheck", "imgTenantCheck", "pcCheckMark"}) {
-        const QString name = QString::fromLatin1(n);
-        if (knows(*this, n)) {
-            b.shown.insert(name, shownNow(*this, name));
-            setShown(name, false);
-        }
+    for (QWidget* w : std::as_const(l.toHide)) {
+        l.before.shown.append(!w->isHidden());
+        w->setVisible(false);
     }
 }
 
 void Form1::fncEnableAllObjectsAfterUpdate()
 {
-    Before& b = before();
-    for (auto it = b.locked.cbegin(); it != b.locked.cend(); ++it)
-        setLocked(it.key(), it.value());
-    for (auto it = b.enabled.cbegin(); it != b.enabled.cend(); ++it)
-        setEnabledNamed(it.key(), it.value());
-    for (auto it = b.shown.cbegin(); it != b.shown.cend(); ++it)
-        setShown(it.key(), it.value());
-    b = Before{};
+    UpdateLockDown& l = m_updateLock;
+    for (qsizetype i = 0; i < l.before.locked.size(); ++i)
+        setLocked(l.toLock.at(i), l.before.locked.at(i));
+    for (qsizetype i = 0; i < l.before.enabled.size(); ++i)
+        setEnabledNow(l.toDisable.at(i), l.before.enabled.at(i));
+    for (qsizetype i = 0; i < l.before.shown.size(); ++i)
+        l.toHide.at(i)->setVisible(l.before.shown.at(i));
+    l.before = {};
 }

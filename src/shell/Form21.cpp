@@ -93,31 +93,84 @@ Form21::Form21(MainContext& main, QWidget* parent)
     : RecordWindow(parent)
     , m_main(main)
 {
-    using Widgets::named;
     setObjectName(QStringLiteral("Form21"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("Add & Edit Properties"));
 
+    auto* layout = new QGridLayout(this);
+    const Menus menus = buildMenus(layout);
+    QGroupBox* captions = buildBoxes(layout);
+    QGroupBox* sections = buildSections(layout);
+    boldFrameTitles({captions, sections});
+    const Buttons b = buildButtons(layout);
+
+    QList<QWidget*> coloured{captions, sections, Command1, Command2, Command3, Command6};
+    for (int i = 1; i <= 5; ++i)
+        coloured << m_check[i];
+    Widgets::paintBackground(this, main.backgroundColor, coloured);
+
+    setUpBrowser(b, menus);
+    openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
+    Widgets::holdOnScreen(this);
+    Widgets::centreOnScreen(this);
+}
+
+Form21::Menus Form21::buildMenus(QGridLayout* layout)
+{
     auto* bar = new QMenuBar(this);
     QMenu* reports = bar->addMenu(QStringLiteral("Reports"));
     reports->menuAction()->setObjectName(QStringLiteral("mnuReports"));
-    QAction* all = reports->addAction(QStringLiteral("All Companies \\ Properties"));
-    all->setObjectName(QStringLiteral("mnuAllCompanies"));
+    Menus m;
+    m.all = reports->addAction(QStringLiteral("All Companies \\ Properties"));
+    m.all->setObjectName(QStringLiteral("mnuAllCompanies"));
     for (const char* spacer : {"MnuSpace1", "MnuSpace2"}) {
         QAction* a = bar->addAction(QString());
         a->setObjectName(QLatin1String(spacer));
         a->setEnabled(false);
     }
-    QAction* first = bar->addAction(QStringLiteral("Move First"));
-    first->setObjectName(QStringLiteral("mnuMoveFirst"));
-    QAction* last = bar->addAction(QStringLiteral("Move last"));
-    last->setObjectName(QStringLiteral("mnuMoveLast"));
-
-    auto* layout = new QGridLayout(this);
+    m.first = bar->addAction(QStringLiteral("Move First"));
+    m.first->setObjectName(QStringLiteral("mnuMoveFirst"));
+    m.last = bar->addAction(QStringLiteral("Move last"));
+    m.last->setObjectName(QStringLiteral("mnuMoveLast"));
     layout->setMenuBar(bar);
+    return m;
+}
+
+QWidget* Form21::makeBox(QWidget* owner, const PropertyRecord::TextColumn& c, const char* name, const char* tip)
+{
+    using Widgets::named;
+    if (c.kind == Kind::Lines) {
+        auto* lines = named(new QPlainTextEdit(owner), name, tip);
+        lines->setTabChangesFocus(true);
+        lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
+        lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 32);
+        Widgets::limitLength(lines, c.limit);
+        lines->installEventFilter(this);
+        return lines;
+    }
+    auto* line = named(new QLineEdit(owner), name, tip);
+    line->setMaxLength(c.limit);
+    const int chars = line->fontMetrics().averageCharWidth();
+    if (c.limit < 20)
+        line->setFixedWidth(chars * (c.limit + 4));
+    else
+        line->setMinimumWidth(chars * std::min(c.limit, 32));   // longer texts scroll in the box
+    if (c.kind == Kind::Upper) {
+        Widgets::upperAsTyped(line);
+        connect(line, &QLineEdit::editingFinished, line, [line] {
+            const QString kept = PropertyRecord::keptText(Kind::Upper, line->text());
+            if (line->text() != kept)
+                line->setText(kept);
+        });
+    }
+    return line;
+}
+
+QGroupBox* Form21::buildBoxes(QGridLayout* layout)
+{
     auto* fields = new QGridLayout;
-    auto* captions =
-        named(new QGroupBox(QStringLiteral("Custom Label Text"), this), "Frame1", "Create custom label text for each property or company");
+    auto* captions = Widgets::named(new QGroupBox(QStringLiteral("Custom Label Text"), this), "Frame1",
+                                    "Create custom label text for each property or company");
     auto* captionGrid = new QGridLayout(captions);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblDefaultValues", QStringLiteral("Default Values")), 0, 0);
     captionGrid->addWidget(Widgets::boldLabel(captions, "lblCurrentValues", QStringLiteral("Current Values")), 0, 1);
@@ -126,37 +179,10 @@ Form21::Form21(MainContext& main, QWidget* parent)
         const ColumnBox& b = Boxes[i];
         const bool caption = i >= PropertyRecord::FirstCaption;
         QWidget* owner = caption ? static_cast<QWidget*>(captions) : this;
-        QWidget* box = nullptr;
-        if (c.kind == Kind::Lines) {
-            auto* lines = named(new QPlainTextEdit(owner), b.box, b.tip);
-            lines->setTabChangesFocus(true);
-            lines->setFixedHeight(lines->fontMetrics().lineSpacing() * (c.limit > 118 ? 4 : 2) + 10);
-            lines->setMinimumWidth(lines->fontMetrics().averageCharWidth() * 32);
-            Widgets::limitLength(lines, c.limit);
-            lines->installEventFilter(this);
-            box = lines;
-        } else {
-            auto* line = named(new QLineEdit(owner), b.box, b.tip);
-            line->setMaxLength(c.limit);
-            const int chars = line->fontMetrics().averageCharWidth();
-            if (c.limit < 20)
-                line->setFixedWidth(chars * (c.limit + 4));
-            else
-                line->setMinimumWidth(chars * std::min(c.limit, 32));   // longer texts scroll in the box
-            if (c.kind == Kind::Upper) {
-                Widgets::upperAsTyped(line);
-                connect(line, &QLineEdit::editingFinished, line, [line] {
-                    const QString kept = PropertyRecord::keptText(Kind::Upper, line->text());
-                    if (line->text() != kept)
-                        line->setText(kept);
-                });
-            }
-            box = line;
-            if (i == 0)
-                Text3 = line;
-        }
-        auto* label = new QLabel(QString::fromLatin1(b.label), owner);
-        label->setBuddy(box);
+        QWidget* box = makeBox(owner, c, b.box, b.tip);
+        if (i == 0)
+            Text3 = static_cast<QLineEdit*>(box);
+        auto* label = Widgets::labelFor(owner, QString::fromLatin1(b.label), box);
         if (caption) {
             label->setToolTip(QStringLiteral("Default Value"));
             const int at = i - PropertyRecord::FirstCaption + 1;
@@ -179,8 +205,12 @@ Form21::Form21(MainContext& main, QWidget* parent)
     fields->setColumnStretch(3, 1);
     layout->addLayout(fields, 0, 0, 3, 1);
     layout->addWidget(captions, 0, 1);
+    return captions;
+}
 
-    auto* sections = named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
+QGroupBox* Form21::buildSections(QGridLayout* layout)
+{
+    auto* sections = Widgets::named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
     auto* sectionBoxes = new QVBoxLayout(sections);
     for (int i = 1; i <= 5; ++i) {
         QWidget* owner = i <= 4 ? static_cast<QWidget*>(sections) : this;
@@ -192,8 +222,16 @@ Form21::Form21(MainContext& main, QWidget* parent)
             connect(m_check[i], &QCheckBox::toggled, this, [this, i](bool ticked) { sectionClicked(i, ticked); });
         }
     }
+    m_check[5]->setToolTip(QStringLiteral("Choose this option to make the category field an Address field"));
+    layout->addWidget(sections, 1, 1);
+    layout->addWidget(m_check[5], 2, 1);
+    return sections;
+}
+
+void Form21::boldFrameTitles(std::initializer_list<QGroupBox*> frames)
+{
     // Only the frames' titles are bold: each child keeps the weight it has now.
-    for (QGroupBox* frame : {captions, sections}) {
+    for (QGroupBox* frame : frames) {
         for (QWidget* child : frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
             QFont f = child->font();
             f.setBold(f.bold());
@@ -203,10 +241,10 @@ Form21::Form21(MainContext& main, QWidget* parent)
         bold.setBold(true);
         frame->setFont(bold);
     }
-    m_check[5]->setToolTip(QStringLiteral("Choose this option to make the category field an Address field"));
-    layout->addWidget(sections, 1, 1);
-    layout->addWidget(m_check[5], 2, 1);
+}
 
+RecordWindow::Buttons Form21::buildButtons(QGridLayout* layout)
+{
     auto* buttons = new QHBoxLayout;
     ButtonsDesign names;
     names.addNew = {"Command1", "Add New", "Click here to add a new property record"};
@@ -223,8 +261,8 @@ Form21::Form21(MainContext& main, QWidget* parent)
     Command4 = b.back;
     Command5 = b.next;
     Widgets::tabOrder({Command4, Command1, Command2, Command3, Command6, Command5});
-    for (QPushButton* b : {Command4, Command1, Command2, Command3, Command6, Command5})
-        buttons->addWidget(b);
+    for (QPushButton* button : {Command4, Command1, Command2, Command3, Command6, Command5})
+        buttons->addWidget(button);
     layout->addLayout(buttons, 3, 0, 1, 2);
     auto* label14 = Widgets::boldLabel(this, "Label14",
                                        QStringLiteral("If you make any changes to a property that you are currently working with you will "
@@ -234,12 +272,11 @@ Form21::Form21(MainContext& main, QWidget* parent)
     layout->addWidget(label14, 4, 0, 1, 2);
     Text4 = Widgets::focusSink(this, "Text4");
     layout->addWidget(Text4, 5, 0);
+    return b;
+}
 
-    QList<QWidget*> coloured{captions, sections, Command1, Command2, Command3, Command6};
-    for (int i = 1; i <= 5; ++i)
-        coloured << m_check[i];
-    Widgets::paintBackground(this, main.backgroundColor, coloured);
-
+void Form21::setUpBrowser(const Buttons& b, const Menus& menus)
+{
     RecordBrowser::Design d;
     d.table = QStringLiteral("Property_Name");
     d.orderBy = QStringLiteral("Prop_Name");
@@ -248,7 +285,7 @@ Form21::Form21(MainContext& main, QWidget* parent)
     // The moves stay out of a new row: they would fill its boxes from a stored row, which
     // Update would then add a second time.
     RecordBrowser::Controls c = controlsFor(b, Text4);
-    c.actionsDisabledWhileAdding = {first, last};
+    c.actionsDisabledWhileAdding = {menus.first, menus.last};
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) {
         for (const Box& b : std::as_const(m_boxes))
@@ -278,13 +315,9 @@ Form21::Form21(MainContext& main, QWidget* parent)
             Settings::put(CommonKeys::CategoryAddress, CategoryMode::settingValue(PropertyRecord::categoryMode(m_check[5]->isChecked())));
     };
     setUpRecords(d, c, h);
-    connect(first, &QAction::triggered, this, [this] { browser().moveFirst(); });
-    connect(last, &QAction::triggered, this, [this] { browser().moveLast(); });
-    connect(all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
-
-    openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
-    Widgets::holdOnScreen(this);
-    Widgets::centreOnScreen(this);
+    connect(menus.first, &QAction::triggered, this, [this] { browser().moveFirst(); });
+    connect(menus.last, &QAction::triggered, this, [this] { browser().moveLast(); });
+    connect(menus.all, &QAction::triggered, this, &Form21::mnuAllCompanies_Click);
 }
 
 Form21::~Form21() = default;

@@ -6,11 +6,14 @@
 #include <QList>
 
 #include <array>
+#include <initializer_list>
 
 class Form1;
 class MainContext;
 class QAction;
 class QCheckBox;
+class QGridLayout;
+class QGroupBox;
 class QLineEdit;
 class QPushButton;
 namespace PropertyRecord {
@@ -35,6 +38,21 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    struct Menus
+    {
+        QAction* all = nullptr;     // the list of every property
+        QAction* first = nullptr;
+        QAction* last = nullptr;
+    };
+    // The window in its parts, top to bottom, then the browser over Property_Name.
+    Menus buildMenus(QGridLayout* layout);
+    QWidget* makeBox(QWidget* owner, const PropertyRecord::TextColumn& column, const char* name, const char* tip);
+    QGroupBox* buildBoxes(QGridLayout* layout);
+    QGroupBox* buildSections(QGridLayout* layout);
+    static void boldFrameTitles(std::initializer_list<QGroupBox*> frames);
+    Buttons buildButtons(QGridLayout* layout);
+    void setUpBrowser(const Buttons& buttons, const Menus& menus);
+
     struct Box
     {
         const PropertyRecord::TextColumn* column;

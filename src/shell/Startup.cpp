@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "platform/Environment.h"
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
@@ -215,6 +216,7 @@ int s_signalPipe[2] = {-1, -1};
 
 void onEndSignal(int)
 {
+    Settings::endWaits();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &c, 1);
 }
@@ -345,6 +347,13 @@ bool Main()
     try {
         const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
+        // Held from here to the end of the run: what is swapped in at its path later is never used.
+        if (const QString why = NoFollow::holdInstallFolder(); !why.isEmpty()) {
+            Dialogs::instance().msgBox(Program::unusableFolderText(folder, why), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       Program::foldersRightsTitle(75));
+            Program::end();
+            return false;
+        }
         FileMirror::makeMirrorFolder(folder);
 
         for (const RequiredFile& f : requiredFiles()) {

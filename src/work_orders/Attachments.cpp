@@ -82,11 +82,6 @@ QString indicatorToolTip(const QString& orderNumber)
         + orderNumber;
 }
 
-int countFiles(const QString& folder)
-{
-    return static_cast<int>(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System).size());
-}
-
 QString nextPictureName(const QString& folder)
 {
     const QSet<QString> names = namesInFolder(folder);

@@ -19,8 +19,6 @@ QString orderFolder(const QString& orderNumber);   // picturesFolder() + "/" + t
 bool hasFolder(const QString& orderNumber);
 QString indicatorToolTip(const QString& orderNumber);
 
-// Every file of the folder, hidden and system ones too; folders do not count.
-int countFiles(const QString& folder);
 // The picture name a new picture gets: one more than the files already there, or the next
 // higher number that is free, + ".jpg".
 QString nextPictureName(const QString& folder);

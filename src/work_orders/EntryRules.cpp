@@ -1,6 +1,7 @@
 #include "work_orders/EntryRules.h"
 
 #include "platform/AnsiText.h"
+#include "platform/VbFormat.h"
 
 #include <QUrlQuery>
 
@@ -97,19 +98,6 @@ QString leaveText(const Box& box, const QString& text)
     return text;
 }
 
-namespace {
-
-bool allDigits(const QString& s)
-{
-    for (const QChar c : s) {
-        if (c < u'0' || c > u'9')
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 PhoneResult phoneRule(const QString& typedText, bool autoFormat)
 {
     QString text = typedText.size() > 35 ? typedText.left(36) : typedText;
@@ -118,7 +106,7 @@ PhoneResult phoneRule(const QString& typedText, bool autoFormat)
     text = text.trimmed().toUpper();
     if (!autoFormat)
         return {text, false};
-    if (allDigits(text)) {
+    if (Vb::allDigits(text)) {
         if (text.size() == 7)
             text = text.left(3) + u'-' + text.mid(3);
         else if (text.size() == 10)

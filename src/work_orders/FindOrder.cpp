@@ -96,12 +96,6 @@ QString noMoreText(const QString& unitLabel, const QString& unit)
     return QStringLiteral("No more records were found for ") + unitLabel + QStringLiteral(" (") + unit + u')';
 }
 
-QString picturesTip(const QString& number)
-{
-    return QStringLiteral("When visible there are pictures saved for this work order. Double Click here to view images for Work Order # ")
-        + number;
-}
-
 QString workersTip(const QString& number)
 {
     return QStringLiteral("When visible there are more than two workers time entered for this work order. Double click here to view "

@@ -36,7 +36,6 @@ QString unitNotFoundTitle(const QString& unitLabel);
 QString noMoreText(const QString& unitLabel, const QString& unit);
 
 // The indicators beside the order number and the status bar, which follow the order shown.
-QString picturesTip(const QString& number);
 QString workersTip(const QString& number);
 // Whether the order's attachment folder ("Pictures/<number>" in the installation folder) exists.
 bool hasPictures(const QString& number);

@@ -1,8 +1,8 @@
 #include "work_orders/Form2.h"
 
+#include "common/MainContext.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/WindowRegistry.h"
-#include "shell/Form1.h"
 
 #include <QLineEdit>
 
@@ -10,29 +10,26 @@ namespace {
 
 const QString ListName = QStringLiteral("Form2");
 
-Form2::DupScreenOpener& opener()
-{
-    static Form2::DupScreenOpener o;
-    return o;
-}
-
 } // namespace
 
-Form2::Form2(QWidget* parent)
+Form2::Form2(MainContext& main, DupScreenOpener opener, QWidget* parent)
     : ReportWindow(Design{QStringLiteral("dupe.vlm"), QStringLiteral("rcDupeList"),
                           QStringLiteral("Double click the work order number to the right of the # sign to view in Edit mode. This Action "
                                          "will Cancel the New Work Order"),
                           QStringLiteral("Print Report"), QStringLiteral("Command2"), false, false},
                    parent)
+    , m_main(main)
+    , m_opener(std::move(opener))
 {
     setObjectName(ListName);
 }
 
-Form2* Form2::showDupeList(const QString& caption, int fontSize)
+Form2* Form2::showDupeList(MainContext& main, const QString& caption, DupScreenOpener opener, int fontSize)
 {
     WindowRegistry& windows = WindowRegistry::instance();
     windows.unload(ListName);
-    auto* list = windows.load<Form2>();
+    windows.registerWindow(ListName, [&main, opener = std::move(opener)] { return new Form2(main, opener); });
+    auto* list = qobject_cast<Form2*>(windows.load(ListName));
     if (!list)
         return nullptr;
     list->useReportFace();
@@ -43,15 +40,9 @@ Form2* Form2::showDupeList(const QString& caption, int fontSize)
     return list;
 }
 
-void Form2::setFindWorkOrderFromDupScreen(DupScreenOpener o)
-{
-    opener() = std::move(o);
-}
-
 void Form2::onWordDoubleClicked(int position)
 {
-    Form1* main = mainWindow();
-    if (!main || !main->isAddMode())
+    if (!m_main.isAddMode())
         return;
     const QString n = numberAt(position);   // as written, leading zeros and all
     if (n.isEmpty())
@@ -64,9 +55,8 @@ void Form2::onWordDoubleClicked(int position)
                                    MsgButtons::YesNo, MsgIcon::None, QStringLiteral("View Record # ") + n + u'?')
         != MsgAnswer::vbYes)
         return;
-    main->fncClearComboBox();
-    if (opener())
-        opener()(n);
+    if (m_opener)
+        m_opener(n);
 }
 
 void Form2::onKeyTyped(QKeyEvent*, bool* handled)

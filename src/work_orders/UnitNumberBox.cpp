@@ -50,11 +50,6 @@ UnitNumberBox::UnitNumberBox(MainContext& main, const Boxes& boxes, Commands com
         box->installEventFilter(this);
         LeaveWatch::of(parent).onLeave(box, [this] { txtUnitNumber_LostFocus(); });
     }
-    Form2::setFindWorkOrderFromDupScreen([this](const QString& number) {
-        if (m_boxes.focusSink)
-            m_boxes.focusSink->setText(number);
-        fncFindWorkOrderFromDupScreen();
-    });
     WindowRegistry::instance().closeForSearch(QStringLiteral("Form2"));
     for (const Boxes::Prior* prior : {&m_boxes.specialInfo, &m_boxes.backCharge, &m_boxes.tenantName, &m_boxes.tenantPhone,
                                       &m_boxes.emailWhenDone}) {
@@ -256,7 +251,16 @@ void UnitNumberBox::fncDupeCheck()
         }
         return;
     }
-    QWidget* list = Form2::showDupeList(DupeCheck::listCaption(label, m_main.strUnitNumber));
+    // Yes on an order of the list: the new order's boxes give way to the stored one.
+    auto openStored = [box = QPointer<UnitNumberBox>(this)](const QString& number) {
+        if (!box)
+            return;
+        box->m_commands.clearComboBox();
+        if (box->m_boxes.focusSink)
+            box->m_boxes.focusSink->setText(number);
+        box->fncFindWorkOrderFromDupScreen();
+    };
+    QWidget* list = Form2::showDupeList(m_main, DupeCheck::listCaption(label, m_main.strUnitNumber), openStored);
     // The list asked for is drawn first; the lists of the boxes behind it fill a moment later.
     Widgets::afterFirstPaint(list, [box = QPointer<UnitNumberBox>(this), prior = std::move(r.prior)] {
         if (box)

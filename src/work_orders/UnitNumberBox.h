@@ -46,6 +46,7 @@ public:
     {
         std::function<void()> newWorkOrder;   // New Work Order: cancels the new order
         std::function<void()> fillfields;     // shows the order the browse stands on
+        std::function<void()> clearComboBox;  // empties the lists of the boxes (the order gives way)
     };
 
     // A child of `parent` (the window holding the boxes).

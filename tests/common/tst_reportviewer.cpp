@@ -157,7 +157,6 @@ private Q_SLOTS:
     {
         WindowTest::closeProgram();
         setPrintDialogHook({});
-        Form2::setFindWorkOrderFromDupScreen({});
         Printing::Test::reset();
         m_fx.reset();
     }
@@ -403,7 +402,7 @@ private Q_SLOTS:
 
         // The duplicate list: Enter in its search box does nothing, and no match empties the box.
         writeReport(u"dupe.vlm"_s, u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {u"7"_s});
-        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        Form2* d = Form2::showDupeList(*mainWindow(), u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {});
         QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* dupeSearch = d->findChild<QLineEdit*>(u"txtSearch"_s);
         WindowKeys::type(dupeSearch, u"nothing like it"_s);
@@ -449,7 +448,7 @@ private Q_SLOTS:
         QFETCH(QString, asked);
         Form1* main = start();
         QVERIFY(main);
-        const QString shownBefore = main->caption(u"txtWorkOrderNumber"_s);
+        const QString shownBefore = WindowTest::caption(main, u"txtWorkOrderNumber"_s);
         writeReport(u"report.vlm"_s, u"Report"_s, {u"3"_s, written});
         frmScreenForm* v = frmScreenForm::showReport(caption, view(workOrders, hint));
         const int at = positionOf(v->textBox(), u"Work Order # "_s, clicked == u"Order"_s ? written : clicked)
@@ -462,7 +461,7 @@ private Q_SLOTS:
         if (asked.isEmpty()) {
             QVERIFY(dialogs().shown().isEmpty());
             QVERIFY(viewer());
-            QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shownBefore);
+            QCOMPARE(WindowTest::caption(main, u"txtWorkOrderNumber"_s), shownBefore);
             noSurprises();
             return;
         }
@@ -470,8 +469,8 @@ private Q_SLOTS:
         QCOMPARE(dialogs().shown().first().title, u"View Record # "_s + asked + u'?');
         QCOMPARE(dialogs().shown().first().buttons, MsgButtons::YesNo);
         QTRY_VERIFY(!viewer());
-        QCOMPARE(main->caption(u"txtSetFocusToMe"_s), asked);
-        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), asked);
+        QCOMPARE(WindowTest::caption(main, u"txtSetFocusToMe"_s), asked);
+        QCOMPARE(WindowTest::caption(main, u"txtWorkOrderNumber"_s), asked);
         QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), asked.toInt());
         QCOMPARE(main->focusWidget(), main->findChild<QWidget*>(u"txtCompletedDate"_s));
         noSurprises();
@@ -482,7 +481,7 @@ private Q_SLOTS:
         Form1* main = start();
         QVERIFY(main);
         writeReport(u"report.vlm"_s, u"Report"_s, {u"12"_s});
-        const QString shown = main->caption(u"txtWorkOrderNumber"_s);
+        const QString shown = WindowTest::caption(main, u"txtWorkOrderNumber"_s);
         QCOMPARE(shown, u"40"_s);
 
         // No: nothing changes.
@@ -491,28 +490,28 @@ private Q_SLOTS:
         doubleClick(v->textBox(), positionOf(v->textBox(), u"# "_s, u"12"_s));
         QCOMPARE(dialogs().texts().size(), 1);
         QVERIFY(viewer());
-        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shown);
+        QCOMPARE(WindowTest::caption(main, u"txtWorkOrderNumber"_s), shown);
 
         // A new order being typed is not thrown away for another one.
         main->setAddMode(true);
-        main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->setPlainText(u"NEW LEAK"_s);
+        WindowTest::control<QPlainTextEdit>(main, u"txtWorkOrderToBeDone"_s)->setPlainText(u"NEW LEAK"_s);
         doubleClick(v->textBox(), positionOf(v->textBox(), u"# "_s, u"12"_s));
         QCOMPARE(dialogs().lastText(),
                  u"A new work order is being entered. Save it or cancel it before you view Work Order record # 12."_s);
         QVERIFY(viewer());
         QVERIFY(main->isAddMode());
-        QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
-        main->setCaption(u"txtSetFocusToMe"_s, u"12"_s);
+        QCOMPARE(WindowTest::control<QPlainTextEdit>(main, u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
+        WindowTest::setCaption(main, u"txtSetFocusToMe"_s, u"12"_s);
         WorkOrderEntry::of(*main)->fncFindWorkOrderFromReportScreens();   // nor by any other caller
-        QCOMPARE(main->control<QPlainTextEdit>(u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
+        QCOMPARE(WindowTest::control<QPlainTextEdit>(main, u"txtWorkOrderToBeDone"_s)->toPlainText(), u"NEW LEAK"_s);
         QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
         main->setAddMode(false);
 
         // A number not in the table: the order shown stays current.
-        main->setCaption(u"txtSetFocusToMe"_s, u"77"_s);
+        WindowTest::setCaption(main, u"txtSetFocusToMe"_s, u"77"_s);
         WorkOrderEntry::of(*main)->fncFindWorkOrderFromReportScreens();
         QCOMPARE(main->rsBrowse->value(u"OrderID"_s).toInt(), 40);
-        QCOMPARE(main->caption(u"txtWorkOrderNumber"_s), shown);
+        QCOMPARE(WindowTest::caption(main, u"txtWorkOrderNumber"_s), shown);
         QVERIFY(!viewer());
         noSurprises();
     }
@@ -523,13 +522,12 @@ private Q_SLOTS:
         QVERIFY(main);
         int opened = 0;
         QString carried;
-        Form2::setFindWorkOrderFromDupScreen([&](const QString& number) {
+        const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
+        writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
+        Form2* d = Form2::showDupeList(*main, caption, [&](const QString& number) {
             ++opened;
             carried = number;
         });
-        const QString caption = u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s;
-        writeReport(u"dupe.vlm"_s, caption, {u"0012"_s, u"41"_s});
-        Form2* d = Form2::showDupeList(caption);
         QVERIFY(QTest::qWaitForWindowActive(d));   // the keys go to it once the window system made it active
         auto* box = d->findChild<ReportTextView*>(u"rcDupeList"_s);
         QVERIFY(box);
@@ -736,7 +734,7 @@ private Q_SLOTS:
 
         // The duplicate list prints through the same routine.
         writeReport(u"dupe.vlm"_s, u"Dupes"_s, {u"5"_s});
-        Form2* d = Form2::showDupeList(u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s);
+        Form2* d = Form2::showDupeList(*mainWindow(), u"Complete list of ALL Outstanding Work Orders for Unit Number 101"_s, {});
         QTest::mouseClick(button(d, "Command1"), Qt::LeftButton);
         captured = Printing::Test::capturedJobs();
         QCOMPARE(captured.size(), 3);

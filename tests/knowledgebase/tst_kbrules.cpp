@@ -1,15 +1,13 @@
 // The knowledge base's rules without windows: the keyword search, the duplicate check of a new
-// category, the category list, the export file and the printed article's pages.
+// category, the category list and the export file (the printed article: tst_kbprint).
 #include "knowledgebase/ArticleExport.h"
 #include "knowledgebase/Articles.h"
 #include "knowledgebase/CategoryList.h"
-#include "knowledgebase/Form43.h"
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
 
 #include "support/Fixture.h"
-#include "support/PdfTools.h"
 
 #include <QFile>
 #include <QLocale>
@@ -162,25 +160,6 @@ private Q_SLOTS:
         // A second export of the subject replaces the first.
         ArticleExport::write(QStringLiteral("12/15/2026"), QStringLiteral(" Café pumps/valves "), QStringLiteral("HVAC"), QStringLiteral("Short"));
         QVERIFY(AnsiText::readAll(path).endsWith(QStringLiteral("\r\n\r\n\r\nShort\r\n")));
-    }
-
-    // Every line of a long body reaches the paper, over as many pages as it takes.
-    void longArticlePrintsWhole()
-    {
-        QStringList body;
-        for (int i = 1; i <= 260; ++i)
-            body << QStringLiteral("Line %1 of the procedure").arg(i, 3, 10, QChar(u'0'));
-        const QString pdf = m_fixture->scratch(QStringLiteral("article.pdf"));
-        Form43::print({QStringLiteral("Boiler restart"), QStringLiteral("Heating"), body.join(QStringLiteral("\r\n")), QDate(2026, 3, 4)}, pdf);
-        const int pages = PdfTools::pages(pdf);
-        QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
-        const QString first = PdfTools::text(pdf, 1);
-        for (const char* s : {"Boiler restart", "Modified Date:", "3/4/2026", "Heating", "Line 001"})
-            QVERIFY2(first.contains(QLatin1String(s)), s);
-        const QString all = PdfTools::layoutText(pdf);
-        for (const QString& line : body)
-            QVERIFY2(all.contains(line), qPrintable(line));
-        QVERIFY(!PdfTools::text(pdf, 2).contains(QLatin1String("Modified Date:")));
     }
 };
 

@@ -75,7 +75,7 @@ private:
         QVERIFY2(a, item);
         a->trigger();
     }
-    static void printAtOnce() { mainWindow()->setCaption(QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce)); }
+    static void printAtOnce() { WindowTest::setCaption(mainWindow(), QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce)); }
     QString stored(const char* column)
     {
         return mainWindow()->conn.scalar(QStringLiteral("SELECT %1 FROM Tickwell WHERE OrderID = 1").arg(QLatin1String(column))).toString();
@@ -83,10 +83,10 @@ private:
     static void type(const char* box, const QString& text)
     {
         Form1* main = mainWindow();
-        if (auto* c = main->control<QComboBox>(QString::fromLatin1(box)))
+        if (auto* c = WindowTest::control<QComboBox>(main, QString::fromLatin1(box)))
             c->setEditText(text);
         else
-            main->setCaption(QString::fromLatin1(box), text);
+            WindowTest::setCaption(main, QString::fromLatin1(box), text);
     }
 
     // Answers the printer-and-copies dialog once it is up: picks `printer`, spins the copies
@@ -197,11 +197,11 @@ private Q_SLOTS:
         Form1* main = start();
         QVERIFY(main);
         printAtOnce();
-        QTest::mouseClick(main->control<QPushButton>(QStringLiteral("cmdNewWorkOrder")), Qt::LeftButton);
+        QTest::mouseClick(WindowTest::control<QPushButton>(main, QStringLiteral("cmdNewWorkOrder")), Qt::LeftButton);
         QVERIFY(main->isAddMode());
         type("txtUnitNumber", QStringLiteral("202"));
         type("txtCallInDate", QStringLiteral("12/15/2026"));
-        main->control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("BROKEN WINDOW"));
+        WindowTest::control<QPlainTextEdit>(main, QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("BROKEN WINDOW"));
         trigger("mnuPrintWorkOrder");
         QVERIFY2(dialogs().texts().isEmpty(), qPrintable(dialogs().texts().join(u'\n')));
         QVERIFY(!main->isAddMode());
@@ -239,16 +239,16 @@ private Q_SLOTS:
         printAtOnce();
         main->setRights(Rights{QStringLiteral("PAT"), false, true, false, false});
         QVERIFY(!main->userHas(Form1::Right::Edit));
-        main->setEnabledNamed(QStringLiteral("cmdUpdateRecord"), true);
+        WindowTest::setEnabledNamed(main, QStringLiteral("cmdUpdateRecord"), true);
         type("txtCallInDate", QStringLiteral("12/05/2026"));
-        QTest::mouseClick(main->control<QPushButton>(QStringLiteral("cmdPrint")), Qt::LeftButton);
+        QTest::mouseClick(WindowTest::control<QPushButton>(main, QStringLiteral("cmdPrint")), Qt::LeftButton);
         QVERIFY(dialogs().texts().isEmpty());
         const auto jobs = Printing::Test::capturedJobs();
         QCOMPARE(jobs.size(), 1);
         QVERIFY(PdfTools::text(jobs.first().file).contains(QStringLiteral("Call-In Date: 12/05/2026")));
         QCOMPARE(stored("DateEntered"), QStringLiteral("12/01/2026"));
         QCOMPARE(stored("Property_Name"), QStringLiteral("OTHER PROPERTY"));
-        QVERIFY(!main->control(QStringLiteral("cmdUpdateRecord"))->isEnabled());
+        QVERIFY(!WindowTest::control(main, QStringLiteral("cmdUpdateRecord"))->isEnabled());
         QVERIFY(!main->action(QStringLiteral("mnuUpdateRecord"))->isEnabled());
     }
 
@@ -337,7 +337,7 @@ private Q_SLOTS:
     {
         Form1* main = start();
         QVERIFY(main);
-        auto caption = [main](const char* n) { return main->caption(QString::fromLatin1(n)); };
+        auto caption = [main](const char* n) { return WindowTest::caption(main, QString::fromLatin1(n)); };
         QCOMPARE(caption("mnuPrinterDialogYesNo"), QStringLiteral("Print Work Order Without Printer Selection"));
         trigger("mnuPrinterDialogYesNo");
         QCOMPARE(caption("mnuPrinterDialogYesNo"), QStringLiteral("Print Work Order With Printer Selection"));

@@ -15,6 +15,7 @@
 #include "common/reports/ReportWriting.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -505,7 +506,7 @@ private Q_SLOTS:
         fx();
         Settings::put(SettingsSection, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         QVERIFY(start());
-        QCOMPARE(mainWindow()->caption(QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        QCOMPARE(WindowTest::caption(mainWindow(), QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
         dialogs()
             .answerInput(QStringLiteral("05/06/2012"))
             .answerInput(QStringLiteral("01/06/2012"))
@@ -566,7 +567,7 @@ private Q_SLOTS:
                               last}));
         // Multiple-property mode keeps to the current property: order 3 is of PINES.
         Form1* main = mainWindow();
-        QCOMPARE(main->caption(QStringLiteral("txtPropertyName")), main->strCompanyName);
+        QCOMPARE(WindowTest::caption(main, QStringLiteral("txtPropertyName")), main->strCompanyName);
         QCOMPARE(viewer()->windowTitle(),
                  QStringLiteral("All Work Orders - With Work Order Range & Work Completed & Total Man Hours (0)"));
         main->setCurrentProperty(QStringLiteral("OAKS"));
@@ -807,6 +808,13 @@ private Q_SLOTS:
         QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("Electric"));   // ORDER BY ignores case
         trigger("mnuScreenByCategory");
         QCOMPARE(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")), picker);
+
+        // Tab reads the picker from the top: the arrows, the two boxes under them, then OK and Cancel.
+        picker->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QString hidden;
+        QCOMPARE(tabWalk(WindowTest::child<QToolButton>(picker, "cmdNext"), 5, &hidden),
+                 (QStringList{"cmdNext", "Check1", "Check2", "Command1", "Command2"}));
 
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);

@@ -337,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(Section, QStringLiteral("strServerNameSaved")), QStringLiteral("PAT"));
         QVERIFY(Printing::Test::capturedJobs().isEmpty());
         Form1* main = mainWindow();
-        QCOMPARE(main->focusWidget(), main->control(QStringLiteral("txtSetFocusToMe")));
+        QCOMPARE(main->focusWidget(), WindowTest::control(main, QStringLiteral("txtSetFocusToMe")));
     }
 
     // Day-first dates have no notice: its menu item is hidden and asks nothing.

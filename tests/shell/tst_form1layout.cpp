@@ -75,7 +75,7 @@ private Q_SLOTS:
     void init()
     {
         m_window = std::make_unique<QMainWindow>();
-        buildForm1Layout(m_window.get());
+        m_controls = buildForm1Layout(m_window.get());
     }
     void cleanup() { m_window.reset(); }
 
@@ -104,6 +104,7 @@ private:
     }
 
     std::unique_ptr<QMainWindow> m_window;
+    EntryScreenControls m_controls;
 };
 
 void TestForm1Layout::everyNameIsUniqueAndFindable()
@@ -335,17 +336,18 @@ void TestForm1Layout::labelledControlTextsFollowTheirLabel()
 {
     int listed = 0;
     for (const auto& [field, label] : DefaultLabels) {
-        const QList<Form1LabelledText> shown = form1LabelledControlTexts(field, label);
-        const QList<Form1LabelledText> renamed = form1LabelledControlTexts(field, QStringLiteral("Suite"));
+        const QList<Form1LabelledText> shown = form1LabelledControlTexts(m_controls, field, label);
+        const QList<Form1LabelledText> renamed = form1LabelledControlTexts(m_controls, field, QStringLiteral("Suite"));
         QCOMPARE(renamed.size(), shown.size());
         QSet<QString> captions, tips;
         for (qsizetype i = 0; i < shown.size(); ++i) {
             const Form1LabelledText& t = shown.at(i);
-            auto* w = qobject_cast<QWidget*>(one(t.control));
-            QVERIFY2(w, qPrintable(t.control));
+            QWidget* w = t.control;
+            QVERIFY(w && w->window() == m_window.get());
             QCOMPARE(t.toolTip ? w->toolTip() : textOf(w), t.text);
+            QCOMPARE(renamed.at(i).control, w);
             QCOMPARE(renamed.at(i).text, QString(t.text).replace(label, QStringLiteral("Suite")));
-            (t.toolTip ? tips : captions) << t.control;
+            (t.toolTip ? tips : captions) << w->objectName();
         }
         for (const QString& name : form1ControlNames()) {
             auto* w = qobject_cast<QWidget*>(one(name));

@@ -633,10 +633,10 @@ private Q_SLOTS:
         QCOMPARE(enabled("cmdNewWorkOrder"), !restricted || add || edit);
         QCOMPARE(enabled("cmdUpdateRecord"), !restricted || edit);
         QCOMPARE(enabled("ckPriority"), !restricted || edit);
-        QCOMPARE(main->isLocked(QStringLiteral("txtUnitNumber")), restricted && !edit);
-        QCOMPARE(main->isLocked(QStringLiteral("txtWorkOrderToBeDone")), restricted && !edit);
-        QCOMPARE(main->isLocked(QStringLiteral("txtTakenBy")), restricted);
-        QVERIFY(!main->isLocked(QStringLiteral("txtCallInDate")));
+        QCOMPARE(WindowTest::isLocked(main, QStringLiteral("txtUnitNumber")), restricted && !edit);
+        QCOMPARE(WindowTest::isLocked(main, QStringLiteral("txtWorkOrderToBeDone")), restricted && !edit);
+        QCOMPARE(WindowTest::isLocked(main, QStringLiteral("txtTakenBy")), restricted);
+        QVERIFY(!WindowTest::isLocked(main, QStringLiteral("txtCallInDate")));
         QCOMPARE(enabled("cmdPrint"), !restricted || print);
         QCOMPARE(text("lblCurrentUser"), QStringLiteral("Current User:    WORKER"));
     }
@@ -825,7 +825,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(!background.isNull(), "the window shows no background");
-        QWidget* previous = main->control(QStringLiteral("cmdMovePrevious"));
+        QWidget* previous = WindowTest::control(main, QStringLiteral("cmdMovePrevious"));
         QVERIFY(previous && previous->isHidden());
         QTest::mouseDClick(main, Qt::LeftButton, {}, background);
         QCOMPARE(text("mnuShowTool"), QStringLiteral("Hide Navigational Tool"));
@@ -960,7 +960,7 @@ private Q_SLOTS:
         Form1* main = startToMainWindow();
         QVERIFY(main);
         QCOMPARE(main->conn.scalar(QStringLiteral("SELECT Category FROM Categories")).toString(), QStringLiteral("Heating"));
-        auto* cat = main->control<QComboBox>(QStringLiteral("cmbCategory"));
+        auto* cat = WindowTest::control<QComboBox>(main, QStringLiteral("cmbCategory"));
         QVERIFY(cat);
         QCOMPARE(cat->count(), 1);
     }

@@ -104,4 +104,44 @@ void closeProgram()
     }
 }
 
+QObject* named(const Form1* main, const QString& name)
+{
+    QObject* o = main ? main->findChild<QObject*>(name) : nullptr;
+    if (!o)
+        qWarning("Form1 has no child named %s", qPrintable(name));
+    return o;
+}
+
+QString caption(const Form1* main, const QString& name)
+{
+    return Form1::caption(named(main, name));
+}
+
+void setCaption(Form1* main, const QString& name, const QString& text)
+{
+    Form1::setCaption(named(main, name), text);
+}
+
+bool isLocked(const Form1* main, const QString& name)
+{
+    return Form1::isLocked(control(main, name));
+}
+
+void setLocked(Form1* main, const QString& name, bool locked)
+{
+    main->setLocked(control(main, name), locked);
+}
+
+void setShown(Form1* main, const QString& name, bool shown)
+{
+    if (QWidget* w = control(main, name))
+        w->setVisible(shown);
+}
+
+void setEnabledNamed(Form1* main, const QString& name, bool enabled)
+{
+    if (QWidget* w = control(main, name))
+        w->setEnabled(enabled);
+}
+
 } // namespace WindowTest

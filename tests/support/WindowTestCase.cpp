@@ -113,7 +113,7 @@ QString WindowTestCase::text(const char* name)
     // What the user reads: the main window's own caption rule, the editor's text for descriptions.
     if (auto* p = qobject_cast<QPlainTextEdit*>(w<QObject>(name)))
         return p->toPlainText();
-    return main()->caption(QString::fromLatin1(name));
+    return WindowTest::caption(main(), QString::fromLatin1(name));
 }
 
 bool WindowTestCase::visible(const char* name)

@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(ready(start()));
         const QByteArray name = box.toLatin1();
         clickInto(name.constData());
-        main()->setCaption(box, before);
+        WindowTest::setCaption(main(), box, before);
         WindowKeys::type(QApplication::focusWidget(), keys);
         QCOMPARE(text(name.constData()), shown);
         main()->focusSink();
@@ -157,7 +157,7 @@ private Q_SLOTS:
     {
         fx();
         QVERIFY(ready(start()));
-        main()->setCaption(QStringLiteral("mnuAutoFormatPhoneNumber"), QStringLiteral("Turn Auto format Phone Number - ON"));
+        WindowTest::setCaption(main(), QStringLiteral("mnuAutoFormatPhoneNumber"), QStringLiteral("Turn Auto format Phone Number - ON"));
         typeInto("txtTenantPhone", QStringLiteral(" (555)1234567 "));
         main()->focusSink();
         QCOMPARE(text("txtTenantPhone"), QStringLiteral("(555)1234567"));
@@ -234,7 +234,7 @@ private Q_SLOTS:
     {
         fx();
         QVERIFY(ready(start()));
-        main()->setShown(QStringLiteral("txtPropertyName"), true);   // as in multiple-property mode
+        WindowTest::setShown(main(), QStringLiteral("txtPropertyName"), true);   // as in multiple-property mode
         if (!visible("txtData1Caption"))
             main()->mnuShowTool_Click();
         for (const char* name : {"txtWorkOrderNumber", "txtData1Caption", "txtPropertyName"}) {
@@ -257,7 +257,7 @@ private Q_SLOTS:
         fx();
         QVERIFY(ready(start()));
         main()->setMultipleProperty(true);
-        main()->setShown(QStringLiteral("txtPropertyName"), true);
+        WindowTest::setShown(main(), QStringLiteral("txtPropertyName"), true);
         clickInto("txtTenantName");
         QTest::mouseDClick(w("txtPropertyName"), Qt::LeftButton);
         QCOMPARE(main()->focusWidget(), w("txtSetFocusToMe"));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         f.addUser(QStringLiteral("VIEWER"), QStringLiteral("PW"), true, false, false, false);
         insertOrder(f.file(QStringLiteral("work.mdb")), QStringLiteral("(555)1234567"), QStringLiteral("ANN"));
         QVERIFY(startAs(QStringLiteral("viewer"), QStringLiteral("pw")));
-        QVERIFY(main()->isLocked(QStringLiteral("txtTenantName")));
+        QVERIFY(WindowTest::isLocked(main(), QStringLiteral("txtTenantName")));
         typeInto("txtTenantName", QStringLiteral("x"));
         QCOMPARE(text("txtTenantName"), QString());
         WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
@@ -291,10 +291,10 @@ private Q_SLOTS:
     {
         fx();
         QVERIFY(ready(start()));
-        main()->setLocked(QStringLiteral("txtTakenBy"), true);
+        WindowTest::setLocked(main(), QStringLiteral("txtTakenBy"), true);
         newOrder();
         clickInto("txtTakenBy");
-        QVERIFY(!main()->isLocked(QStringLiteral("txtTakenBy")));
+        QVERIFY(!WindowTest::isLocked(main(), QStringLiteral("txtTakenBy")));
         QCOMPARE(text("txtTakenBy"), QString());
         clickInto("txtWorkOrderToBeDone");
         QCOMPARE(text("txtTakenBy"), QString());
@@ -307,7 +307,7 @@ private Q_SLOTS:
         Fixture& f = fx(o);
         insertOrder(f.file(QStringLiteral("work.mdb")), QStringLiteral("555-1234"), QStringLiteral("CLERK"));
         QVERIFY(startAs(QStringLiteral("admin"), QStringLiteral("secret")));
-        QVERIFY(!main()->isLocked(QStringLiteral("txtTakenBy")));
+        QVERIFY(!WindowTest::isLocked(main(), QStringLiteral("txtTakenBy")));
 
         // A stored order keeps the name of whoever took it.
         clickInto("txtTakenBy");
@@ -318,7 +318,7 @@ private Q_SLOTS:
         newOrder();
         clickInto("txtWorkOrderToBeDone");   // straight to the description
         QCOMPARE(text("txtTakenBy"), QStringLiteral("ADMIN"));
-        main()->setCaption(QStringLiteral("txtTakenBy"), QString());
+        WindowTest::setCaption(main(), QStringLiteral("txtTakenBy"), QString());
         clickInto("txtTakenBy");
         QCOMPARE(text("txtTakenBy"), QStringLiteral("ADMIN"));
     }
@@ -386,16 +386,16 @@ private Q_SLOTS:
         insertOrder(fixture().file(QStringLiteral("work.mdb")), QStringLiteral("555-1234"), takenBy);
         QVERIFY(ready(start()));
         QCOMPARE(text("txtTakenBy"), takenBy);
-        main()->setCaption(QStringLiteral("txtAssignedTo"), assignedTo);
-        main()->setCaption(QStringLiteral("txtTimeLabels_0"), QStringLiteral("10:30:00 AM"));
+        WindowTest::setCaption(main(), QStringLiteral("txtAssignedTo"), assignedTo);
+        WindowTest::setCaption(main(), QStringLiteral("txtTimeLabels_0"), QStringLiteral("10:30:00 AM"));
         QCOMPARE(text("txtAssignedTo"), assignedTo);
         QCOMPARE(text("txtTimeLabels_0"), QStringLiteral("10:30:00 AM"));
-        main()->setCaption(QStringLiteral("txtTimeLabels_0"), QString());
+        WindowTest::setCaption(main(), QStringLiteral("txtTimeLabels_0"), QString());
         QVERIFY(main()->cmdUpdateRecord_Click());
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT OrderTakenBy FROM Tickwell WHERE OrderID = 1")).toString(), takenBy);
         QCOMPARE(main()->conn.scalar(QStringLiteral("SELECT AssignedTo FROM Tickwell WHERE OrderID = 1")).toString(), assignedTo);
         // Typing still stops at the cap.
-        main()->setCaption(QStringLiteral("txtAssignedTo"), QString());
+        WindowTest::setCaption(main(), QStringLiteral("txtAssignedTo"), QString());
         typeInto("txtAssignedTo", QString(30, u'b'));
         QCOMPARE(text("txtAssignedTo"), QString(27, u'B'));
         noUnexpectedBoxes();

@@ -232,7 +232,7 @@ private Q_SLOTS:
             // A new order saved with the description the others have.
             click("cmdNewWorkOrder");
             w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
-            main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+            WindowTest::setCaption(main(), QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
             w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
             QVERIFY(enabled("cmdUpdateRecord"));
             click("cmdUpdateRecord");
@@ -272,6 +272,35 @@ private Q_SLOTS:
         QCOMPARE(dialogs().lastText(), QStringLiteral("Unit Number (ZZ) was not found."));
         QCOMPARE(shown(), QStringLiteral("2"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), 2);
+        noUnexpectedBoxes();
+    }
+
+    // A clerk without the mouse: Ctrl+U, the unit, then Tab to the arrows under the button, whose
+    // Up and Down step through the unit's orders and keep the keyboard for the next step.
+    void findByUnitsNextOrderByKeys()
+    {
+        QVERIFY(startWithOrders());
+        main()->focusSink();
+        dialogs().answerInput(QStringLiteral("b-10"));
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), w("txtCompletedDate"));
+        QWidget* up = w("UpDown2Up");
+        for (int i = 0; i < 60 && QApplication::focusWidget() != up; ++i)
+            WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), up);
+        QVERIFY(inView(up));
+        WindowKeys::click(up, Qt::Key_Up);
+        QCOMPARE(shown(), QStringLiteral("4"));
+        WindowKeys::click(up, Qt::Key_Up);
+        QCOMPARE(dialogs().lastText(), QStringLiteral("No more records were found for Unit Number (B-10)"));
+        QCOMPARE(shown(), QStringLiteral("4"));
+        WindowKeys::click(up, Qt::Key_Down);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w("UpDown2Down"));
+        WindowKeys::click(w("UpDown2Down"), Qt::Key_Up);
+        QCOMPARE(shown(), QStringLiteral("4"));
         noUnexpectedBoxes();
     }
 
@@ -329,7 +358,7 @@ private Q_SLOTS:
             saveElsewhere(other, QStringLiteral("B-1"));
         click("cmdNewWorkOrder");
         w<QComboBox>("txtUnitNumber")->setEditText(QStringLiteral("Z-9"));
-        main()->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
+        WindowTest::setCaption(main(), QStringLiteral("txtCallInDate"), QStringLiteral("12/15/2026"));
         w<QPlainTextEdit>("txtWorkOrderToBeDone")->setPlainText(QStringLiteral("FIX"));
         click("cmdUpdateRecord");
         QVERIFY(!main()->isAddMode());

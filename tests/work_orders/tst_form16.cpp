@@ -109,7 +109,7 @@ private Q_SLOTS:
         PickListFile::write(f.file(QStringLiteral("AssignedTo.txt")), {QStringLiteral("BOB"), QStringLiteral("ANN")});
         PickListFile::write(f.file(QStringLiteral("UnitNumber.txt")), {QStringLiteral("B-10")});
         QVERIFY(start());
-        main()->setLocked(QStringLiteral("txtAssignedTo"), false);
+        WindowTest::setLocked(main(), QStringLiteral("txtAssignedTo"), false);
         QTest::mouseDClick(w("txtAssignedTo"), Qt::LeftButton);
         QVERIFY(list(PickListKind::AssignedTo));
         QCOMPARE(list(PickListKind::AssignedTo)->bytWhereFrom, quint8(5));
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(w<QLineEdit>("txtAssignedTo")->selectedText(), QStringLiteral("ANN"));
         QVERIFY(!list(PickListKind::AssignedTo));
 
-        main()->setLocked(QStringLiteral("txtUnitNumber"), false);
+        WindowTest::setLocked(main(), QStringLiteral("txtUnitNumber"), false);
         QTest::mouseDClick(w<QComboBox>("txtUnitNumber")->lineEdit(), Qt::LeftButton);
         QVERIFY(list(PickListKind::UnitNumber));
         doubleClickEntry(PickListKind::UnitNumber, 0);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         Fixture& f = fx();
         PickListFile::write(f.file(QStringLiteral("AssignedTo.txt")), {QStringLiteral("ANN"), QStringLiteral("BOB")});
         QVERIFY(start());
-        main()->setLocked(QStringLiteral("txtAssignedTo"), false);
+        WindowTest::setLocked(main(), QStringLiteral("txtAssignedTo"), false);
         QTest::mouseDClick(w("txtAssignedTo"), Qt::LeftButton);
         QVERIFY(list(PickListKind::AssignedTo));
         QVERIFY(QTest::qWaitForWindowExposed(list(PickListKind::AssignedTo)));
@@ -182,10 +182,10 @@ private Q_SLOTS:
         QVERIFY(activated(start()));
         // Locked once entered: entering it with nobody logged in would unlock it.
         w("txtTakenBy")->setFocus();
-        main()->setLocked(QStringLiteral("txtTakenBy"), true);
+        WindowTest::setLocked(main(), QStringLiteral("txtTakenBy"), true);
         WindowKeys::click(w("txtTakenBy"), Qt::Key_F12);
         QVERIFY(!list(PickListKind::TakenBy));
-        main()->setLocked(QStringLiteral("txtTakenBy"), false);
+        WindowTest::setLocked(main(), QStringLiteral("txtTakenBy"), false);
         WindowKeys::click(w("txtTakenBy"), Qt::Key_F12);
         QVERIFY(list(PickListKind::TakenBy));
         list(PickListKind::TakenBy)->close();

@@ -282,7 +282,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, on);
         QVERIFY(startNewOrder());
-        main()->setCaption(QStringLiteral("mnuAutoComplete"),
+        WindowTest::setCaption(main(), QStringLiteral("mnuAutoComplete"),
                            on ? QStringLiteral("Turn OFF Auto Complete Feature") : QStringLiteral("Turn ON Auto Complete Feature"));
         typeUnit(QStringLiteral("B-1"));
         if (!on) {
@@ -302,7 +302,7 @@ private Q_SLOTS:
     void autoCompleteWithTheDatabaseRefusing()
     {
         QVERIFY(startNewOrder());
-        main()->setCaption(QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
+        WindowTest::setCaption(main(), QStringLiteral("mnuAutoComplete"), QStringLiteral("Turn OFF Auto Complete Feature"));
         main()->conn.exec(QStringLiteral("ALTER TABLE Tickwell RENAME TO TickwellAway"));
         typeUnit(QStringLiteral("b"));
         main()->conn.exec(QStringLiteral("ALTER TABLE TickwellAway RENAME TO Tickwell"));

@@ -110,9 +110,9 @@ int childMain(const QString& folder, int count, const QString& gate)
         return 5;
     for (int i = 0; i < count; ++i) {
         main->cmdNewWorkOrder_Click();
-        main->setCaption(QStringLiteral("txtUnitNumber"), QStringLiteral("P%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
-        main->setCaption(QStringLiteral("txtCallInDate"), QStringLiteral("12/01/2026"));
-        main->control<QPlainTextEdit>(QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("Work"));
+        WindowTest::setCaption(main, QStringLiteral("txtUnitNumber"), QStringLiteral("P%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
+        WindowTest::setCaption(main, QStringLiteral("txtCallInDate"), QStringLiteral("12/01/2026"));
+        WindowTest::control<QPlainTextEdit>(main, QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("Work"));
         if (!main->cmdUpdateRecord_Click() || main->isAddMode())
             return 3;
     }
@@ -630,11 +630,11 @@ private Q_SLOTS:
         QTest::newRow("deleted and number reused")
             << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone}
             << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
-        // The new order takes the number and the file's own row number: what it holds is not what
-        // the screen read, so the user is asked, and the other's order is shown.
+        // The new order would take the file's own row number of the gone one too: it is said as gone
+        // all the same, and the Yes an offered question would take is never asked for.
         QTest::newRow("deleted and number and row reused")
-            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked}
-            << u"D-7"_s << u"Order of D"_s << QString() << u"Order of D"_s << 299;
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << yes << QStringList{gone}
+            << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
     }
 
     void anotherComputerWroteTheOrderShown()
@@ -733,7 +733,7 @@ private Q_SLOTS:
         insertRows(work(), {order(1, QStringLiteral("100"), QStringLiteral("12/01/2026"))});
         QVERIFY(startAs(QStringLiteral("clerk"), QStringLiteral("pw")));
         QVERIFY(!enabled("cmdUpdateRecord"));
-        QVERIFY(!main()->isLocked(QStringLiteral("txtCallInDate")));   // left open by the rights
+        QVERIFY(!WindowTest::isLocked(main(), QStringLiteral("txtCallInDate")));   // left open by the rights
         QVERIFY(w("upCallInDate")->isHidden());
         enter("txtCallInDate");
         WindowKeys::click(w("txtCallInDate"), Qt::Key_F11);   // no spinner, no F11
@@ -761,7 +761,7 @@ private Q_SLOTS:
         noUnexpectedBoxes();
         QCOMPARE(orderCount(work()), 2);
         QVERIFY(!enabled("cmdUpdateRecord"));   // the saved order is not this user's to change
-        QVERIFY(main()->isLocked(QStringLiteral("txtWorkOrderToBeDone")));
+        QVERIFY(WindowTest::isLocked(main(), QStringLiteral("txtWorkOrderToBeDone")));
     }
 
     void callInDateOnLeaving_data()

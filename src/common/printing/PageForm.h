@@ -90,7 +90,6 @@ public:
 
     // The printed area; nothing is drawn outside it. An empty size does not cut.
     QSize size() const { return m_size; }
-    void setSize(const QSize& twips) { m_size = twips; }
 
     // Bold labels print in regular weight, except those that keep their bold.
     bool inkSaver() const { return m_inkSaver; }

@@ -78,8 +78,7 @@ void DocumentWindow::fncTotals()
 
 void DocumentWindow::charsWide(QLineEdit* box, int chars)
 {
-    // The frame and the text margins take about a character beside the text.
-    box->setFixedWidth(box->fontMetrics().averageCharWidth() * (chars + 1) + 8);
+    box->setFixedWidth(Widgets::charsWide(box, chars));
 }
 
 void DocumentWindow::setUpBrowser(const QString& table, const QString& orderBy, const QString& document, RecordBrowser::Controls controls,

@@ -44,7 +44,6 @@ public:
     // The text box in the report's typewriter face at the size it has; set only where it differs,
     // so a text shown whole is not laid out again.
     void useReportFace();
-    QLineEdit* searchBox() const { return txtSearch; }
     // The highest work-order number now stored: only whole numbers up to it are taken for one
     // (after a gap it runs past the count). Asked when a number is picked, not at load; 0 until
     // the work orders are linked.

@@ -43,11 +43,15 @@ public:
     QToolButton* upArrow() const { return m_up; }
     QToolButton* downArrow() const { return m_down; }
     void setArrowNames(const QString& up, const QString& down);   // what a screen reader says
+    // Tab then reaches the arrows, and Up and Down on them step.
     void setArrowsTakeFocus(bool take);
 
 Q_SIGNALS:
     void upClicked();
     void downClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* m_up;
@@ -83,8 +87,13 @@ private:
 // A bold label with its objectName.
 QLabel* boldLabel(QWidget* parent, const char* name, const QString& text);
 
+// The width of a box that shows `chars` average characters of its font, its frame and margins included.
+int charsWide(const QWidget* box, int chars);
+
 // The caption of a box: its "&" key takes the focus to `buddy`.
 QLabel* labelFor(QWidget* parent, const QString& text, QWidget* buddy);
+// The same under its objectName (the buddy may be none), for the labels tests and captions find by name.
+QLabel* namedLabel(QWidget* parent, const char* name, const QString& text, QWidget* buddy = nullptr);
 
 // The box a window parks the focus in: it can hold the focus, so the rule of the box being left
 // runs, but is too small to see, takes no typing and is no stop of the Tab key. A screen reader

@@ -18,24 +18,24 @@
 #if defined(__SANITIZE_ADDRESS__)
 #define TW_LEAK_CHECKED 1
 #endif
+
 #ifdef TW_LEAK_CHECKED
-#include <sanitizer/lsan_interface.h>
-#endif
-
-namespace {
-
 // These tests throw through Qt's event delivery on purpose, the one path the last word is for.
-// Qt's frames have no clean-up for an error passing them, so what they held is lost (its event
-// points, strings, the guards it keeps on the widgets): Qt's memory, which the leak check is
-// told to leave out for these tests alone.
-struct ThrowingThroughQt
+// Qt's frames have no clean-up for an error passing them, so what they held is lost: the copy of
+// the event QApplication::notify delivers (its event points) and the guards Qt keeps on a widget
+// while it emits. Those allocations are left out by the Qt frames that made them; everything else,
+// the windows and the program's own message path included, stays leak-checked.
+extern "C" const char* __lsan_default_suppressions()
 {
-#ifdef TW_LEAK_CHECKED
-    __lsan::ScopedDisabler leftOut;
+    return "leak:QSinglePointEvent::QSinglePointEvent\n"
+           "leak:QtSharedPointer::ExternalRefCountData::getAndRef\n";
+}
+// Whole stacks, so that a suppression meets the Qt frame under the allocator (Qt keeps no frame pointers).
+extern "C" const char* __asan_default_options()
+{
+    return "fast_unwind_on_malloc=0";
+}
 #endif
-};
-
-} // namespace
 
 // The application object that catches what a handler let through. Its own main(), since the
 // object under test is the application itself.
@@ -57,7 +57,6 @@ private Q_SLOTS:
     {
         QFETCH(int, kind);
         QFETCH(QString, message);
-        [[maybe_unused]] const ThrowingThroughQt throwing;
         ScriptedDialogs dialogs;
         QWidget window;
         auto* failing = new QPushButton(QStringLiteral("Fails"), &window);
@@ -92,7 +91,6 @@ private Q_SLOTS:
     void errorOfATimerLeavesTheEventLoopRunning()
     {
         ScriptedDialogs dialogs;
-        [[maybe_unused]] const ThrowingThroughQt throwing;
         bool later = false;
         QTimer::singleShot(0, this, [] { raiseVbError(VbError::PrinterError); });
         QTimer::singleShot(20, this, [&later] { later = true; });
