@@ -471,7 +471,7 @@ Check checkLive(const QString& folder, const QString& name)
 {
     qint64 rows = -1;
     try {
-        const Folder root = Folder::open(folder);
+        const Folder root = Folder::at(folder);
         const int fd = root.openRead(name);
         if (fd >= 0) {
             rows = keptRows(root.filePath(name), liveStamp(fd));
