@@ -194,9 +194,12 @@ bool Database::bytesDamaged(const VbError& e)
 
 QString Database::companionInTheWay(const QString& path)
 {
+    // Looked at where the engine will meet them: through the held folder. Named as the user knows them.
+    NoFollow::Folder pin;
+    const QString reached = NoFollow::heldPath(path, &pin);
     for (const char* suffix : {"-journal", "-wal", "-shm"}) {
         const QString companion = path + QLatin1String(suffix);
-        const QByteArray native = QFile::encodeName(companion);
+        const QByteArray native = QFile::encodeName(reached + QLatin1String(suffix));
         struct stat st {};
         if (::lstat(native.constData(), &st) != 0)
             continue;

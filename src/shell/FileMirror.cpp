@@ -177,8 +177,9 @@ Check failedOpen(const QString& path, const VbError& e)
 
 // Opens `path` on `db` and judges what it holds. Thorough readings add PRAGMA quick_check, which
 // reads the whole file; in place, the file is read without a lock or a journal; held, the
-// connection is left open inside a read transaction that began before the check.
-Check judgeFile(Database& db, const QString& path, const QString& name, Reading how)
+// connection is left open inside a read transaction that began before the check. Rows known
+// from the file's stamp are not counted again.
+Check judgeFile(Database& db, const QString& path, const QString& name, Reading how, qint64 knownRows = -1)
 {
     Check c;
     const QFileInfo fi(path);
@@ -228,7 +229,9 @@ Check judgeFile(Database& db, const QString& path, const QString& name, Reading 
                     return c;
                 }
             }
-            c.rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(k->mainTable))).toLongLong();
+            c.rows = knownRows >= 0
+                ? knownRows
+                : db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(k->mainTable))).toLongLong();
         }
     } catch (const VbError& e) {
         return failedOpen(path, e);
@@ -254,27 +257,44 @@ QString stampOf(const Folder& folder, const QString& name)
         .arg(qint64(st.st_ctim.tv_nsec));
 }
 
-// The rows the exit counted in the copy it made of `name`, -1 when the copy is no longer that file.
-qint64 keptCopyRows(const Folder& backup, const QString& name)
+// A database's stamp through a descriptor of it: its file, its size and the change counter of its
+// header, which every committed write moves on, however coarse the clock.
+QString liveStamp(int fd)
 {
-    const QString stamp = stampOf(backup, name);
+    struct stat st {};
+    unsigned char counter[4] = {};
+    if (::fstat(fd, &st) != 0 || ::pread(fd, counter, sizeof counter, 24) != ssize_t(sizeof counter))
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(counter), sizeof counter).toHex()));
+}
+
+// The rows the last exit here counted in the file at `key` (its path), -1 when the file's stamp is
+// no longer the one that exit saw.
+qint64 keptRows(const QString& key, const QString& stamp)
+{
     for (const QString& line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList parts = line.split(u'\t');
         bool ok = false;
         const qint64 rows = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : -1;
-        if (ok && rows >= 0 && !stamp.isEmpty() && parts.at(0) == name && parts.at(2) == stamp)
+        if (ok && rows >= 0 && !stamp.isEmpty() && parts.at(0) == key && parts.at(2) == stamp)
             return rows;
     }
     return -1;
 }
 
-void keepCopyRows(const Folder& backup, const QString& name, qint64 rows)
+// Keeps `rows` for each file (its key and its stamp), in place of what was kept for it.
+void keepRows(const QList<std::pair<QString, QString>>& files, qint64 rows)
 {
     QStringList lines = Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
-    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(name + u'\t'); }), lines.end());
-    const QString stamp = stampOf(backup, name);
-    if (rows >= 0 && !stamp.isEmpty())
-        lines << name + u'\t' + QString::number(rows) + u'\t' + stamp;
+    for (const auto& [key, stamp] : files) {
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(key + u'\t'); }), lines.end());
+        if (rows >= 0 && !stamp.isEmpty())
+            lines << key + u'\t' + QString::number(rows) + u'\t' + stamp;
+    }
     Settings::put(ShellKeys::MirrorCopyRows, lines.join(u'\n'));
 }
 
@@ -295,7 +315,7 @@ Check checkCopy(const Folders& f, const QString& name, bool thorough)
         return c;
     }
     if (!thorough && known(name)) {
-        if (const qint64 rows = keptCopyRows(f.backup, name); rows >= 0) {
+        if (const qint64 rows = keptRows(f.backup.filePath(name), stampOf(f.backup, name)); rows >= 0) {
             c.state = Check::State::Sound;
             c.rows = rows;
             return c;
@@ -350,10 +370,11 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
             raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 was replaced while it was copied").arg(f.root.filePath(name)));
         NoFollow::Replacement r(f.backup, name);
         copyInLargePieces(fd, r);
+        const QString counted = liveStamp(fd);   // while the transaction holds it
         source.exec(QStringLiteral("COMMIT"));
         r.commit();
         copied = true;
-        keepCopyRows(f.backup, name, fresh.rows);
+        keepRows({{f.root.filePath(name), counted}, {f.backup.filePath(name), stampOf(f.backup, name)}}, fresh.rows);
     } catch (const VbError& e) {
         why = e.reason();
     }
@@ -444,6 +465,23 @@ Check check(const QString& path, const QString& name, bool thorough)
 {
     Database db;
     return judgeFile(db, path, name, thorough ? Reading::Thorough : Reading::Quick);
+}
+
+Check checkLive(const QString& folder, const QString& name)
+{
+    qint64 rows = -1;
+    try {
+        const Folder root = Folder::at(folder);
+        const int fd = root.openRead(name);
+        if (fd >= 0) {
+            rows = keptRows(root.filePath(name), liveStamp(fd));
+            ::close(fd);
+        }
+    } catch (const VbError&) {
+        // Counted below.
+    }
+    Database db;
+    return judgeFile(db, QDir(folder).filePath(name), name, Reading::Quick, rows);
 }
 
 QString rowsText(const QString& name, qint64 rows)

@@ -52,6 +52,10 @@ struct Check
 };
 // thorough adds PRAGMA quick_check, which reads the whole file.
 Check check(const QString& path, const QString& name, bool thorough = true);
+// The quick check of `name` of the installation folder before anyone works in it: the rows the
+// last exit here counted while it mirrored the file are taken while the file's stamp (its size
+// and the change counter every committed write moves on) is the one that exit saw.
+Check checkLive(const QString& folder, const QString& name);
 // The check of the mirror's copy of `name`, read in place (read-only, no lock, no journal) only
 // from the installation's own File BackUp: a link, or anything but a plain file in its place, is
 // no copy to restore from.

@@ -148,8 +148,7 @@ bool checkDatabases(const QString& folder)
     };
     QList<State> states;
     for (const QString& name : {users, work}) {
-        State st{name, FileMirror::check(QDir(folder).filePath(name), name, false),
-                 FileMirror::checkCopy(folder, name, false)};
+        State st{name, FileMirror::checkLive(folder, name), FileMirror::checkCopy(folder, name, false)};
         const bool lost = st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows);
         st.offered = st.live.unusable() || lost || (name == users && st.live.sound() && st.live.rows == 0);
         states << st;

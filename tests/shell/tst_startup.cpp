@@ -1273,24 +1273,41 @@ private Q_SLOTS:
         QCOMPARE(rows(outside, "Tickwell"), 12);
     }
 
-    // The start takes the copy's rows from the exit that made it only while the copy is that file:
-    // another computer's exit put a copy of 3,000 orders in its place since, against 10 here.
-    void copyReplacedSinceTheExitIsCountedAgain()
+    // The start takes the rows the exit counted in work.mdb and its copy only while each is the
+    // file that exit saw: since, another computer deleted orders (the size unchanged), or its exit
+    // put a copy of more orders in File BackUp.
+    void filesChangedSinceTheExitAreCountedAgain_data()
     {
+        QTest::addColumn<bool>("copyReplaced");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("orders deleted from work.mdb") << false << "holds 1,000 work orders, but the copy in the File BackUp folder";
+        QTest::newRow("the copy replaced") << true << "holds 10 work orders, but the copy in the File BackUp folder holds 3,000";
+    }
+    void filesChangedSinceTheExitAreCountedAgain()
+    {
+        QFETCH(bool, copyReplaced);
+        QFETCH(QString, said);
         Fixture& f = fx();
         const QString other = f.scratch(QStringLiteral("other.mdb"));
         QVERIFY(QFile::copy(f.file(QStringLiteral("work.mdb")), other));
         addOrders(other, 3000);
-        QVERIFY(!mirroredWork(f, 10).isEmpty());
-        const QString copy = f.file(QStringLiteral("File BackUp/work.mdb"));
-        QCOMPARE(FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb"), false).rows, 10);
-        QVERIFY(QFile::remove(copy) && QFile::copy(other, copy));
+        const QString work = mirroredWork(f, copyReplaced ? 10 : 3000);
+        QVERIFY(!work.isEmpty());
+        const qint64 size = QFileInfo(work).size();
+        if (copyReplaced) {
+            const QString copy = f.file(QStringLiteral("File BackUp/work.mdb"));
+            QVERIFY(QFile::remove(copy) && QFile::copy(other, copy));
+        } else {
+            Database db;
+            db.open(work);
+            db.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 1000"));
+            QCOMPARE(QFileInfo(work).size(), size);
+        }
         f.dialogs().answer(MsgAnswer::vbNo);
         QVERIFY(startToMainWindow());
         const QStringList asked = f.dialogs().texts().filter(QStringLiteral("Work orders are never deleted"));
         QCOMPARE(asked.size(), 1);
-        QVERIFY2(asked.first().contains(QStringLiteral("the copy in the File BackUp folder holds 3,000 work orders")),
-                 qPrintable(asked.first()));
+        QVERIFY2(asked.first().contains(said), qPrintable(asked.first()));
     }
 
     void anUnsoundMirrorCopyIsNeverRestored_data()
