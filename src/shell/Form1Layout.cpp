@@ -870,11 +870,12 @@ void buildCommands(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
     auto* cmdUpdateRecord = c.cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
     // Alt+F belongs to the File menu, and every other letter of the caption is some other
     // control's key: the button has none (Ctrl+F finds a number from the Edit menu).
-    auto* cmdFindWorkOrder = c.cmdFindWorkOrder = button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
+    auto* cmdFindWorkOrder = c.cmdFindWorkOrder =
+        button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
     auto* cmdFindUnitNumber = c.cmdFindUnitNumber = button("cmdFindUnitNumber", "", nullptr);
     cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
-    auto* upDown2 = c.UpDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
-                                     central);
+    auto* upDown2 = c.UpDown2 =
+        new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria", central);
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);
