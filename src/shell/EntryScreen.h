@@ -87,6 +87,15 @@ struct EntryScreenControls
     QLineEdit* txtHiddenPropertyName = nullptr;
 };
 
+// A control of the entry screen as a function of the controls, for the tables that name their
+// controls before the window makes them: &entryControl<&EntryScreenControls::txtUnitNumber>.
+using EntryControlPick = QWidget* (*)(const EntryScreenControls&);
+template <auto Member>
+QWidget* entryControl(const EntryScreenControls& c)
+{
+    return c.*Member;
+}
+
 // The work-order entry screen's behaviour, which the main window holds but does not own: the
 // work-order part of the program installs it (src/app wires it in). The main window calls it
 // for the routines that other windows ask of the main window by their names.

@@ -83,12 +83,9 @@ const LabelPlace LabelPlaces[] = {
 // The controls' captions and tooltips that name a renamable label, with its place-holder: the
 // layout fills in the default labels, the window the ones in use (form1LabelledControlTexts).
 using C = EntryScreenControls;
-using Pick = QWidget* (*)(const C&);
+using Pick = EntryControlPick;
 template <auto Member>
-QWidget* pick(const C& c)
-{
-    return c.*Member;
-}
+constexpr EntryControlPick pick = &entryControl<Member>;
 
 struct LabelledEntry
 {
@@ -98,29 +95,29 @@ struct LabelledEntry
 };
 
 const LabelledEntry LabelledTexts[] = {
-    {&pick<&C::unitLabel>, false, "{unit}"},
-    {&pick<&C::unitLabel>, true, "{unit}"},
-    {&pick<&C::txtUnitNumber>, true, "{unit}. Hit F12 to select & add common entries"},
-    {&pick<&C::cmdFindUnitNumber>, true, "Click to Find By {unit}"},
-    {&pick<&C::ckPriority>, false, "{priority}"},
-    {&pick<&C::ckPriority>, true,
+    {pick<&C::unitLabel>, false, "{unit}"},
+    {pick<&C::unitLabel>, true, "{unit}"},
+    {pick<&C::txtUnitNumber>, true, "{unit}. Hit F12 to select & add common entries"},
+    {pick<&C::cmdFindUnitNumber>, true, "Click to Find By {unit}"},
+    {pick<&C::ckPriority>, false, "{priority}"},
+    {pick<&C::ckPriority>, true,
      "Check this if you want this Work Order to be searchable as a {priority}, and print out on the work order report"},
-    {&pick<&C::lblMoveInInspection>, false, "{move-in}"},
-    {&pick<&C::lblMoveInInspection>, true,
+    {pick<&C::lblMoveInInspection>, false, "{move-in}"},
+    {pick<&C::lblMoveInInspection>, true,
      "Click on this check box to make this work order searchable by {move-in}, and print out on the work order report"},
-    {&pick<&C::ckMoveIn>, true,
+    {pick<&C::ckMoveIn>, true,
      "Check this if you want this Work Order to be Searchable as a {move-in}, and print out on the work order report"},
-    {&pick<&C::specialInfoLabel>, false, "{special info}"},
-    {&pick<&C::specialInfoLabel>, true, "{special info}"},
-    {&pick<&C::txtSpecialInfo>, true,
+    {pick<&C::specialInfoLabel>, false, "{special info}"},
+    {pick<&C::specialInfoLabel>, true, "{special info}"},
+    {pick<&C::txtSpecialInfo>, true,
      "Add any {special info} entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-    {&pick<&C::backChargeLabel>, false, "{back charge}"},
-    {&pick<&C::backChargeLabel>, true, "{back charge}"},
-    {&pick<&C::cmbBackCharge>, true, "Add any {back charge} information here. Click F12 to view and insert"},
-    {&pick<&C::CkBilling>, false, "{billing}"},
-    {&pick<&C::CkBilling>, true, "{billing}"},
-    {&pick<&C::CkFollowUp>, false, "{follow-up}"},
-    {&pick<&C::CkFollowUp>, true, "{follow-up}"},
+    {pick<&C::backChargeLabel>, false, "{back charge}"},
+    {pick<&C::backChargeLabel>, true, "{back charge}"},
+    {pick<&C::cmbBackCharge>, true, "Add any {back charge} information here. Click F12 to view and insert"},
+    {pick<&C::CkBilling>, false, "{billing}"},
+    {pick<&C::CkBilling>, true, "{billing}"},
+    {pick<&C::CkFollowUp>, false, "{follow-up}"},
+    {pick<&C::CkFollowUp>, true, "{follow-up}"},
 };
 
 // The menu tree in its order. A caption that names a renamable label holds its place-holder: the

@@ -97,45 +97,42 @@ namespace {
 
 using C = EntryScreenControls;
 template <auto Member>
-QWidget* pick(const C& c)
-{
-    return c.*Member;
-}
+constexpr EntryControlPick pick = &entryControl<Member>;
 
 using F = EntryRules::Field;
 using W = WorkOrder;
 using Row = EntryKeys::EntryBox;
 const Row EntryBoxes[] = {
-    {F::UnitNumber, &W::unitNumber, nullptr, &pick<&C::txtUnitNumber>},
-    {F::CallInDate, &W::dateEntered, nullptr, &pick<&C::txtCallInDate>},
-    {F::CompletedDate, &W::dateCompleted, nullptr, &pick<&C::txtCompletedDate>},
-    {F::TenantName, &W::tenantName, nullptr, &pick<&C::txtTenantName>},
-    {F::TenantPhone, &W::tenantPhone, nullptr, &pick<&C::txtTenantPhone>},
-    {F::TakenBy, &W::orderTakenBy, nullptr, &pick<&C::txtTakenBy>},
-    {F::AssignedTo, &W::assignedTo, nullptr, &pick<&C::txtAssignedTo>},
-    {F::TimeIn, &W::timeIn, nullptr, &pick<&C::txtTimeLabels_0>},
-    {F::TimeOut, &W::timeOut, nullptr, &pick<&C::txtTimeLabels_1>},
-    {F::Cost, &W::cost, nullptr, &pick<&C::txtCostofmainRepair>},
-    {F::ManHours, &W::totalManHours, nullptr, &pick<&C::txtTotalManHours>},
-    {F::Priority, nullptr, &W::priority, &pick<&C::ckPriority>},
-    {F::MoveIn, nullptr, &W::moveIn, &pick<&C::ckMoveIn>},
-    {F::SpecialInfo, &W::specialInfo, nullptr, &pick<&C::txtSpecialInfo>},
-    {F::BackCharge, &W::backCharge, nullptr, &pick<&C::cmbBackCharge>},
-    {F::Alert, &W::alertChoice, nullptr, &pick<&C::cmbAlert>},
-    {F::NewWorkOrder, nullptr, nullptr, &pick<&C::cmdNewWorkOrder>},
-    {F::Category, &W::category, nullptr, &pick<&C::cmbCategory>},
-    {F::WorkToBeDone, &W::workOrder, nullptr, &pick<&C::txtWorkOrderToBeDone>},
-    {F::CompletedWork, &W::workDone, nullptr, &pick<&C::txtCompletedWork>},
-    {F::PropertyName, nullptr, nullptr, &pick<&C::txtPropertyName>},
-    {F::RecordNumber, nullptr, nullptr, &pick<&C::txtData1Caption>},
-    {F::WorkOrderNumber, &W::orderId, nullptr, &pick<&C::txtWorkOrderNumber>},
+    {F::UnitNumber, &W::unitNumber, nullptr, pick<&C::txtUnitNumber>},
+    {F::CallInDate, &W::dateEntered, nullptr, pick<&C::txtCallInDate>},
+    {F::CompletedDate, &W::dateCompleted, nullptr, pick<&C::txtCompletedDate>},
+    {F::TenantName, &W::tenantName, nullptr, pick<&C::txtTenantName>},
+    {F::TenantPhone, &W::tenantPhone, nullptr, pick<&C::txtTenantPhone>},
+    {F::TakenBy, &W::orderTakenBy, nullptr, pick<&C::txtTakenBy>},
+    {F::AssignedTo, &W::assignedTo, nullptr, pick<&C::txtAssignedTo>},
+    {F::TimeIn, &W::timeIn, nullptr, pick<&C::txtTimeLabels_0>},
+    {F::TimeOut, &W::timeOut, nullptr, pick<&C::txtTimeLabels_1>},
+    {F::Cost, &W::cost, nullptr, pick<&C::txtCostofmainRepair>},
+    {F::ManHours, &W::totalManHours, nullptr, pick<&C::txtTotalManHours>},
+    {F::Priority, nullptr, &W::priority, pick<&C::ckPriority>},
+    {F::MoveIn, nullptr, &W::moveIn, pick<&C::ckMoveIn>},
+    {F::SpecialInfo, &W::specialInfo, nullptr, pick<&C::txtSpecialInfo>},
+    {F::BackCharge, &W::backCharge, nullptr, pick<&C::cmbBackCharge>},
+    {F::Alert, &W::alertChoice, nullptr, pick<&C::cmbAlert>},
+    {F::NewWorkOrder, nullptr, nullptr, pick<&C::cmdNewWorkOrder>},
+    {F::Category, &W::category, nullptr, pick<&C::cmbCategory>},
+    {F::WorkToBeDone, &W::workOrder, nullptr, pick<&C::txtWorkOrderToBeDone>},
+    {F::CompletedWork, &W::workDone, nullptr, pick<&C::txtCompletedWork>},
+    {F::PropertyName, nullptr, nullptr, pick<&C::txtPropertyName>},
+    {F::RecordNumber, nullptr, nullptr, pick<&C::txtData1Caption>},
+    {F::WorkOrderNumber, &W::orderId, nullptr, pick<&C::txtWorkOrderNumber>},
     // Shown and read with the order, but without typing rules here.
-    {F::None, &W::emailWhenDone, nullptr, &pick<&C::txtEmailMeHere>},
-    {F::None, &W::propertyName, nullptr, &pick<&C::txtHiddenPropertyName>},
-    {F::None, &W::alertDate, nullptr, &pick<&C::txtAlert>},
-    {F::None, &W::daysOpen, nullptr, &pick<&C::daysOpen>},
-    {F::None, nullptr, &W::billing, &pick<&C::CkBilling>},
-    {F::None, nullptr, &W::followUp, &pick<&C::CkFollowUp>},
+    {F::None, &W::emailWhenDone, nullptr, pick<&C::txtEmailMeHere>},
+    {F::None, &W::propertyName, nullptr, pick<&C::txtHiddenPropertyName>},
+    {F::None, &W::alertDate, nullptr, pick<&C::txtAlert>},
+    {F::None, &W::daysOpen, nullptr, pick<&C::daysOpen>},
+    {F::None, nullptr, &W::billing, pick<&C::CkBilling>},
+    {F::None, nullptr, &W::followUp, pick<&C::CkFollowUp>},
 };
 
 } // namespace

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "shell/EntryScreen.h"
+
 #include <QObject>
 #include <QString>
 
-class EntryScreenHost;
 class MainContext;
-struct EntryScreenControls;
-struct WorkOrder;
 class QKeyEvent;
 class QWidget;
 
@@ -35,7 +34,7 @@ public:
         EntryRules::Field field;
         QString WorkOrder::*text = nullptr;
         bool WorkOrder::*flag = nullptr;
-        QWidget* (*control)(const EntryScreenControls&) = nullptr;
+        EntryControlPick control = nullptr;
     };
     // The box that a field of the rules is, the field a box is (None for a box the rules do not
     // speak of), and the box that shows a value of the order (WorkOrderFields' text or flag).
