@@ -13,6 +13,7 @@
 #include <cstdio>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <time.h>
 
 namespace BenchTools {
@@ -82,6 +83,22 @@ void printGoal(const char* what, double value, double limit)
     std::fflush(stdout);
 }
 
+void printFigure(const char* what, double value)
+{
+    std::printf("  %-62s %8.2f (no goal of its own), load %.2f\n", what, value, loadAverage());
+    std::fflush(stdout);
+}
+
+double medianOfRatios(const QList<double>& values, const QList<double>& anchors)
+{
+    QList<double> ratios;
+    for (qsizetype i = 0; i < qMin(values.size(), anchors.size()); ++i) {
+        if (anchors.at(i) > 0)
+            ratios << values.at(i) / anchors.at(i);
+    }
+    return median(ratios);
+}
+
 qint64 monotonicNs()
 {
     timespec ts{};
@@ -95,13 +112,29 @@ void printShown()
     std::fflush(stdout);
 }
 
-double timeToShown(const QString& program, const QStringList& args, QByteArray* rest)
+namespace {
+
+// The processor time of the children waited for so far, user and system, in milliseconds.
+double childrenCpuMs()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    const auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+} // namespace
+
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest, double* cpuMs)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpuBefore = childrenCpuMs();
     const qint64 started = monotonicNs();
     p.start(program, args);
     const bool finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
     QByteArray out = p.readAllStandardOutput();
     const qsizetype end = out.indexOf('\n');
     if (!finished || !out.startsWith("shown ") || end < 0) {

@@ -18,8 +18,15 @@ double median(QList<double> values);   // 0 for none
 // The machine's load over the last minute, as /proc/loadavg gives it: printed with every figure,
 // since the benchmarks run beside other work.
 double loadAverage();
-// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn".
+// One goal line: "  what  value (goal <= limit) met|NOT met, load n.nn". Only the program's own
+// goals are printed so; a figure measured beside one, to tell where its time goes, goes through
+// printFigure, without a verdict.
 void printGoal(const char* what, double value, double limit);
+void printFigure(const char* what, double value);
+// The median of each round's ratio, values[i] / anchors[i]: both sides of a round ran side by
+// side, so a machine that slows for a while slows both, where the ratio of two medians moves
+// with whichever side met the slow rounds.
+double medianOfRatios(const QList<double>& values, const QList<double>& anchors);
 
 // The main of a generator program: `generate` fills the folder and returns what it wrote ("100
 // work orders"); printed with the folder and the time taken. 1 with the reason when it failed.
@@ -38,8 +45,10 @@ qint64 monotonicNs();
 // Starts `program` with `args` and waits for it; the child's first output line is
 // "shown <monotonicNs()>", written the moment its result is on screen. Milliseconds from the
 // start of the process to then (its exec, libraries and start-up included), and the rest of its
-// output in `rest`. Negative when the child failed or said nothing.
-double timeToShown(const QString& program, const QStringList& args, QByteArray* rest = nullptr);
+// output in `rest`. Negative when the child failed or said nothing. `cpuMs`, when given, gets the
+// processor time the child used over its whole run (user and system): a figure the machine's other
+// work moves far less than the time from outside.
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest = nullptr, double* cpuMs = nullptr);
 // What such a child prints once its result is on screen.
 void printShown();
 

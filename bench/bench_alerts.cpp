@@ -94,6 +94,7 @@ struct Run
 {
     double ms = 0;           // the whole process
     double inProcess = 0;    // from the main window's construction
+    double cpu = 0;          // the processor time of the whole process
     QString messages;
     QString viewer;
 };
@@ -106,7 +107,7 @@ bool start(const QString& folder, const QString& settings, Run* run)
     if (!QFile::copy(settings, copy))
         return false;
     QByteArray rest;
-    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy}, &rest);
+    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy}, &rest, &run->cpu);
     const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
     if (run->ms < 0 || parts.size() != 3)
         return false;
@@ -180,7 +181,7 @@ int main(int argc, char** argv)
     // Each start is a process of its own and the machine may be shared: enough rounds that one
     // slow start moves neither figure, and each round's two starts side by side, so that a machine
     // that slows for a while slows both.
-    QList<double> on, off, onInside, offInside, paired;
+    QList<double> on, off, onInside, offInside, paired, onCpu, offCpu;
     Run r;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
@@ -191,6 +192,7 @@ int main(int argc, char** argv)
             }
             (checks ? on : off) << r.ms;
             (checks ? onInside : offInside) << r.inProcess;
+            (checks ? onCpu : offCpu) << r.cpu;
         }
         paired << on.last() / off.last();
     }
@@ -207,8 +209,9 @@ int main(int argc, char** argv)
                .arg(median(onInside), 12, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
     out.flush();
-    BenchTools::printGoal("start with the alert checks / without (whole process)", a / b, 1.15);
-    BenchTools::printGoal("  the same, round by round", median(paired), 1.15);
-    BenchTools::printGoal("  the same from the window's construction", median(onInside) / median(offInside), 1.15);
+    BenchTools::printGoal("start with the alert checks / without (whole process, round by round)", median(paired), 1.15);
+    BenchTools::printFigure("  the same, the ratio of the medians", a / b);
+    BenchTools::printFigure("  the same from the window's construction", median(onInside) / median(offInside));
+    BenchTools::printFigure("  processor time of the whole process, round by round", BenchTools::medianOfRatios(onCpu, offCpu));
     return 0;
 }

@@ -4,11 +4,12 @@
 // ratios with their goals and the load. Each run is a process of its own, over the same
 // installation folder, the program and its anchor in alternate rounds.
 //
-//   bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N]
+//   bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N] [--entries N]
 //
 // --size: the office's work orders (100,000 unless given), generated for the run; --folder: an
 // installation folder holding them already (tickwell-genorders FOLDER 1000000 MM/DD/YYYY 20), whose
-// work.mdb is copied, never changed.
+// work.mdb is copied, never changed; --entries: the restore reads a backup.zip of that many entries
+// (work.mdb and small notes beside it, made once with zip -2), and unzip takes work.mdb out of it.
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
@@ -101,6 +102,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    Clock::settleTimeZone();   // as the program's own start does
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     installSubsystems();
@@ -110,6 +112,7 @@ int main(int argc, char** argv)
     QTextStream out(stdout);
     int orders = 100000;
     int rounds = 5;
+    int entries = 1;
     QString given;
     for (int i = 1; i < args.size(); i += 2) {
         bool ok = i + 1 < args.size();
@@ -119,10 +122,12 @@ int main(int argc, char** argv)
             rounds = args.at(i + 1).toInt(&ok);
         else if (ok && args.at(i) == QLatin1String("--folder"))
             given = args.at(i + 1);
+        else if (ok && args.at(i) == QLatin1String("--entries"))
+            entries = args.at(i + 1).toInt(&ok);
         else
             ok = false;
-        if (!ok || orders < 1 || rounds < 1) {
-            out << "usage: bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N]\n";
+        if (!ok || orders < 1 || rounds < 1 || entries < 1) {
+            out << "usage: bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N] [--entries N]\n";
             return 2;
         }
     }
@@ -153,6 +158,29 @@ int main(int argc, char** argv)
     out << "work.mdb with " << orders << " orders: " << QFileInfo(work).size() / 1024 << " KB, " << rounds << " rounds, load "
         << BenchTools::loadAverage() << "\n";
     out.flush();
+    // The archive of many entries, made once: work.mdb and the notes in a folder beside it.
+    const QString many = QDir(scratch).filePath(QStringLiteral("many.zip"));
+    if (entries > 1) {
+        const QString notes = QDir(scratch).filePath(QStringLiteral("notes"));
+        QDir().mkpath(notes);
+        for (int i = 1; i < entries; ++i) {
+            QFile note(QDir(notes).filePath(QStringLiteral("%1.txt").arg(i)));
+            if (!note.open(QIODevice::WriteOnly) || note.write(QByteArray::number(i)) <= 0) {
+                out << "the notes could not be written\n";
+                return 1;
+            }
+        }
+        QFile::copy(work, QDir(scratch).filePath(QStringLiteral("work.mdb")));
+        const QStringList zipArgs{QStringLiteral("-q"), QStringLiteral("-r"), QStringLiteral("-2"), many, QStringLiteral("work.mdb"),
+                                  QStringLiteral("notes")};
+        if (timed(QStringLiteral("zip"), zipArgs, scratch) < 0) {
+            out << "zip could not make the archive of " << entries << " entries\n";
+            return 1;
+        }
+        QDir(notes).removeRecursively();
+        out << "backup.zip of the restore: " << entries << " entries\n";
+        out.flush();
+    }
 
     QList<double> backup, backupAnchor, restore, restoreAnchor;
     const QString copy = QDir(scratch).filePath(QStringLiteral("work.mdb"));
@@ -165,9 +193,17 @@ int main(int argc, char** argv)
         const double a1 = timed(QStringLiteral("sqlite3"), {work, QStringLiteral(".backup '") + copy + u'\''})
                           + timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")});
         const double a2 = timed(QStringLiteral("zip"), {QStringLiteral("-q"), QStringLiteral("-2"), zipped, QStringLiteral("work.mdb")}, scratch);
+        const QString archive = QDir(destination).filePath(QStringLiteral("backup.zip"));
+        if (entries > 1 && (!QFile::remove(archive) || !QFile::copy(many, archive))) {
+            out << "the archive of many entries could not be put in place\n";
+            return 1;
+        }
         const double r = child(folder, destination, true);
         QFile::remove(copy);
-        const double u1 = timed(QStringLiteral("unzip"), {QStringLiteral("-qo"), zipped, QStringLiteral("-d"), scratch});
+        const QStringList unzipArgs = entries > 1
+            ? QStringList{QStringLiteral("-qo"), many, QStringLiteral("work.mdb"), QStringLiteral("-d"), scratch}
+            : QStringList{QStringLiteral("-qo"), zipped, QStringLiteral("-d"), scratch};
+        const double u1 = timed(QStringLiteral("unzip"), unzipArgs);
         const double u2 = timed(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA quick_check")});
         if (b < 0 || a1 < 0 || a2 < 0 || r < 0 || u1 < 0 || u2 < 0) {
             out << "a round failed\n";
@@ -193,8 +229,9 @@ int main(int argc, char** argv)
     out << QStringLiteral("  unzip, then sqlite3 quick_check      %1 ms\n").arg(median(restoreAnchor), 0, 'f', 1);
     out.flush();
     const QByteArray size = QLocale(QLocale::English).toString(orders).toLatin1();
-    BenchTools::printGoal(QByteArray("backup / its anchor at " + size + " orders").constData(), median(backup) / median(backupAnchor), 1.5);
-    BenchTools::printGoal(QByteArray("restore / unzip + quick_check at " + size + " orders").constData(),
+    BenchTools::printGoal(QByteArray("backup / its anchor at " + size + " orders").constData(), median(backup) / median(backupAnchor), 1.3);
+    const QByteArray inEntries = entries > 1 ? ", " + QLocale(QLocale::English).toString(entries).toLatin1() + " entries" : QByteArray();
+    BenchTools::printGoal(QByteArray("restore / unzip + quick_check at " + size + " orders" + inEntries).constData(),
                           median(restore) / median(restoreAnchor), 1.3);
     return 0;
 }

@@ -116,7 +116,8 @@ int main(int argc, char** argv)
         out << QStringLiteral("  menu to viewer holding all text   %1 ms\n").arg(a, 0, 'f', 1);
         out << QStringLiteral("  of which writing the report file  %1 ms\n").arg(BenchTools::median(writer), 0, 'f', 1);
         out << QStringLiteral("  SQLite in process, same selection to a file %1 ms\n").arg(b, 0, 'f', 1);
-        out << QStringLiteral("  ratio                             %1 (goal: at most 3)\n").arg(a / b, 0, 'f', 2);
+        out.flush();
+        BenchTools::printGoal(QByteArray(QByteArray(v.name) + ", menu to all text / SQLite in process").constData(), a / b, 3);
     }
     frmScreenForm::unloadViewer();
     invoice->close();

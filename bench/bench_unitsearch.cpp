@@ -254,7 +254,9 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
         QApplication::processEvents();
         QElapsedTimer t;
         t.start();
-        QTest::keyClick(box->lineEdit(), last.toLatin1());
+        // To the active window, as the window system sends a key: it reaches the box the unit's
+        // rules watch, not the line edit inside it.
+        QTest::keyClick(main->windowHandle(), last.toLatin1());
         QApplication::processEvents();
         *ms << double(t.nsecsElapsed()) / 1e6;
         *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});

@@ -148,20 +148,23 @@ int main(int argc, char** argv)
 
     // figures[size][name]: one value per round.
     QHash<int, QHash<QString, QList<double>>> figures;
-    const int rounds = 7;
+    // A start lasts a few hundred milliseconds: rounds enough that a few slow ones move no median.
+    const int rounds = 15;
     for (int round = 0; round < rounds; ++round) {
         for (int i = 0; i < 2; ++i) {
             const int count = sizes.at((round + i) % 2);
             QByteArray rest;
+            double cpu = 0;
             const double ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(),
                                                       {QStringLiteral("--run"), dir.filePath(QStringLiteral("install%1").arg(count)),
                                                        QString::number(count)},
-                                                      &rest);
+                                                      &rest, &cpu);
             if (ms < 0) {
                 out << "the run over " << count << " orders failed\n" << rest;
                 return 1;
             }
             figures[count][QStringLiteral("start")] << ms;
+            figures[count][QStringLiteral("cpu")] << cpu;
             const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
             for (qsizetype p = 0; p + 1 < parts.size(); p += 2)
                 figures[count][parts.at(p)] << parts.at(p + 1).toDouble();
@@ -187,7 +190,12 @@ int main(int argc, char** argv)
     row("peak memory", "peak", 1, "MB");
     row("peak memory before the window", "before", 1, "MB");
     out.flush();
-    BenchTools::printGoal("start to last order, 100,000 / 100 orders (whole process)", med(100000, "start") / med(100, "start"), 1.1);
-    BenchTools::printGoal("  the same inside the process", med(100000, "inprocess") / med(100, "inprocess"), 1.1);
+    const auto each = [&](int count, const char* name) { return figures[count][QString::fromLatin1(name)]; };
+    BenchTools::printGoal("start to last order, 100,000 / 100 orders (whole process, round by round)",
+                          BenchTools::medianOfRatios(each(100000, "start"), each(100, "start")), 1.1);
+    BenchTools::printFigure("  the same, the ratio of the medians", med(100000, "start") / med(100, "start"));
+    BenchTools::printFigure("  the same inside the process", med(100000, "inprocess") / med(100, "inprocess"));
+    BenchTools::printFigure("  processor time of the whole process, round by round",
+                            BenchTools::medianOfRatios(each(100000, "cpu"), each(100, "cpu")));
     return 0;
 }

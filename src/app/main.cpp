@@ -1,4 +1,5 @@
 #include "app/Subsystems.h"
+#include "platform/Environment.h"
 #include "platform/ui/GuardedApplication.h"
 #include "common/Program.h"
 #include "shell/Startup.h"
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv)
 {
+    Clock::settleTimeZone();
     GuardedApplication app(argc, argv);
     Startup::nameApplication();
     Startup::watchSessionEnd();

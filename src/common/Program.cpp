@@ -90,4 +90,11 @@ QString readWriteText(const QString& source, const QString& description)
                          "the computer that the database files are located in. This could be a networked pc on another computer.");
 }
 
+QString unusableFolderText(const QString& folder, const QString& why)
+{
+    return QStringLiteral("The installation folder %1 cannot be used (%2). Start the program from the folder itself, not through a "
+                          "link to it. This application will now close.")
+        .arg(folder, why);
+}
+
 } // namespace Program

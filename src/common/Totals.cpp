@@ -3,8 +3,6 @@
 #include "platform/Money.h"
 #include "platform/VbFormat.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 #include <limits>
 
@@ -208,9 +206,14 @@ DiscountOutcome discountLeft(const QString& discount, const QString& subtotal)
 
 bool unreadableAmount(const QString& text)
 {
-    static const QRegularExpression looksNumeric(QStringLiteral("^[+-]?\\$?(?=[.,]?\\d)[\\d,]*(\\.\\d*)?([eEdD][+-]?\\d+)?$"));
+    // Written as the strict reading asks (a sign, digits grouped by commas, one point), with more
+    // digits than cents hold; anything else is simply no number.
     const QString t = text.trimmed();
-    return !strictCents(t) && looksNumeric.match(t).hasMatch();
+    if (strictCents(t))
+        return false;
+    qsizetype i = (t.startsWith(u'+') || t.startsWith(u'-')) ? 1 : 0;
+    const std::optional<Vb::NumberDigits> n = Vb::readNumberDigits(t, i);
+    return n && i == t.size() && !(n->whole.isEmpty() && n->fraction.isEmpty());
 }
 
 QString shippingLeft(const QString& shipping)
@@ -292,8 +295,8 @@ QString discountAboveTitle()
 
 QString unreadableAmountText()
 {
-    return QStringLiteral("The number you entered can't be used as an amount (it is too large, or written with an exponent such as "
-                          "1e3, or its commas are out of place), so the box was emptied. Type it in plain digits, such as 1,250.00.");
+    return QStringLiteral("The number you entered can't be used as an amount: it has more digits than an amount holds, so the box "
+                          "was emptied.");
 }
 
 QString rateBelowZeroText()

@@ -205,7 +205,8 @@ QGroupBox* frmSDS::buildAddress()
     grid->addWidget(txtZipCode, 1, 5);
     m_coloured << street << city << state << zip;
     cmdLabel = Widgets::button(m_addressFrame, "cmdLabel", QStringLiteral("Print &Envelope"), nullptr);
-    grid->addWidget(cmdLabel, 0, 6, 2, 1, Qt::AlignTop);
+    // At the frame's lower right, after Zip Code in reading order as in the Tab chain.
+    grid->addWidget(cmdLabel, 1, 6, Qt::AlignBottom);
     grid->setColumnStretch(1, 1);
     cmdLabel->setEnabled(false);
     connect(txtStreet, &QLineEdit::textChanged, this, [this](const QString& t) { cmdLabel->setEnabled(!t.isEmpty()); });

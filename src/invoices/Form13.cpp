@@ -49,6 +49,7 @@ namespace {
 using Widgets::named;
 using Widgets::setQuietly;
 
+const char* const MessageBoxes[] = {"Text57", "Text58", "Text59", "Text60"};
 const char* const TotalBoxes[] = {"Text61", "Text62", "Text63", "Text64", "Text65", "Text66"};
 // Boxes whose leaving only trims them.
 const char* const TrimmedBoxes[] = {"Text1",  "Text2",  "Text3",  "Text7",  "Text12", "Text14", "Text15", "Text16", "Text17",
@@ -233,6 +234,7 @@ QGridLayout* Form13::buildTotals()
         charsWide(b, 12);
         labelled(totals, i, 0, QString::fromLatin1(totalHeads[i]), b);
     }
+    box(TotalBoxes[2])->setAccessibleName(QStringLiteral("NET SUBTOTAL"));   // the caption is the first one's
 
     auto* tax = named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* xg = new QGridLayout(tax);
@@ -273,8 +275,11 @@ QHBoxLayout* Form13::buildFooter()
 {
     auto* message = named(new QGroupBox(QStringLiteral("Message To Your Customers - Prints at Bottom of Invoice"), this), "Message");
     auto* ml = new QVBoxLayout(message);
-    for (const char* name : {"Text57", "Text58", "Text59", "Text60"})
-        ml->addWidget(box(name));
+    for (int n = 0; n < 4; ++n) {
+        QLineEdit* line = box(MessageBoxes[n]);
+        Widgets::limitTyping(line, InvoiceKeys::InvoiceLine[n].maxLength);   // what the setting keeps
+        ml->addWidget(line);
+    }
     m_messages = std::make_unique<MessageLines>(
         std::array{box("Text57"), box("Text58"), box("Text59"), box("Text60")},
         MessageLines::Keys{&InvoiceKeys::InvoiceLine[0], &InvoiceKeys::InvoiceLine[1], &InvoiceKeys::InvoiceLine[2], &InvoiceKeys::InvoiceLine[3]},
@@ -524,7 +529,7 @@ void Form13::Command1_Click()
 void Form13::Command5_Click()
 {
     if (!browser().isOpen()) {
-        Dialogs::instance().msgBox(RecordBrowser::noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+        RecordBrowser::sayNoRecord();
         focusSink();
         return;
     }

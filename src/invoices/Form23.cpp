@@ -49,6 +49,7 @@ Form23::Form23(long backColor, std::function<void()> onClose, QWidget* parent)
         m_change[n] = new QLineEdit(this);
         m_change[n]->setObjectName(QStringLiteral("Text") + QString::number(n + 1));
         m_change[n]->setMinimumWidth(px(2295));
+        Widgets::limitTyping(m_change[n], InvoiceKeys::Heading[n].maxLength);   // what the setting keeps
         // Two headings share a default (the second subtotal, the lower signature): numbered.
         const QByteArray heading(InvoiceKeys::Heading[n].defaultValue);
         int same = 0;

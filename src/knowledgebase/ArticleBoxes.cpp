@@ -1,5 +1,7 @@
 #include "knowledgebase/ArticleBoxes.h"
 
+#include "knowledgebase/ArticleBody.h"
+#include "knowledgebase/ArticlePieces.h"
 #include "platform/Database.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -7,9 +9,7 @@
 #include "platform/ui/LeaveWatch.h"
 #include "platform/ui/Widgets.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGridLayout>
@@ -17,25 +17,20 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTextLayout>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtMath>
 
 #include <algorithm>
-#include <array>
-#include <functional>
-#include <optional>
 #include <vector>
+
+using ArticlePieces::piecesOf;
+using ArticlePieces::withoutCuts;
 
 namespace {
 
@@ -99,11 +94,6 @@ bool holds(const QString& raw, const QString& text)
     return i == raw.size() && j == text.size();
 }
 
-// The longest piece of a paragraph the body box lays out, and how far back from there a blank is
-// looked for to cut after.
-constexpr qsizetype PieceLength = 4096;
-constexpr qsizetype BlankReach = 512;
-
 // A body longer than this is shown from its start and filled in over later turns of the event
 // loop, a slice at a time, so that no turn takes long enough for the user to notice.
 constexpr qsizetype FirstPart = 1 << 16;
@@ -121,592 +111,6 @@ bool growsText(qsizetype length)
 {
     return length > Slice && qNextPowerOfTwo(quint64(length)) <= quint64(length + 2 * Slice);
 }
-
-// The character format property that tells a cut's mark from a paragraph break of the text. A
-// format, unlike a cursor, goes with the mark when text around it is edited.
-constexpr int CutMark = QTextFormat::UserProperty + 0x4b42;
-
-bool isCut(const QTextBlock& after)
-{
-    return after.charFormat().boolProperty(CutMark);
-}
-
-QTextCharFormat cutFormat()
-{
-    QTextCharFormat cut;
-    cut.setProperty(CutMark, true);
-    return cut;
-}
-
-// Gives the paragraph marks at `marks`, from the `from`th on, a cut's format, inside one edit
-// (so nothing is laid out); `edit` ends where it stood.
-void markAsCuts(QTextCursor& edit, const QList<int>& marks, qsizetype from = 0)
-{
-    const QTextCursor stood = edit;
-    const QTextCharFormat cut = cutFormat();
-    edit.beginEditBlock();
-    for (qsizetype i = from; i < marks.size(); ++i) {
-        edit.setPosition(marks.at(i));
-        edit.setPosition(marks.at(i) + 1, QTextCursor::KeepAnchor);
-        edit.mergeCharFormat(cut);
-    }
-    edit.endEditBlock();
-    edit = stood;
-}
-
-// Appends to `shown` the text as the box holds it (one paragraph mark for each CR LF, LF or CR),
-// with a mark added in every paragraph longer than a piece, from where `at` stands (the start of the
-// piece being cut, and the end of its paragraph, -1 until found) until at least `count` characters
-// were appended or the text ends; `cuts` gets the box's positions of the added marks, `shown`
-// standing at `boxAt` in the box. A text still being read (`whole` false) is cut as far as its
-// pieces are known: the rest waits for more. A stretch at a time: a character at a time, a body
-// of megabytes takes most of the time the user may wait.
-void piecesOf(const QString& text, bool whole, ArticleBoxes::Cutting& at, qsizetype count, QString& shown, QList<int>& cuts,
-              qsizetype boxAt)
-{
-    const QChar* p = text.constData();
-    const qsizetype n = text.size();
-    const auto isBreak = [](QChar c) { return c == u'\r' || c == u'\n' || c == QChar::ParagraphSeparator; };
-    const qsizetype stop = shown.size() + count;
-    while (!at.done && shown.size() < stop) {
-        if (at.end < 0) {
-            qsizetype end = std::max(at.piece, at.scanned);
-            while (end < n && !isBreak(p[end]))
-                ++end;
-            at.scanned = end;
-            if (end < n || whole)
-                at.end = end;
-        }
-        // Where the paragraph's text is known to go on to.
-        const qsizetype known = at.end < 0 ? n : at.end;
-        // A piece is cut before the character that would make it longer than a piece (never
-        // inside a surrogate pair), after the last blank within reach when there is one.
-        qsizetype next = at.piece + PieceLength;
-        while (next < known && p[next].isLowSurrogate())
-            ++next;
-        if (next < known) {
-            qsizetype cut = next;
-            for (qsizetype b = next - 1; b >= next - BlankReach; --b) {
-                if (p[b] == u' ') {
-                    cut = b + 1;
-                    break;
-                }
-            }
-            shown.append(QStringView(p + at.piece, cut - at.piece));
-            cuts.append(int(boxAt + shown.size()));
-            shown.append(QChar::ParagraphSeparator);
-            at.piece = cut;
-            continue;
-        }
-        // The paragraph's end not read yet, or a CR whose LF may follow.
-        if (at.end < 0 || (!whole && p[at.end] == u'\r' && at.end + 1 == n))
-            break;
-        shown.append(QStringView(p + at.piece, at.end - at.piece));
-        if (at.end >= n) {
-            at.done = true;
-            break;
-        }
-        shown.append(QChar::ParagraphSeparator);
-        at.piece = at.end + (p[at.end] == u'\r' && at.end + 1 < n && p[at.end + 1] == u'\n' ? 2 : 1);
-        at.end = -1;
-    }
-}
-
-// The box's raw text without the marks at `cuts` (in order).
-QString withoutCuts(QString raw, const QList<int>& cuts)
-{
-    if (cuts.isEmpty())
-        return raw;
-    QString text;
-    text.reserve(raw.size() - cuts.size());
-    qsizetype from = 0;
-    for (int at : cuts) {
-        text.append(QStringView(raw).mid(from, at - from));
-        from = at + 1;
-    }
-    text.append(QStringView(raw).mid(from));
-    return text;
-}
-
-// The body box. It keeps the history of its edits itself, in the article's positions, since it
-// moves its cuts as it is laid out: the document's own undo would put a cut back where it stood
-// at another width. Its copies leave the cuts out, and its typing and pasting never make one: a
-// mark typed beside a cut takes the cut's format with the others.
-class ArticleBody final : public QPlainTextEdit
-{
-public:
-    ArticleBody(QWidget* parent, std::function<QList<int>()> cuts)
-        : QPlainTextEdit(parent)
-        , m_cuts(std::move(cuts))
-    {
-        document()->setUndoRedoEnabled(false);
-        connect(document(), &QTextDocument::contentsChange, this,
-                [this](int from, int removed, int added) { changed(from, removed, added); });
-    }
-
-    // While the box is filled, its pieces stay where they were cut and no edit is history; once
-    // whole, its text is where the history starts.
-    void setFilling(bool filling)
-    {
-        m_filling = filling;
-        if (filling)
-            return;
-        m_steps.clear();
-        m_done = 0;
-        m_mergeable = false;
-        m_cutAt = m_cuts();
-        m_count = document()->characterCount();
-        m_text = articleText();
-        ++m_edits;
-        viewport()->update();
-    }
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override
-    {
-        const bool undo = event->matches(QKeySequence::Undo);
-        if ((undo || event->matches(QKeySequence::Redo)) && !isReadOnly()) {
-            replay(undo);
-            return;
-        }
-        if (eraseAcrossCut(event))
-            return;
-        const int before = textCursor().position();
-        const int length = document()->characterCount();
-        const size_t recorded = m_recorded;
-        typed([&] { QPlainTextEdit::keyPressEvent(event); });
-        // A key that only stepped over a cut's mark, or only erased one (Ctrl+Backspace at a
-        // piece's start), goes on: the article has no character there.
-        const int now = textCursor().position();
-        const bool erased = document()->characterCount() != length;
-        if ((erased && m_recorded == recorded && !m_filling)
-            || (!erased && std::abs(now - before) == 1 && cutAfter(std::min(now, before))))
-            QPlainTextEdit::keyPressEvent(event);
-    }
-    void inputMethodEvent(QInputMethodEvent* event) override
-    {
-        typed([&] { QPlainTextEdit::inputMethodEvent(event); });
-    }
-    void insertFromMimeData(const QMimeData* source) override
-    {
-        typed([&] { QPlainTextEdit::insertFromMimeData(source); });
-    }
-
-    void contextMenuEvent(QContextMenuEvent* event) override
-    {
-        QMenu* menu = createStandardContextMenu(event->pos());
-        for (QAction* a : menu->actions()) {
-            const bool undo = a->objectName() == QLatin1String("edit-undo");
-            if (!undo && a->objectName() != QLatin1String("edit-redo"))
-                continue;
-            a->disconnect();
-            a->setEnabled(!isReadOnly() && (undo ? m_done > 0 : m_done < m_steps.size()));
-            connect(a, &QAction::triggered, this, [this, undo] { replay(undo); });
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-    // The cuts in view are put where the box's own wrap starts a line before they are painted:
-    // what a person sees is the paragraph whole, at any width and after any edit.
-    void paintEvent(QPaintEvent* event) override
-    {
-        alignShown();
-        QPlainTextEdit::paintEvent(event);
-    }
-
-    QMimeData* createMimeDataFromSelection() const override
-    {
-        const QTextCursor selected = textCursor();
-        const int from = selected.selectionStart();
-        const int to = selected.selectionEnd();
-        QList<int> inside;
-        for (int at : m_cuts()) {
-            if (at >= from && at < to)
-                inside.append(at - from);
-        }
-        if (inside.isEmpty())
-            return QPlainTextEdit::createMimeDataFromSelection();
-        // As a copy gives plain text: a line break for each paragraph or line mark, a blank
-        // for a no-break space.
-        QString text = withoutCuts(document()->toRawText().mid(from, to - from), inside);
-        for (QChar& c : text) {
-            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator)
-                c = u'\n';
-            else if (c == QChar::Nbsp)
-                c = u' ';
-        }
-        auto* data = new QMimeData;
-        data->setText(text);
-        return data;
-    }
-
-private:
-    // One step of the history: at `at` of the article, `removed` gave way to `inserted`.
-    struct Step
-    {
-        qsizetype at = 0;
-        QString removed;
-        QString inserted;
-    };
-
-    QString articleText() const
-    {
-        return withoutCuts(document()->toRawText(), m_cuts());
-    }
-
-    bool cutAfter(int mark) const
-    {
-        const QTextBlock after = document()->findBlock(mark + 1);
-        return after.position() == mark + 1 && isCut(after);
-    }
-
-    // Follows a change of the box's text: where its cuts now stand and, for an edit of the user's,
-    // what it changed in the article (a cut moved changes nothing there). Read from the change's
-    // own range, so that a key in an article of megabytes copies none of it; where that range does
-    // not account for the change, the whole text is compared.
-    void changed(int from, int removed, int added)
-    {
-        if (m_filling)
-            return;
-        const int count = document()->characterCount();
-        // A change of the whole text is told with the closing paragraph mark, which stays.
-        const int removedEnd = std::min(from + removed, m_count - 1);
-        const int addedEnd = std::min(from + added, count - 1);
-        m_count = count;
-        const auto first = std::lower_bound(m_cutAt.begin(), m_cutAt.end(), from);
-        const auto last = std::lower_bound(first, m_cutAt.end(), removedEnd);
-        const qsizetype before = first - m_cutAt.begin();
-        const qsizetype cutsGone = last - first;
-        for (auto i = last; i != m_cutAt.end(); ++i)
-            *i += addedEnd - removedEnd;
-        m_cutAt.remove(before, cutsGone);
-        QList<int> inside;   // from the range's start
-        for (QTextBlock b = document()->findBlock(from); b.isValid() && b.next().isValid(); b = b.next()) {
-            const int mark = b.position() + b.length() - 1;
-            if (mark >= addedEnd)
-                break;
-            if (mark >= from && isCut(b.next())) {
-                m_cutAt.insert(before + inside.size(), mark);
-                inside.append(mark - from);
-            }
-        }
-        if (m_quiet)
-            return;
-        ++m_edits;
-        QTextCursor range(document());
-        range.setPosition(from);
-        range.setPosition(addedEnd, QTextCursor::KeepAnchor);
-        const QString now = withoutCuts(range.selectedText(), inside);
-        const qsizetype at = from - before;
-        const qsizetype gone = removedEnd - from - cutsGone;
-        if (gone < 0 || at + gone > m_text.size() || m_text.size() - gone + now.size() != count - 1 - m_cutAt.size()) {
-            recordWhole();
-            return;
-        }
-        std::optional<Step> step = difference(at, QStringView(m_text).mid(at, gone), now);
-        if (!step)
-            return;   // a format changed, not the text
-        m_text.replace(at, gone, now);
-        remember(std::move(*step));
-    }
-
-    void recordWhole()
-    {
-        m_cutAt = m_cuts();
-        QString now = articleText();
-        std::optional<Step> step = difference(0, m_text, now);
-        m_text = std::move(now);
-        if (step)
-            remember(std::move(*step));
-    }
-
-    // The step that makes `was`, at `at` of the article, `now`, their common ends left out; none
-    // when they are the same.
-    static std::optional<Step> difference(qsizetype at, QStringView was, QStringView now)
-    {
-        const qsizetype common = std::min(now.size(), was.size());
-        const qsizetype prefix = std::mismatch(now.cbegin(), now.cbegin() + common, was.cbegin()).first - now.cbegin();
-        qsizetype suffix = 0;
-        while (suffix < common - prefix && now.at(now.size() - 1 - suffix) == was.at(was.size() - 1 - suffix))
-            ++suffix;
-        if (prefix == common && now.size() == was.size())
-            return std::nullopt;
-        return Step{at + prefix, was.mid(prefix, was.size() - suffix - prefix).toString(),
-                    now.mid(prefix, now.size() - suffix - prefix).toString()};
-    }
-
-    void remember(Step step)
-    {
-        ++m_recorded;
-        m_steps.resize(m_done);
-        if (!(m_mergeable && m_done > 0 && merge(m_steps.back(), step))) {
-            m_steps.push_back(std::move(step));
-            ++m_done;
-        }
-        m_mergeable = true;
-    }
-
-    // Typing on, and Backspace or Delete again, make one step, as the document's own history has it.
-    static bool merge(Step& last, const Step& s)
-    {
-        if (s.removed.isEmpty() && !last.inserted.isEmpty() && s.at == last.at + last.inserted.size()) {
-            last.inserted += s.inserted;
-            return true;
-        }
-        if (!s.inserted.isEmpty() || !last.inserted.isEmpty())
-            return false;
-        if (s.at == last.at) {
-            last.removed += s.removed;
-            return true;
-        }
-        if (s.at + s.removed.size() == last.at) {
-            last.removed.prepend(s.removed);
-            last.at = s.at;
-            return true;
-        }
-        return false;
-    }
-
-    // Undoes the last step, or does again the one undone last; the cursor ends after its text.
-    void replay(bool undo)
-    {
-        if (undo ? m_done == 0 : m_done == m_steps.size())
-            return;
-        const Step& s = undo ? m_steps.at(--m_done) : m_steps.at(m_done++);
-        const QString& gone = undo ? s.inserted : s.removed;
-        const QString& back = undo ? s.removed : s.inserted;
-        m_mergeable = false;
-        const QList<int> cuts = m_cutAt;
-        const auto boxAt = [&cuts](qsizetype at, bool afterCut) {
-            int i = 0;
-            while (i < cuts.size() && (cuts.at(i) - i < at || (afterCut && cuts.at(i) - i == at)))
-                ++i;
-            return int(at + i);
-        };
-        QTextCursor edit(document());
-        {
-            const QScopedValueRollback<bool> quiet(m_quiet, true);
-            const int end = boxAt(s.at + gone.size(), false);
-            edit.beginEditBlock();
-            edit.setPosition(end);
-            edit.setPosition(gone.isEmpty() ? end : boxAt(s.at, true), QTextCursor::KeepAnchor);
-            edit.removeSelectedText();
-            insertInPieces(edit, back);
-            edit.endEditBlock();
-        }
-        m_text.replace(s.at, gone.size(), back);
-        ++m_edits;
-        setTextCursor(edit);
-        ensureCursorVisible();
-    }
-
-    // Inserts article text at `at`, a paragraph longer than a piece cut into pieces.
-    static void insertInPieces(QTextCursor& at, const QString& text)
-    {
-        ArticleBoxes::Cutting cutting;
-        QString shown;
-        QList<int> cuts;
-        piecesOf(text, true, cutting, text.size() + 1, shown, cuts, at.position());
-        at.insertText(shown, QTextCharFormat());
-        markAsCuts(at, cuts);
-    }
-
-    void alignShown()
-    {
-        if (m_filling || m_quiet)
-            return;
-        // Once for each view of each text: a cut that the box's layout and the line measured
-        // for it disagree on is not moved to and fro at every paint.
-        const std::array<size_t, 5> view{m_edits, size_t(viewport()->width()), size_t(viewport()->height()),
-                                         size_t(verticalScrollBar()->value()), qHash(document()->defaultFont().key())};
-        if (view == m_aligned)
-            return;
-        m_aligned = view;
-        const QScopedValueRollback<bool> quiet(m_quiet, true);
-        const QSignalBlocker silent(this);
-        // From the piece before the first in view: its cut decides where the first line shown starts.
-        QTextBlock b = firstVisibleBlock();
-        if (b.previous().isValid() && isCut(b))
-            b = b.previous();
-        qreal top = blockBoundingGeometry(b).translated(contentOffset()).top();
-        // Each move aligns a cut or takes a piece apart; the bound only guards against a loop.
-        int tries = 0;   // of the piece at hand
-        for (int moves = 0; b.isValid() && top <= viewport()->height() && moves < 256;) {
-            if (b.length() > 2 * PieceLength) {
-                cutLong(b);   // before it is laid out whole
-                ++moves;
-                continue;
-            }
-            const QRectF shape = blockBoundingRect(b);
-            const QTextBlock next = b.next();
-            if (next.isValid() && isCut(next) && ++tries <= 4 && align(b, next)) {
-                ++moves;
-                continue;
-            }
-            tries = 0;
-            top += shape.height();
-            b = next;
-        }
-    }
-
-    // A piece grown past twice a piece's length is cut about a piece from its start.
-    void cutLong(const QTextBlock& b)
-    {
-        const QString text = b.text();
-        ArticleBoxes::Cutting cutting;
-        QString shown;
-        QList<int> cuts;
-        piecesOf(text, true, cutting, PieceLength + 1, shown, cuts, b.position());
-        if (cuts.isEmpty())
-            return;
-        moveCut(-1, cuts.first(), QTextBlockFormat());
-    }
-
-    // Moves the cut that starts `next` to the start of the line that the text after `b`'s last
-    // line would begin, laid out as `b` is: true when it moved (or went, the piece taken up whole).
-    bool align(const QTextBlock& b, const QTextBlock& next)
-    {
-        const int mark = next.position() - 1;
-        const QString after = next.text();
-        if (after.isEmpty()) {
-            moveCut(mark, -1, QTextBlockFormat());   // an emptied piece: no line of its own
-            return true;
-        }
-        const QTextLayout* layout = b.layout();
-        if (!layout || layout->lineCount() == 0)
-            return false;
-        const QTextLine last = layout->lineAt(layout->lineCount() - 1);
-        const int lastStart = last.textStart();
-        const QString piece = b.text();
-        QList<QTextLayout::FormatRange> formats;
-        for (QTextLayout::FormatRange r : b.textFormats()) {
-            const int end = r.start + r.length;
-            if (end <= lastStart)
-                continue;
-            r.start = std::max(r.start, lastStart) - lastStart;
-            r.length = end - lastStart - r.start;
-            formats.append(r);
-        }
-        const int head = int(piece.size()) - lastStart;
-        for (QTextLayout::FormatRange r : next.textFormats()) {
-            r.start += head;
-            formats.append(r);
-        }
-        int fits = 0;
-        for (qsizetype take = 256;; take *= 4) {
-            const QString text = piece.mid(lastStart) + after.left(take);
-            QTextLayout probe(text, document()->defaultFont());
-            probe.setTextOption(document()->defaultTextOption());
-            probe.setFormats(formats);
-            probe.beginLayout();
-            QTextLine line = probe.createLine();
-            line.setLineWidth(last.width());
-            probe.endLayout();
-            fits = line.textLength();
-            if (fits < text.size() || take >= after.size())
-                break;
-        }
-        if (fits == head)
-            return false;
-        if (fits - head >= after.size()) {
-            moveCut(mark, -1, QTextBlockFormat());   // the next piece fits on the line: no cut
-            return true;
-        }
-        moveCut(mark, mark + fits - head, next.blockFormat());
-        return true;
-    }
-
-    // Takes out the cut's mark at `from` (none when -1) and sets one at `to` (none when -1), as
-    // the box then holds it.
-    void moveCut(int from, int to, const QTextBlockFormat& format)
-    {
-        QTextCursor edit(document());
-        edit.beginEditBlock();
-        if (from >= 0) {
-            edit.setPosition(from);
-            edit.setPosition(from + 1, QTextCursor::KeepAnchor);
-            edit.removeSelectedText();
-        }
-        if (to >= 0) {
-            edit.setPosition(to);
-            edit.insertBlock(format, cutFormat());
-        }
-        edit.endEditBlock();
-    }
-
-    // Backspace at the start of a piece, or Delete at its end, erases the article's character
-    // on the far side of the cut, as it would were the paragraph whole: the cut is the box's own,
-    // not the user's to erase.
-    bool eraseAcrossCut(const QKeyEvent* event)
-    {
-        const bool back = event->key() == Qt::Key_Backspace;
-        if ((!back && event->key() != Qt::Key_Delete) || (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
-            || isReadOnly())
-            return false;
-        QTextCursor at = textCursor();
-        if (at.hasSelection())
-            return false;
-        const QTextBlock block = at.block();
-        const QTextBlock after = back ? block : block.next();
-        const bool onCut = back ? at.atBlockStart() : at.atBlockEnd();
-        if (!onCut || !after.isValid() || !isCut(after))
-            return false;
-        // Past the mark, then one character (a surrogate pair whole) further.
-        at.setPosition(back ? after.position() - 1 : after.position());
-        at.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-        if (!at.hasSelection())
-            return false;
-        at.removeSelectedText();
-        setTextCursor(at);
-        return true;
-    }
-
-    // Runs an edit of the user's. Typed where the format is a cut's (at the start of an emptied
-    // piece, or over a selection that ends after a cut), its marks lose that format in the same
-    // undo step.
-    void typed(const std::function<void()>& edit)
-    {
-        const QTextCursor before = textCursor();
-        if (!before.charFormat().boolProperty(CutMark)) {
-            edit();
-            return;
-        }
-        QTextDocument* doc = document();
-        const int start = before.selectionStart();
-        const int kept = doc->characterCount() - (before.selectionEnd() - start);
-        QTextCursor step(doc);
-        step.beginEditBlock();
-        edit();
-        const int end = textCursor().position();
-        if (end > start && end - start == doc->characterCount() - kept) {
-            QTextCharFormat plain;
-            plain.setProperty(CutMark, false);
-            for (QTextBlock b = doc->findBlock(start).next(); b.isValid() && b.position() <= end; b = b.next()) {
-                if (!isCut(b))
-                    continue;
-                step.setPosition(b.position() - 1);
-                step.setPosition(b.position(), QTextCursor::KeepAnchor);
-                step.mergeCharFormat(plain);
-            }
-        }
-        step.endEditBlock();
-    }
-
-    std::function<QList<int>()> m_cuts;
-    // The article as the history last saw it, its steps, and how many of them are done.
-    QString m_text;
-    QList<int> m_cutAt;   // where the box's cuts stand, in order
-    int m_count = 1;      // the box's characters, its closing paragraph mark included
-    std::vector<Step> m_steps;
-    size_t m_done = 0;
-    bool m_mergeable = false;
-    bool m_filling = false;
-    bool m_quiet = false;   // an edit of the box's own, none of the user's
-    size_t m_edits = 0;      // changes of the text but the box's own moves of its cuts, counted
-    size_t m_recorded = 0;   // changes of the article, counted
-    std::array<size_t, 5> m_aligned{};   // the view the cuts were last aligned for (see alignShown)
-};
 
 } // namespace
 
@@ -821,7 +225,7 @@ void ArticleBoxes::markCuts()
     if (m_fill.cutsMarked >= m_fill.cuts.size())
         return;
     QTextCursor edit(Text2->document());
-    markAsCuts(edit, m_fill.cuts, m_fill.cutsMarked);
+    ArticleBody::markAsCuts(edit, m_fill.cuts, m_fill.cutsMarked);
     m_fill.cutsMarked = m_fill.cuts.size();
 }
 
@@ -918,7 +322,7 @@ QList<int> ArticleBoxes::cuts() const
     QList<int> at;
     const QTextDocument* doc = Text2->document();
     for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
-        if (isCut(b))
+        if (ArticleBody::isCut(b))
             at.append(b.position() - 1);
     }
     return at;
@@ -940,7 +344,8 @@ QString ArticleBoxes::body()
         return QString();
     if (filling())
         return m_shownBody;   // nothing can have been edited yet
-    QString text = withoutCuts(Text2->document()->toRawText(), cuts());
+    // The history's text: the article as the box shows it, its cuts left out.
+    QString text = static_cast<ArticleBody*>(Text2)->articleText();
     if (holds(text, m_shownBody))
         return m_shownBody;
     // A line break typed with Shift is a line break all the same.
@@ -1096,6 +501,11 @@ bool ArticleBoxes::eventFilter(QObject* watched, QEvent* event)
         } else {
             if (watched == Text1 && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter))
                 return true;   // one line
+            // The subject redoes by the body's keys, whatever the desktop's own.
+            if (watched == Text1 && ArticleBody::isRedo(key) && !key->matches(QKeySequence::Redo)) {
+                Text1->redo();
+                return true;
+            }
             if (watched == Text2 && filling() && key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab) {
                 m_typedMeanwhile.emplace_back(event->clone());
                 return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "knowledgebase/ArticlePieces.h"
 #include "knowledgebase/Articles.h"
 
 #include <QObject>
@@ -57,16 +58,8 @@ public:
     // nothing of the article may be stored.
     bool readWhole();
 
-    // How far a body is cut into the box's pieces: the start of the piece being cut, the end of
-    // its paragraph (-1 until found), how far it was looked for, whether the body's end was
-    // reached.
-    struct Cutting
-    {
-        qsizetype piece = 0;
-        qsizetype end = -1;
-        qsizetype scanned = 0;
-        bool done = false;
-    };
+    // How far a body is cut into the box's pieces.
+    using Cutting = ArticlePieces::Cutting;
 
     QString subject() const;
     QString category() const;

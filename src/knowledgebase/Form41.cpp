@@ -185,19 +185,27 @@ bool Form41::store(bool quiet)
     a.category = m_boxes->category();
     a.knowledge = m_boxes->body();
     try {
-        Articles::Saved saved;
-        while ((saved = Articles::save(m_main.conn, a, m_read)) == Articles::Saved::Changed) {
-            // Nobody to ask when the program is made to close: the other computer's article stays.
-            if (quiet)
-                return false;
-            if (!RecordBrowser::keepOwnValues(QStringLiteral("this article"))) {
-                load();
-                return false;
+        // A save that finds the article changed takes the stored one as read: Yes writes again.
+        const auto write = [&] {
+            switch (Articles::save(m_main.conn, a, m_read)) {
+            case Articles::Saved::Written:
+                return RecordBrowser::Write::Done;
+            case Articles::Saved::Gone:
+                return RecordBrowser::Write::Gone;
+            case Articles::Saved::Changed:
+                break;
             }
-        }
-        if (saved == Articles::Saved::Gone) {
-            if (quiet)
-                return false;
+            return RecordBrowser::Write::Changed;
+        };
+        // Nobody to ask when the program is made to close: the other computer's article stays.
+        RecordBrowser::Saved saved = RecordBrowser::Saved::Theirs;
+        if (!quiet)
+            saved = RecordBrowser::saveOrAsk(QStringLiteral("this article"), write, [] {}, [this] { load(); });
+        else if (write() == RecordBrowser::Write::Done)
+            saved = RecordBrowser::Saved::Written;
+        if (saved == RecordBrowser::Saved::Theirs)
+            return false;
+        if (saved == RecordBrowser::Saved::Gone) {
             // Deleted on another computer while it was open: what was typed is kept as a new
             // article when the user wants it, rather than lost.
             const MsgAnswer answer = Dialogs::instance().msgBox(

@@ -4,6 +4,7 @@
 
 #include "maintenance/ZipWrapper.h"
 #include "platform/Database.h"
+#include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
 #include <QDir>
@@ -13,9 +14,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstdio>
-
-#include <unistd.h>
 
 namespace Backup {
 
@@ -23,10 +21,26 @@ namespace {
 
 const QString Entry = QStringLiteral("work.mdb");
 
-bool renameOver(const QString& from, const QString& to)
+// The pages as the file's own header counts them, where the engine vouches for that count (the
+// change counter and the version it was written with agree); false leaves it to the engine.
+bool pagesInHeader(const QString& path, qint64* pages, qint64* pageSize)
 {
-    // rename(2) replaces the target in one step; QFile::rename refuses an existing target.
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray h = file.read(100);
+    if (h.size() < 100 || !h.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const auto be = [&h](int at, int bytes) {
+        quint32 v = 0;
+        for (int i = 0; i < bytes; ++i)
+            v = (v << 8) | quint8(h.at(at + i));
+        return v;
+    };
+    const quint32 size = be(16, 2);
+    *pageSize = size == 1 ? 65536 : size;
+    *pages = be(28, 4);
+    return *pages > 0 && *pageSize >= 512 && be(24, 4) == be(92, 4);
 }
 
 // A database file holds its pages and nothing after them. Bytes past the last page are no part of
@@ -36,13 +50,15 @@ QString fitToPages(const QString& path)
 {
     qint64 pages = 0;
     qint64 pageSize = 0;
-    try {
-        Database db;
-        db.open(path);
-        pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
-        pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
-    } catch (const VbError&) {
-        return {};   // the database check names what is wrong with it
+    if (!pagesInHeader(path, &pages, &pageSize)) {
+        try {
+            Database db;
+            db.open(path);
+            pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+            pageSize = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+        } catch (const VbError&) {
+            return {};   // the database check names what is wrong with it
+        }
     }
     const qint64 length = pages * pageSize;
     QFile file(path);
@@ -64,12 +80,6 @@ QString fitToPages(const QString& path)
     if (!file.resize(length))
         return QStringLiteral("could not be cut to its %1 pages").arg(QLocale(QLocale::English).toString(pages));
     return {};
-}
-
-// The old file under a second name: a second link to it where the disk allows, else a copy.
-bool keepAside(const QString& file, const QString& as)
-{
-    return ::link(QFile::encodeName(file).constData(), QFile::encodeName(as).constData()) == 0 || QFile::copy(file, as);
 }
 
 } // namespace
@@ -130,9 +140,13 @@ Outcome makeArchive(const QString& database, const QString& archive, const QStri
         QFile::remove(partial);
         return {code, zip.GetLastMessage().trimmed()};
     }
-    if (!renameOver(partial, archive)) {
+    try {
+        NoFollow::Replacement done(archive);
+        done.takeFile(partial);
+        done.commit();
+    } catch (const VbError& e) {
         QFile::remove(partial);
-        return {14, QStringLiteral("The archive could not be put in place as ") + archive + u'.'};
+        return {14, QStringLiteral("The archive could not be put in place as %1 (%2).").arg(archive, e.reason())};
     }
     return {};
 }
@@ -165,28 +179,25 @@ Outcome stageRestore(const QString& archive, const QString& stagingFolder, const
 
 Outcome replaceDatabase(const QString& staged, const QString& database)
 {
-    const QString incoming = database + QStringLiteral(".restoring");
-    const QString kept = database + QStringLiteral(".before-restore");
-    QFile::remove(incoming);
-    // A staged copy on the same disk is moved, not copied: the database may be gigabytes.
-    if (!renameOver(staged, incoming) && !QFile::copy(staged, incoming))
-        return {50, QStringLiteral("The restored database could not be written beside ") + database + u'.'};
-    QFile::remove(kept);
-    if (QFileInfo::exists(database) && !keepAside(database, kept)) {
-        QFile::remove(incoming);
-        return {50, QStringLiteral("A copy of the current database could not be kept, so nothing was changed.")};
+    try {
+        QString name;
+        const NoFollow::Folder folder = NoFollow::Folder::containing(database, &name);
+        // The old file stays whole under its name until the new one takes it in one rename.
+        NoFollow::Replacement incoming(folder, name);
+        incoming.takeFile(staged);
+        // A journal left by the old file would be played back into the new one; the connection is
+        // closed by now, so none of them holds a transaction. Whatever stands there goes, a link too.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            const QString companion = name + QLatin1String(suffix);
+            if (!folder.remove(companion) && folder.kind(companion) != NoFollow::Folder::Kind::Missing)
+                return {50, QStringLiteral("%1 is in the way of the restored database and could not be taken away, so nothing was changed.")
+                                .arg(folder.filePath(companion))};
+        }
+        incoming.commit();
+    } catch (const VbError& e) {
+        return {50, QStringLiteral("The restored database could not be put in place of ") + database + QStringLiteral(": ") + e.reason()
+                        + QStringLiteral(". Nothing was changed.")};
     }
-    // A journal left by the old file would be played back into the new one; the connection is
-    // closed by now, so none of them holds a transaction.
-    for (const char* suffix : {"-journal", "-wal", "-shm"})
-        QFile::remove(database + QLatin1String(suffix));
-    if (!renameOver(incoming, database)) {
-        QFile::remove(incoming);
-        return {50, QStringLiteral("The restored database could not be put in place of ") + database + u'.'};
-    }
-    // The old data is in no one's way once the new file is whole; the archive still holds the
-    // backup, and a full copy beside it would only grow with every restore.
-    QFile::remove(kept);
     return {};
 }
 

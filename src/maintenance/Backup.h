@@ -42,9 +42,10 @@ Outcome makeArchive(const QString& database, const QString& archive, const QStri
 // the checked copy; the installation folder is not touched.
 Outcome stageRestore(const QString& archive, const QString& stagingFolder, const DatabaseTools& tools, QString* staged);
 
-// Puts a staged copy in place of `database`: moved (or copied, from another disk) beside it, then
-// renamed over it. The file it replaces is kept as database + ".before-restore" until the new one
-// is in place, then removed; no journal of the old file is left beside the new one.
+// Puts a staged copy in place of `database`, through the held installation folder: moved (or
+// copied, from another disk) beside it, then renamed over it, so the old file stays whole until
+// the new one has its name; no journal of the old file (nor anything else under a journal's name)
+// is left beside the new one.
 Outcome replaceDatabase(const QString& staged, const QString& database);
 
 } // namespace Backup

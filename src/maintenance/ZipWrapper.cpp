@@ -14,6 +14,7 @@
 #include <utility>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include <zip.h>
 
@@ -66,15 +67,29 @@ QString entryNameOf(const QString& path, const QString& base)
     return QFileInfo(path).fileName();
 }
 
-// An entry that would land outside the folder it is extracted into.
-bool escapesFolder(const QString& entry)
+// An entry that would land outside the folder it is extracted into: an absolute name, a drive,
+// a climb (".."), or a name Qt takes for one of its own resources (":x"), which QDir::filePath
+// hands back as it is instead of placing it in the folder. On the name's bytes: an archive's
+// directory may hold a hundred thousand of them.
+bool escapesFolder(std::string_view name)
 {
-    QString name = entry;
-    name.replace(u'\\', u'/');
-    if (name.isEmpty() || name.startsWith(u'/') || (name.size() > 1 && name.at(1) == u':'))
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.front() == ':' || (name.size() > 1 && name[1] == ':'))
         return true;
-    const QStringList parts = name.split(u'/', Qt::SkipEmptyParts);
-    return parts.contains(QStringLiteral(".."));
+    std::size_t step = 0;
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        if (i < name.size() && name[i] != '/' && name[i] != '\\')
+            continue;
+        if (i - step == 2 && name[step] == '.' && name[step + 1] == '.')
+            return true;
+        step = i + 1;
+    }
+    return false;
+}
+
+bool escapesFolder(const QString& name)
+{
+    const QByteArray bytes = name.toUtf8();
+    return escapesFolder(std::string_view(bytes.constData(), std::size_t(bytes.size()))) || QDir::isAbsolutePath(name);
 }
 
 // The messages of one unzip run: level 0 says nothing, 1 only what went wrong, 2 (and Verbose)
@@ -99,26 +114,36 @@ struct Entry
 {
     zip_uint64_t index = 0;
     QString name;
+    QString password;   // an encrypted entry's, asked and tried before anything is written
 };
 
 // Everything to extract, known and checked before the first byte is written. 0, or the code the
 // run returns.
 long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, const UnzipRun& run, QList<Entry>* wanted)
 {
+    const bool exact = run.options.caseSensitive;
+    QList<QByteArray> onlyBytes;
+    for (const QString& name : only)
+        onlyBytes << name.toUtf8();
     const zip_int64_t count = zip_get_num_entries(za, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
-        const QString name = QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0));
+        const char* raw = zip_get_name(za, zip_uint64_t(i), 0);
+        const std::string_view bytes = raw ? std::string_view(raw) : std::string_view();
         // Also when it is not asked for: an archive that holds one was not made by a backup.
-        if (escapesFolder(name)) {
-            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + name
+        if (escapesFolder(bytes)) {
+            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + QString::fromUtf8(raw)
                       + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
             return 3;
         }
-        if (!only.isEmpty() && !only.contains(name, run.options.caseSensitive ? Qt::CaseSensitive : Qt::CaseInsensitive))
+        const auto named = [&](const QByteArray& o) { return std::string_view(o.constData(), std::size_t(o.size())) == bytes; };
+        if (!only.isEmpty() && exact && std::none_of(onlyBytes.cbegin(), onlyBytes.cend(), named))
+            continue;
+        const QString name = QString::fromUtf8(raw);
+        if (!only.isEmpty() && !exact && !only.contains(name, Qt::CaseInsensitive))
             continue;
         if (name.endsWith(u'/'))
             continue;   // a folder entry
-        wanted->append(Entry{zip_uint64_t(i), name});
+        wanted->append(Entry{zip_uint64_t(i), name, QString()});
     }
     if (wanted->isEmpty()) {
         run.fault(QStringLiteral("unzip: no matching entry in ") + archive);
@@ -182,32 +207,48 @@ long placeFor(const QString& path, const QString& relative, const zip_stat_t& st
     return 0;
 }
 
-// Opens an entry for reading; an encrypted one with the password asked for it. A password not
-// given, or not the right one, refuses the run: nothing half-restored is taken for a success.
+bool encrypted(const zip_stat_t& st)
+{
+    return (st.valid & ZIP_STAT_ENCRYPTION_METHOD) && st.encryption_method != ZIP_EM_NONE;
+}
+
+// Opens an entry for reading; an encrypted one with the password tried for it beforehand.
 zip_file_t* openEntry(zip_t* za, const Entry& e, const zip_stat_t& st, const UnzipRun& run, long* failure)
 {
     *failure = 2;
-    if (!(st.valid & ZIP_STAT_ENCRYPTION_METHOD) || st.encryption_method == ZIP_EM_NONE) {
-        zip_file_t* in = zip_fopen_index(za, e.index, 0);
-        if (!in)
-            run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + zipErrorText(za));
-        return in;
-    }
-    const QString password = s_prompts.password ? s_prompts.password(e.name) : QString();
-    if (password.isEmpty()) {
-        *failure = CodeModule::BadPassword;
-        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" is protected by a password, and none was given: nothing was "
-                                                                     "taken from the archive."));
-        return nullptr;
-    }
-    zip_file_t* in = zip_fopen_index_encrypted(za, e.index, 0, password.toLocal8Bit().constData());
-    if (!in) {
-        const bool wrong = zip_error_code_zip(zip_get_error(za)) == ZIP_ER_WRONGPASSWD;
-        *failure = wrong ? CodeModule::BadPassword : 2;
-        const QString why = wrong ? QStringLiteral("the password is not right, so nothing was taken from the archive.") : zipErrorText(za);
-        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + why);
-    }
+    zip_file_t* in = encrypted(st) ? zip_fopen_index_encrypted(za, e.index, 0, e.password.toLocal8Bit().constData())
+                                   : zip_fopen_index(za, e.index, 0);
+    if (!in)
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + zipErrorText(za));
     return in;
+}
+
+// The password of every encrypted entry, asked and tried before the first byte is written: one
+// not given, or not the right one, refuses the run while nothing has been taken from the archive.
+long askPasswords(zip_t* za, QList<Entry>& wanted, const UnzipRun& run)
+{
+    for (Entry& e : wanted) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(za, e.index, 0, &st) != 0 || !encrypted(st))
+            continue;
+        e.password = s_prompts.password ? s_prompts.password(e.name) : QString();
+        if (e.password.isEmpty()) {
+            run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" is protected by a password, and none was given: nothing was "
+                                                                         "taken from the archive."));
+            return CodeModule::BadPassword;
+        }
+        zip_file_t* in = zip_fopen_index_encrypted(za, e.index, 0, e.password.toLocal8Bit().constData());
+        if (!in) {
+            const bool wrong = zip_error_code_zip(zip_get_error(za)) == ZIP_ER_WRONGPASSWD;
+            const QString why = wrong ? QStringLiteral("the password is not right, so nothing was taken from the archive.")
+                                      : zipErrorText(za) + QStringLiteral(": nothing was taken from the archive.");
+            run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(": ") + why);
+            return wrong ? CodeModule::BadPassword : 2;
+        }
+        zip_fclose(in);
+    }
+    return 0;
 }
 
 // Reads an open entry into `out` (when writing) or the shown text, never past its declared size.
@@ -287,7 +328,13 @@ long extractEntry(zip_t* za, const Entry& e, const QDir& target, const UnzipRun&
     QString relative = options.honorDirectories ? e.name : QFileInfo(e.name).fileName();
     if (options.spaceToUnderScore)
         relative.replace(u' ', u'_');
-    const QString path = target.filePath(relative);
+    // The name as it will be written, checked again: the bare file name of "a/:b" is ":b".
+    if (escapesFolder(relative)) {
+        run.fault(QStringLiteral("unzip: ") + e.name + QStringLiteral(" would be written outside the folder, so it was refused."));
+        return 3;
+    }
+    // Joined as text: QDir::filePath would take some names for paths of their own.
+    const QString path = target.path() + u'/' + relative;
     zip_stat_t st;
     zip_stat_init(&st);
     const qint64 declared = zip_stat_index(za, e.index, 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE) ? qint64(st.size) : -1;
@@ -343,12 +390,32 @@ long extractEntry(zip_t* za, const Entry& e, const QDir& target, const UnzipRun&
     return 0;
 }
 
-long extractEntries(zip_t* za, const QList<Entry>& wanted, const QDir& target, const UnzipRun& run)
+long extractEntries(zip_t* za, QList<Entry>& wanted, const QDir& target, const UnzipRun& run)
 {
+    const bool writing = run.options.testZip == 0 && run.options.writeToStdOut == 0;
+    if (writing) {
+        if (const long refused = askPasswords(za, wanted, run); refused != 0)
+            return refused;
+    }
+    QStringList taken;
     for (const Entry& e : wanted) {
         const long code = extractEntry(za, e, target, run);
-        if (code != 0 && code != Skip)
+        if (code == 0 && writing)
+            taken << e.name;
+        if (code != 0 && code != Skip) {
+            // What stays written is said: a run that stops midway is no run that changed nothing.
+            if (!taken.isEmpty()) {
+                const qsizetype shown = std::min<qsizetype>(taken.size(), 5);
+                run.fault(QStringLiteral("unzip: %1 %2 had been taken from the archive before it stopped: %3%4")
+                        .arg(taken.size())
+                        .arg(taken.size() == 1 ? QStringLiteral("file") : QStringLiteral("files"))
+                        .arg(taken.first(shown).join(QStringLiteral(", ")))
+                        .arg(taken.size() > shown ? QStringLiteral(" ...") : QString()));
+            } else {
+                run.fault(QStringLiteral("unzip: nothing was taken from the archive."));
+            }
             return code;
+        }
     }
     return 0;
 }
@@ -444,7 +511,9 @@ long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& 
     s_listingLines = 0;
     const UnzipRun run{options};
     int error = 0;
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    // Without ZIP_CHECKCONS: that reads every entry's own header (and converts its time) at the
+    // open, where a restore takes one entry of the archive; what is taken is checked as it is read.
+    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);

@@ -49,10 +49,12 @@ struct UnzipOptions
 // file name. 0 on success, else a failure code; the messages go to GetLastMessage().
 long BuildZipArchive(const QStringList& names, const QString& archive, const QString& baseFolder, const ZipOptions& options);
 // Extracts the archive into `folder`: every entry, or only those named in `only`. An entry with
-// an absolute name or one that climbs out of the folder ("..") anywhere in the archive refuses it
-// whole. An entry larger than the free space is refused, and one that inflates past its
-// declared size is stopped: nothing of either stays. An encrypted entry whose password is not
-// given, or not right, refuses the run (BadPassword).
+// an absolute name, a resource name of Qt's (":x") or one that climbs out of the folder ("..")
+// anywhere in the archive refuses it whole. An entry larger than the free space is refused, and
+// one that inflates past its declared size is stopped: nothing of either stays. The passwords of
+// the encrypted entries are asked and tried before anything is written: one not given, or not
+// right, refuses the run (BadPassword) with nothing taken. A run that stops after some entries
+// were written says which.
 long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& options, const QStringList& only = {});
 
 // The messages of the most recent zip or unzip run.

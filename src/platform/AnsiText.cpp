@@ -173,16 +173,19 @@ void writeLines(const QString& path, const QStringList& lines)
 
 void replaceLines(const QString& path, const QStringList& lines)
 {
-    QByteArray bytes;
     qsizetype size = 0;
     for (const QString& line : lines)
         size += line.size() + 2;
-    bytes.reserve(size);
+    // Encoded in place, at most a byte for each unit: no buffer made for each line.
+    QByteArray bytes(size, Qt::Uninitialized);
+    char* out = bytes.data();
     qsizetype unheld = 0;
     for (const QString& line : lines) {
-        bytes += encode(line, &unheld);
-        bytes += "\r\n";
+        out = encodeInto(line, out, unheld);
+        *out++ = '\r';
+        *out++ = '\n';
     }
+    bytes.truncate(out - bytes.constData());
     NoFollow::replace(path, bytes);
     tellUnheld(path, unheld);
 }

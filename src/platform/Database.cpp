@@ -10,15 +10,57 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QStringDecoder>
+#include <QUrl>
 
 #include <sqlite3.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <string_view>
 #include <utility>
 
 namespace {
 QAtomicInt s_connectionCounter;
+
+// The engine's own file layer turns every name into a path of text, links resolved: it would
+// take "/proc/self/fd/N/work.mdb" to the installation folder's path and open the database and
+// its journal by that text at every transaction, through whatever a neighbour swapped in there
+// since (and the process's working folder set with fchdir fares no better: it is read back as
+// text too). This layer over it leaves a name through one of our descriptors as it stands, so
+// the kernel takes it, and the journal beside it, to the held folder itself.
+sqlite3_vfs s_heldVfs;
+sqlite3_vfs* s_systemVfs = nullptr;
+
+int heldFullPathname(sqlite3_vfs*, const char* name, int size, char* out)
+{
+    static constexpr std::string_view Through = "/proc/self/fd/";
+    const std::string_view given(name);
+    if (!given.starts_with(Through))
+        return s_systemVfs->xFullPathname(s_systemVfs, name, size, out);
+    if (given.size() >= std::size_t(size))
+        return SQLITE_CANTOPEN;
+    std::memcpy(out, name, given.size() + 1);
+    return SQLITE_OK;
+}
+
+// Made the default once, before the first connection: the Qt driver opens with the default.
+void useHeldVfs()
+{
+    static const bool installed = [] {
+        s_systemVfs = sqlite3_vfs_find(nullptr);
+        if (!s_systemVfs)
+            return false;
+        s_heldVfs = *s_systemVfs;
+        s_heldVfs.zName = "tickwell-held";
+        s_heldVfs.xFullPathname = heldFullPathname;
+        return sqlite3_vfs_register(&s_heldVfs, 1) == SQLITE_OK;
+    }();
+    (void)installed;
+}
 }
 
 Database::~Database()
@@ -79,33 +121,48 @@ QString Database::foldCase(const QString& text)
     return text.toCaseFolded();
 }
 
-void Database::openConnection(const QString& path)
+void Database::openConnection(const QString& path, bool toRead)
 {
     close();
+    useHeldVfs();
+    const QString enginePath = NoFollow::heldPath(path, &m_held);
     m_name = QStringLiteral("tw-%1").arg(s_connectionCounter.fetchAndAddRelaxed(1));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    if (toRead) {
+        QUrl uri = QUrl::fromLocalFile(enginePath);
+        uri.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(uri.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(enginePath);
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    }
     if (!db.open()) {
-        const QString text = db.lastError().text();
+        const QSqlError e = db.lastError();
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
         m_name.clear();
-        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2").arg(path, text));
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2").arg(path, e.text()), e.nativeErrorCode().toInt());
     }
     m_path = path;
+    m_enginePath = enginePath;
     struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+    if (::stat(QFile::encodeName(enginePath).constData(), &st) == 0) {
         m_device = quint64(st.st_dev);
         m_inode = quint64(st.st_ino);
     }
     // An existing file that is not a database fails here, not at first use. The handles on the
     // connection go before it is closed: Qt warns of a connection closed while still in use.
     QString refused;
+    int native = 0;
     {
         QSqlQuery check(db);
-        if (!check.exec(QStringLiteral("PRAGMA schema_version")))
-            refused = QStringLiteral("Unrecognized database format '%1': %2").arg(path, check.lastError().text());
+        if (!check.exec(QStringLiteral("PRAGMA schema_version"))) {
+            native = check.lastError().nativeErrorCode().toInt();
+            const bool bytes = (native & 0xff) == SQLITE_NOTADB || (native & 0xff) == SQLITE_CORRUPT;
+            refused = (bytes ? QStringLiteral("Unrecognized database format '%1': %2") : QStringLiteral("Could not open '%1': %2"))
+                          .arg(path, check.lastError().text());
+        }
     }
     if (refused.isEmpty()) {
         m_engine = engineOf(db);
@@ -115,11 +172,47 @@ void Database::openConnection(const QString& path)
     db = QSqlDatabase();
     if (!refused.isEmpty()) {
         close();
-        raiseVbError(VbError::ObjectNotSet, refused);
+        raiseVbError(VbError::ObjectNotSet, refused, native);
     }
     // The folder may be shared between computers: no WAL (needs shared memory), and
     // foreign keys are not part of this program's model.
-    exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (!toRead)
+        exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+bool Database::isFileOf(int fd) const
+{
+    struct stat st {};
+    return !m_name.isEmpty() && ::fstat(fd, &st) == 0 && quint64(st.st_dev) == m_device && quint64(st.st_ino) == m_inode;
+}
+
+bool Database::bytesDamaged(const VbError& e)
+{
+    const int primary = e.nativeCode() & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+QString Database::companionInTheWay(const QString& path)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString companion = path + QLatin1String(suffix);
+        const QByteArray native = QFile::encodeName(companion);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode))
+            return companion + QStringLiteral(" is a link");
+        if (S_ISDIR(st.st_mode))
+            return companion + QStringLiteral(" is a folder");
+        if (!S_ISREG(st.st_mode))
+            return companion + QStringLiteral(" is not a plain file");
+        // Never the database's own descriptor: closing it would drop the locks the engine holds.
+        const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return companion + QStringLiteral(" cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+        ::close(fd);
+    }
+    return QString();
 }
 
 bool Database::fileReplaced() const
@@ -127,7 +220,8 @@ bool Database::fileReplaced() const
     if (m_name.isEmpty())
         return false;
     struct stat st {};
-    return ::stat(QFile::encodeName(m_path).constData(), &st) != 0 || quint64(st.st_dev) != m_device || quint64(st.st_ino) != m_inode;
+    return ::stat(QFile::encodeName(m_enginePath).constData(), &st) != 0 || quint64(st.st_dev) != m_device
+        || quint64(st.st_ino) != m_inode;
 }
 
 void Database::open(const QString& path)
@@ -135,7 +229,18 @@ void Database::open(const QString& path)
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not find file '%1'.").arg(path));
+    // The engine would stop at it with a word about the database, or wait on a pipe for good.
+    if (const QString inTheWay = companionInTheWay(path); !inTheWay.isEmpty())
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not open '%1': %2.").arg(path, inTheWay), SQLITE_CANTOPEN);
     openConnection(path);
+}
+
+void Database::openToRead(const QString& path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        raiseVbError(VbError::ObjectNotSet, QStringLiteral("Could not find file '%1'.").arg(path));
+    openConnection(path, true);
 }
 
 void Database::create(const QString& path, const QList<SchemaStep>& steps)
@@ -160,6 +265,8 @@ void Database::close()
     QSqlDatabase::removeDatabase(m_name);
     m_name.clear();
     m_path.clear();
+    m_enginePath.clear();
+    m_held = NoFollow::Folder();
     m_columns.clear();
     m_yesNo.clear();
 }
@@ -208,6 +315,12 @@ void Database::fail(const QSqlQuery& q, const QString& sql)
     const bool constraint = !native.isEmpty() && (native.toInt() & 0xff) == 19;
     raiseVbError(constraint ? VbError::ProviderConstraint : VbError::ProviderError,
                  e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
+}
+
+QString Database::quoted(const QString& name)
+{
+    QString s = name;
+    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
 }
 
 QString Database::likeLiteral(const QString& text)
@@ -445,6 +558,8 @@ QStringList Database::columns(const QString& table)
     QSet<QString> yesNo;
     QSqlQuery q = exec(QStringLiteral("SELECT name, type FROM pragma_table_info(?)"), {table});
     while (q.next()) {
+        if (q.value(0).toString().compare(QLatin1String(RowKeyColumn), Qt::CaseInsensitive) == 0)
+            continue;
         names << q.value(0).toString();
         if (q.value(1).toString().compare(QLatin1String("YESNO"), Qt::CaseInsensitive) == 0)
             yesNo.insert(q.value(0).toString().toLower());
@@ -499,9 +614,11 @@ void Database::backupTo(const QString& path)
     sqlite3* db = engineOf(handle());
     if (!db)
         raiseVbError(VbError::ObjectNotSet, QStringLiteral("The database is not open."));
-    QFile::remove(path);
+    NoFollow::Folder pin;
+    const QString through = NoFollow::heldPath(path, &pin);
+    QFile::remove(through);
     sqlite3* target = nullptr;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(QFile::encodeName(through).constData(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     QString message;
     if (rc == SQLITE_OK) {
         sqlite3_backup* copy = sqlite3_backup_init(target, "main", db, "main");
@@ -552,7 +669,6 @@ std::unique_ptr<TextSlices> Database::openText(const QString& table, const QStri
     const QString message = QString::fromUtf8(sqlite3_errmsg(db));
     sqlite3_blob_close(blob);
     // The engine says the same of a missing row, a NULL and a number as of a real failure.
-    const auto quoted = [](QString name) -> QString { return u'"' + name.replace(u'"', QStringLiteral("\"\"")) + u'"'; };
     const QString type =
         scalar(QStringLiteral("SELECT typeof(%1) FROM %2 WHERE rowid = ?").arg(quoted(column), quoted(table)), {rowid}).toString();
     if (type != QLatin1String("text") && type != QLatin1String("blob"))

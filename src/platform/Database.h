@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/NoFollow.h"
+
 #include <QCryptographicHash>
 #include <QHash>
 #include <QList>
@@ -13,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+class VbError;
 struct sqlite3;
 struct sqlite3_blob;
 struct sqlite3_stmt;
@@ -103,8 +106,23 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
-    // Opens an existing file; a missing or unreadable one raises error 91 (not opened).
+    // Opens an existing file; a missing or unreadable one raises error 91 (not opened), and so
+    // does one with a companion in the engine's way (companionInTheWay), before the engine meets it.
     void open(const QString& path);
+    // Opens an existing file to read only, as a file nobody writes while it is read (the mirror's
+    // copy, which only a rename replaces): no lock is taken and no journal beside it is read.
+    void openToRead(const QString& path);
+    // Whether the descriptor is of the file this connection opened.
+    bool isFileOf(int fd) const;
+
+    // Why an open (or a read) failed: true for the file's own bytes (not a database, failing the
+    // engine's check); false for anything else in the engine's way (a journal or another companion
+    // file that is a link, a folder or unreadable; rights; a lock; a busy file).
+    static bool bytesDamaged(const VbError& e);
+    // The journal, -wal or -shm file beside `path` that the engine cannot use as its own (a link,
+    // a folder, anything but a plain file, or one it cannot read), as "<its path> is a link";
+    // empty when there is none.
+    static QString companionInTheWay(const QString& path);
     // Makes a new file with the given schema; an existing file is an error (75).
     void create(const QString& path, const QList<SchemaStep>& steps);
     void close();
@@ -131,6 +149,13 @@ public:
     // The text as a LIKE pattern matches it literally: its own %, _ and \ are escaped with \, so
     // the statement says LIKE ? ESCAPE '\' (LikeEscape). Callers add the wildcards they mean.
     static QString likeLiteral(const QString& text);
+    // A table's or column's name as a quoted SQL identifier, a quote inside it doubled: the one way
+    // the program writes a name into a statement.
+    static QString quoted(const QString& name);
+    // The column that stands for the rowid in every table a window saves over by its key: an
+    // AUTOINCREMENT key, so that a deleted row's key is never handed to a later row, and a save of
+    // a stale screen finds its row gone rather than another's in its place. columns() leaves it out.
+    static constexpr const char* RowKeyColumn = "RowKey";
     static constexpr const char* LikeEscape = "ESCAPE '\\'";
     // Every connection knows fold(text): the text with every letter case-folded (Ł to ł, É to é),
     // where the engine's own LIKE folds only A to Z. NULL stays NULL. foldCase() is the same fold
@@ -143,6 +168,7 @@ public:
 
     // Declared YESNO columns of a table, lower-cased.
     const QSet<QString>& yesNoColumns(const QString& table);
+    // The table's columns as the program reads and writes them (without RowKeyColumn).
     QStringList columns(const QString& table);
 
     QSqlDatabase handle() const;
@@ -181,7 +207,7 @@ public:
     std::unique_ptr<TextSlices> openText(const QString& table, const QString& column, qint64 rowid);
 
 private:
-    void openConnection(const QString& path);
+    void openConnection(const QString& path, bool toRead = false);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
 
     // eachRawRow's statements, kept prepared for the next run of the same text: a look-up that
@@ -203,6 +229,8 @@ private:
     sqlite3* m_engine = nullptr;         // of the open connection
     QString m_name;
     QString m_path;
+    QString m_enginePath;     // m_path through the held installation folder
+    NoFollow::Folder m_held;  // keeps that folder's descriptor open under the connection
     quint64 m_device = 0, m_inode = 0;   // of the file opened
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;

@@ -9,12 +9,14 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 QString s_installFolder;
+quint64 s_installFolderSet = 0;
 QString s_tempFolder;
 QString s_tempFolderProblem;
 QDateTime s_fixedNow;
@@ -99,6 +101,12 @@ QString installFolder()
 void setInstallFolder(const QString& path)
 {
     s_installFolder = path.isEmpty() ? QString() : QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    ++s_installFolderSet;
+}
+
+quint64 installFolderChoice()
+{
+    return s_installFolderSet;
 }
 
 QString installFile(const QString& name)
@@ -134,6 +142,26 @@ void setTempFolder(const QString& path)
 } // namespace Environment
 
 namespace Clock {
+
+void settleTimeZone()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    // The zone's own name where /etc/localtime links to it, which Qt reads as the C library does.
+    QByteArray zone;
+    char target[4096];
+    const ssize_t n = ::readlink("/etc/localtime", target, sizeof target - 1);
+    if (n > 0) {
+        const QByteArray link(target, n);
+        const qsizetype at = link.indexOf("zoneinfo/");
+        if (at >= 0)
+            zone = link.mid(at + 9);
+    }
+    if (zone.isEmpty())
+        zone = QFileInfo::exists(QStringLiteral("/etc/localtime")) ? QByteArray(":/etc/localtime") : QByteArray("UTC");
+    qputenv("TZ", zone);
+    ::tzset();
+}
 
 QDateTime now()
 {

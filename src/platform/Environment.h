@@ -11,6 +11,8 @@ namespace Environment {
 // The folder of the running program, unless a test has chosen another.
 QString installFolder();
 void setInstallFolder(const QString& path);
+// Counts the calls of setInstallFolder: a folder held for an earlier choice is let go.
+quint64 installFolderChoice();
 QString installFile(const QString& name);   // installFolder() + "/" + name
 
 // A per-user private folder (mode 0700) inside the system's temporary folder, made on first use.
@@ -25,6 +27,11 @@ void setTempFolder(const QString& path);   // an empty path chooses afresh at th
 } // namespace Environment
 
 namespace Clock {
+
+// Names the system's time zone in TZ once, at the start, when nothing else has: without it the
+// C library looks at /etc/localtime again at every conversion to local time (each entry of an
+// archive's directory, each file time). Before any thread starts; changes no time shown.
+void settleTimeZone();
 
 QDateTime now();
 QDate today();

@@ -19,4 +19,7 @@ struct FileStamp
 
     // Of the regular file at `path`; nothing when there is none there.
     static std::optional<FileStamp> of(const QString& path);
+    // While set, `of` answers this for every file there is: a file system whose clock did not
+    // move between two writes (tests; nothing to return to the real stamps).
+    static void fixForTests(std::optional<FileStamp> stamp);
 };

@@ -11,6 +11,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +23,8 @@ namespace {
 
 QString systemText(int error)
 {
+    if (error == ENOSPC || error == EDQUOT)
+        return QStringLiteral("the disk is full");
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
@@ -39,19 +43,45 @@ QByteArray native(const QString& name)
     return QFile::encodeName(name);
 }
 
-// The installation folder, and `path` relative to it when it lies inside it.
-bool insideInstallFolder(const QString& path, QString* root, QString* relative)
+// `path` relative to the installation folder when it lies inside it.
+bool relativeToInstallFolder(const QString& path, QString* relative)
 {
-    *root = QDir::cleanPath(Environment::installFolder());
+    const QString root = QDir::cleanPath(Environment::installFolder());
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    if (clean == *root) {
+    if (clean == root) {
         relative->clear();
         return true;
     }
-    if (!clean.startsWith(*root + u'/'))
+    // The separator too: a folder beside it whose name starts with the same letters is outside.
+    if (!clean.startsWith(root + u'/'))
         return false;
-    *relative = clean.mid(root->size() + 1);
+    *relative = clean.mid(root.size() + 1);
     return true;
+}
+
+struct Held
+{
+    std::mutex lock;   // the backup's and the restore's workers reach it too
+    quint64 choice = 0;
+    Folder folder;
+};
+
+// The folder's own name a link is refused (O_NOFOLLOW); folders above it may be links.
+int openInstallFolder(const QString& path, QString* why)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int error = errno;
+        struct stat st {};
+        *why = ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode) ? linkRefused() : systemText(error);
+    }
+    return fd;
+}
+
+Held& held()
+{
+    static Held h;
+    return h;
 }
 
 } // namespace
@@ -62,10 +92,24 @@ bool isLink(const QString& path)
     return ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
-void refuseLink(const QString& path)
+bool insideInstallFolder(const QString& path)
 {
-    if (isLink(path))
-        failAccess(path, linkRefused());
+    QString relative;
+    return relativeToInstallFolder(path, &relative);
+}
+
+QString holdInstallFolder()
+{
+    try {
+        Folder::install();
+        return {};
+    } catch (const VbError&) {
+        QString why;
+        const int fd = openInstallFolder(QDir::cleanPath(Environment::installFolder()), &why);
+        if (fd >= 0)
+            ::close(fd);
+        return why.isEmpty() ? QStringLiteral("it cannot be opened") : why;
+    }
 }
 
 // ---- Folder ----------------------------------------------------------------------------------
@@ -89,21 +133,37 @@ Folder Folder::adopt(int fd, const QString& path)
     return f;
 }
 
+Folder Folder::install()
+{
+    const QString path = QDir::cleanPath(Environment::installFolder());
+    Held& h = held();
+    const std::lock_guard<std::mutex> guard(h.lock);
+    if (h.choice != Environment::installFolderChoice() || !h.folder.isOpen()) {
+        QString why;
+        const int fd = openInstallFolder(path, &why);
+        if (fd < 0)
+            failAccess(path, why);
+        h.folder = adopt(fd, path);
+        h.choice = Environment::installFolderChoice();
+    }
+    return h.folder;
+}
+
 Folder Folder::containing(const QString& path, QString* name)
 {
     const QFileInfo info(path);
     *name = info.fileName();
-    QString root, relative;
-    if (insideInstallFolder(info.absolutePath(), &root, &relative))
-        return open(root).sub(relative);
+    QString relative;
+    if (relativeToInstallFolder(info.absolutePath(), &relative))
+        return install().sub(relative);
     return open(info.absolutePath());
 }
 
 Folder Folder::at(const QString& path, bool create)
 {
-    QString root, relative;
-    if (insideInstallFolder(path, &root, &relative))
-        return open(root).sub(relative, create);
+    QString relative;
+    if (relativeToInstallFolder(path, &relative))
+        return install().sub(relative, create);
     if (create)
         QDir().mkpath(path);
     return open(path);
@@ -245,7 +305,13 @@ void Replacement::write(const char* bytes, qint64 size)
         }
         bytes += n;
         size -= n;
+        const qint64 before = m_written;
         m_written += n;
+        // The disk starts on what is written while the rest comes, so the sync at commit waits
+        // only for the last piece: a restored database is tens of megabytes.
+        constexpr qint64 Piece = 4 << 20;
+        if (before / Piece != m_written / Piece)
+            ::sync_file_range(m_fd, (m_written / Piece - 1) * Piece, Piece, SYNC_FILE_RANGE_WRITE);
     }
 }
 
@@ -287,6 +353,42 @@ void Replacement::copyFrom(const QString& path)
         const QString why = systemText(errno);
         discard();
         failAccess(path, why);
+    }
+    try {
+        copyFrom(fd);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+}
+
+void Replacement::takeFile(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const QString why = fd < 0 ? (errno == ELOOP ? linkRefused() : systemText(errno)) : QStringLiteral("it is not a plain file");
+        if (fd >= 0)
+            ::close(fd);
+        discard();
+        failAccess(path, why);
+    }
+    // Over our own empty file: the moved one takes its name, and its rights.
+    struct stat own {};
+    ::fstat(m_fd, &own);
+    if (::renameat(AT_FDCWD, native(path).constData(), m_folder.fd(), native(m_temp).constData()) == 0) {
+        ::fchmod(fd, own.st_mode & 0777);
+        ::close(m_fd);
+        m_fd = fd;
+        m_written = st.st_size;
+        return;
+    }
+    const int error = errno;
+    if (error != EXDEV) {
+        ::close(fd);
+        discard();
+        failAccess(path, systemText(error));
     }
     try {
         copyFrom(fd);
@@ -363,6 +465,16 @@ void replace(const QString& target, const QByteArray& bytes, bool executable)
     Replacement r(target);
     r.write(bytes);
     r.commit(executable);
+}
+
+QString heldPath(const QString& path, Folder* pin)
+{
+    QString relative;
+    if (!relativeToInstallFolder(QFileInfo(path).absolutePath(), &relative))
+        return path;
+    QString name;
+    *pin = Folder::containing(path, &name);
+    return pin->procPath() + u'/' + name;
 }
 
 } // namespace NoFollow

@@ -10,11 +10,18 @@
 // write a file elsewhere. Replacing goes through a file of the program's own making, created
 // beside the name and renamed over it, so neither a link nor a second hard link is written
 // through. Failures raise VbError (75 path or access, 61 when the bytes did not reach the disk).
+//
+// The installation folder is held: opened once (a link in its place refused) and kept open for
+// the run, and every path inside it is reached from that descriptor. A neighbour who swaps the
+// folder itself for a link afterwards changes nothing the program reads or writes; the texts go
+// on naming the folder by its path.
 namespace NoFollow {
 
 bool isLink(const QString& path);   // the name itself, not what it points to
-// Raises 75 naming the link when `path` is one.
-void refuseLink(const QString& path);
+
+// Holds Environment::installFolder() now; why it cannot be held (a link, missing), else empty.
+// A folder not held yet is held at its first use; a test's new installation folder is held anew.
+QString holdInstallFolder();
 
 // An open folder. Its folders are reached step by step from it, never through a link, and
 // files are made, renamed and removed relative to it: a folder of the way swapped for a link
@@ -23,10 +30,12 @@ class Folder final
 {
 public:
     Folder() = default;
-    // The folder as named (the installation folder, the private temporary folder): the one
-    // the program was given, trusted as it stands.
+    // The folder as named (the private temporary folder, one outside the installation
+    // folder): the one the program was given, trusted as it stands.
     static Folder open(const QString& path);
-    // The folder holding `path`: reached from the installation folder without following a
+    // The held installation folder (see holdInstallFolder).
+    static Folder install();
+    // The folder holding `path`: reached from the held installation folder without following a
     // link when `path` lies in it, else opened as named. `name` takes the last step.
     static Folder containing(const QString& path, QString* name);
     // `path` itself, a folder, reached the same way; with `create` the missing folders are made.
@@ -41,7 +50,8 @@ public:
     QString path() const { return m_path; }
     QString filePath(const QString& name) const { return m_path + u'/' + name; }
     // This folder as the kernel reaches it through our descriptor ("/proc/self/fd/N"), for
-    // listing it and reading from it without the path.
+    // listing it and reading from it without the path: the kernel takes the name to the open
+    // folder itself, never to whatever stands at its path now.
     QString procPath() const;
 
     enum class Kind { Missing, File, Folder, Link, Other };
@@ -74,6 +84,10 @@ public:
     // Copies what a descriptor or a file holds from its start.
     void copyFrom(int fd);
     void copyFrom(const QString& path);
+    // The file at `path` itself becomes the new content: moved beside the target when it lies on
+    // the same disk (a database may be gigabytes, a program is swapped in one rename), else
+    // copied and left where it was. A link or anything but a plain file is refused.
+    void takeFile(const QString& path);
     // The rights a new file gets (an existing one keeps its own, without set-id bits).
     void setNewFileRights(unsigned mode);
     // The rights the file takes, new or not (never a set-id bit), and the modification time it
@@ -101,5 +115,13 @@ private:
 };
 
 void replace(const QString& target, const QByteArray& bytes, bool executable = false);
+
+// A path the kernel resolves inside the held installation folder whatever is swapped at its
+// path ("/proc/self/fd/N/work.mdb"), with `pin` keeping the descriptor open for as long as the
+// path is used; a path outside the installation folder comes back as it is.
+QString heldPath(const QString& path, Folder* pin);
+// Whether `path` names the installation folder or lies inside it (by whole names, never by a
+// prefix of one: "Tickwell Backups" is not inside "Tickwell").
+bool insideInstallFolder(const QString& path);
 
 } // namespace NoFollow

@@ -4,21 +4,12 @@
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
-
-namespace {
-
-QString quoted(const QString& identifier)
-{
-    QString s = identifier;
-    return u'"' + s.replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
-} // namespace
 
 Recordset::Recordset(Database& db, QString table, QString where, QVariantList params, QString orderBy, Opening opening)
     : m_db(db)
@@ -34,7 +25,7 @@ Recordset::Recordset(Database& db, QString table, QString where, QVariantList pa
 
 QString Recordset::selection() const
 {
-    QString sql = QStringLiteral(" FROM ") + quoted(m_table);
+    QString sql = QStringLiteral(" FROM ") + Database::quoted(m_table);
     if (!m_where.isEmpty())
         sql += QStringLiteral(" WHERE ") + m_where;
     return sql;
@@ -346,7 +337,7 @@ bool Recordset::findForward(const QString& where, const QVariantList& params, Fr
         start = qMax(0, m_pos + 1);
     if (start >= m_keys.size())
         return false;
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + where, params);
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT rowid FROM ") + Database::quoted(m_table) + QStringLiteral(" WHERE ") + where, params);
     int best = -1;
     while (q.next()) {
         const int p = positionOf(q.value(0).toLongLong());
@@ -430,21 +421,49 @@ bool Recordset::find(const QString& column, const QVariant& value)
     m_adding = false;
     m_edits.clear();
     catchUp();
+    const QList<qint64> hits = m_db.integers(QStringLiteral("SELECT rowid FROM ") + Database::quoted(m_table) + QStringLiteral(" WHERE ")
+                                                 + Database::quoted(columnName(column)) + QStringLiteral(" = ?"),
+                                             {value});
+    if (!m_complete && findAmongHeld(hits))
+        return !hits.isEmpty();
     readAllKeys();
-    QString sql = QStringLiteral("SELECT rowid FROM ") + quoted(m_table) + QStringLiteral(" WHERE ") + quoted(columnName(column))
-        + QStringLiteral(" = ?");
-    QSqlQuery q = m_db.exec(sql, {value});
-    QSet<qint64> hits;
-    while (q.next())
-        hits.insert(q.value(0).toLongLong());
-    for (int i = 0; i < m_keys.size(); ++i) {
-        if (hits.contains(m_keys.at(i))) {
-            m_pos = i;
-            return true;
+    int best = -1;
+    for (qint64 hit : hits) {
+        const int p = positionOf(hit);
+        if (p >= 0 && (best < 0 || p < best))
+            best = p;
+    }
+    m_fromEnd = 0;
+    m_pos = best >= 0 ? best : int(m_keys.size());
+    return best >= 0;
+}
+
+bool Recordset::findAmongHeld(const QList<qint64>& hits)
+{
+    // The keys at either end are held: a hit among the first ones comes before any other, one among
+    // the last ones after every key between. Only a hit between them needs those keys read.
+    qsizetype inHead = -1, inTail = -1;
+    for (qint64 hit : hits) {
+        if (const qsizetype h = m_keys.indexOf(hit); h >= 0) {
+            inHead = inHead < 0 ? h : qMin(inHead, h);
+        } else if (const qsizetype t = m_tail.indexOf(hit); t >= 0) {
+            inTail = inTail < 0 ? t : qMin(inTail, t);
+        } else {
+            return false;
         }
     }
-    m_pos = int(m_keys.size());
-    return false;
+    m_fromEnd = 0;
+    if (inHead >= 0) {
+        m_pos = int(inHead);
+    } else if (inTail < 0) {
+        settle();   // none: EOF stands at the count
+        m_pos = m_count;
+    } else if (m_count == Uncounted) {
+        m_fromEnd = int(m_tail.size() - inTail);
+    } else {
+        m_pos = m_count - int(m_tail.size()) + int(inTail);
+    }
+    return true;
 }
 
 QString Recordset::columnName(const QString& column) const
@@ -470,7 +489,7 @@ QVariant Recordset::normalised(const QString& lowerColumn, const QVariant& v) co
 
 std::optional<QHash<QString, QVariant>> Recordset::readRow(qint64 key) const
 {
-    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
+    QSqlQuery q = m_db.exec(QStringLiteral("SELECT * FROM ") + Database::quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {key});
     if (!q.next())   // deleted by another program since the snapshot
         return std::nullopt;
     QHash<QString, QVariant> row;
@@ -563,27 +582,43 @@ void Recordset::cancelUpdate()
         m_pos = recordCount() == 0 ? -1 : recordCount() - 1;
 }
 
+bool Recordset::ordersBy(const QString& lowerColumn) const
+{
+    static const QRegularExpression words(QStringLiteral("[A-Za-z0-9_]+"));
+    for (auto it = words.globalMatch(m_orderBy); it.hasNext();) {
+        if (it.next().captured(0).compare(lowerColumn, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 void Recordset::update()
 {
     if (m_edits.isEmpty() && !m_adding)
         return;
-    settle();
-    // An edit may move its row in the order: the keys are read while they are still the open's.
-    if (!m_adding)
-        readAllKeys();
+    // An edit of a column the order is by may move its row: the keys are read while they are
+    // still the open's. Any other edit leaves every row where it stands.
+    if (!m_adding) {
+        for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it) {
+            if (ordersBy(it.key())) {
+                readAllKeys();
+                break;
+            }
+        }
+    }
     QStringList names;
     QVariantList values;
     for (const QString& c : m_columns) {
         auto it = m_edits.constFind(c.toLower());
         if (it == m_edits.constEnd())
             continue;
-        names << quoted(c);
+        names << Database::quoted(c);
         values << *it;
     }
     // The check and the write share one write lock, and so does the read of the row as written.
     Database::WriteTransaction transaction(m_db);
     if (m_adding) {
-        QString sql = QStringLiteral("INSERT INTO ") + quoted(m_table);
+        QString sql = QStringLiteral("INSERT INTO ") + Database::quoted(m_table);
         if (names.isEmpty()) {
             sql += QStringLiteral(" DEFAULT VALUES");
         } else {
@@ -596,10 +631,16 @@ void Recordset::update()
         // A new row joins the end of the snapshot, where the program looks for it.
         m_adding = false;
         appendKey(key);
-        m_pos = m_complete ? int(m_keys.size()) - 1 : m_count - 1;
+        m_fromEnd = 0;
+        if (m_complete)
+            m_pos = int(m_keys.size()) - 1;
+        else if (m_count == Uncounted)
+            m_fromEnd = 1;
+        else
+            m_pos = m_count - 1;
     } else {
         requireCurrent();
-        const qint64 key = m_keys.at(m_pos);
+        const qint64 key = currentKey();
         // Another program deleted the row since it was read, or saved it: nothing is written, and
         // saying so keeps a lost change from passing for a saved one, or another's from being lost.
         const std::optional<QHash<QString, QVariant>> stored = readRow(key);
@@ -620,7 +661,7 @@ void Recordset::update()
         for (const QString& n : names)
             sets << n + QStringLiteral(" = ?");
         values << key;
-        m_db.exec(QStringLiteral("UPDATE ") + quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
+        m_db.exec(QStringLiteral("UPDATE ") + Database::quoted(m_table) + QStringLiteral(" SET ") + sets.join(u',')
                       + QStringLiteral(" WHERE rowid = ?"),
                   values);
     }
@@ -670,7 +711,7 @@ void Recordset::deleteCurrent()
     if (m_adding)
         raiseVbError(VbError::NoCurrentRecord);
     readAllKeys();
-    m_db.exec(QStringLiteral("DELETE FROM ") + quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {m_keys.at(m_pos)});
+    m_db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(m_table) + QStringLiteral(" WHERE rowid = ?"), {m_keys.at(m_pos)});
     m_added.removeOne(m_keys.at(m_pos));
     m_keys.removeAt(m_pos);
     m_positions.clear();   // the keys after it moved up; a sorted list stays sorted

@@ -15,8 +15,9 @@ class Database;
 // behave as the program expects of them; a move or read with no current row raises error 3021.
 //
 // A large selection opens with the keys at either end only (the program opens on the first or
-// the last row); the keys between are read at the first step into them, a search or an edit, and
-// the count (a walk of a whole index) at its first use. While no other connection wrote, that
+// the last row); the keys between are read at the first step into them, a search that finds a row
+// between them or an edit of a column the order is by, and the count (a walk of a whole index) at
+// its first use. While no other connection wrote, that
 // read gives exactly the keys an eager open would have (the rows added here at the end); after
 // another connection's commit it is the keys as they are then, with the current row kept where
 // it stood.
@@ -44,6 +45,8 @@ public:
     void moveNext();
     void movePrevious();
     // Positions on the first row in the snapshot where column = value; false (and EOF) when none.
+    // The rows are looked up by the column; the keys between the ends are read only when a row
+    // found lies between them.
     bool find(const QString& column, const QVariant& value);
 
     // Where a forward search starts: the first row, the current row, or the row after it.
@@ -63,7 +66,8 @@ public:
     // its key. An update first checks, inside its write transaction, that the row is still there
     // (error 3021 when another program deleted it) and that every column it writes still holds
     // what this recordset read (error 3197 when another program saved it since). Nothing is
-    // written then. After a write the row as stored is what counts as read.
+    // written then. After a write the row as stored is what counts as read. An edit reads and
+    // writes its one row, by its key; the other keys only when it writes a column the order is by.
     void update();
     // After error 3197: the row as the other program stored it counts as read, so that the next
     // update writes over it. The caller has shown it or the user chose their own values.
@@ -87,12 +91,12 @@ public:
     // snapshot and the move goes on the same way, to a row that is there or past an end.
     // True when a row was left out.
     bool moveOverDeleted(bool forward);
-    // The current row is read afresh at its next use (after this program rewrote it).
-    void forgetCurrentRow() { m_loadedKey = -1; }
     // The current row is gone (another program deleted it): it leaves the snapshot, and the
     // position stands on the row after it, as after deleteCurrent().
     void dropCurrent();
-    void reread() { m_loadedKey = -1; }   // the current row is read again on its next value()
+    // The current row is read afresh at its next value() (after this program rewrote it, or to
+    // show what another program stored).
+    void reread() { m_loadedKey = -1; }
 
     QStringList columns() const { return m_columns; }
     const QString& table() const { return m_table; }
@@ -105,6 +109,8 @@ public:
 
 private:
     void loadCurrent() const;
+    bool findAmongHeld(const QList<qint64>& hits);   // false when a hit lies between the held ends
+    bool ordersBy(const QString& lowerColumn) const;
     bool readCurrent() const;           // false when another program deleted the row
     std::optional<QHash<QString, QVariant>> readRow(qint64 key) const;   // lower-cased column -> value
     void requireCurrent() const;

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The per-user settings store: string values addressed by application, section and key.
 // Sections and keys are compared without regard to case, as the store this program grew up on
 // did. Application names are compared exactly: the title "VELMORA", under which the program
@@ -66,5 +68,18 @@ inline QString defaultOf(const Key& key)
 // One INI file per user ($XDG_CONFIG_HOME/Tickwell/settings.ini); tests point it elsewhere.
 QString filePath();
 void setFilePath(const QString& path);
+
+// A change is written whole or not at all: the new file is made beside settings.ini and renamed
+// over it under the lock settings.ini.lock, which another copy holds for at most LockWaitMs. A
+// change that could not be written (a full disk, a missing folder, the lock not had) leaves the
+// file as it was; reads of this run see the change, and the next change written takes it along
+// unless another copy stored that key meanwhile. The notice is told why, once, until a change is
+// written again (the program shows a box); none by default. Returns the notice it replaces.
+inline constexpr int LockWaitMs = 3000;
+using UnsavedNotice = std::function<void(const QString& message)>;
+UnsavedNotice setUnsavedNotice(UnsavedNotice notice);
+// Safe in a signal handler: every wait for the lock ends at once, now and later, so that a
+// signal that ends the program is not held up by settings.
+void endWaits();
 
 } // namespace Settings

@@ -161,7 +161,7 @@ std::optional<NumberDigits> readNumberDigits(const QString& s, qsizetype& i)
 
 bool isNumeric(const QString& text)
 {
-    return !numericCore(text).isEmpty();
+    return toNumber(text).has_value();
 }
 
 std::optional<double> toNumber(const QString& text)
@@ -174,6 +174,12 @@ std::optional<double> toNumber(const QString& text)
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;
+}
+
+double countedValue(const QString& text)
+{
+    const std::optional<double> n = toNumber(text);
+    return n ? *n : val(text);
 }
 
 std::optional<qint32> cLng(double value)

@@ -43,7 +43,8 @@ double val(const QString& text);
 // with commas ("1,000", "12,345,678"; "12,34" is not a number), an optional decimal point with
 // digits on at least one side. Exponents ("1e3"), "&H" texts, other currency marks, blanks
 // inside and parentheses do not make a number: typed amounts and hours never need them, and
-// "2E3" in a cost box must not become two thousand.
+// "2E3" in a cost box must not become two thousand. Nor does one beyond what a double holds:
+// whatever is accepted here has the value toNumber() reads.
 bool isNumeric(const QString& text);
 
 // The digits of a number from s[i] on, the one rule every reader of amounts and numbers keeps:
@@ -59,6 +60,10 @@ std::optional<NumberDigits> readNumberDigits(const QString& s, qsizetype& i);
 
 // The value of a text that isNumeric() accepts; nothing otherwise.
 std::optional<double> toNumber(const QString& text);
+// A figure added into a total (hours, a count): for a text isNumeric() accepts, the value
+// toNumber() reads ("1,000" is 1000, "$5" is 5, where val() stops at the mark); a stored text the
+// boxes would refuse ("2.5 HOURS") by its leading number, as val() reads it.
+double countedValue(const QString& text);
 
 // Whole numbers as the platform converts to them: nearest, halves to the even neighbour
 // (12.5 gives 12, 13.5 gives 14). Nothing when the value does not fit (the platform's

@@ -255,6 +255,7 @@ QHBoxLayout* Form24::buildFooter()
         totals->addWidget(Widgets::labelFor(this, QString::fromLatin1(text), b), r, 0);
         totals->addWidget(b, r++, 1);
     }
+    box("Text77")->setAccessibleName(QStringLiteral("NET SUBTOTAL"));   // the caption is the first one's
     auto* tax = Widgets::named(new QGroupBox(QStringLiteral("Tax Shipping"), this), "TaxFrame");
     auto* taxLayout = new QGridLayout(tax);
     auto* Picture1 = Widgets::named(new QWidget(tax), "Picture1");
@@ -310,6 +311,7 @@ QVBoxLayout* Form24::buildButtons()
     Text89 = Widgets::focusSink(this, "Text89");
     auto* rows = new QVBoxLayout;
     buttons->addLayout(arrowRow(&Command2, "Command2", &Command3, "Command3", Text89));
+    QWidget::setTabOrder(Command3, Text89);   // Tab from where the keyboard is parked goes round to the first box
     rows->addLayout(buttons);
     connect(Command1, &QPushButton::clicked, this, &Form24::Command1_Click);
     connect(Command6, &QPushButton::clicked, this, &Form24::removeShown);

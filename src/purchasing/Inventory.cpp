@@ -16,7 +16,7 @@ QString selection()
 {
     QStringList columns;
     for (const Field& f : fields())
-        columns << QString(u'"' + QString::fromLatin1(f.column) + u'"');
+        columns << Database::quoted(QString::fromLatin1(f.column));
     // The row id keeps items of one type in the order they were entered, as the window has them.
     return QStringLiteral("SELECT ") + columns.join(u',') + QStringLiteral(" FROM Inventory ORDER BY Inventory_Type, rowid");
 }

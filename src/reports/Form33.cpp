@@ -73,6 +73,7 @@ Form33::Form33(MainContext& main, ScreeningMenus& menus, QWidget* parent)
     buttons->addWidget(Command1);
     buttons->addWidget(Command2);
     layout->addLayout(buttons);
+    Widgets::tabOrder({cmdBack, cmdNext, Check1, Check2, Command1, Command2});   // as the picker reads
 
     // Below the visible area, where it can hold the focus unseen; no stop of the Tab key.
     Text2 = Widgets::focusSink(this, "Text2");

@@ -183,7 +183,7 @@ double recordManHours(const std::array<QString, 4>& workers, const std::array<QS
     for (int k = 0; k < 4; ++k) {
         if (onlyPerson && workers[k] != *onlyPerson)
             continue;
-        total += Vb::val(hours[k]);
+        total += Vb::countedValue(hours[k]);
     }
     return total;
 }

@@ -16,8 +16,12 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -47,9 +51,9 @@ const Known* known(const QString& name)
     return nullptr;
 }
 
-constexpr int SqliteFull = 13;   // the engine's "database or disk is full"
-
 using NoFollow::Folder;
+
+constexpr int MaxKeptFiles = 99;
 
 // The installation folder and its File BackUp, each reached without following a link: a
 // File BackUp that is a link, or not a folder, raises 75 naming it.
@@ -60,7 +64,7 @@ struct Folders
 Folders foldersOf(const QString& folder, bool create)
 {
     Folders f;
-    f.root = Folder::open(folder);
+    f.root = Folder::at(folder);
     f.backup = f.root.sub(QString::fromLatin1(InstallFolder::MirrorFolder), create);
     return f;
 }
@@ -74,25 +78,6 @@ std::unique_ptr<QTemporaryFile> stagingFile()
         return nullptr;
     staged->close();
     return staged;
-}
-
-// A consistent copy of `from` in the empty file `to` (no checks of what it holds); false on
-// failure, with the reason in `why` when one is given.
-bool snapshot(const QString& from, const QString& to, QString* why = nullptr)
-{
-    try {
-        Database source;
-        source.open(from);
-        if (source.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok"))
-            return false;
-        // VACUUM INTO reads one consistent snapshot under a read lock.
-        source.exec(QStringLiteral("VACUUM INTO ?"), {to});
-    } catch (const VbError& e) {
-        if (why)
-            *why = (e.nativeCode() & 0xff) == SqliteFull ? QStringLiteral("the disk is full") : e.reason();
-        return false;
-    }
-    return QFileInfo(to).size() > 0;
 }
 
 // The bytes of a plain file of `folder` in a staging file; nothing for a link or anything else.
@@ -172,46 +157,245 @@ void noteRefusal(const QString& name, const QString& why)
                         + QStringLiteral(". The copy in File BackUp was kept."));
 }
 
-// The mirror step of a database: the snapshot must be this program's, and must not have lost
-// most of the rows of the copy it replaces.
+enum class Reading { Quick, Thorough, InPlace, ThoroughInPlace, Held };
+
+// What the engine's failure to open or read a file says of it: its bytes, or something in the way.
+Check failedOpen(const QString& path, const VbError& e)
+{
+    Check c;
+    if (Database::bytesDamaged(e)) {
+        c.state = Check::State::Damaged;
+        c.reason = QStringLiteral("is damaged (it cannot be read as a database)");
+        return c;
+    }
+    c.state = Check::State::Unreadable;
+    c.inTheWay = Database::companionInTheWay(path);
+    c.reason = c.inTheWay.isEmpty() ? QStringLiteral("cannot be opened now (%1)").arg(e.reason())
+                                    : QStringLiteral("cannot be opened: ") + c.inTheWay;
+    return c;
+}
+
+// Opens `path` on `db` and judges what it holds. Thorough readings add PRAGMA quick_check, which
+// reads the whole file; in place, the file is read without a lock or a journal; held, the
+// connection is left open inside a read transaction that began before the check.
+Check judgeFile(Database& db, const QString& path, const QString& name, Reading how)
+{
+    Check c;
+    const QFileInfo fi(path);
+    if (!fi.isFile()) {
+        c.reason = QStringLiteral("is missing");
+        return c;
+    }
+    if (!fi.isReadable()) {
+        c.state = Check::State::Unreadable;
+        c.reason = QStringLiteral("cannot be read");
+        return c;
+    }
+    if (fi.size() == 0) {
+        c.state = Check::State::Damaged;
+        c.reason = QStringLiteral("is empty (0 bytes)");
+        return c;
+    }
+    const bool inPlace = how == Reading::InPlace || how == Reading::ThoroughInPlace;
+    const bool thorough = how == Reading::Thorough || how == Reading::ThoroughInPlace || how == Reading::Held;
+    try {
+        if (inPlace)
+            db.openToRead(path);
+        else
+            db.open(path);
+        if (how == Reading::Held)
+            db.exec(QStringLiteral("BEGIN"));
+        if (thorough && db.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
+            c.state = Check::State::Damaged;
+            c.reason = QStringLiteral("is damaged (it fails the database check)");
+            return c;
+        }
+        const Known* k = known(name);
+        if (k) {
+            if (db.userVersion() < 1) {
+                c.state = Check::State::NotOurs;
+                c.reason = QStringLiteral("is not a Velmora database (it has no schema version)");
+                return c;
+            }
+            QStringList present;
+            QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+            while (q.next())
+                present << q.value(0).toString().toLower();
+            for (const QString& table : schemaTables(k->steps())) {
+                if (!present.contains(table.toLower())) {
+                    c.state = Check::State::NotOurs;
+                    c.reason = QStringLiteral("is not a Velmora database (its table %1 is missing)").arg(table);
+                    return c;
+                }
+            }
+            c.rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(k->mainTable))).toLongLong();
+        }
+    } catch (const VbError& e) {
+        return failedOpen(path, e);
+    }
+    c.state = Check::State::Sound;
+    return c;
+}
+
+// The copy's stamp as the kernel keeps it: another file in its place, or any write into it or
+// to its rights, changes it.
+QString stampOf(const Folder& folder, const QString& name)
+{
+    struct stat st {};
+    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+        return QString();
+    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
+        .arg(quint64(st.st_dev))
+        .arg(quint64(st.st_ino))
+        .arg(qint64(st.st_size))
+        .arg(qint64(st.st_mtim.tv_sec))
+        .arg(qint64(st.st_mtim.tv_nsec))
+        .arg(qint64(st.st_ctim.tv_sec))
+        .arg(qint64(st.st_ctim.tv_nsec));
+}
+
+// The rows the exit counted in the copy it made of `name`, -1 when the copy is no longer that file.
+qint64 keptCopyRows(const Folder& backup, const QString& name)
+{
+    const QString stamp = stampOf(backup, name);
+    for (const QString& line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList parts = line.split(u'\t');
+        bool ok = false;
+        const qint64 rows = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : -1;
+        if (ok && rows >= 0 && !stamp.isEmpty() && parts.at(0) == name && parts.at(2) == stamp)
+            return rows;
+    }
+    return -1;
+}
+
+void keepCopyRows(const Folder& backup, const QString& name, qint64 rows)
+{
+    QStringList lines = Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
+    lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(name + u'\t'); }), lines.end());
+    const QString stamp = stampOf(backup, name);
+    if (rows >= 0 && !stamp.isEmpty())
+        lines << name + u'\t' + QString::number(rows) + u'\t' + stamp;
+    Settings::put(ShellKeys::MirrorCopyRows, lines.join(u'\n'));
+}
+
+// The mirror's copy read where it lies, only from the installation's own File BackUp: a link, or
+// anything but a plain file in its place, is no copy. A quick check of the copy the last exit here
+// made and checked takes the rows that exit counted.
+Check checkCopy(const Folders& f, const QString& name, bool thorough)
+{
+    Check c;
+    const Folder::Kind kind = f.backup.kind(name);
+    if (kind == Folder::Kind::Missing) {
+        c.reason = QStringLiteral("is missing");
+        return c;
+    }
+    if (kind != Folder::Kind::File) {
+        c.state = Check::State::Unreadable;
+        c.reason = QStringLiteral("is not a plain file of the File BackUp folder");
+        return c;
+    }
+    if (!thorough && known(name)) {
+        if (const qint64 rows = keptCopyRows(f.backup, name); rows >= 0) {
+            c.state = Check::State::Sound;
+            c.rows = rows;
+            return c;
+        }
+    }
+    Database db;
+    return judgeFile(db, f.backup.filePath(name), name, thorough ? Reading::ThoroughInPlace : Reading::InPlace);
+}
+
+// A database's bytes into its replacement a megabyte at a time: it may be hundreds of megabytes.
+void copyInLargePieces(int fd, NoFollow::Replacement& r)
+{
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, piece.data(), std::size_t(piece.size()), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("it could not be read: ") + QString::fromLocal8Bit(std::strerror(errno)));
+        if (n == 0)
+            return;
+        r.write(piece.constData(), n);
+        at += n;
+    }
+}
+
+// The mirror step of a database: the file must be this program's, sound, and must not have lost
+// most of the rows of the copy it replaces. Its bytes are copied as they stand while a read
+// transaction holds them: no computer writes the file until it ends, so the copy is the file
+// that was checked, page for page.
 Outcome mirrorDatabase(const Folders& f, const QString& name)
 {
-    const QString live = f.root.filePath(name);
-    const std::unique_ptr<QTemporaryFile> partial = stagingFile();
-    QString why;
-    if (!partial || !snapshot(live, partial->fileName(), &why)) {
-        const Check c = check(live, name);
-        if (!c.unusable()) {
-            // Sound but not copied: the mirror is behind, which the next start tells.
-            const QString notMade =
-                QStringLiteral("the copy could not be made") + (why.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(why));
-            noteRefusal(name, c.sound() ? notMade : QStringLiteral("it ") + c.reason);
-            return Outcome::Skipped;
-        }
-        noteRefusal(name, QStringLiteral("it ") + c.reason);
-        return Outcome::Refused;
-    }
-    const Check fresh = check(partial->fileName(), name);
+    Database source;
+    const Check fresh = judgeFile(source, f.root.filePath(name), name, Reading::Held);
     if (!fresh.sound()) {
-        if (!fresh.unusable())
-            return Outcome::Skipped;
-        // An empty file copies as a valid one without tables: name what the file itself is.
-        const Check source = check(live, name, false);
-        noteRefusal(name, QStringLiteral("it ") + (source.unusable() ? source.reason : fresh.reason));
-        return Outcome::Refused;
+        noteRefusal(name, QStringLiteral("it ") + fresh.reason);
+        return fresh.unusable() ? Outcome::Refused : Outcome::Skipped;
     }
-    const std::unique_ptr<QTemporaryFile> keptCopy = stageFrom(f.backup, name);
-    const Check kept = keptCopy ? check(keptCopy->fileName(), name, false) : Check{};
+    const Check kept = checkCopy(f, name, false);
     if (kept.sound() && lostMostRows(name, fresh.rows, kept.rows)) {
         noteRefusal(name, QStringLiteral("it holds ") + rowsText(name, fresh.rows) + QStringLiteral(" where the copy there holds ")
                               + rowsText(name, kept.rows));
         return Outcome::Refused;
     }
-    if (!put(partial->fileName(), f.backup, name, &why)) {
-        noteRefusal(name, QStringLiteral("the copy could not be put in place (%1)").arg(why));
+    // The descriptor is closed only after the transaction: closing any descriptor of the file
+    // drops every lock this process holds on it.
+    const int fd = f.root.openRead(name);
+    QString why;
+    bool copied = false;
+    try {
+        if (fd < 0 || !source.isFileOf(fd))
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("%1 was replaced while it was copied").arg(f.root.filePath(name)));
+        NoFollow::Replacement r(f.backup, name);
+        copyInLargePieces(fd, r);
+        source.exec(QStringLiteral("COMMIT"));
+        r.commit();
+        copied = true;
+        keepCopyRows(f.backup, name, fresh.rows);
+    } catch (const VbError& e) {
+        why = e.reason();
+    }
+    source.close();
+    if (fd >= 0)
+        ::close(fd);
+    if (!copied) {
+        noteRefusal(name, QStringLiteral("the copy could not be made (%1)").arg(why));
         return Outcome::Skipped;
     }
     return Outcome::Mirrored;
+}
+
+const QStringList CompanionSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+
+// Renames within the folder only when `to` is free: a file an earlier repair kept is never replaced.
+bool renameAsNew(const Folder& folder, const QString& from, const QString& to)
+{
+    const QByteArray a = QFile::encodeName(from);
+    const QByteArray b = QFile::encodeName(to);
+    if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A disk without the exclusive rename: a second name, which cannot replace either.
+    if ((errno == EINVAL || errno == ENOSYS) && ::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) == 0)
+        return folder.remove(from);
+    return false;
+}
+
+// The name a repair keeps the present file under, with its companions: the first of
+// name.before-restore, name.before-restore-2, ... that nothing takes; empty when all are taken.
+QString keptName(const Folder& root, const QString& name)
+{
+    const QString base = name + QStringLiteral(".before-restore");
+    for (int i = 1; i <= MaxKeptFiles; ++i) {
+        const QString candidate = i == 1 ? base : base + QStringLiteral("-%1").arg(i);
+        const bool free = root.kind(candidate) == Folder::Kind::Missing
+            && std::all_of(CompanionSuffixes.cbegin(), CompanionSuffixes.cend(),
+                           [&](const QString& suffix) { return root.kind(candidate + suffix) == Folder::Kind::Missing; });
+        if (free)
+            return candidate;
+    }
+    return QString();
 }
 
 // The mirror's copy, staged and checked, or nothing.
@@ -258,64 +442,8 @@ bool isDatabase(const QString& name)
 
 Check check(const QString& path, const QString& name, bool thorough)
 {
-    Check c;
-    const QFileInfo fi(path);
-    if (!fi.isFile()) {
-        c.reason = QStringLiteral("is missing");
-        return c;
-    }
-    if (!fi.isReadable()) {
-        c.state = Check::State::Unreadable;
-        c.reason = QStringLiteral("cannot be read");
-        return c;
-    }
-    if (fi.size() == 0) {
-        c.state = Check::State::Damaged;
-        c.reason = QStringLiteral("is empty (0 bytes)");
-        return c;
-    }
-    try {
-        Database db;
-        try {
-            db.open(path);
-            if (thorough && db.scalar(QStringLiteral("PRAGMA quick_check")).toString() != QLatin1String("ok")) {
-                c.state = Check::State::Damaged;
-                c.reason = QStringLiteral("is damaged (it fails the database check)");
-                return c;
-            }
-        } catch (const VbError&) {
-            c.state = Check::State::Damaged;
-            c.reason = QStringLiteral("is damaged (it cannot be read as a database)");
-            return c;
-        }
-        const Known* k = known(name);
-        if (k) {
-            if (db.userVersion() < 1) {
-                c.state = Check::State::NotOurs;
-                c.reason = QStringLiteral("is not a Velmora database (it has no schema version)");
-                return c;
-            }
-            QStringList present;
-            QSqlQuery q = db.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
-            while (q.next())
-                present << q.value(0).toString().toLower();
-            for (const QString& table : schemaTables(k->steps())) {
-                if (!present.contains(table.toLower())) {
-                    c.state = Check::State::NotOurs;
-                    c.reason = QStringLiteral("is not a Velmora database (its table %1 is missing)").arg(table);
-                    return c;
-                }
-            }
-            c.rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM \"%1\"").arg(QString::fromLatin1(k->mainTable))).toLongLong();
-        }
-    } catch (const VbError& e) {
-        // Busy or locked: nothing is known about what it holds.
-        c.state = Check::State::Unreadable;
-        c.reason = QStringLiteral("cannot be read now (%1)").arg(e.description());
-        return c;
-    }
-    c.state = Check::State::Sound;
-    return c;
+    Database db;
+    return judgeFile(db, path, name, thorough ? Reading::Thorough : Reading::Quick);
 }
 
 QString rowsText(const QString& name, qint64 rows)
@@ -378,21 +506,10 @@ bool makeMirrorFolder(const QString& folder)
 
 Check checkCopy(const QString& folder, const QString& name, bool thorough)
 {
-    Check c;
     try {
-        const Folders f = foldersOf(folder, false);
-        if (f.backup.kind(name) == Folder::Kind::Missing) {
-            c.reason = QStringLiteral("is missing");
-            return c;
-        }
-        const std::unique_ptr<QTemporaryFile> staged = stageFrom(f.backup, name);
-        if (!staged) {
-            c.state = Check::State::Unreadable;
-            c.reason = QStringLiteral("is not a plain file of the File BackUp folder");
-            return c;
-        }
-        return check(staged->fileName(), name, thorough);
+        return checkCopy(foldersOf(folder, false), name, thorough);
     } catch (const VbError& e) {
+        Check c;
         c.state = Check::State::Unreadable;
         c.reason = QStringLiteral("cannot be used: ") + e.reason();
         return c;
@@ -411,25 +528,64 @@ bool restoreIfMissing(const QString& folder, const QString& name)
     return QFileInfo(QDir(folder).filePath(name)).isFile();
 }
 
-bool restoreFromMirror(const QString& folder, const QString& name)
+QString keptName(const QString& folder, const QString& name)
+{
+    try {
+        return keptName(foldersOf(folder, false).root, name);
+    } catch (const VbError&) {
+        return QString();
+    }
+}
+
+bool restoreFromMirror(const QString& folder, const QString& name, QString* keptAs)
 {
     try {
         const Folders f = foldersOf(folder, false);
         const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name);
         if (!staged)
             return false;
-        const QString aside = name + QStringLiteral(".before-restore");
         const bool present = f.root.kind(name) == Folder::Kind::File;
-        if (present) {
-            f.root.remove(aside);
-            if (!f.root.rename(name, aside))
+        const QString aside = keptName(f.root, name);
+        if (aside.isEmpty() || (present && !renameAsNew(f.root, name, aside)))
+            return false;
+        QStringList moved;
+        const auto undo = [&] {
+            for (const QString& suffix : moved)
+                renameAsNew(f.root, aside + suffix, name + suffix);
+            if (present)
+                renameAsNew(f.root, aside, name);
+        };
+        // A journal left by the file set aside would be played back into the copy: a plain one goes
+        // with that file, anything else in a companion's place is taken away.
+        for (const QString& suffix : CompanionSuffixes) {
+            const QString companion = name + suffix;
+            bool cleared = true;
+            switch (f.root.kind(companion)) {
+            case Folder::Kind::Missing:
+                continue;
+            case Folder::Kind::File:
+                cleared = renameAsNew(f.root, companion, aside + suffix);
+                if (cleared)
+                    moved << suffix;
+                break;
+            case Folder::Kind::Folder:
+                cleared = ::unlinkat(f.root.fd(), QFile::encodeName(companion).constData(), AT_REMOVEDIR) == 0;
+                break;
+            default:
+                cleared = f.root.remove(companion);
+                break;
+            }
+            if (!cleared) {
+                undo();
                 return false;
+            }
         }
         if (!put(staged->fileName(), f.root, name, nullptr)) {
-            if (present)
-                f.root.rename(aside, name);
+            undo();
             return false;
         }
+        if (keptAs)
+            *keptAs = present ? aside : QString();
         return true;
     } catch (const VbError&) {
         return false;

@@ -4,10 +4,11 @@
 #include <QStringList>
 
 // Keeps the installation folder's "File BackUp" mirror in step: a present file is copied into
-// the mirror, a missing one is copied back from it. Databases are copied through SQLite itself
-// into a temporary file that must pass a check before it replaces the other copy, so that a file
-// being written by another computer, a damaged one, an emptied one or one that is not this
-// program's database never overwrites the only good copy. The mirror is only ever the
+// the mirror, a missing one is copied back from it. A database is checked and copied byte for
+// byte under one read transaction, which no other computer's write gets past, into a file of
+// the program's own beside the copy it replaces, so that a file half-written by another
+// computer, a damaged one, an emptied one or one that is not this program's database never
+// overwrites the only good copy. The mirror is only ever the
 // installation's own folder: File BackUp, or a file of it, replaced by a link is refused,
 // and nothing is written or read through it.
 namespace FileMirror {
@@ -33,7 +34,9 @@ bool isDatabase(const QString& name);
 bool makeMirrorFolder(const QString& folder);
 
 // What a database file holds, judged by what this program keeps in it: its schema version
-// (PRAGMA user_version) and its tables. users.mdb and work.mdb are known by name; any other
+// (PRAGMA user_version) and its tables. Damaged means its own bytes fail; a file the engine cannot
+// open for another reason (a companion file in the way, rights, a lock) is Unreadable, and its
+// reason names what stands in the way. users.mdb and work.mdb are known by name; any other
 // .mdb only has to be a sound SQLite file.
 struct Check
 {
@@ -41,6 +44,7 @@ struct Check
     State state = State::Missing;
     qint64 rows = -1;   // rows of the main table (UsersId, Tickwell) when sound
     QString reason;     // why it is not sound, in words that follow "it"
+    QString inTheWay;   // Unreadable for a companion file in the engine's way: "<its path> is a link"
 
     bool sound() const { return state == State::Sound; }
     // Damaged or not this program's: a file that is there and readable but cannot be used.
@@ -48,8 +52,9 @@ struct Check
 };
 // thorough adds PRAGMA quick_check, which reads the whole file.
 Check check(const QString& path, const QString& name, bool thorough = true);
-// The check of the mirror's copy of `name`, read only from the installation's own File BackUp:
-// a link, or anything but a plain folder in its place, is no copy to restore from.
+// The check of the mirror's copy of `name`, read in place (read-only, no lock, no journal) only
+// from the installation's own File BackUp: a link, or anything but a plain file in its place, is
+// no copy to restore from.
 Check checkCopy(const QString& folder, const QString& name, bool thorough = true);
 
 // The main table's rows in words: "3,000 work orders", "1 user account".
@@ -60,8 +65,13 @@ QString rowsText(const QString& name, qint64 rows);
 bool lostMostRows(const QString& name, qint64 rows, qint64 kept);
 
 // Replaces name with the mirror's copy when that copy passes the check. The file it replaces is
-// kept beside it as name + ".before-restore". False (and nothing changed) when it cannot.
-bool restoreFromMirror(const QString& folder, const QString& name);
+// kept beside it under keptName() (its plain journal with it), and a companion file that is not a
+// plain file is taken away first. False (and nothing changed) when it cannot; `keptAs` gets the
+// name the file was kept under.
+bool restoreFromMirror(const QString& folder, const QString& name, QString* keptAs = nullptr);
+// The name the next repair keeps name under: name.before-restore, or name.before-restore-2 and
+// on when an earlier repair kept a file; a kept file is never replaced. Empty when none is free.
+QString keptName(const QString& folder, const QString& name);
 
 // What the last exits refused to mirror, one sentence per file, and its clearing.
 QStringList refusalNotes();

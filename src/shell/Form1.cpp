@@ -678,15 +678,7 @@ void Form1::openDatabase()
 {
     rsBrowse.reset();
     conn.open(Environment::installFile(QStringLiteral("work.mdb")));
-    // A file of an earlier version takes the steps added since. One without the first step is no
-    // work.mdb of ours (an emptied file reads as version 0) and is never filled in here.
-    try {
-        if (conn.userVersion() >= 1)
-            conn.migrate(workSchemaSteps());
-    } catch (const VbError&) {
-        // The later steps only add indexes so far: a file that cannot take them now (read-only,
-        // busy) is used as it is, each step rolled back whole, and the next start tries again.
-    }
+    migrateIfOurs(conn, workSchemaSteps());
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 

@@ -873,6 +873,7 @@ void buildCommands(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
     cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
     auto* upDown2 = c.UpDown2 =
         new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria", central);
+    upDown2->setArrowsTakeFocus(true);   // Tab after a find reaches them: the input box points there
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);
@@ -923,7 +924,7 @@ void setEntryOrder(const EntryScreenControls& c)
                          c.txtTakenBy, c.txtEmailMeHere, c.txtAssignedTo, c.txtTimeLabels_0, c.txtTimeLabels_1,
                          c.txtCostofmainRepair, c.txtTotalManHours, c.txtWorkOrderToBeDone, c.txtCompletedWork, c.ckPriority,
                          c.ckMoveIn, c.txtSpecialInfo, c.cmbBackCharge, c.cmbCategory, c.cmbAlert, c.cmdNewWorkOrder, c.cmdPrint,
-                         c.cmdUpdateRecord, c.cmdFindWorkOrder, c.cmdFindUnitNumber};
+                         c.cmdUpdateRecord, c.cmdFindWorkOrder, c.cmdFindUnitNumber, c.UpDown2->upArrow(), c.UpDown2->downArrow()};
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
 }

@@ -14,6 +14,7 @@
 #include "common/Program.h"
 #include "common/Rights.h"
 #include "common/reports/ReportFile.h"
+#include "shell/Schema.h"
 #include "shell/Users.h"
 #include "common/reports/frmScreenForm.h"
 
@@ -163,6 +164,7 @@ Form3::Form3(MainContext& main, QWidget* parent)
 
     m_main.setExitAllowed(false);
     m_db.open(Environment::installFile(QStringLiteral("users.mdb")));
+    migrateIfOurs(m_db, usersSchemaSteps());
     browser().open(m_db);
     // The protection state starts as the first user's flag says.
     const bool off = m_flag->text() == QLatin1String("off");

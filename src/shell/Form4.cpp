@@ -12,6 +12,7 @@
 #include "shell/Keys.h"
 #include "common/Keys.h"
 #include "shell/MainSettings.h"
+#include "shell/Schema.h"
 #include "common/Program.h"
 
 #include <QApplication>
@@ -202,6 +203,7 @@ bool Form4::load()
 
     try {
         m_users.open(Environment::installFile(QStringLiteral("users.mdb")));
+        migrateIfOurs(m_users, usersSchemaSteps());
         try {
             Users::protectPlainTextPasswords(m_users);
         } catch (const VbError&) {

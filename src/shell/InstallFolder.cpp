@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/Database.h"
+#include "platform/NoFollow.h"
 #include "platform/VbError.h"
 #include "common/Passwords.h"
 #include "shell/Schema.h"
@@ -10,14 +11,41 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
-void copyReplacing(const QString& from, const QString& to)
+// A copy with the rights of the file it comes from, in place of whatever file had the name.
+void copyReplacing(int from, const NoFollow::Folder& to, const QString& name)
 {
-    QFile::remove(to);
-    if (!QFile::copy(from, to))
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not copy %1 to %2.").arg(from, to));
-    QFile::setPermissions(to, QFile::permissions(from));
+    struct stat st {};
+    if (from < 0 || ::fstat(from, &st) != 0) {
+        if (from >= 0)
+            ::close(from);
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not copy %1: it cannot be read.").arg(to.filePath(name)));
+    }
+    try {
+        NoFollow::Replacement r(to, name);
+        r.copyFrom(from);
+        r.setRights(st.st_mode);
+        r.commit();
+    } catch (...) {
+        ::close(from);
+        throw;
+    }
+    ::close(from);
+}
+
+// A database made under a name of its own, which takes `name` only while nobody else has.
+void placeNew(const NoFollow::Folder& folder, const QString& made, const QString& name)
+{
+    NoFollow::Replacement r(folder, name);
+    r.takeFile(made);
+    if (!r.commitAsNew())
+        raiseVbError(VbError::PathFileAccess,
+                     QStringLiteral("Could not create %1: another program made it meanwhile.").arg(folder.filePath(name)));
 }
 
 // An existing users.mdb keeps its accounts; asked for, protection is turned on there as the
@@ -69,14 +97,16 @@ InstallFolderResult make(const InstallFolderOptions& o)
     QDir dir(o.folder);
     if (!dir.exists() && !QDir().mkpath(o.folder))
         raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create the folder %1.").arg(o.folder));
-    const QString mirror = dir.filePath(QString::fromLatin1(MirrorFolder));
-    for (const QString& sub : {mirror, dir.filePath(QStringLiteral("Pictures")), dir.filePath(QStringLiteral("Transmittal Reports"))}) {
-        if (!QFileInfo::exists(sub)) {
-            if (!QDir().mkpath(sub))
-                raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create the folder %1.").arg(sub));
-            result.created << QFileInfo(sub).fileName();
+    // Every file and folder below is made from the folder's descriptor, never through a link.
+    const NoFollow::Folder root = NoFollow::Folder::at(o.folder);
+    const QString mirror = QString::fromLatin1(MirrorFolder);
+    for (const QString& sub : {mirror, QStringLiteral("Pictures"), QStringLiteral("Transmittal Reports")}) {
+        if (root.kind(sub) == NoFollow::Folder::Kind::Missing) {
+            root.sub(sub, true);
+            result.created << sub;
         }
     }
+    const NoFollow::Folder mirrorFolder = root.sub(mirror);
 
     const QString users = dir.filePath(QStringLiteral("users.mdb"));
     if (!QFileInfo::exists(users)) {
@@ -100,8 +130,7 @@ InstallFolderResult make(const InstallFolderOptions& o)
                     {name, Passwords::hash(password), o.protection ? QStringLiteral("on") : QStringLiteral("off")});
         }
         // Only a complete file takes the real name, so a failed run leaves nothing half-made.
-        if (!QFile::rename(partial, users))
-            raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create %1.").arg(users));
+        placeNew(root, partial, QStringLiteral("users.mdb"));
         result.created << QStringLiteral("users.mdb");
         result.madeUsers = true;
         result.protectionOn = o.protection;
@@ -117,8 +146,7 @@ InstallFolderResult make(const InstallFolderOptions& o)
             Database db;
             db.create(partial, workSchemaSteps());
         }
-        if (!QFile::rename(partial, work))
-            raiseVbError(VbError::PathFileAccess, QStringLiteral("Could not create %1.").arg(work));
+        placeNew(root, partial, QStringLiteral("work.mdb"));
         result.created << QStringLiteral("work.mdb");
     }
 
@@ -141,7 +169,7 @@ InstallFolderResult make(const InstallFolderOptions& o)
                 continue;
             const QString from = QDir(o.programDir).filePath(program);
             if (QFileInfo::exists(from)) {
-                copyReplacing(from, dir.filePath(program));
+                copyReplacing(::open(QFile::encodeName(from).constData(), O_RDONLY | O_CLOEXEC), root, program);
                 result.created << program;
             }
         }
@@ -150,10 +178,8 @@ InstallFolderResult make(const InstallFolderOptions& o)
     // The mirror starts as a copy of what it guards.
     for (const QString& name : QStringList{QStringLiteral("users.mdb"), QStringLiteral("work.mdb"), QStringLiteral("TIPOFDAY.vlm")}
                                    + Programs) {
-        const QString from = dir.filePath(name);
-        const QString to = QDir(mirror).filePath(name);
-        if (QFileInfo::exists(from) && !QFileInfo::exists(to))
-            copyReplacing(from, to);
+        if (root.kind(name) == NoFollow::Folder::Kind::File && mirrorFolder.kind(name) == NoFollow::Folder::Kind::Missing)
+            copyReplacing(root.openRead(name), mirrorFolder, name);
     }
     return result;
 }

@@ -41,6 +41,9 @@ inline constexpr Settings::Key Tips{S, "tips", "on", 10};
 inline constexpr Settings::Key LogOutTimer{S, "bytLogOutTimer", "0"};
 // What the last exits did not copy into the mirror, for the next start to say (one line a file).
 inline constexpr Settings::Key MirrorRefusals{S, "MirrorRefusals", "", 4000};
+// The rows of each database's File BackUp copy as the exit that made it counted them, with the
+// copy's stamp (one line a file): the next start trusts them while the copy's stamp holds.
+inline constexpr Settings::Key MirrorCopyRows{S, "MirrorCopyRows", "", 1000};
 // What the boxes would have said or asked while the program ended with nobody to answer (one
 // line a box), for the next start to say.
 inline constexpr Settings::Key UnsaidAtSessionEnd{S, "UnsaidAtSessionEnd", "", 8000};

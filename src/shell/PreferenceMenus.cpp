@@ -1,5 +1,6 @@
 #include "shell/PreferenceMenus.h"
 
+#include "platform/Database.h"
 #include "platform/DateText.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
@@ -262,25 +263,71 @@ void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
 
 // ---- date format ---------------------------------------------------------------------------------
 
+namespace {
+
+// SQL over one stored date column: 1 where its text (10 characters, "/" at 3 and 6) reads as a
+// date only with the day first (`dayFirst`) or only with the month first, or `either` way (day
+// and month both 12 or less and not the same, so the switch changes its meaning).
+QString datesRead(const char* column, bool dayFirst, bool either)
+{
+    const QString c = QStringLiteral("COALESCE(%1, '')").arg(QLatin1String(column));
+    const QString a = QStringLiteral("CAST(substr(%1, 1, 2) AS INTEGER)").arg(c);
+    const QString b = QStringLiteral("CAST(substr(%1, 4, 2) AS INTEGER)").arg(c);
+    const QString shape = QStringLiteral("(length(%1) = 10 AND substr(%1, 3, 1) = '/' AND substr(%1, 6, 1) = '/' AND ").arg(c);
+    if (either)
+        return shape + QStringLiteral("%1 BETWEEN 1 AND 12 AND %2 BETWEEN 1 AND 12 AND %1 <> %2)").arg(a, b);
+    const QString& month = dayFirst ? b : a;
+    const QString& day = dayFirst ? a : b;
+    return shape + QStringLiteral("%1 BETWEEN 1 AND 12 AND %2 BETWEEN 13 AND 31)").arg(month, day);
+}
+
+QString anyDateRead(bool dayFirst, bool either)
+{
+    QStringList parts;
+    for (const char* c : {"DateEntered", "DateCompleted", "Future2"})
+        parts << datesRead(c, dayFirst, either);
+    return u'(' + parts.join(QStringLiteral(" OR ")) + u')';
+}
+
+} // namespace
+
+PreferenceMenus::DatedOrders PreferenceMenus::datedOrders(Database& conn, DateText::Pattern from)
+{
+    // Only a date that reads one way alone shows how it was written ("12/25/2026" month first);
+    // an order with none such but a date like 03/04 is counted apart, as either way.
+    const bool dayFirst = from == DateText::Pattern::DayFirst;
+    const QString written = anyDateRead(dayFirst, false);
+    const QString other = anyDateRead(!dayFirst, false);
+    const QString either = anyDateRead(dayFirst, true);
+    QSqlQuery q = conn.exec(QStringLiteral("SELECT COALESCE(SUM(%1), 0), COALESCE(SUM(NOT %1 AND NOT %2 AND %3), 0) FROM Tickwell")
+                                .arg(written, other, either));
+    DatedOrders n;
+    if (q.next()) {
+        n.written = q.value(0).toInt();
+        n.eitherWay = q.value(1).toInt();
+    }
+    return n;
+}
+
 bool PreferenceMenus::confirmDateSwitch(const QString& to)
 {
     // Stored dates are text in the pattern of the day they were typed, and they are read in the
-    // pattern now in force: with orders on file a switch changes what those dates mean.
-    int dated = 0;
+    // pattern now in force: orders written in it change what their dates mean at a switch.
+    DatedOrders dated;
     try {
         if (m_main.conn.isOpen())
-            dated = m_main.conn
-                        .scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE (DateEntered IS NOT NULL AND DateEntered <> '') "
-                                               "OR (DateCompleted IS NOT NULL AND DateCompleted <> '')"))
-                        .toInt();
+            dated = datedOrders(m_main.conn, m_main.dateFormat());
     } catch (const VbError&) {
-        dated = 0;
+        dated = {};
     }
-    if (dated == 0)
+    if (dated.written == 0 && dated.eitherWay == 0)
         return true;
     const QString from = m_main.strDateFormat;
-    return Dialogs::instance().msgBox(QString::number(dated) + QStringLiteral(" work orders on file hold dates written as ") + from
-                                          + QStringLiteral(". After the change they are read as ") + to
+    const QString eitherWay = dated.eitherWay == 0 ? QString()
+                                                   : QStringLiteral(", and ") + QString::number(dated.eitherWay)
+                                                         + QStringLiteral(" more hold dates that read either way");
+    return Dialogs::instance().msgBox(QString::number(dated.written) + QStringLiteral(" work orders on file hold dates written as ") + from
+                                          + eitherWay + QStringLiteral(". After the change they are read as ") + to
                                           + QStringLiteral(", so a date such as 03/04 changes its meaning, and Days Open, alerts and "
                                                            "date reports may be wrong for them.")
                                           + CrLf2 + QStringLiteral("Change the date format to ") + to + QStringLiteral(" anyway?"),

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DateText.h"
 #include "platform/Settings.h"
 
 #include <QObject>
@@ -7,6 +8,7 @@
 
 #include <optional>
 
+class Database;
 class Form1;
 
 // The preference menus of the main window (Settings and Settings > Properties): the caption
@@ -38,6 +40,15 @@ public:
     void mnuAutoFormatPhoneNumber_Click();
     void mnuChangeDateFormat_Click();
     void mnuDupeWorkOrderCheck_Click();
+
+    // The orders a switch away from `from` changes: those with a date that reads only in `from`
+    // (written in it), and apart those whose dates read either way (03/04) and none only one way.
+    struct DatedOrders
+    {
+        int written = 0;
+        int eitherWay = 0;
+    };
+    static DatedOrders datedOrders(Database& conn, DateText::Pattern from);
 
 private:
     void connectItems();

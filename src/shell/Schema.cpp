@@ -1,14 +1,13 @@
 #include "shell/Schema.h"
 
+#include "platform/VbError.h"
+
 #include <QRegularExpression>
 
 namespace {
 
 // Identifiers are quoted throughout: some column names (`Add`) are SQL keywords.
-QString quoted(const QString& name)
-{
-    return QString(u'"' + name + u'"');
-}
+const auto quoted = &Database::quoted;
 
 QString text(const QString& name)
 {
@@ -83,10 +82,9 @@ QString createIndex(const QString& index, const QString& table, const QStringLis
     return statement;
 }
 
-QString usersIdTable()
+QStringList usersIdColumns()
 {
-    return createTable(QStringLiteral("UsersId"),
-                       {
+    return {
                            text(QStringLiteral("UserId")),
                            // A password hash is compared by its verifier only, and its letters matter.
                            QString(quoted(QStringLiteral("UserPassword")) + QStringLiteral(" TEXT")),
@@ -95,10 +93,10 @@ QString usersIdTable()
                            yesNo(QStringLiteral("Add")),
                            yesNo(QStringLiteral("Edit")),
                            yesNo(QStringLiteral("Administrator")),
-                       });
+                       };
 }
 
-QString tickwellTable()
+QStringList tickwellColumns()
 {
     // OrderID is the program's own number (row count + 1, one more when that number is taken), so it is
     // a plain unique column rather than a rowid alias: an insert that forgot the number must fail, not
@@ -119,10 +117,10 @@ QString tickwellTable()
             << texts(numbered(QStringLiteral("Time_Out"), 4, 2))
             << texts(numbered(QStringLiteral("Cost_Of_Repair"), 4, 2))
             << texts(numbered(QStringLiteral("Total_Man_Hours"), 4, 2));
-    return createTable(QStringLiteral("Tickwell"), columns);
+    return columns;
 }
 
-QString propertyNameTable()
+QStringList propertyNameColumns()
 {
     // The 33 columns in the order the companies editor writes them.
     QStringList columns =
@@ -139,10 +137,10 @@ QString propertyNameTable()
     columns << yesNo(QStringLiteral("EntireReport")) << yesNo(QStringLiteral("TopSectionOnly"))
             << yesNo(QStringLiteral("BottomSectionOnly")) << yesNo(QStringLiteral("ContractorReport"))
             << yesNo(QStringLiteral("CategoryAddressMode"));
-    return createTable(QStringLiteral("Property_Name"), columns);
+    return columns;
 }
 
-QString invoicesTable()
+QStringList invoicesColumns()
 {
     // The 67 columns in the order the invoice window writes them; amounts are formatted text.
     QStringList columns =
@@ -156,10 +154,10 @@ QString invoicesTable()
                       QStringLiteral("Invoice_Number"), QStringLiteral("Payment_Number")});
     columns << yesNo(QStringLiteral("Paid")) << yesNo(QStringLiteral("PartialPayment"))
             << yesNo(QStringLiteral("UnPaid"));
-    return createTable(QStringLiteral("Invoices"), columns);
+    return columns;
 }
 
-QString purchaseOrderTable()
+QStringList purchaseOrderColumns()
 {
     // The 80 text columns in the order the purchase-order window reads and writes them.
     QStringList columns =
@@ -174,73 +172,106 @@ QString purchaseOrderTable()
                               "Purchase_Unit_Price_", "Purchase_Extended_"})
         columns << texts(numbered(QString::fromLatin1(group), 10));
     columns << text(QStringLiteral("Purchase_Discount")) << text(QStringLiteral("Purchase_Shipping"));
-    return createTable(QStringLiteral("PurchaseOrder"), columns);
+    return columns;
 }
 
-QString inventoryTable()
+QStringList inventoryColumns()
 {
-    return createTable(
-        QStringLiteral("Inventory"),
-        texts({QStringLiteral("Inventory_Type"), QStringLiteral("Serial_Number"), QStringLiteral("Brand"),
-               QStringLiteral("Model_Number"), QStringLiteral("Purchase_Date"), QStringLiteral("Purchase_Price"),
-               QStringLiteral("Purchase_Location"), QStringLiteral("Warranty_Info"), QStringLiteral("Details")}));
+    return texts({QStringLiteral("Inventory_Type"), QStringLiteral("Serial_Number"), QStringLiteral("Brand"),
+                  QStringLiteral("Model_Number"), QStringLiteral("Purchase_Date"), QStringLiteral("Purchase_Price"),
+                  QStringLiteral("Purchase_Location"), QStringLiteral("Warranty_Info"), QStringLiteral("Details")});
 }
 
-QString partsInventoryTable()
+QStringList partsInventoryColumns()
 {
     // Numbers, so that SUM(Quantity * TotalValue) values the stock; TotalValue is the cost of one item.
-    return createTable(
-        QStringLiteral("PartsInventory"),
-        {text(QStringLiteral("PartName")), integer(QStringLiteral("Quantity")), real(QStringLiteral("TotalValue"))});
+    return {text(QStringLiteral("PartName")), integer(QStringLiteral("Quantity")), real(QStringLiteral("TotalValue"))};
+}
+
+QStringList categoriesColumns()
+{
+    return {text(QStringLiteral("Category"))};
+}
+
+QStringList emailNotifyColumns()
+{
+    return {text(QStringLiteral("EmailAddress")), text(QStringLiteral("FullName"))};
+}
+
+QStringList publicTaskColumns()
+{
+    return {text(QStringLiteral("TaskName")), date(QStringLiteral("TaskDate"))};
+}
+
+// The passing name a table is rebuilt under; schemaTables() leaves it out.
+const QString RebuiltSuffix = QStringLiteral("_rebuilt");
+
+// The table rebuilt with RowKey, the rowid's own column, last: a deleted row's key is never handed
+// out again (AUTOINCREMENT), so a save by a screen that still shows it finds it gone, never a later
+// row in its place. Every row keeps its rowid, and `indexes` (the table's, as they stand now) are
+// made again on the new table.
+QStringList withRowKey(const QString& table, const QStringList& columns, const QStringList& indexes = {})
+{
+    static const QRegularExpression name(QStringLiteral("^\"((?:[^\"]|\"\")+)\""));
+    QStringList names;
+    for (const QString& c : columns)
+        names << quoted(name.match(c).captured(1).replace(QStringLiteral("\"\""), QStringLiteral("\"")));
+    const QString key = quoted(QString::fromLatin1(Database::RowKeyColumn));
+    const QString rebuilt = table + RebuiltSuffix;
+    QStringList statements{
+        createTable(rebuilt, QStringList(columns) << key + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT")),
+        QStringLiteral("INSERT INTO ") + quoted(rebuilt) + QStringLiteral(" (") + names.join(QStringLiteral(", ")) + QStringLiteral(", ")
+            + key + QStringLiteral(") SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(", rowid FROM ") + quoted(table),
+        QStringLiteral("DROP TABLE ") + quoted(table),
+        QStringLiteral("ALTER TABLE ") + quoted(rebuilt) + QStringLiteral(" RENAME TO ") + quoted(table),
+    };
+    return statements + indexes;
 }
 
 } // namespace
 
 QList<SchemaStep> usersSchemaSteps()
 {
-    return {{1, {usersIdTable()}}};
+    const QString users = QStringLiteral("UsersId");
+    return {{1, {createTable(users, usersIdColumns())}}, {2, withRowKey(users, usersIdColumns())}};
 }
 
 QList<SchemaStep> workSchemaSteps()
 {
     const QString tickwell = QStringLiteral("Tickwell");
-    const QStringList version1{
-        tickwellTable(),
-        createTable(QStringLiteral("Categories"), {text(QStringLiteral("Category"))}),
+    const QString invoiceNumber = createIndex(QStringLiteral("Invoices_Invoice_Number"), QStringLiteral("Invoices"),
+                                              {QStringLiteral("Invoice_Number")});
+    const QString purchaseNumber = createIndex(QStringLiteral("PurchaseOrder_Purchase_Number"), QStringLiteral("PurchaseOrder"),
+                                               {QStringLiteral("Purchase_Number")});
+    // The work-order table is the one that grows large. OrderID has the index of its UNIQUE
+    // constraint. The others follow the lookups and report filters (unit, property, worker,
+    // category) and end in OrderID, so their rows come out in the reports' order without a sort.
+    const QStringList tickwellIndexes1{
+        createIndex(QStringLiteral("Tickwell_UnitNumber"), tickwell, {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_Property_Name"), tickwell, {QStringLiteral("Property_Name"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_AssignedTo"), tickwell, {QStringLiteral("AssignedTo"), QStringLiteral("OrderID")}),
+        createIndex(QStringLiteral("Tickwell_Category"), tickwell, {QStringLiteral("Category"), QStringLiteral("OrderID")}),
+        // Outstanding orders: used by queries that carry this exact test.
+        createIndex(QStringLiteral("Tickwell_Outstanding"), tickwell, {QStringLiteral("OrderID")},
+                    QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')")),
+    };
+    const QStringList version1 = QStringList{
+        createTable(tickwell, tickwellColumns()),
+        createTable(QStringLiteral("Categories"), categoriesColumns()),
         createTable(QStringLiteral("Properties"),
                     {text(QStringLiteral("SendEmail")), text(QStringLiteral("EmailedFrom"))}),
-        createTable(QStringLiteral("EmailNotify"),
-                    {text(QStringLiteral("EmailAddress")), text(QStringLiteral("FullName"))}),
-        propertyNameTable(),
-        createTable(QStringLiteral("PublicTask"), {text(QStringLiteral("TaskName")), date(QStringLiteral("TaskDate"))}),
-        invoicesTable(),
-        purchaseOrderTable(),
-        inventoryTable(),
-        partsInventoryTable(),
+        createTable(QStringLiteral("EmailNotify"), emailNotifyColumns()),
+        createTable(QStringLiteral("Property_Name"), propertyNameColumns()),
+        createTable(QStringLiteral("PublicTask"), publicTaskColumns()),
+        createTable(QStringLiteral("Invoices"), invoicesColumns()),
+        createTable(QStringLiteral("PurchaseOrder"), purchaseOrderColumns()),
+        createTable(QStringLiteral("Inventory"), inventoryColumns()),
+        createTable(QStringLiteral("PartsInventory"), partsInventoryColumns()),
         createTable(QStringLiteral("KnowledgeBase"), {autoNumber(QStringLiteral("ID")), text(QStringLiteral("Subject")),
                                                       text(QStringLiteral("Category")), date(QStringLiteral("AddDate")),
                                                       text(QStringLiteral("Knowledge"))}),
         createTable(QStringLiteral("CategoryKB"), {autoNumber(QStringLiteral("ID")), text(QStringLiteral("Category"))}),
-
-        // The work-order table is the one that grows large. OrderID has the index of its UNIQUE
-        // constraint. The others follow the lookups and report filters (unit, property, worker,
-        // category) and end in OrderID, so their rows come out in the reports' order without a sort.
-        createIndex(QStringLiteral("Tickwell_UnitNumber"), tickwell,
-                    {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")}),
-        createIndex(QStringLiteral("Tickwell_Property_Name"), tickwell,
-                    {QStringLiteral("Property_Name"), QStringLiteral("OrderID")}),
-        createIndex(QStringLiteral("Tickwell_AssignedTo"), tickwell,
-                    {QStringLiteral("AssignedTo"), QStringLiteral("OrderID")}),
-        createIndex(QStringLiteral("Tickwell_Category"), tickwell,
-                    {QStringLiteral("Category"), QStringLiteral("OrderID")}),
-        // Outstanding orders: used by queries that carry this exact test.
-        createIndex(QStringLiteral("Tickwell_Outstanding"), tickwell, {QStringLiteral("OrderID")},
-                    QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')")),
-        createIndex(QStringLiteral("Invoices_Invoice_Number"), QStringLiteral("Invoices"),
-                    {QStringLiteral("Invoice_Number")}),
-        createIndex(QStringLiteral("PurchaseOrder_Purchase_Number"), QStringLiteral("PurchaseOrder"),
-                    {QStringLiteral("Purchase_Number")}),
-    };
+    } + tickwellIndexes1 + QStringList{invoiceNumber, purchaseNumber};
     // The alert check reads the outstanding orders' alert dates (of one property, in multi-property
     // mode) from an index alone and reaches the table only for the orders it lists.
     const QString outstanding = QStringLiteral("(DateCompleted IS NULL OR DateCompleted = '')");
@@ -262,25 +293,46 @@ QList<SchemaStep> workSchemaSteps()
     // The duplicate check asks about a unit's outstanding orders before it reads the unit's
     // history: counted from the few outstanding orders alone, the question comes as fast for a
     // unit of a thousand orders as for a new one.
-    const QStringList version6{
-        createIndex(QStringLiteral("Tickwell_OutstandingByUnit"), tickwell, {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")},
-                    outstanding),
-    };
+    const QString outstandingByUnit
+        = createIndex(QStringLiteral("Tickwell_OutstandingByUnit"), tickwell, {QStringLiteral("UnitNumber"), QStringLiteral("OrderID")},
+                      outstanding);
+    const QStringList version6{outstandingByUnit};
     // The alert check at start-up reads its orders from the index alone: the outstanding orders
     // that carry an alert date, with every column the report prints. Reaching the table for each
     // listed order read a page of the file apiece, most of the check's time.
     const QString alerted = outstanding + QStringLiteral(" AND NOT Future2 = ''");
     const QStringList printed{QStringLiteral("WorkOrder"), QStringLiteral("DateEntered"), QStringLiteral("DateCompleted"),
                               QStringLiteral("UnitNumber"), QStringLiteral("WorkDone")};
-    const QStringList version7{
-        QStringLiteral("DROP INDEX \"Tickwell_AlertDates\""),
-        QStringLiteral("DROP INDEX \"Tickwell_AlertDatesByProperty\""),
+    const QStringList alertIndexes7{
         createIndex(QStringLiteral("Tickwell_AlertDates"), tickwell,
                     QStringList{QStringLiteral("OrderID"), QStringLiteral("Future2"), QStringLiteral("Property_Name")} + printed, alerted),
         createIndex(QStringLiteral("Tickwell_AlertDatesByProperty"), tickwell,
                     QStringList{QStringLiteral("Property_Name"), QStringLiteral("OrderID"), QStringLiteral("Future2")} + printed, alerted),
     };
-    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}};
+    const QStringList version7
+        = QStringList{QStringLiteral("DROP INDEX \"Tickwell_AlertDates\""), QStringLiteral("DROP INDEX \"Tickwell_AlertDatesByProperty\"")}
+        + alertIndexes7;
+    // Every table a window saves over by its key gets a key of its own that is never reused (the
+    // knowledge base's tables have one from the start).
+    QStringList version8 = withRowKey(tickwell, tickwellColumns(), tickwellIndexes1 + version6 + alertIndexes7);
+    version8 << withRowKey(QStringLiteral("Categories"), categoriesColumns())
+             << withRowKey(QStringLiteral("EmailNotify"), emailNotifyColumns())
+             << withRowKey(QStringLiteral("Property_Name"), propertyNameColumns())
+             << withRowKey(QStringLiteral("PublicTask"), publicTaskColumns())
+             << withRowKey(QStringLiteral("Invoices"), invoicesColumns(), {invoiceNumber})
+             << withRowKey(QStringLiteral("PurchaseOrder"), purchaseOrderColumns(), {purchaseNumber})
+             << withRowKey(QStringLiteral("Inventory"), inventoryColumns())
+             << withRowKey(QStringLiteral("PartsInventory"), partsInventoryColumns());
+    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}, {8, version8}};
+}
+
+void migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
+{
+    try {
+        if (db.userVersion() >= 1)
+            db.migrate(steps);
+    } catch (const VbError&) {
+    }
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)
@@ -290,7 +342,8 @@ QStringList schemaTables(const QList<SchemaStep>& steps)
     for (const SchemaStep& step : steps) {
         for (const QString& sql : step.statements) {
             const QRegularExpressionMatch m = create.match(sql);
-            if (m.hasMatch())
+            // A table rebuilt keeps its name and its place.
+            if (m.hasMatch() && !m.captured(1).endsWith(RebuiltSuffix))
                 tables << m.captured(1);
         }
     }

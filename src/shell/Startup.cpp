@@ -1,6 +1,7 @@
 #include "shell/Startup.h"
 
 #include "platform/Environment.h"
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
@@ -73,6 +74,26 @@ const QString Crlf2 = QStringLiteral("\r\n\r\n");
 
 enum class Closing { Afterwards, UnlessRestored };
 
+// How the file a repair sets aside is named in its question.
+QString keptText(const QString& folder, const QString& name)
+{
+    const QString kept = FileMirror::keptName(folder, name);
+    return kept.isEmpty() ? QStringLiteral("beside it") : QStringLiteral("as ") + kept;
+}
+
+// A database the engine cannot open past a companion file (a journal beside it that is a link, a
+// folder or unreadable): said, naming it. Its contents may be whole, so no copy is offered.
+void sayInTheWay(const QString& name, const FileMirror::Check& live)
+{
+    Dialogs::instance().msgBox(QStringLiteral("The database file ") + name + QStringLiteral(" in the installation folder ") + live.reason
+                                   + QStringLiteral(". Its own contents are not known to be damaged, so it is not replaced from the "
+                                                    "File BackUp folder, and nothing was changed.")
+                                   + Crlf2
+                                   + QStringLiteral("Once what keeps it from being opened is put right, start Velmora again. This "
+                                                    "application will now close."),
+                               MsgButtons::OKOnly, MsgIcon::Critical, name + QStringLiteral(" cannot be opened"));
+}
+
 // A damaged file, with or without a sound copy to offer. True when the file was replaced.
 bool offerForDamaged(const QString& folder, const QString& name, const FileMirror::Check& live, Closing closing)
 {
@@ -93,7 +114,7 @@ bool offerForDamaged(const QString& folder, const QString& name, const FileMirro
     const MsgAnswer answer = Dialogs::instance().msgBox(
         head + QStringLiteral(" The copy in the File BackUp folder is sound and holds ") + FileMirror::rowsText(name, copy.rows)
             + QStringLiteral(".") + Crlf2 + QStringLiteral("Do you want to replace ") + name
-            + QStringLiteral(" with that copy? The damaged file is kept as ") + name + QStringLiteral(".before-restore.") + Crlf2 + after,
+            + QStringLiteral(" with that copy? The damaged file is kept ") + keptText(folder, name) + QStringLiteral(".") + Crlf2 + after,
         MsgButtons::YesNo, MsgIcon::Critical, title);
     if (answer != MsgAnswer::vbYes)
         return false;
@@ -146,6 +167,10 @@ bool checkDatabases(const QString& folder)
         Dialogs::instance().msgBox(notes.join(Crlf2), MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Backup Copy Kept"));
 
     for (const State& st : states) {
+        if (!st.live.inTheWay.isEmpty()) {
+            sayInTheWay(st.name, st.live);
+            return false;
+        }
         if (!st.offered)
             continue;
         if (st.live.unusable()) {
@@ -159,8 +184,8 @@ bool checkDatabases(const QString& folder)
                 QStringLiteral("The database file work.mdb holds ") + FileMirror::rowsText(work, st.live.rows)
                     + QStringLiteral(", but the copy in the File BackUp folder holds ") + FileMirror::rowsText(work, st.copy.rows)
                     + QStringLiteral(". Work orders are never deleted, so they have been lost from work.mdb.") + Crlf2
-                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept as "
-                                     "work.mdb.before-restore."),
+                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept ")
+                    + keptText(folder, work) + u'.',
                 MsgButtons::YesNo, MsgIcon::Exclamation, title);
             if (answer == MsgAnswer::vbYes)
                 restoreOrSay(folder, work, title);
@@ -192,6 +217,7 @@ int s_signalPipe[2] = {-1, -1};
 
 void onEndSignal(int)
 {
+    Settings::endWaits();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(s_signalPipe[1], &c, 1);
 }
@@ -249,6 +275,10 @@ bool reportDamagedDatabase(const QString& name)
 {
     const QString folder = Environment::installFolder();
     const FileMirror::Check live = FileMirror::check(QDir(folder).filePath(name), name);
+    if (!live.inTheWay.isEmpty()) {
+        sayInTheWay(name, live);
+        return true;
+    }
     if (!live.unusable())
         return false;
     offerForDamaged(folder, name, live, Closing::Afterwards);
@@ -318,6 +348,13 @@ bool Main()
     try {
         const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
+        // Held from here to the end of the run: what is swapped in at its path later is never used.
+        if (const QString why = NoFollow::holdInstallFolder(); !why.isEmpty()) {
+            Dialogs::instance().msgBox(Program::unusableFolderText(folder, why), MsgButtons::OKOnly, MsgIcon::Critical,
+                                       Program::foldersRightsTitle(75));
+            Program::end();
+            return false;
+        }
         FileMirror::makeMirrorFolder(folder);
 
         for (const RequiredFile& f : requiredFiles()) {

@@ -41,8 +41,10 @@ void endSession();
 void releaseInstanceLock();
 
 // When the database `name` of the installation folder is damaged or not this program's, says so
-// and offers the mirror's copy when that copy passes the check; true when it was such a file
-// (whatever the answer). The program ends afterwards: the message says so.
+// and offers the mirror's copy when that copy passes the check; when the engine cannot open it for
+// another reason (a companion file in the way, rights, a lock), says that, naming what is in the
+// way, and offers nothing. True when it said either (whatever the answer). The program ends
+// afterwards: the message says so.
 bool reportDamagedDatabase(const QString& name);
 
 } // namespace Startup

@@ -323,23 +323,28 @@ void Form35::Command1_Click()
     const WorkersTime::Sheet s = sheet();
     if (!m_order)
         return;
-    WorkersTime::SaveOutcome o = WorkersTime::saveRule(*m_order, m_orderId, s, allowed);
-    while (o.result == WorkersTime::SaveOutcome::Result::Changed) {
-        if (!RecordBrowser::keepOwnValues(QStringLiteral("the workers' time of work order # ") + QString::number(m_orderId))) {
-            // The other computer's values in the boxes; what was typed is dropped.
-            try {
-                m_order->reread();
-                show(WorkersTime::afterLoad(WorkersTime::sheetOf(*m_order), m_main.currency()));
-            } catch (const VbError&) {
-                ::show(WorkersTime::orderGoneMessage(m_orderId));
-            }
-            fncAddAllHours();
-            fncAddAllCost();
-            return;
-        }
-        m_order->takeStoredAsRead();
+    using Result = WorkersTime::SaveOutcome::Result;
+    WorkersTime::SaveOutcome o;
+    const auto write = [&] {
         o = WorkersTime::saveRule(*m_order, m_orderId, s, allowed);
-    }
+        return o.result == Result::Changed ? RecordBrowser::Write::Changed
+                                           : o.result == Result::OrderGone ? RecordBrowser::Write::Gone : RecordBrowser::Write::Done;
+    };
+    const auto showTheirs = [&] {
+        // The other computer's values in the boxes; what was typed is dropped.
+        try {
+            m_order->reread();
+            show(WorkersTime::afterLoad(WorkersTime::sheetOf(*m_order), m_main.currency()));
+        } catch (const VbError&) {
+            ::show(WorkersTime::orderGoneMessage(m_orderId));
+        }
+        fncAddAllHours();
+        fncAddAllCost();
+    };
+    if (RecordBrowser::saveOrAsk(QStringLiteral("the workers' time of work order # ") + QString::number(m_orderId), write,
+                                 [&] { m_order->takeStoredAsRead(); }, showTheirs)
+        == RecordBrowser::Saved::Theirs)
+        return;
     if (o.result == WorkersTime::SaveOutcome::Result::Saved)
         Q_EMIT saved(m_orderId, s);
     ::show(o.message);

@@ -11,16 +11,56 @@ namespace {
 
 QString foldedKey(const QString& entry)
 {
-    return entry.toCaseFolded();
+    // ASCII folds to ASCII by A-Z alone (no other character folds into it unless it is itself
+    // outside ASCII): the common entry is folded without the Unicode tables.
+    const char16_t* units = reinterpret_cast<const char16_t*>(entry.constData());
+    const qsizetype n = entry.size();
+    bool upper = false;
+    for (qsizetype i = 0; i < n; ++i) {
+        if (units[i] >= 0x80)
+            return entry.toCaseFolded();
+        upper = upper || (units[i] >= u'A' && units[i] <= u'Z');
+    }
+    if (!upper)
+        return entry;
+    QString key(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(key.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = units[i] >= u'A' && units[i] <= u'Z' ? char16_t(units[i] | 0x20) : units[i];
+    return key;
 }
 
-// Adds the entry's key; true when it was there already.
-bool seenBefore(QSet<QString>& keys, const QString& entry)
+// The first eight units of a key as two numbers that order as the key does (a shorter key is
+// padded with zeros, so it still comes before the longer ones it begins): most comparisons of a
+// sort end there, without reaching the strings.
+struct SortKey
 {
-    const qsizetype before = keys.size();
-    keys.insert(foldedKey(entry));
-    return keys.size() == before;
-}
+    quint64 high = 0, low = 0;
+    QString key;
+    qsizetype at = 0;
+
+    SortKey(QString k, qsizetype i)
+        : key(std::move(k))
+        , at(i)
+    {
+        const char16_t* units = reinterpret_cast<const char16_t*>(key.constData());
+        const qsizetype n = key.size();
+        for (qsizetype u = 0; u < 8; ++u) {
+            const quint64 unit = u < n ? units[u] : 0;
+            (u < 4 ? high : low) |= unit << (16 * (3 - u % 4));
+        }
+    }
+
+    friend bool operator<(const SortKey& a, const SortKey& b)
+    {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        const int c = QtPrivate::compareStrings(a.key, b.key, Qt::CaseSensitive);
+        return c < 0 || (c == 0 && a.at < b.at);   // equals by their place: stable
+    }
+};
 
 QSet<QString> keysOf(const QStringList& entries)
 {
@@ -47,6 +87,11 @@ bool isBlank(QChar c)
 void decodeLine(const QString& line, QStringList& out)
 {
     const qsizetype n = line.size();
+    // The line this program writes: one entry between quotes, none inside.
+    if (n >= 2 && line.front() == u'"' && line.back() == u'"' && line.indexOf(u'"', 1) == n - 1) {
+        out << line.mid(1, n - 2);
+        return;
+    }
     qsizetype i = 0;
     while (i < n) {
         while (i < n && isBlank(line.at(i)))
@@ -89,26 +134,32 @@ void decodeLine(const QString& line, QStringList& out)
 }
 
 // Sorted without regard to case, equals in their order: by keys folded once, not at every comparison.
-QSet<QString> sortNoCase(QStringList& entries)
+// Returns the keys in the new order, which is theirs too.
+QStringList sortNoCase(QStringList& entries)
 {
-    std::vector<std::pair<QString, qsizetype>> keyed;
+    std::vector<SortKey> keyed;
     keyed.reserve(std::size_t(entries.size()));
     for (qsizetype i = 0; i < entries.size(); ++i)
         keyed.emplace_back(foldedKey(entries.at(i)), i);
-    const auto less = [](const auto& a, const auto& b) { return a.first < b.first; };
     // A list this program wrote is sorted already.
-    if (!std::is_sorted(keyed.begin(), keyed.end(), less))
-        std::stable_sort(keyed.begin(), keyed.end(), less);
+    if (!std::is_sorted(keyed.begin(), keyed.end()))
+        std::sort(keyed.begin(), keyed.end());
     QStringList sorted;
     sorted.reserve(entries.size());
-    QSet<QString> keys;
+    QStringList keys;
     keys.reserve(entries.size());
-    for (auto& [key, at] : keyed) {
-        sorted << entries.at(at);
-        keys.insert(std::move(key));
+    for (SortKey& k : keyed) {
+        sorted << entries.at(k.at);
+        keys << std::move(k.key);
     }
     entries = std::move(sorted);
     return keys;
+}
+
+// Whether the keys, sorted as sortNoCase() leaves them, hold `key`.
+bool holds(const QStringList& sortedKeys, const QString& key)
+{
+    return std::binary_search(sortedKeys.cbegin(), sortedKeys.cend(), key);
 }
 
 } // namespace
@@ -131,6 +182,11 @@ QStringList encode(const QStringList& entries)
     QStringList lines;
     lines.reserve(entries.size());
     for (const QString& e : entries) {
+        const auto plain = [](QChar c) { return c != u'"' && c != u'\r' && c != u'\n'; };
+        if (std::all_of(e.cbegin(), e.cend(), plain)) {
+            lines << u'"' + e + u'"';
+            continue;
+        }
         QString line;
         line.reserve(e.size() + 2);
         line += u'"';
@@ -171,8 +227,8 @@ void write(const QString& path, const QStringList& entries)
 
 namespace {
 
-// Drops the later of equals and returns the keys of what stays.
-QSet<QString> dropDuplicates(QStringList& entries)
+// Drops the later of equals, in any order.
+void dropDuplicates(QStringList& entries)
 {
     // One pass over a set of case-folded keys: a list of millions of entries stays linear.
     QSet<QString> seen;
@@ -180,12 +236,33 @@ QSet<QString> dropDuplicates(QStringList& entries)
     QStringList kept;
     kept.reserve(entries.size());
     for (const QString& e : std::as_const(entries)) {
-        if (!seenBefore(seen, e))
+        const qsizetype before = seen.size();
+        seen.insert(foldedKey(e));
+        if (seen.size() != before)
             kept << e;
     }
     if (kept.size() != entries.size())
         entries = std::move(kept);
-    return seen;
+}
+
+// The same for entries sorted as sortNoCase() leaves them, where equals stand side by side: no set
+// to build. Returns the keys of what stays, in its order.
+QStringList dropSortedDuplicates(QStringList& entries)
+{
+    QStringList keys;
+    keys.reserve(entries.size());
+    QStringList kept;
+    kept.reserve(entries.size());
+    for (const QString& e : std::as_const(entries)) {
+        QString k = foldedKey(e);
+        if (!keys.isEmpty() && keys.constLast() == k)
+            continue;
+        keys << std::move(k);
+        kept << e;
+    }
+    if (kept.size() != entries.size())
+        entries = std::move(kept);
+    return keys;
 }
 
 } // namespace
@@ -233,7 +310,7 @@ void PickList::removeAt(int index)
 
 void PickList::removeDuplicates()
 {
-    removeDuplicatesKeepFirst(m_entries);
+    dropSortedDuplicates(m_entries);
 }
 
 void PickList::save()
@@ -243,7 +320,7 @@ void PickList::save()
     const std::optional<FileStamp> now = FileStamp::of(m_path);
     const bool unchanged = now && now == m_stamp;
     if (unchanged) {
-        m_known = dropDuplicates(m_entries);
+        m_known = dropSortedDuplicates(m_entries);
     } else if (const std::optional<QStringList> onDisk = PickListFile::tryRead(m_path)) {
         const QSet<QString> there = keysOf(*onDisk);
         QStringList merged;
@@ -252,7 +329,7 @@ void PickList::save()
         kept.reserve(m_entries.size());
         for (const QString& e : std::as_const(m_entries)) {
             QString k = foldedKey(e);
-            if (!kept.contains(k) && (there.contains(k) || !m_known.contains(k))) {   // still there, or added here
+            if (!kept.contains(k) && (there.contains(k) || !holds(m_known, k))) {   // still there, or added here
                 merged << e;
                 kept.insert(std::move(k));
             }
@@ -260,7 +337,7 @@ void PickList::save()
         bool grew = false;
         for (const QString& e : *onDisk) {
             QString k = foldedKey(e);
-            if (!m_known.contains(k) && !kept.contains(k)) {   // added elsewhere
+            if (!holds(m_known, k) && !kept.contains(k)) {   // added elsewhere
                 merged << e;
                 kept.insert(std::move(k));
                 grew = true;
@@ -270,9 +347,9 @@ void PickList::save()
         if (grew)
             sortNoCase(merged);
         m_entries = std::move(merged);
-        m_known = std::move(kept);
+        m_known = dropSortedDuplicates(m_entries);   // none left to drop: the keys in their order
     } else {
-        m_known = dropDuplicates(m_entries);
+        m_known = dropSortedDuplicates(m_entries);
     }
     PickListFile::write(m_path, m_entries);
     m_stamp = FileStamp::of(m_path);

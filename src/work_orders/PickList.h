@@ -2,7 +2,6 @@
 
 #include "platform/FileStamp.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +28,8 @@ void write(const QString& path, const QStringList& entries);
 // Entries that differ only in case count as one: the first of them stays.
 void removeDuplicatesKeepFirst(QStringList& entries);
 
-// One pick list as its window holds it: sorted without regard to case, growing and shrinking,
+// One pick list as its window holds it: sorted without regard to case (always: equals then stand
+// side by side), growing and shrinking,
 // written back whole. Several workstations may share the file, so a save first reads it again and
 // keeps both sides' changes since this list last read or wrote it: entries added or deleted on
 // another workstation stay added or deleted, and so do those added or deleted here.
@@ -56,7 +56,9 @@ private:
 
     QString m_path;
     QStringList m_entries;
-    QSet<QString> m_known;   // the case-folded entries of the file when this list last read or wrote it
+    // The case-folded entries of the file when this list last read or wrote it, sorted (the list's
+    // own order, in which they were made).
+    QStringList m_known;
     // That file as it stood then (inode, size, change time): when it still stands so, nobody
     // else has changed it and the save need not read it again.
     std::optional<FileStamp> m_stamp;   // of the file as last read or written; nothing when unknown

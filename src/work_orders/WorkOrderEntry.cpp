@@ -146,7 +146,7 @@ void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
     }
     // With nobody else writing, a new last number joins the end without a re-read of every key.
     if (rs && !rs->changedElsewhere()) {
-        rs->forgetCurrentRow();
+        rs->reread();
         if (m_main.conn.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong() == savedOrder) {
             rs->appendKey(m_main.conn.scalar(QStringLiteral("SELECT rowid FROM Tickwell WHERE OrderID = ?"), {savedOrder}).toLongLong());
             return;
@@ -262,13 +262,6 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
 
     const int shownNumber = Vb::cLng(Vb::val(c.txtWorkOrderNumber->text())).value_or(0);
     const bool hasRow = m_main.rsBrowse && !m_main.rsBrowse->bof() && !m_main.rsBrowse->eof();
-    auto noRecord = [this] {
-        Dialogs::instance().msgBox(QStringLiteral("You must first create a new Record before you can update. If you are trying to add your "
-                                                  "first record then click Add New to start."),
-                                   MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
-        focusSink();
-        return false;
-    };
 
     // The right is checked here, not only by the buttons: every caller of the save goes through it.
     if (!userHas(adding ? MainContext::Right::Add : MainContext::Right::Edit)) {
@@ -291,77 +284,15 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
         return false;
     }
     if (!adding && !hasRow)
-        return noRecord();
+        return noRecordToUpdate();
     if (!checkDatesBeforeSave())
         return false;
 
-    Widgets::WaitCursor wait;
     // The notices carry what was saved: the browse below may show another order by then.
     const WorkOrder saved = shownOrder();
-    const QVariantHash values = WorkOrderFields::columnValues(saved);
-    int number = shownNumber;
-    if (adding) {
-        WorkOrderStore::Insertion stored;
-        try {
-            stored = WorkOrderStore::insertNew(m_main.conn, values);
-        } catch (const VbError& e) {
-            wait.release();
-            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason() + QStringLiteral("\r\n\r\n")
-                                           + afterFailedSave(m_main.conn,
-                                                             QStringLiteral("Nothing was stored. The work order is still on the screen: "
-                                                                            "click Update Record to try again, or Cancel to drop it.")),
-                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
-            return false;
-        }
-        if (stored.numbersTaken()) {
-            wait.release();
-            Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: the work order numbers ")
-                                           + QString::number(stored.firstTried) + QStringLiteral(" to ") + QString::number(stored.lastTried)
-                                           + QStringLiteral(" are all taken already.\r\n\r\nNothing was stored. The work order is still on "
-                                                            "the screen: click Update Record to try again, or Cancel to drop it."),
-                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
-            return false;
-        }
-        number = stored.orderId;
-        c.txtWorkOrderNumber->setText(QString::number(number));
-        setEnabled({c.cmdMovePrevious, c.cmdMoveNext, c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
-        if (m_main.blEmailTickwell)
-            fncSendEmailNotices(Notice::NewOrder, saved, number);
-        setAddMode(false);
-        m_host.setEntryMenus(EntryScreenHost::EntryMenus::Saved);
-        setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, true);
-        m_host.fncSetPermissions();
-    } else {
-        // The row shown is written, not whatever row holds its number now.
-        // The wait lasts as long as each write: a question in between is answered with the pointer.
-        wait.release();
-        Recordset& shown = *m_main.rsBrowse;
-        bool written = false;
-        try {
-            written = RecordBrowser::writeShown(shown, QStringLiteral("work order # ") + QString::number(shownNumber), [&] {
-                const Widgets::WaitCursor writing;
-                WorkOrderStore::rewrite(shown, values);
-            });
-        } catch (const VbError& e) {
-            if (e.number() == VbError::NoCurrentRecord)
-                return noRecord();
-            Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
-                                           + e.reason() + QStringLiteral("\r\n\r\n")
-                                           + afterFailedSave(m_main.conn,
-                                                             QStringLiteral("Nothing was changed. Your changes are still on the screen: "
-                                                                            "click Update Record to try again.")),
-                                       MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
-            return false;
-        }
-        if (!written) {
-            // The other computer's order on screen; what was typed is dropped.
-            shown.reread();
-            fillfields();
-            refreshDaysOpen();
-            focusSink();
-            return false;
-        }
-    }
+    const int number = adding ? saveNew(saved) : shownNumber;
+    if (adding ? number == 0 : !saveShown(saved, shownNumber))
+        return false;
 
     // Rows saved elsewhere join the browsing order; the order saved is found again.
     focusSink();
@@ -383,6 +314,84 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
     if (DateText::readsAsDate(saved.dateCompleted, pattern) && !saved.workDone.isEmpty() && !saved.emailWhenDone.isEmpty())
         fncSendEmailNotices(Notice::Completed, saved, number);
     return true;
+}
+
+bool WorkOrderEntry::noRecordToUpdate()
+{
+    RecordBrowser::sayNoRecord();
+    focusSink();
+    return false;
+}
+
+int WorkOrderEntry::saveNew(const WorkOrder& saved)
+{
+    Widgets::WaitCursor wait;
+    const EntryScreenControls& c = ui();
+    WorkOrderStore::Insertion stored;
+    try {
+        stored = WorkOrderStore::insertNew(m_main.conn, WorkOrderFields::columnValues(saved));
+    } catch (const VbError& e) {
+        wait.release();
+        Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: ") + e.reason() + QStringLiteral("\r\n\r\n")
+                                       + afterFailedSave(m_main.conn,
+                                                         QStringLiteral("Nothing was stored. The work order is still on the screen: "
+                                                                        "click Update Record to try again, or Cancel to drop it.")),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+        return 0;
+    }
+    if (stored.numbersTaken()) {
+        wait.release();
+        Dialogs::instance().msgBox(QStringLiteral("The new work order could not be saved: the work order numbers ")
+                                       + QString::number(stored.firstTried) + QStringLiteral(" to ") + QString::number(stored.lastTried)
+                                       + QStringLiteral(" are all taken already.\r\n\r\nNothing was stored. The work order is still on "
+                                                        "the screen: click Update Record to try again, or Cancel to drop it."),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+        return 0;
+    }
+    const int number = stored.orderId;
+    c.txtWorkOrderNumber->setText(QString::number(number));
+    setEnabled({c.cmdMovePrevious, c.cmdMoveNext, c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
+    if (m_main.blEmailTickwell)
+        fncSendEmailNotices(Notice::NewOrder, saved, number);
+    setAddMode(false);
+    m_host.setEntryMenus(EntryScreenHost::EntryMenus::Saved);
+    setEnabled({c.cmdFindUnitNumber, c.cmdPrint, c.cmdFindWorkOrder, c.cmdUpdateRecord}, true);
+    m_host.fncSetPermissions();
+    return number;
+}
+
+bool WorkOrderEntry::saveShown(const WorkOrder& saved, int shownNumber)
+{
+    // The row shown is written, not whatever row holds its number now. The wait lasts as long as
+    // each write: a question in between is answered with the pointer.
+    Recordset& shown = *m_main.rsBrowse;
+    const QVariantHash values = WorkOrderFields::columnValues(saved);
+    RecordBrowser::Saved outcome = RecordBrowser::Saved::Written;
+    try {
+        outcome = RecordBrowser::writeShown(
+            shown, QStringLiteral("work order # ") + QString::number(shownNumber),
+            [&] {
+                const Widgets::WaitCursor writing;
+                WorkOrderStore::rewrite(shown, values);
+            },
+            [this] {
+                // The other computer's order on screen; what was typed is dropped.
+                fillfields();
+                refreshDaysOpen();
+                focusSink();
+            });
+    } catch (const VbError& e) {
+        Dialogs::instance().msgBox(QStringLiteral("Work order # ") + QString::number(shownNumber) + QStringLiteral(" could not be saved: ")
+                                       + e.reason() + QStringLiteral("\r\n\r\n")
+                                       + afterFailedSave(m_main.conn,
+                                                         QStringLiteral("Nothing was changed. Your changes are still on the screen: "
+                                                                        "click Update Record to try again.")),
+                                   MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
+        return false;
+    }
+    if (outcome == RecordBrowser::Saved::Gone)
+        return noRecordToUpdate();
+    return outcome == RecordBrowser::Saved::Written;
 }
 
 namespace {
@@ -840,7 +849,7 @@ void WorkOrderEntry::fillfields()
             double hours = 0;
             for (const char* c : {"Total_Man_Hours", "Total_Man_Hours2", "Total_Man_Hours3", "Total_Man_Hours4"}) {
                 try {
-                    hours += Vb::val(rs->text(QString::fromLatin1(c)));
+                    hours += Vb::countedValue(rs->text(QString::fromLatin1(c)));
                 } catch (const VbError& e) {
                     if (e.number() == VbError::NoCurrentRecord || e.number() == VbError::ObjectNotSet)
                         throw;

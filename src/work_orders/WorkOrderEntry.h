@@ -72,6 +72,11 @@ private:
     // Brings the browse up to date after `savedOrder` was stored.
     void reopenBrowse(int savedOrder, bool added);
     bool checkDatesBeforeSave();
+    // Update Record's two writes, each saying why when nothing was stored: the new order's number
+    // (0 then), and whether the order shown was written.
+    int saveNew(const WorkOrder& saved);
+    bool saveShown(const WorkOrder& saved, int shownNumber);
+    bool noRecordToUpdate();   // says so; false
     void stepDate(bool callIn, int days);
     void completedDateRule(bool thenCallInRule);
     void txtCallInDate_GotFocus();

@@ -11,11 +11,6 @@ namespace WorkOrderStore {
 
 namespace {
 
-QString quoted(const QString& column)
-{
-    return u'"' + column + u'"';
-}
-
 // The columns of `values` that the screen writes, in the screen's order.
 QStringList writtenColumns(const QVariantHash& values)
 {
@@ -61,10 +56,10 @@ qint64 highestOrder(Database& db)
 Insertion insertNew(Database& db, const QVariantHash& values)
 {
     const QStringList names = writtenColumns(values);
-    QStringList columns{quoted(QStringLiteral("OrderID"))};
+    QStringList columns{Database::quoted(QStringLiteral("OrderID"))};
     QStringList marks{QStringLiteral("?")};
     for (const QString& n : names) {
-        columns << quoted(n);
+        columns << Database::quoted(n);
         marks << QStringLiteral("?");
     }
     const QString sql = QStringLiteral("INSERT INTO Tickwell (") + columns.join(u',') + QStringLiteral(") VALUES (")
@@ -104,21 +99,16 @@ void rewrite(Recordset& shown, const QVariantHash& values)
     const QStringList names = writtenColumns(values);
     if (names.isEmpty())
         return;
-    try {
-        for (const QString& n : names)
-            shown.setValue(n, values.value(n));
-        shown.update();
-    } catch (const VbError&) {
-        shown.cancelUpdate();
-        throw;
-    }
+    for (const QString& n : names)
+        shown.setValue(n, values.value(n));
+    shown.update();
 }
 
 std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStringList& columns)
 {
     QStringList quotedColumns;
     for (const QString& c : columns)
-        quotedColumns << quoted(c);
+        quotedColumns << Database::quoted(c);
     QSqlQuery q = db.exec(QStringLiteral("SELECT ") + quotedColumns.join(u',') + QStringLiteral(" FROM Tickwell WHERE OrderID = ?"),
                           {orderId});
     if (!q.next())
@@ -136,7 +126,7 @@ void writeColumns(Database& db, qint64 orderId, const QList<std::pair<QString, Q
     QStringList sets;
     QVariantList params;
     for (const auto& [column, value] : values) {
-        sets << quoted(column) + QStringLiteral(" = ?");
+        sets << Database::quoted(column) + QStringLiteral(" = ?");
         params << value;
     }
     params << orderId;

@@ -39,7 +39,7 @@ Insertion insertNew(Database& db, const QVariantHash& values);
 // Rewrites the order `shown` stands on, by its row, with `values` (OrderID itself is never
 // changed). Its row gone raises error 3021; another program's save of a column written here
 // after the row was read raises error 3197; any refusal of the database raises VbError. Nothing
-// is changed then.
+// is changed then, and the edit buffer is the caller's to drop (RecordBrowser::writeShown does).
 void rewrite(Recordset& shown, const QVariantHash& values);
 
 // The values of `columns` in the order `orderId` (empty text for a missing value), or nothing

@@ -370,7 +370,7 @@ void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& 
     if (QLabel* total = ui().lblTotalManHours) {
         double hours = 0;
         for (const WorkersTime::Worker& w : saved)
-            hours += Vb::val(w.hours);
+            hours += Vb::countedValue(w.hours);
         total->setText(hours != 0 ? QStringLiteral("Total Man Hours: ") + Vb::format(hours, QStringLiteral("###.00")) : QString());
         total->setVisible(hours != 0);
     }

@@ -109,7 +109,7 @@ QString totalHours(const Sheet& sheet)
 {
     double sum = 0;
     for (const Worker& w : sheet)
-        sum += Vb::val(w.hours);
+        sum += Vb::countedValue(w.hours);
     return WorkTime::formatHours(sum);
 }
 

@@ -338,6 +338,70 @@ private Q_SLOTS:
         QVERIFY(tableNames().isEmpty());
     }
 
+    // Every table a record window saves over by its key: the window shows the last of three rows;
+    // another program deletes it and the first, then adds a row, which the file's own row number
+    // would have given the gone row's key. The save says the row is gone and never asks whose
+    // values to keep; the other's row is left as it was stored.
+    void rowReplacedElsewhere_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("column");   // a text column the window writes
+        const QList<std::tuple<const char*, const char*, const char*>> rows{
+            {"users.mdb", "UsersId", "UserId"},           {"work.mdb", "Tickwell", "WorkOrder"},
+            {"work.mdb", "Categories", "Category"},       {"work.mdb", "EmailNotify", "FullName"},
+            {"work.mdb", "Property_Name", "Prop_Name"},   {"work.mdb", "PublicTask", "TaskName"},
+            {"work.mdb", "Invoices", "Customer_Name"},    {"work.mdb", "PurchaseOrder", "Vendor_Company_Name"},
+            {"work.mdb", "Inventory", "Brand"},           {"work.mdb", "PartsInventory", "PartName"},
+        };
+        for (const auto& [file, table, column] : rows)
+            QTest::newRow(table) << QString::fromLatin1(file) << QString::fromLatin1(table) << QString::fromLatin1(column);
+    }
+
+    void rowReplacedElsewhere()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, table);
+        QFETCH(QString, column);
+        Database db;
+        db.open(m_fixture->file(file));
+        db.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table));
+        const QString insert = QStringLiteral("INSERT INTO ") + Database::quoted(table) + u'(' + Database::quoted(column)
+            + (table == QLatin1String("Tickwell") ? QStringLiteral(", OrderID) VALUES (?, ?)") : QStringLiteral(") VALUES (?)"));
+        const auto add = [&](Database& to, const QString& value, int number) {
+            to.exec(insert, table == QLatin1String("Tickwell") ? QVariantList{value, number} : QVariantList{value});
+        };
+        for (int n = 1; n <= 3; ++n)
+            add(db, QStringLiteral("ROW %1").arg(n), n);
+
+        QLineEdit box;
+        RecordBrowser::Design d;
+        d.table = table;
+        d.startAtLast = true;
+        RecordBrowser::Hooks h;
+        h.fillfields = [&](const Recordset& rs) { box.setText(rs.text(column)); };
+        h.writeFields = [&](Recordset& rs) { rs.setValue(column, box.text()); };
+        RecordBrowser browser(d, {}, h, &box);
+        browser.open(db);
+        QCOMPARE(box.text(), QStringLiteral("ROW 3"));
+        {
+            Database other;
+            other.open(m_fixture->file(file));
+            other.exec(QStringLiteral("DELETE FROM ") + Database::quoted(table) + QStringLiteral(" WHERE rowid IN (SELECT MIN(rowid) FROM ")
+                       + Database::quoted(table) + QStringLiteral(" UNION SELECT MAX(rowid) FROM ") + Database::quoted(table) + u')');
+            add(other, QStringLiteral("THEIRS"), 3);
+        }
+        box.setText(QStringLiteral("TYPED"));
+        dialogs().answer(MsgAnswer::vbYes);   // what an offered Yes would write
+        QVERIFY(!browser.update());
+        QCOMPARE(titles(), QStringList{QStringLiteral("Record Not Saved")});
+        QVERIFY2(dialogs().lastText().contains(RecordBrowser::goneText()), qPrintable(dialogs().lastText()));
+        QCOMPARE(db.textRows(QStringLiteral("SELECT ") + Database::quoted(column) + QStringLiteral(" FROM ") + Database::quoted(table)
+                             + QStringLiteral(" ORDER BY rowid")),
+                 (QList<QStringList>{{QStringLiteral("ROW 2")}, {QStringLiteral("THEIRS")}}));
+        dialogs().clear();
+    }
+
     // A move onto a row another program deleted says so once and shows the next row that
     // exists the way the move went; the gone rows are not met again.
     void moveOntoRowDeletedElsewhere_data()

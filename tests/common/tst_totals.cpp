@@ -90,6 +90,9 @@ private Q_SLOTS:
         QTest::newRow("no quantity") << "" << "5" << "" << "5" << "" << F::None;
         QTest::newRow("quantity not a number") << "abc" << "5" << "" << "5" << "old" << F::Quantity;
         QTest::newRow("price not a number") << "2" << "5x" << "2" << "" << "" << F::UnitPrice;
+        // What the strict reading refuses is no number, however like one it looks.
+        for (const char* p : {"1e3", "1,2,3", "1,234,5", "$5", "12 .5"})
+            QTest::addRow("price %s", p) << "2" << p << "2" << "" << "" << F::UnitPrice;
         // Beyond what an amount holds once written (18 digits): an empty extended amount and a
         // message, never a figure of whatever the bits held.
         QTest::newRow("largest amount") << "1" << "9999999999999999.99" << "1" << "9,999,999,999,999,999.99"
@@ -152,11 +155,15 @@ private Q_SLOTS:
         QTest::newRow("0") << "0" << "" << false << false;
         QTest::newRow("abc") << "abc" << "" << false << false;
         QTest::newRow("empty") << "" << "" << false << false;
-        QTest::newRow("1e308") << "1e308" << "" << false << true;
-        QTest::newRow("1E3") << " 1E3 " << "" << false << true;
-        QTest::newRow("-2.5e-1") << "-2.5e-1" << "" << false << true;
+        // No number by the strict reading: emptied without a word, as any other text.
+        QTest::newRow("1e308") << "1e308" << "" << false << false;
+        QTest::newRow("1E3") << " 1E3 " << "" << false << false;
+        QTest::newRow("-2.5e-1") << "-2.5e-1" << "" << false << false;
+        QTest::newRow("$5") << "$5" << "" << false << false;
+        QTest::newRow("1,2,3") << "1,2,3" << "" << false << false;
         QTest::newRow("too many digits") << "99999999999999999999" << "" << false << true;
-        QTest::newRow("commas out of place") << "1,2345" << "" << false << true;
+        QTest::newRow("commas out of place") << "1,2345" << "" << false << false;
+        QTest::newRow("too many digits, grouped") << "-99,999,999,999,999,999,999.00" << "" << false << true;
         QTest::newRow("exponent alone") << "e5" << "" << false << false;
     }
     void discountAndShipping()

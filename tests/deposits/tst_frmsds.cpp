@@ -155,6 +155,22 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), c<QWidget>("txtSecurityForfeit"));
     }
 
+    // The forwarding address reads left to right, row by row, Print Envelope at its lower right
+    // last: Tab from Zip Code goes on to it, never back up beside Street.
+    void addressFrameTabOrder()
+    {
+        QVERIFY(open());
+        type("txtStreet", QStringLiteral("9 ELM ST"), "txtStreet");
+        QString hidden;
+        QCOMPARE(tabWalk(c("txtStreet"), 5, &hidden), (QStringList{"txtStreet", "txtCity", "txtState", "txtZipCode", "cmdLabel"}));
+        const auto at = [this](const char* name) {
+            QWidget* w = c<QWidget>(name);
+            return QRect(w->mapTo(m_sds, QPoint()), w->size());
+        };
+        QVERIFY2(at("cmdLabel").top() >= at("txtZipCode").top() && at("cmdLabel").left() >= at("txtZipCode").right(),
+                 "Print Envelope stands above or left of Zip Code");
+    }
+
     // Totals follow each box left, the results only once both groups were left; the forfeit
     // keeps its amount when tabbed through.
     void amountsAndTotals()

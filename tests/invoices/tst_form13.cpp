@@ -363,9 +363,10 @@ private Q_SLOTS:
         QTest::newRow("deleted and number reused")
             << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('299', '300')"_s, theirs} << 0 << QStringList{gone} << u"Dora"_s
             << u"d@example.com"_s << typed << 299;
+        // The new invoice would take the gone one's row number too: said as gone, never asked.
         QTest::newRow("deleted and number and row reused")
-            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << no << QStringList{asked}
-            << u"Dora"_s << u"d@example.com"_s << u"d@example.com"_s << 299;
+            << QStringList{u"DELETE FROM Invoices WHERE Invoice_Number IN ('150', '300')"_s, theirs} << yes << QStringList{gone}
+            << u"Dora"_s << u"d@example.com"_s << typed << 299;
     }
 
     void anotherComputerWroteTheInvoiceShown()
@@ -578,6 +579,41 @@ private Q_SLOTS:
         QCOMPARE(Settings::get(InvoiceKeys::SalesTaxCharged), u"No"_s);
         click("Command2");
         QCOMPARE(Settings::get(InvoiceKeys::SalesTax), u"7.10"_s);
+    }
+
+    // Each money box says what its rule says of a text that is no number: the line's quantity and
+    // unit price "You entered a non-numeric number.", the discount and shipping nothing at all.
+    void amountMessages_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("message");   // empty: no box at all
+        const QString nonNumeric = u"You entered a non-numeric number."_s;
+        for (const QString& t : {u"1e3"_s, u"1,2,3"_s, u"1,234,5"_s, u"$5"_s, u"12 .5"_s, u"abc"_s})
+            QTest::addRow("price %s", qPrintable(t)) << u"Text10"_s << t << nonNumeric;
+        QTest::newRow("quantity 1e2") << u"Text9"_s << u"1e2"_s << nonNumeric;
+        for (const QString& t : {u"1e1"_s, u"1,2,3"_s, u"$5"_s, u"abc"_s}) {
+            QTest::addRow("discount %s", qPrintable(t)) << u"Text62"_s << t << QString();
+            QTest::addRow("shipping %s", qPrintable(t)) << u"Text64"_s << t << QString();
+        }
+    }
+    void amountMessages()
+    {
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, message);
+        addInvoice(u"1"_s);
+        open();
+        if (box == u"Text9"_s)
+            type("Text10", u"2"_s);
+        type(qPrintable(box), typed);
+        QCOMPARE(text(qPrintable(box)), QString());
+        if (message.isEmpty()) {
+            QVERIFY2(dialogs().shown().isEmpty(), qPrintable(dialogs().texts().join(u" | "_s)));
+        } else {
+            QCOMPARE(dialogs().shown().size(), 1);
+            QCOMPARE(dialogs().lastText(), message);
+        }
     }
 
     // A line beyond what an amount holds, after a sound line of 2 x 99,999,999,999,999.99: the

@@ -141,6 +141,18 @@ private:
         return f;
     }
 
+    // A "Manual" with `body` open in the article window, active and whole.
+    Form41* activeManual(const QString& body, qint64* id)
+    {
+        *id = addManual(body);
+        int reloaded = 0;
+        Form41* f = article(*id, &reloaded);
+        if (!f)
+            return nullptr;
+        f->activateWindow();
+        return QTest::qWaitForWindowActive(f) ? f : nullptr;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
 
@@ -627,6 +639,81 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbNo);
     }
 
+    // Through the article window at 200,000 characters, by the keys a clerk gives it, saved with
+    // Alt+S and read back: Undo gives the article back whole, Redo (Ctrl+Y or Ctrl+Shift+Z) what was
+    // typed, and any chain of them stores the article once.
+    void undoAndRedoSaved_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("outcome");   // "body", "typed" (" Mine." at the end) or "cut" (deleted from the middle on)
+        QString p;
+        for (int i = 0; p.size() < 200000; ++i)
+            p += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+        p.truncate(200000);
+        const QString framed = QStringLiteral("First line.\r\n") + p + QStringLiteral("\r\nLast line.");
+        const QString letter = p.left(100000) + QStringLiteral("\r\nRegards,\r\nA. Clerk\r\nExt. 12");
+        QTest::newRow("all, Delete, Ctrl+Z") << framed << "all;delete;z" << "body";
+        QTest::newRow("all, Delete, Ctrl+Z, Ctrl+Shift+Z, Ctrl+Z") << framed << "all;delete;z;Z;z" << "body";
+        QTest::newRow("all, typed, Ctrl+Z") << framed << "all;type;z" << "body";
+        QTest::newRow("typed, Ctrl+Z, Ctrl+Y") << framed << "end;type;z;y" << "typed";
+        QTest::newRow("typed, Ctrl+Z, Ctrl+Shift+Z") << framed << "end;type;z;Z" << "typed";
+        QTest::newRow("letter: to the end, Delete, Ctrl+Z") << letter << "mid;to end;delete;z" << "body";
+        QTest::newRow("letter: to the end, Delete, Ctrl+Z, Ctrl+Y") << letter << "mid;to end;delete;z;y" << "cut";
+    }
+    void undoAndRedoSaved()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, keys);
+        QFETCH(QString, outcome);
+        qint64 id = 0;
+        Form41* f = activeManual(body, &id);
+        QVERIFY(f);
+        auto* box = child<QPlainTextEdit>(f, "Text2");
+        clickAtStart(box);
+        const int mid = 2000;   // inside the long paragraph, which starts the letter, before its first cut
+        for (const QString& k : keys.split(u';')) {
+            if (k == QLatin1String("all"))
+                WindowKeys::click(box, Qt::Key_A, Qt::ControlModifier);
+            else if (k == QLatin1String("delete"))
+                WindowKeys::click(box, Qt::Key_Delete);
+            else if (k == QLatin1String("type"))
+                WindowKeys::type(box, QStringLiteral(" Mine."));
+            else if (k == QLatin1String("end"))
+                WindowKeys::click(box, Qt::Key_End, Qt::ControlModifier);
+            else if (k == QLatin1String("mid")) {
+                QTextCursor c(box->document());
+                c.setPosition(mid);
+                box->setTextCursor(c);
+            } else if (k == QLatin1String("to end"))
+                WindowKeys::click(box, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+            else if (k == QLatin1String("z"))
+                WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+            else if (k == QLatin1String("Z"))
+                WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+            else if (k == QLatin1String("y"))
+                WindowKeys::click(box, Qt::Key_Y, Qt::ControlModifier);
+            else
+                QFAIL(qPrintable(k));
+        }
+        // A subject key first: Save is offered whatever the body's keys did.
+        clickAtStart(child<QTextEdit>(f, "Text1"));
+        WindowKeys::type(child<QTextEdit>(f, "Text1"), QStringLiteral("X"));
+        WindowKeys::click(child<QTextEdit>(f, "Text1"), Qt::Key_S, Qt::AltModifier);
+        QTRY_COMPARE(dialogs().titles(), QStringList{QStringLiteral("Saved")});   // pressed as a click is, a moment later
+        QString expected = body;
+        if (outcome == QLatin1String("typed"))
+            expected += QStringLiteral(" Mine.");
+        else if (outcome == QLatin1String("cut"))
+            expected.truncate(mid);
+        while (expected.endsWith(u' '))
+            expected.chop(1);   // left behind with the focus
+        const QString now = stored(id, "Knowledge");
+        QCOMPARE(now.size(), expected.size());
+        QVERIFY(now == expected);
+        dialogs().answer(MsgAnswer::vbNo);
+    }
+
     // Where the lines in view start, as positions of an article of one paragraph (each of the
     // box's paragraph marks one of its cuts), and where a whole paragraph laid out as the box lays
     // it out would start them: a person sees the paragraph whole, with no line ending short.
@@ -768,12 +855,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, body);
         QFETCH(QString, step);
-        const qint64 id = addManual(body);
-        int reloaded = 0;
-        Form41* f = article(id, &reloaded);
+        qint64 id = 0;
+        Form41* f = activeManual(body, &id);
         QVERIFY(f);
-        f->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(f));
         auto* box = child<QPlainTextEdit>(f, "Text2");
         QTextDocument* doc = box->document();
         QVERIFY2(doc->blockCount() > 1, "the paragraph is not cut");
@@ -1018,6 +1102,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!box->isReadOnly(), 20000);
         QTEST(box->document()->lastBlock().text().sliced(14), "shownEnd");
         QCOMPARE(child<QPushButton>(f, "Command1")->isEnabled(), !exists);   // the typed text still to save when it was not
+        if (answer == int(MsgAnswer::vbNo) && exists) {
+            // The other computer's article shown: nothing typed into the one before is undone or
+            // done again in it.
+            const QString shown = box->toPlainText();
+            box->setFocus(Qt::MouseFocusReason);
+            WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
+            QVERIFY(box->toPlainText() == shown);
+            WindowKeys::click(box, Qt::Key_Y, Qt::ControlModifier);
+            QVERIFY(box->toPlainText() == shown);
+        }
         if (!exists) {
             f->setList({});
             return;

@@ -246,12 +246,20 @@ private Q_SLOTS:
         QCOMPARE(events().at(4), QByteArray("old"));
     }
 
-    // A wait of more seconds than fit in milliseconds of an int is a long wait, not none.
+    // A wait of more seconds than fit in milliseconds of an int, or of a 64-bit number (which
+    // wraps there to a few hundred milliseconds), is a long wait, not none.
+    void hugeWaitStillWaits_data()
+    {
+        QTest::addColumn<QString>("wait");
+        QTest::newRow("past an int's milliseconds") << "2200000";
+        QTest::newRow("past 64 bits of milliseconds") << "18446744073709552";
+    }
     void hugeWaitStillWaits()
     {
+        QFETCH(QString, wait);
         script(QStringLiteral("Tickwell.exe"), "old");
         script(QStringLiteral("TickwellTemp.exe"), "new", holdsLock(4));
-        const std::unique_ptr<QProcess> updater = startUpdater(QString(), QStringLiteral("2200000"));
+        const std::unique_ptr<QProcess> updater = startUpdater(QString(), wait);
         QVERIFY(updater->waitForStarted());
         QTest::qWait(1500);
         QCOMPARE(updater->state(), QProcess::Running);

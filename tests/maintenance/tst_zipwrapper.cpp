@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 
+#include <sys/stat.h>
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -160,6 +162,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kind");
         QTest::newRow("climbs out") << "dotdot";
         QTest::newRow("absolute") << "absolute";
+        QTest::newRow("a resource name") << "colon";
+        QTest::newRow("a resource name once the folders go") << "colon-flat";
         QTest::newRow("damaged entry") << "corrupt";
         QTest::newRow("cut short") << "truncated";
         QTest::newRow("no archive") << "garbage";
@@ -177,6 +181,10 @@ private Q_SLOTS:
             rawArchive(archive, {{"work.mdb", "good"}, {"../evil.txt", "evil"}});
         else if (kind == QLatin1String("absolute"))
             rawArchive(archive, {{dir.filePath(QStringLiteral("evil.txt")).toUtf8(), "evil"}});
+        else if (kind == QLatin1String("colon"))
+            rawArchive(archive, {{"work.mdb", "good"}, {":evil.txt", "evil"}});
+        else if (kind == QLatin1String("colon-flat"))
+            rawArchive(archive, {{"sub/:evil.txt", "evil"}});
         else if (kind == QLatin1String("other"))
             rawArchive(archive, {{"users.mdb", "users"}});
         else
@@ -193,11 +201,20 @@ private Q_SLOTS:
         const QString out = dir.filePath(QStringLiteral("out/inner"));
         QDir().mkpath(out);
         CGUnzipFiles un;
-        const QStringList only = kind == QLatin1String("dotdot") || kind == QLatin1String("absolute") ? QStringList{} : QStringList{QStringLiteral("work.mdb")};
-        QVERIFY(un.Unzip(archive, out, only) != 0);
-        QVERIFY(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+        const bool whole = kind == QLatin1String("dotdot") || kind == QLatin1String("absolute") || kind.startsWith(QLatin1String("colon"));
+        if (kind == QLatin1String("colon-flat"))
+            un.setHonorDirectories(false);
+        // Where a resource name would land if it were taken as a path: the working folder.
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        const long code = un.Unzip(archive, out, whole ? QStringList{} : QStringList{QStringLiteral("work.mdb")});
+        QVERIFY(QDir::setCurrent(working));
+        QVERIFY(code != 0);
+        QVERIFY(QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden).isEmpty());
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out/evil.txt"))));
         QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
+                 QStringList({QStringLiteral("backup.zip"), QStringLiteral("out")}));
         QVERIFY(!un.GetLastMessage().isEmpty());
     }
 
@@ -375,6 +392,70 @@ private Q_SLOTS:
         QCOMPARE(code, wantCode);
     }
 
+    // A run stopped after some entries were written (the disk full at the third) says which
+    // stay written, never that nothing was taken; one stopped at the first says nothing was.
+    void stoppedMidwaySaysWhatWasWritten_data()
+    {
+        QTest::addColumn<qint64>("freeSpace");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("at the third") << qint64(5000) << "2 files had been taken from the archive before it stopped: a.txt, b.txt";
+        QTest::newRow("at the first") << qint64(10) << "nothing was taken from the archive";
+    }
+    void stoppedMidwaySaysWhatWasWritten()
+    {
+        QFETCH(qint64, freeSpace);
+        QFETCH(QString, says);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("three.zip"));
+        rawArchive(archive, {{"a.txt", QByteArray(100, 'a')}, {"b.txt", QByteArray(100, 'b')}, {"c.txt", QByteArray(10000, 'c')}});
+        CodeModule::setFreeSpaceForTests(freeSpace);
+        CGUnzipFiles un;
+        const long code = un.Unzip(archive, dir.filePath(QStringLiteral("out")));
+        CodeModule::setFreeSpaceForTests(-1);
+        QCOMPARE(code, 50L);
+        QVERIFY2(un.GetLastMessage().contains(says), qPrintable(un.GetLastMessage()));
+        QCOMPARE(QFile::exists(dir.filePath(QStringLiteral("out/b.txt"))), freeSpace > 1000);
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("out/c.txt"))));
+    }
+
+    // An extracted entry keeps the archive's time (what "extract only newer" compares at the next
+    // run), and with Privilege its rights, the owner's read right always: an entry stored
+    // write-only for its owner is restored readable to them.
+    void rightsAndTime_data()
+    {
+        QTest::addColumn<uint>("stored");
+        QTest::addColumn<uint>("extracted");
+        QTest::newRow("write-only for the owner") << 0200u << 0600u;
+        QTest::newRow("read and write for all") << 0666u << 0666u;
+        QTest::newRow("a program, set-user bit dropped") << 04755u << 0755u;
+    }
+    void rightsAndTime()
+    {
+        QFETCH(uint, stored);
+        QFETCH(uint, extracted);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("kept.zip"));
+        const QDateTime when(QDate(2019, 3, 14), QTime(15, 9, 26));
+        {
+            int error = 0;
+            zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+            QVERIFY(za);
+            const zip_int64_t i = zip_file_add(za, "notes.txt", zip_source_buffer(za, "kept", 4, 0), 0);
+            QVERIFY(i >= 0);
+            QCOMPARE(zip_file_set_mtime(za, zip_uint64_t(i), time_t(when.toSecsSinceEpoch()), 0), 0);
+            QCOMPARE(zip_file_set_external_attributes(za, zip_uint64_t(i), 0, ZIP_OPSYS_UNIX, (0100000u | stored) << 16), 0);
+            QVERIFY(zip_close(za) == 0);
+        }
+        CGUnzipFiles un;
+        un.setPrivilege(1);
+        QCOMPARE(un.Unzip(archive, dir.filePath(QStringLiteral("out"))), 0L);
+        const QString path = dir.filePath(QStringLiteral("out/notes.txt"));
+        struct stat st {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(uint(st.st_mode & 07777), extracted);
+        QCOMPARE(QFileInfo(path).lastModified(), when);   // an even second: the archive's clock keeps it whole
+    }
+
     // Only a bare line feed gains a carriage return: CR LF ends stay as they are, also where the
     // pair falls across two reads of the entry.
     void convertCRtoCRLF_data()
@@ -409,9 +490,13 @@ private Q_SLOTS:
         QTest::addColumn<long>("code");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QString>("says");
-        QTest::newRow("none given") << "" << CodeModule::BadPassword << 1 << "none was given";
-        QTest::newRow("wrong") << "guess" << CodeModule::BadPassword << 1 << "the password is not right";
-        QTest::newRow("right") << "pass word" << 0L << 2 << "";
+        QTest::addColumn<bool>("plainFirst");   // "one.txt" stored without a password, before the protected one
+        QTest::newRow("none given") << "" << CodeModule::BadPassword << 1 << "none was given" << false;
+        QTest::newRow("wrong") << "guess" << CodeModule::BadPassword << 1 << "the password is not right" << false;
+        QTest::newRow("right") << "pass word" << 0L << 2 << "" << false;
+        QTest::newRow("wrong, a plain entry first") << "guess" << CodeModule::BadPassword << 1 << "nothing was taken from the archive"
+                                                    << true;
+        QTest::newRow("right, a plain entry first") << "pass word" << 0L << 1 << "" << true;
     }
     void password()
     {
@@ -419,6 +504,7 @@ private Q_SLOTS:
         QFETCH(long, code);
         QFETCH(int, asked);
         QFETCH(QString, says);
+        QFETCH(bool, plainFirst);
         QTemporaryDir dir;
         const QString archive = dir.filePath(QStringLiteral("secret.zip"));
         {
@@ -428,6 +514,8 @@ private Q_SLOTS:
             for (const char* name : {"one.txt", "two.txt"}) {
                 const zip_int64_t i = zip_file_add(za, name, zip_source_buffer(za, "secret", 6, 0), 0);
                 QVERIFY(i >= 0);
+                if (plainFirst && i == 0)
+                    continue;
                 if (zip_file_set_encryption(za, zip_uint64_t(i), ZIP_EM_AES_256, "pass word") != 0)
                     QSKIP("this libzip cannot encrypt");
             }

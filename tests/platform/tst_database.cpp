@@ -435,6 +435,20 @@ private Q_SLOTS:
         // The browse opened again between the write and the hand-over of its key: its keys hold it already.
         QTest::newRow("uncounted: saved, opened again, then the key handed over")
             << u"reopened 1001 1 - -|last - 1001 - -|back 1 1000 - -|on 1 1001 - -|on 1 eof 1001 1001"_s << false;
+        // An edit reads and writes its own row ("unread": no key between the ends read yet); one
+        // of the column the order is by reads the keys first, so the row keeps its place this visit.
+        QTest::newRow("uncounted: an edit at the end")
+            << u"last - 1000 - -|back 1 999 - -|edit - 999 - -|unread - 999 - -|on 1 1000 - -|back 1 999 998 1000"_s << false;
+        QTest::newRow("an edit at the start") << u"on 2 3 2 1000|edit - 3 2 1000|unread - 3 2 1000"_s << true;
+        QTest::newRow("an edit of the order's column")
+            << u"last - 1000 999 1000|renumber 0 0 999 1000|first - 1 0 1000|on 100 101 100 1000|last - 0 999 1000"_s << true;
+        // A row found among the keys at either end is reached without the keys between.
+        QTest::newRow("uncounted: found among the last keys") << u"find 990 990 - -|unread - 990 - -|on 10 1000 - -|on 1 eof 1000 1000"_s
+                                                              << false;
+        QTest::newRow("found among the first keys") << u"last - 1000 999 1000|find 5 5 4 1000|unread - 5 4 1000"_s << true;
+        QTest::newRow("uncounted: found nowhere") << u"nofind 5000 eof 1000 1000|unread - eof 1000 1000|back 1 1000 999 1000"_s << false;
+        QTest::newRow("uncounted: saved here, then found")
+            << u"last - 1000 - -|save 1001 1000 - -|first - 1 - -|find 1001 1001 - -|unread - 1001 - -|back 1 1000 - -"_s << false;
     }
 
     void lazyKeys()
@@ -464,6 +478,18 @@ private Q_SLOTS:
                     action == u"back" ? rs.movePrevious() : rs.moveNext();
             } else if (action == u"find") {
                 QVERIFY(rs.find(QStringLiteral("Num"), n));
+            } else if (action == u"nofind") {
+                QVERIFY(!rs.find(QStringLiteral("Num"), n));
+            } else if (action == u"edit" || action == u"renumber") {
+                const QString column = action == u"edit" ? QStringLiteral("Name") : QStringLiteral("Num");
+                rs.setValue(column, action == u"edit" ? QVariant(QStringLiteral("edited")) : QVariant(n));
+                rs.update();
+                QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Items WHERE rowid = ? AND \"%1\" = ?").arg(column),
+                                   {rs.key(), rs.value(column)})
+                             .toInt(),
+                         1);
+            } else if (action == u"unread") {
+                QVERIFY2(!rs.allKeysRead(), qPrintable(step));
             } else if (action == u"forward") {
                 QVERIFY(rs.findForward(QStringLiteral("Name = ?"), {QStringLiteral("row %1").arg(n)}, Recordset::From::First));
             } else if (action == u"delete") {

@@ -1,6 +1,7 @@
 // Writing in a folder others can write to: a link in the name's place is refused, whatever it
 // points to, and a replacement leaves the old file whole until it takes its place.
 #include "platform/AnsiText.h"
+#include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/NoFollow.h"
 #include "platform/VbError.h"
@@ -217,6 +218,139 @@ private Q_SLOTS:
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("list.txt")});
         QCOMPARE(bytesOf(outside + QStringLiteral("/list.txt")), QByteArray("victim"));
+    }
+
+    // The installation folder itself swapped for a link to another folder, over and over (a
+    // neighbour who may write the folder above it), while files are replaced in it and a database
+    // in it takes transactions (its journal beside it): held since before the first swap, the
+    // folder takes every write, and the other folder gets nothing, not even a journal.
+    void installFolderSwappedWhileWriting()
+    {
+        QTemporaryDir dir;
+        const QString install = dir.filePath(QStringLiteral("Tickwell"));
+        const QString outside = dir.filePath(QStringLiteral("outside"));
+        QVERIFY(QDir().mkpath(install) && QDir().mkpath(outside));
+        putBytes(outside + QStringLiteral("/list.txt"), "victim");
+        const QString spare = dir.filePath(QStringLiteral("spare"));
+        QVERIFY(QFile::link(outside, spare));
+        Environment::setInstallFolder(install);
+        QCOMPARE(NoFollow::holdInstallFolder(), QString());
+        Database db;
+        db.create(install + QStringLiteral("/work.mdb"), {});
+        db.exec(QStringLiteral("CREATE TABLE t (n INTEGER)"));
+        std::atomic<bool> stop{false};
+        std::atomic<int> swaps{0};
+        std::thread neighbour([&] {
+            const QByteArray a = QFile::encodeName(install), b = QFile::encodeName(spare);
+            while (!stop) {
+                if (::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE) == 0)
+                    ++swaps;
+            }
+        });
+        int written = 0;
+        for (int i = 0; i < 3000; ++i) {
+            try {
+                NoFollow::replace(install + QStringLiteral("/list.txt"), QByteArray::number(i));
+                if (i % 10 == 0) {
+                    Database::WriteTransaction t(db);
+                    db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
+                    t.commit();
+                }
+                ++written;
+            } catch (const VbError& e) {
+                QFAIL(qPrintable(e.description()));
+            }
+        }
+        stop = true;
+        neighbour.join();
+        QVERIFY2(swaps > 1000, qPrintable(QString::number(swaps)));
+        QCOMPARE(written, 3000);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 300);
+        db.close();
+        Environment::setInstallFolder(QString());
+        // Whichever name the real folder has now, the other folder holds what it held.
+        const QString real = QFileInfo(install).isSymLink() ? spare : install;
+        QCOMPARE(bytesOf(real + QStringLiteral("/list.txt")), QByteArray("2999"));
+        QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("list.txt")});
+        QCOMPARE(bytesOf(outside + QStringLiteral("/list.txt")), QByteArray("victim"));
+    }
+
+    // The installation folder's own name a link: refused at the hold, and nothing is reached
+    // through it; the reason names the link.
+    void installFolderThatIsALinkRefused()
+    {
+        QTemporaryDir dir;
+        const QString real = dir.filePath(QStringLiteral("real"));
+        QVERIFY(QDir().mkpath(real));
+        const QString install = dir.filePath(QStringLiteral("Tickwell"));
+        QVERIFY(QFile::link(real, install));
+        Environment::setInstallFolder(install);
+        const QString why = NoFollow::holdInstallFolder();
+        QVERIFY_THROWS_EXCEPTION(VbError, NoFollow::replace(install + QStringLiteral("/list.txt"), "x"));
+        Environment::setInstallFolder(QString());
+        QVERIFY2(why.contains(QStringLiteral("a link stands in its place")), qPrintable(why));
+        QVERIFY(QDir(real).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    }
+
+    // A folder beside the installation folder whose name begins with the installation folder's
+    // ("Tickwell Backups" beside "Tickwell") is outside it: what is written there lands there,
+    // and nothing is made inside the installation folder.
+    void folderBesideTheInstallFolder_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("a word more") << "Tickwell Backups";
+        QTest::newRow("a letter more") << "Tickwells";
+    }
+    void folderBesideTheInstallFolder()
+    {
+        QFETCH(QString, beside);
+        QTemporaryDir dir;
+        const QString install = dir.filePath(QStringLiteral("Tickwell"));
+        const QString other = dir.filePath(beside);
+        QVERIFY(QDir().mkpath(install));
+        Environment::setInstallFolder(install);
+        const bool inside = NoFollow::insideInstallFolder(other + QStringLiteral("/backup.zip"));
+        NoFollow::Folder::at(other + QStringLiteral("/Exports"), true);
+        NoFollow::replace(other + QStringLiteral("/backup.zip"), "zip");
+        Environment::setInstallFolder(QString());
+        QVERIFY(QDir(install).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+        QCOMPARE(bytesOf(other + QStringLiteral("/backup.zip")), QByteArray("zip"));
+        QVERIFY(QFileInfo(other + QStringLiteral("/Exports")).isDir());
+        QVERIFY(!inside);
+    }
+
+    // A file taken whole into a replacement: moved when it lies on the same disk (the same file,
+    // not a copy), with the rights of the file it replaces; a link is refused and changes nothing.
+    void takenFile()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("Tickwell.exe"));
+        const QString download = m_dir.filePath(QStringLiteral("TickwellTemp.exe"));
+        putBytes(name, "old");
+        QVERIFY(QFile::setPermissions(name, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        putBytes(download, "new");
+        struct stat before {};
+        QCOMPARE(::stat(QFile::encodeName(download).constData(), &before), 0);
+        {
+            NoFollow::Replacement r(name);
+            r.takeFile(download);
+            QCOMPARE(bytesOf(name), QByteArray("old"));
+            r.commit();
+        }
+        struct stat after {};
+        QCOMPARE(::stat(QFile::encodeName(name).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode & 0777, mode_t(0640));
+        QCOMPARE(bytesOf(name), QByteArray("new"));
+        QCOMPARE(names(), QStringList{QStringLiteral("Tickwell.exe")});
+
+        const QString outside = m_dir.filePath(QStringLiteral("elsewhere"));
+        putBytes(outside, "not a program");
+        QVERIFY(QFile::link(outside, download));
+        NoFollow::Replacement r(name);
+        QVERIFY_THROWS_EXCEPTION(VbError, r.takeFile(download));
+        QCOMPARE(bytesOf(name), QByteArray("new"));
+        QCOMPARE(bytesOf(outside), QByteArray("not a program"));
     }
 };
 

@@ -86,6 +86,9 @@ private Q_SLOTS:
         QTest::newRow("two signs") << "--1" << false << 0.0;
         QTest::newRow("two dollars") << "$$1" << false << 0.0;
         QTest::newRow("letters") << "ABC" << false << 0.0;
+        QTest::newRow("beyond a double") << QString(323, u'9') << false << 0.0;
+        QTest::newRow("grouped beyond a double") << QStringLiteral("1") + QStringLiteral(",000").repeated(103) << false << 0.0;
+        QTest::newRow("long but a double") << QString(300, u'9') << true << 1e300;
     }
 
     void isNumeric()
@@ -96,8 +99,10 @@ private Q_SLOTS:
         QCOMPARE(Vb::isNumeric(text), numeric);
         const std::optional<double> n = Vb::toNumber(text);
         QCOMPARE(n.has_value(), numeric);
-        if (numeric)
+        if (numeric) {
             QCOMPARE(*n, value);
+            QCOMPARE(Vb::countedValue(text), value);   // what a total adds is what was accepted
+        }
     }
 
     // One rule of white space: a number that isNumeric() accepts around any white space is the

@@ -108,6 +108,14 @@ private Q_SLOTS:
         QVERIFY2(hidden.isEmpty(), qPrintable(hidden + u" is out of view"_s));
         QCOMPARE(visited, expected);
         QCOMPARE(QApplication::focusWidget()->objectName(), u"Text1"_s);
+        // From the box the window parks the keyboard in, at the opening and after a step, the first
+        // Tab goes to the first box, not to the record arrows at the bottom.
+        QWidget* sink = box("Text89");
+        sink->setFocus();
+        WindowKeys::click(sink, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), box("Text1"));
+        WindowKeys::click(box("Text1"), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), u"Command3"_s);
     }
 
     // A focus the program or an access key sets is scrolled into view, from the bottom of the window.

@@ -15,6 +15,7 @@
 #include "common/reports/ReportWriting.h"
 #include "common/reports/frmScreenForm.h"
 #include "support/Fixture.h"
+#include "support/KeyProbes.h"
 #include "support/WindowTestCase.h"
 
 #include <QAction>
@@ -808,6 +809,13 @@ private Q_SLOTS:
         QCOMPARE(WindowTest::child<QLineEdit>(picker, "Text1")->text(), QStringLiteral("Electric"));   // ORDER BY ignores case
         trigger("mnuScreenByCategory");
         QCOMPARE(WindowRegistry::instance().find<Form33>(QStringLiteral("Form33")), picker);
+
+        // Tab reads the picker from the top: the arrows, the two boxes under them, then OK and Cancel.
+        picker->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(picker));
+        QString hidden;
+        QCOMPARE(tabWalk(WindowTest::child<QToolButton>(picker, "cmdNext"), 5, &hidden),
+                 (QStringList{"cmdNext", "Check1", "Check2", "Command1", "Command2"}));
 
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);
         QTest::mouseClick(WindowTest::child<QToolButton>(picker, "cmdNext"), Qt::LeftButton);

@@ -4,10 +4,15 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstring>
+#include <elf.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,14 +24,19 @@ struct Run
     QString out;
 };
 
-// The folder's data only: no programs are copied.
-Run mkinstall(const QStringList& arguments)
+QString builtPrograms()
+{
+    const QString build = qEnvironmentVariable("TICKWELL_BUILD_DIR");
+    return build.isEmpty() ? QCoreApplication::applicationDirPath() : build + u"/bin"_s;
+}
+
+// The folder's data only unless `programs` names the built programs' folder.
+Run mkinstall(const QStringList& arguments, const QString& programs = QString())
 {
     const QTemporaryDir noPrograms;
-    const QString build = qEnvironmentVariable("TICKWELL_BUILD_DIR");
-    const QString programs = build.isEmpty() ? QCoreApplication::applicationDirPath() : build + u"/bin"_s;
     QProcess p;
-    p.start(programs + u"/tickwell-mkinstall"_s, arguments + QStringList{u"--program-dir"_s, noPrograms.path()});
+    p.start(builtPrograms() + u"/tickwell-mkinstall"_s,
+            arguments + QStringList{u"--program-dir"_s, programs.isEmpty() ? noPrograms.path() : programs});
     Run r;
     if (!p.waitForFinished(60000))
         return r;
@@ -44,6 +54,36 @@ QStringList protectionFlags(const QString& folder)
     while (q.next())
         flags << q.value(0).toString();
     return flags;
+}
+
+// The section names of an ELF file and, through `link`, the file its .gnu_debuglink names.
+QStringList sectionNames(const QString& path, QByteArray* link)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray elf = f.readAll();
+    Elf64_Ehdr header;
+    if (elf.size() < qsizetype(sizeof header) || !elf.startsWith(ELFMAG) || elf.at(EI_CLASS) != ELFCLASS64)
+        return {};
+    std::memcpy(&header, elf.constData(), sizeof header);
+    const auto section = [&](int i) {
+        Elf64_Shdr s{};
+        const qsizetype at = qsizetype(header.e_shoff) + qsizetype(i) * header.e_shentsize;
+        if (at + qsizetype(sizeof s) <= elf.size())
+            std::memcpy(&s, elf.constData() + at, sizeof s);
+        return s;
+    };
+    const Elf64_Shdr names = section(header.e_shstrndx);
+    QStringList out;
+    for (int i = 0; i < header.e_shnum; ++i) {
+        const Elf64_Shdr s = section(i);
+        const char* name = elf.constData() + names.sh_offset + s.sh_name;
+        out << QString::fromLatin1(name);
+        if (out.last() == u".gnu_debuglink"_s)
+            *link = QByteArray(elf.constData() + s.sh_offset);
+    }
+    return out;
 }
 
 } // namespace
@@ -106,6 +146,26 @@ private Q_SLOTS:
         QCOMPARE(r.code, 0);
         QVERIFY2(r.out.endsWith(u"Administrator: ADMIN\nPassword protection: on\n"_s), qPrintable(r.out));
         QCOMPARE(protectionFlags(folder), QStringList{u"on"_s});
+    }
+
+    // The installed programs, and so their File BackUp copies and a web update, carry no debug
+    // information; the build keeps it beside each program, where its debuglink points.
+    void programsWithoutDebugInformation()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(u"Tickwell"_s);
+        QCOMPARE(mkinstall({folder, u"--password"_s, u"SECRET"_s}, builtPrograms()).code, 0);
+        for (const QString& program : {u"Tickwell.exe"_s, u"Updater.exe"_s, u"TechSupport.exe"_s}) {
+            for (const QString& copy : {QDir(folder).filePath(program), QDir(folder).filePath(u"File BackUp/"_s + program)}) {
+                QByteArray link;
+                const QStringList sections = sectionNames(copy, &link);
+                QVERIFY2(sections.contains(u".text"_s), qPrintable(copy));
+                for (const QString& s : sections)
+                    QVERIFY2(!s.startsWith(u".debug"_s) && !s.startsWith(u".zdebug"_s), qPrintable(copy + u": "_s + s));
+                QCOMPARE(link, (program + u".debug"_s).toLatin1());
+                QVERIFY(QFileInfo::exists(QDir(builtPrograms()).filePath(QString::fromLatin1(link))));
+            }
+        }
     }
 };
 

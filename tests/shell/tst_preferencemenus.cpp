@@ -308,6 +308,32 @@ private Q_SLOTS:
         QCOMPARE(stored("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         noUnexpectedBoxes();
     }
+
+    // A mixed office: the question counts the orders whose dates read only in the pattern being
+    // left, and apart those that read either way; an order written the other way is neither.
+    void dateSwitchCountsOnlyTheOrdersWrittenSo()
+    {
+        Fixture& f = fx();
+        {
+            Database db;
+            f.openWork(db);
+            for (const char* row : {"(1, '12/25/2026', NULL)", "(2, '25/12/2026', '26/12/2026')", "(3, '03/04/2026', '')",
+                                    "(4, '05/05/2026', NULL)", "(5, NULL, '26/12/2026')", "(6, '12/20/2026', '03/04/2026')"})
+                db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, DateEntered, DateCompleted) VALUES ") + QLatin1String(row));
+        }
+        QVERIFY(start());
+        dialogs().answer(MsgAnswer::vbYes);
+        trigger("mnuChangeDateFormat");
+        QVERIFY(dialogs().shown().first().text.startsWith(
+            QStringLiteral("2 work orders on file hold dates written as MM/DD/YYYY, and 1 more hold dates that read either way. ")));
+        QCOMPARE(stored("DateFormat"), QStringLiteral("DD/MM/YYYY"));
+        dialogs().clear();
+        dialogs().answer(MsgAnswer::vbNo);
+        trigger("mnuChangeDateFormat");
+        QVERIFY(dialogs().shown().first().text.startsWith(
+            QStringLiteral("2 work orders on file hold dates written as DD/MM/YYYY, and 1 more hold dates that read either way. ")));
+        noUnexpectedBoxes();
+    }
 };
 
 TW_PROGRAM_TEST_MAIN(TestPreferenceMenus)

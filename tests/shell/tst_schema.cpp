@@ -145,6 +145,8 @@ private Q_SLOTS:
     void dateValuesArePlainIsoDates();
     void autoNumbersAreNotReused_data();
     void autoNumbersAreNotReused();
+    void earlierFileGainsRowKeys_data();
+    void earlierFileGainsRowKeys();
     void partsStockIsValued();
     void workOrderQueriesUseIndexes_data();
     void workOrderQueriesUseIndexes();
@@ -235,7 +237,9 @@ void TestSchema::tablesAndColumnCounts()
     QFETCH(int, columnCount);
     const QSqlDatabase database = db(file);
     QVERIFY2(tableNames(database).contains(table), qPrintable(tableNames(database).join(u' ')));
-    const QList<Column> columns = columnsOf(database, table);
+    QList<Column> columns = columnsOf(database, table);
+    // The program's own columns; the row key (keyColumns) is not one of them.
+    columns.removeIf([](const Column& c) { return c.name == QLatin1String("RowKey"); });
     QCOMPARE(columns.size(), columnCount);
     QSet<QString> seen;
     for (const Column& column : columns) {
@@ -257,7 +261,7 @@ void TestSchema::keyColumns_data()
         {"UsersId", "UserId", "TEXT", 0},         {"UsersId", "UserPassword", "TEXT", 1},
         {"UsersId", "UserNum", "TEXT", 2},        {"UsersId", "Print", "YESNO", 3},
         {"UsersId", "Add", "YESNO", 4},           {"UsersId", "Edit", "YESNO", 5},
-        {"UsersId", "Administrator", "YESNO", 6},
+        {"UsersId", "Administrator", "YESNO", 6}, {"UsersId", "RowKey", "INTEGER", 7},
     };
     // Positions matter where rows are written and read column by column in table order.
     const QList<std::tuple<const char*, const char*, const char*, int>> work{
@@ -315,6 +319,16 @@ void TestSchema::keyColumns_data()
         {"KnowledgeBase", "Knowledge", "TEXT", 4},
         {"CategoryKB", "ID", "INTEGER", 0},
         {"CategoryKB", "Category", "TEXT", 1},
+        // The key no later row takes, last, after the columns the program writes.
+        {"Tickwell", "RowKey", "INTEGER", 39},
+        {"Categories", "RowKey", "INTEGER", 1},
+        {"EmailNotify", "RowKey", "INTEGER", 2},
+        {"Property_Name", "RowKey", "INTEGER", 33},
+        {"PublicTask", "RowKey", "INTEGER", 2},
+        {"Invoices", "RowKey", "INTEGER", 67},
+        {"PurchaseOrder", "RowKey", "INTEGER", 80},
+        {"Inventory", "RowKey", "INTEGER", 9},
+        {"PartsInventory", "RowKey", "INTEGER", 3},
     };
     for (const auto& [file, rows] : {std::pair{"users.mdb", users}, std::pair{"work.mdb", work}}) {
         for (const auto& [table, column, type, position] : rows)
@@ -453,30 +467,110 @@ void TestSchema::dateValuesArePlainIsoDates()
     QCOMPARE(countWhere(work, table, QStringLiteral("\"%1\" <= ?").arg(column), {QDate(2024, 3, 1)}), 1);
 }
 
+// Every table a window saves over by its row's key: the key of the newest row, deleted, is not
+// handed to the next row.
 void TestSchema::autoNumbersAreNotReused_data()
 {
+    QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("table");
     QTest::addColumn<QString>("column");
-    QTest::newRow("KnowledgeBase") << "KnowledgeBase"
-                                   << "Subject";
-    QTest::newRow("CategoryKB") << "CategoryKB"
-                                << "Category";
+    const QList<std::tuple<const char*, const char*, const char*>> rows{
+        {"work.mdb", "KnowledgeBase", "Subject"}, {"work.mdb", "CategoryKB", "Category"},   {"users.mdb", "UsersId", "UserId"},
+        {"work.mdb", "Tickwell", "OrderID"},      {"work.mdb", "Categories", "Category"},   {"work.mdb", "EmailNotify", "FullName"},
+        {"work.mdb", "Property_Name", "Prop_Name"}, {"work.mdb", "PublicTask", "TaskName"}, {"work.mdb", "Invoices", "Customer_Name"},
+        {"work.mdb", "PurchaseOrder", "Details"}, {"work.mdb", "Inventory", "Brand"},       {"work.mdb", "PartsInventory", "PartName"},
+    };
+    for (const auto& [file, table, column] : rows)
+        QTest::newRow(table) << QString::fromLatin1(file) << QString::fromLatin1(table) << QString::fromLatin1(column);
 }
 
 void TestSchema::autoNumbersAreNotReused()
 {
+    QFETCH(QString, file);
     QFETCH(QString, table);
     QFETCH(QString, column);
-    QSqlDatabase work = db(QStringLiteral("work.mdb"));
-    QVERIFY(work.transaction());
-    QVERIFY(insertRow(work, table, {{column, QStringLiteral("one")}}));
-    QVERIFY(insertRow(work, table, {{column, QStringLiteral("two")}}));
-    QSqlQuery query(work);
-    QVERIFY(query.exec(QStringLiteral("DELETE FROM \"%1\" WHERE ID = 2").arg(table)));
-    QVERIFY(insertRow(work, table, {{column, QStringLiteral("three")}}));
-    QVERIFY(query.exec(QStringLiteral("SELECT ID FROM \"%1\" WHERE \"%2\" = 'three'").arg(table, column)) &&
-            query.next());
+    QSqlDatabase database = db(file);
+    QVERIFY(database.transaction());
+    QVERIFY(insertRow(database, table, {{column, QStringLiteral("1")}}));
+    QVERIFY(insertRow(database, table, {{column, QStringLiteral("2")}}));
+    QSqlQuery query(database);
+    QVERIFY(query.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 2").arg(table)));
+    QVERIFY(insertRow(database, table, {{column, QStringLiteral("3")}}));
+    QVERIFY(query.exec(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = '3'").arg(table, column)) && query.next());
     QCOMPARE(query.value(0).toInt(), 3);
+}
+
+// A file made by the earlier steps, with rows in a table a window saves over by its key: the
+// first open by this version keeps every row with its rowid and values and the table's indexes,
+// and the newest row's key, deleted, is no longer handed out again.
+void TestSchema::earlierFileGainsRowKeys_data()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("column");
+    QTest::newRow("work orders") << "work.mdb" << "Tickwell" << "OrderID";
+    QTest::newRow("invoices") << "work.mdb" << "Invoices" << "Customer_Name";
+    QTest::newRow("parts stock") << "work.mdb" << "PartsInventory" << "PartName";
+    QTest::newRow("user accounts") << "users.mdb" << "UsersId" << "UserId";
+}
+
+void TestSchema::earlierFileGainsRowKeys()
+{
+    QFETCH(QString, file);
+    QFETCH(QString, table);
+    QFETCH(QString, column);
+    const QList<SchemaStep> steps = file == QLatin1String("users.mdb") ? usersSchemaSteps() : workSchemaSteps();
+    const int keyed = file == QLatin1String("users.mdb") ? 2 : 8;   // the step that gives the keys
+    QList<SchemaStep> before, after;
+    for (const SchemaStep& step : steps)
+        (step.version < keyed ? before : after) << step;
+    const QString name = QStringLiteral("earlier");
+    {
+        QSqlDatabase database = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        database.setDatabaseName(m_dir.filePath(QStringLiteral("earlier-%1").arg(QLatin1String(QTest::currentDataTag()))));
+        QVERIFY(database.open());
+        QString error;
+        QVERIFY2(applySteps(database, before, &error), qPrintable(error));
+        for (int n = 1; n <= 5; ++n)
+            QVERIFY(insertRow(database, table, {{column, QString::number(n)}, {QStringLiteral("rowid"), n * 10}}));
+        QSqlQuery query(database);
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 20").arg(table)));
+        const auto dump = [&](const QString& what) {
+            QStringList lines;
+            QSqlQuery q(database);
+            if (!q.exec(what))
+                return QStringList{q.lastError().text()};
+            while (q.next()) {
+                QStringList values;
+                for (int i = 0; i < q.record().count(); ++i)
+                    values << q.value(i).toString();
+                lines << values.join(u'|');
+            }
+            return lines;
+        };
+        const QString rows = QStringLiteral("SELECT rowid, * FROM \"%1\" ORDER BY rowid").arg(table);
+        const QString indexes
+            = QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'index' AND tbl_name = '%1' ORDER BY name");
+        const QStringList rowsBefore = dump(rows);
+        const QStringList indexesBefore = dump(indexes.arg(table));
+        QCOMPARE(rowsBefore.size(), 4);
+
+        QVERIFY2(applySteps(database, after, &error), qPrintable(error));
+        // Each row as it was, then its key: the rowid it had.
+        QStringList expected;
+        for (const QString& line : rowsBefore)
+            expected << line + u'|' + line.section(u'|', 0, 0);
+        QCOMPARE(dump(rows), expected);
+        QCOMPARE(dump(indexes.arg(table)), indexesBefore);
+        QCOMPARE(dump(QStringLiteral("PRAGMA integrity_check")), QStringList{QStringLiteral("ok")});
+        QCOMPARE(dump(QStringLiteral("SELECT name FROM sqlite_master WHERE name LIKE '%rebuilt%'")), QStringList());
+
+        QVERIFY(query.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 50").arg(table)));
+        QVERIFY(insertRow(database, table, {{column, QStringLiteral("6")}}));
+        QCOMPARE(dump(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = '6'").arg(table, column)), QStringList{QStringLiteral("51")});
+        database.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 void TestSchema::partsStockIsValued()

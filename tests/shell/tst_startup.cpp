@@ -38,6 +38,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -72,6 +74,34 @@ protected:
     void closeEvent(QCloseEvent* event) override { event->ignore(); }
 };
 
+
+// Root reads every file whatever its rights: for as long as this lives, this thread reads only
+// what the rights let it, as any other user does.
+class RightsHold final
+{
+public:
+    RightsHold()
+    {
+        if (::geteuid() != 0 || ::syscall(SYS_capget, &m_header, m_saved) != 0)
+            return;
+        __user_cap_data_struct held[2] = {m_saved[0], m_saved[1]};
+        held[0].effective &= ~((1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH));
+        m_dropped = ::syscall(SYS_capset, &m_header, held) == 0;
+    }
+    ~RightsHold()
+    {
+        if (m_dropped)
+            ::syscall(SYS_capset, &m_header, m_saved);
+    }
+    RightsHold(const RightsHold&) = delete;
+    RightsHold& operator=(const RightsHold&) = delete;
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2]{};
+    bool m_dropped = false;
+};
+
 } // namespace
 
 using namespace WindowTest;
@@ -101,6 +131,14 @@ private:
         for (int i = 1; i <= count; ++i)
             db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"), {i, QStringLiteral("U%1").arg(i)});
         t.commit();
+    }
+
+    // work.mdb with `orders` orders, mirrored into File BackUp; its path, empty when the mirror failed.
+    static QString mirroredWork(const Fixture& f, int orders)
+    {
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addOrders(work, orders);
+        return FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Mirrored ? work : QString();
     }
 
     static QByteArray readFile(const QString& path)
@@ -1079,6 +1117,180 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().shown().first().text, note);
         QCOMPARE(rows(f.file(QStringLiteral("work.mdb")), "Tickwell"), 50);
         QCOMPARE(readFile(own + QStringLiteral("/work.mdb")), ownBytes);
+    }
+
+    // A neighbour plants a companion the engine cannot use beside work.mdb, which holds 3 orders
+    // more than its mirror copy. Neither the exit nor a start, nor the main window's own open after
+    // the log-in, calls work.mdb damaged: the file in the way is named, no copy is offered, and
+    // every order stays.
+    void plantedCompanionIsNamedAndNothingReplaced_data()
+    {
+        QTest::addColumn<QString>("companion");
+        QTest::addColumn<QString>("plant");
+        QTest::addColumn<QString>("said");
+        QTest::addColumn<bool>("afterLogIn");
+        QTest::newRow("journal as a link") << "work.mdb-journal" << "link" << "is a link" << false;
+        QTest::newRow("journal as a folder") << "work.mdb-journal" << "folder" << "is a folder" << false;
+        QTest::newRow("journal unreadable") << "work.mdb-journal" << "unreadable" << "cannot be read" << false;
+        QTest::newRow("write-ahead log as a link") << "work.mdb-wal" << "link" << "is a link" << false;
+        QTest::newRow("journal as a link, after the log-in") << "work.mdb-journal" << "link" << "is a link" << true;
+    }
+    void plantedCompanionIsNamedAndNothingReplaced()
+    {
+        QFETCH(QString, companion);
+        QFETCH(QString, plant);
+        QFETCH(QString, said);
+        QFETCH(bool, afterLogIn);
+        FixtureOptions o;
+        o.protection = afterLogIn;
+        Fixture& f = fx(o);
+        const QString work = mirroredWork(f, 5);
+        QVERIFY(!work.isEmpty());
+        {
+            Database db;
+            db.open(work);
+            for (int i = 6; i <= 8; ++i)
+                db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber) VALUES (?, ?)"), {i, QStringLiteral("U%1").arg(i)});
+        }
+        const QByteArray liveBytes = readFile(work);
+        const QByteArray copyBytes = readFile(f.file(QStringLiteral("File BackUp/work.mdb")));
+        const QString planted = f.file(companion);
+        const QString target = f.scratch(QStringLiteral("other"));
+        {
+            QFile t(target);
+            QVERIFY(t.open(QIODevice::WriteOnly));
+            t.write(QByteArray(5000, 'x'));
+        }
+        const auto doPlant = [&] {
+            if (plant == QLatin1String("link"))
+                return QFile::link(target, planted);
+            if (plant == QLatin1String("folder"))
+                return QDir().mkpath(planted);
+            return QFile::copy(target, planted) && QFile::setPermissions(planted, QFileDevice::Permissions());
+        };
+        RightsHold rights;
+        if (afterLogIn) {
+            Form4* login = startToLogIn();
+            QVERIFY(login);
+            QVERIFY(doPlant());
+            logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
+        } else {
+            QVERIFY(doPlant());
+            // The exit before it copies nothing over the good copy, and names the file in the way.
+            QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Skipped);
+            QCOMPARE(FileMirror::refusalNotes().size(), 1);
+            QVERIFY2(FileMirror::refusalNotes().first().contains(planted + u' ' + said), qPrintable(FileMirror::refusalNotes().first()));
+            QVERIFY(!Startup::Main());
+        }
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        QVERIFY(Program::ended());
+        for (const ScriptedDialogs::Shown& b : f.dialogs().shown())
+            QVERIFY2(b.buttons == MsgButtons::OKOnly && !b.title.contains(QStringLiteral("damaged")), qPrintable(b.title));
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().last();
+        QCOMPARE(box.title, QStringLiteral("work.mdb cannot be opened"));
+        QVERIFY2(box.text.contains(planted + u' ' + said) && box.text.contains(QStringLiteral("nothing was changed")),
+                 qPrintable(box.text));
+        QCOMPARE(readFile(work), liveBytes);
+        QCOMPARE(readFile(f.file(QStringLiteral("File BackUp/work.mdb"))), copyBytes);
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral(".before-restore")));
+        QCOMPARE(readFile(target), QByteArray(5000, 'x'));
+        QVERIFY(QFileInfo(planted).isSymLink() || QFileInfo::exists(planted));
+        QFile::remove(planted);
+        QDir().rmdir(planted);
+        QCOMPARE(rows(work, "Tickwell"), 8);
+    }
+
+    // Two repairs in a row: each keeps the file it replaced under a name of its own, a plain journal
+    // goes with its file, and a companion that is not a plain file is taken away first.
+    void repairsKeepEveryReplacedFile()
+    {
+        Fixture& f = fx();
+        const QString work = mirroredWork(f, 5);
+        QVERIFY(!work.isEmpty());
+        const QByteArray first(8192, '\x5a');
+        const QByteArray second(12288, '\x33');
+        const QByteArray journal(600, '\x11');
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+        };
+        const auto asked = [&](const QString& kept) {
+            const QStringList texts = f.dialogs().texts().filter(QStringLiteral("is damaged"));
+            return texts.size() == 1 && texts.first().contains(QStringLiteral("kept as ") + kept + u'.');
+        };
+        QVERIFY(write(work, first));
+        f.dialogs().answer(MsgAnswer::vbYes);
+        QVERIFY(startToMainWindow());
+        QVERIFY2(asked(QStringLiteral("work.mdb.before-restore")), qPrintable(f.dialogs().texts().join(u'\n')));
+        closeProgram();
+
+        QVERIFY(write(work, second));
+        f.dialogs().clear();
+        f.dialogs().answer(MsgAnswer::vbYes);
+        QVERIFY(startToMainWindow());
+        QVERIFY2(asked(QStringLiteral("work.mdb.before-restore-2")), qPrintable(f.dialogs().texts().join(u'\n')));
+        closeProgram();
+        QCOMPARE(readFile(work + QStringLiteral(".before-restore")), first);
+        QCOMPARE(readFile(work + QStringLiteral(".before-restore-2")), second);
+        QCOMPARE(rows(work, "Tickwell"), 5);
+
+        const QString elsewhere = f.scratch(QStringLiteral("elsewhere"));
+        QVERIFY(write(elsewhere, journal));
+        QVERIFY(QFile::link(elsewhere, work + QStringLiteral("-wal")));
+        QVERIFY(write(work + QStringLiteral("-journal"), journal));
+        QString kept;
+        QVERIFY(FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), &kept));
+        QCOMPARE(kept, QStringLiteral("work.mdb.before-restore-3"));
+        QCOMPARE(readFile(work + QStringLiteral(".before-restore-3-journal")), journal);
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("-journal")));
+        QVERIFY(!QFileInfo(work + QStringLiteral("-wal")).isSymLink());
+        QCOMPARE(readFile(elsewhere), journal);
+        QCOMPARE(readFile(work + QStringLiteral(".before-restore")), first);
+        QCOMPARE(rows(work, "Tickwell"), 5);
+    }
+
+    // A neighbour puts a link to a database outside the folder in work.mdb's place before the
+    // exit: what it points to never reaches File BackUp, which the next start would restore from.
+    void linkInTheLiveFilesPlaceIsNotMirrored()
+    {
+        Fixture& f = fx();
+        const QString work = mirroredWork(f, 20);
+        QVERIFY(!work.isEmpty());
+        const QByteArray good = readFile(f.file(QStringLiteral("File BackUp/work.mdb")));
+        const QString outside = f.scratch(QStringLiteral("work.mdb"));
+        QVERIFY(QFile::rename(work, outside));
+        {
+            Database db;
+            db.open(outside);
+            db.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > 12"));
+        }
+        QVERIFY(QFile::link(outside, work));
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Refused);
+        QCOMPARE(readFile(f.file(QStringLiteral("File BackUp/work.mdb"))), good);
+        QCOMPARE(FileMirror::refusalNotes().size(), 1);
+        QVERIFY2(FileMirror::refusalNotes().first().contains(work + QStringLiteral(" is not a plain file")),
+                 qPrintable(FileMirror::refusalNotes().first()));
+        QCOMPARE(rows(outside, "Tickwell"), 12);
+    }
+
+    // The start takes the copy's rows from the exit that made it only while the copy is that file:
+    // another computer's exit put a copy of 3,000 orders in its place since, against 10 here.
+    void copyReplacedSinceTheExitIsCountedAgain()
+    {
+        Fixture& f = fx();
+        const QString other = f.scratch(QStringLiteral("other.mdb"));
+        QVERIFY(QFile::copy(f.file(QStringLiteral("work.mdb")), other));
+        addOrders(other, 3000);
+        QVERIFY(!mirroredWork(f, 10).isEmpty());
+        const QString copy = f.file(QStringLiteral("File BackUp/work.mdb"));
+        QCOMPARE(FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb"), false).rows, 10);
+        QVERIFY(QFile::remove(copy) && QFile::copy(other, copy));
+        f.dialogs().answer(MsgAnswer::vbNo);
+        QVERIFY(startToMainWindow());
+        const QStringList asked = f.dialogs().texts().filter(QStringLiteral("Work orders are never deleted"));
+        QCOMPARE(asked.size(), 1);
+        QVERIFY2(asked.first().contains(QStringLiteral("the copy in the File BackUp folder holds 3,000 work orders")),
+                 qPrintable(asked.first()));
     }
 
     void anUnsoundMirrorCopyIsNeverRestored_data()

@@ -34,6 +34,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -72,9 +73,15 @@ constexpr int TitleBar = 30;
 
 // The scale the screen runs at: 1, or 1.5 for a 1920x1080 screen the program sees as 1280x720
 // ("1.5") or for a 1366x768 one it sees as 911x512 ("laptop").
+// A 1024x600 netbook at 150 %: 683x400 for the program, the smallest screen a clerk works on.
+bool netbookScaled()
+{
+    return qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"netbook"_s;
+}
+
 bool smallScaled()
 {
-    return qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"laptop"_s;
+    return netbookScaled() || qEnvironmentVariable("TICKWELL_FIT_SCALE") == u"laptop"_s;
 }
 
 bool scaled()
@@ -84,6 +91,8 @@ bool scaled()
 
 QSize programScreen()
 {
+    if (netbookScaled())
+        return {683, 400};
     if (smallScaled())
         return {911, 512};
     return scaled() ? QSize(1280, 720) : QSize(1366, 768);
@@ -799,8 +808,9 @@ private Q_SLOTS:
 
     void distinctNames_data() { tabChain_data(); }
 
-    // What a screen reader says for each control the keyboard reaches names it alone in its window:
-    // two boxes called "Contact" leave the listener guessing which one has the keyboard.
+    // What a screen reader says for each control names it alone in its window, whether the
+    // keyboard reaches it or the reader's own keys do (a locked total): two boxes called
+    // "SUBTOTAL" leave the listener guessing which one is read.
     void distinctNames()
     {
         QFETCH(QString, window);
@@ -808,7 +818,16 @@ private Q_SLOTS:
         lookAt(window, steps, [](QWidget* w) {
             QStringList faults;
             QHash<QString, const QWidget*> named;
-            for (const QWidget* stop : tabStops(w)) {
+            // The boxes besides the stops: an arrow the keyboard never takes steps the box beside it.
+            QList<QWidget*> spoken = tabStops(w);
+            for (QWidget* c : w->findChildren<QWidget*>()) {
+                const bool control = qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QPlainTextEdit*>(c)
+                                  || qobject_cast<QTextEdit*>(c);
+                if (control && !spoken.contains(c) && c->isVisibleTo(w) && c->width() > 1 && !c->focusProxy()
+                    && !qobject_cast<QComboBox*>(c->parentWidget()))
+                    spoken << c;
+            }
+            for (const QWidget* stop : std::as_const(spoken)) {
                 QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(const_cast<QWidget*>(stop));
                 const QString name = spoken ? spoken->text(QAccessible::Name).trimmed() : QString();
                 if (name.isEmpty())
@@ -817,6 +836,39 @@ private Q_SLOTS:
                     faults << u"%1 and %2 are both read as \"%3\""_s.arg(describe(first), describe(stop), name);
                 else
                     named.insert(name, stop);
+            }
+            return faults;
+        });
+    }
+
+    void longPasteCutInTheBox_data() { tabChain_data(); }
+
+    // A text pasted past what a box's column holds is cut in the box, where the clerk sees it, or
+    // said: never taken whole up to the toolkit's own 32,767 characters and cut later unseen.
+    void longPasteCutInTheBox()
+    {
+        QFETCH(QString, window);
+        QFETCH(QString, steps);
+        lookAt(window, steps, [this](QWidget* w) {
+            QStringList faults;
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                return QStringList{u"the window does not become active"_s};
+            QGuiApplication::clipboard()->setText(QString(100005, u'7'));
+            for (QWidget* stop : tabStops(w)) {
+                auto* box = qobject_cast<QLineEdit*>(stop);
+                if (!box || box->isReadOnly() || box->width() <= 1 || !w->isVisible())
+                    continue;
+                box->setFocus(Qt::TabFocusReason);
+                if (QApplication::focusWidget() != box)
+                    continue;
+                box->selectAll();
+                const qsizetype boxes = dialogs().shown().size();
+                WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents();   // the word comes once the paste is done
+                if (box->text().size() >= 32767 && dialogs().shown().size() == boxes)
+                    faults << u"%1 took %2 of 100,005 pasted characters without a word"_s.arg(describe(box)).arg(box->text().size());
+                box->setText(QString());
             }
             return faults;
         });
@@ -977,6 +1029,52 @@ private Q_SLOTS:
         }
     }
 
+    // On the smallest screen each Tab step of the entry screen, and each caption's access key, leaves
+    // the box with the keyboard whole in view, from either end of the scrolled window.
+    void mainWindowTabSteps()
+    {
+        Fixture& fixture = fx();
+        {
+            Database db;
+            fixture.openWork(db);
+            db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, WorkOrder, TenantName) "
+                    "VALUES (1, '12B', '12/01/2026', 'Leaking tap', 'ANN')"_s);
+        }
+        Settings::put(ShellKeys::Tips, u"off"_s);
+        Form1* window = activated(start());
+        QVERIFY(window);
+        auto* scroll = window->findChild<QScrollArea*>(u"scrolledBody"_s);
+        QStringList faults;
+        const auto look = [&](const QString& how) {
+            QWidget* f = QApplication::focusWidget();
+            if (f && f->window() == window && !inView(f))
+                faults << u"%1 leaves %2 partly out of view"_s.arg(how, describe(f));
+        };
+        WindowTest::child<QWidget>(window, "txtUnitNumber")->setFocus(Qt::TabFocusReason);
+        for (int i = 0; i < 40; ++i) {
+            QWidget* f = QApplication::focusWidget();
+            QVERIFY(f);
+            look(u"Tab"_s);
+            WindowKeys::click(f, Qt::Key_Tab);
+            dialogs().clear();
+        }
+        for (const QLabel* label : window->findChildren<QLabel*>()) {
+            const QKeySequence key = QKeySequence::mnemonic(label->text());
+            if (key.isEmpty() || !label->buddy() || !label->isVisible() || !label->buddy()->isEnabled())
+                continue;
+            for (const bool fromEnd : {true, false}) {
+                window->focusSink();
+                if (scroll)
+                    scroll->verticalScrollBar()->setValue(fromEnd ? scroll->verticalScrollBar()->maximum() : 0);
+                WindowKeys::click(QApplication::focusWidget(), key[0].key(), key[0].keyboardModifiers());
+                if (QApplication::focusWidget() == label->buddy() || label->buddy()->isAncestorOf(QApplication::focusWidget()))
+                    look(key.toString());
+                dialogs().clear();
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
     // The table above knows every window the program can register.
     void everyWindowListed()
     {
@@ -992,7 +1090,10 @@ private Q_SLOTS:
 
 int main(int argc, char** argv)
 {
-    if (smallScaled()) {
+    if (netbookScaled()) {
+        useOffscreenScreen(1024, 600);
+        qputenv("QT_SCALE_FACTOR", "1.5");
+    } else if (smallScaled()) {
         useOffscreenScreen(1366, 768);
         qputenv("QT_SCALE_FACTOR", "1.5");
     } else if (scaled()) {

@@ -8,6 +8,14 @@
 #include <QImage>
 #include <QTest>
 
+#include <atomic>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
 using Attachments::Mode;
 
 namespace {
@@ -126,6 +134,48 @@ private Q_SLOTS:
         QCOMPARE(readFile(again.storedPath), QByteArray("second version"));
         QCOMPARE(Attachments::freeName(folder, QStringLiteral("BUDGET.XLSX")), QStringLiteral("BUDGET (3).XLSX"));
         QCOMPARE(Attachments::freeName(folder, QStringLiteral("notes")), QStringLiteral("notes"));
+    }
+
+    // Another computer takes the chosen name while the copy is being written: the copy never
+    // replaces that computer's file, and goes under the next free name.
+    void aNameTakenDuringTheCopyIsKept()
+    {
+        Fixture fx;
+        const QString folder = fx.file(QStringLiteral("Pictures/9"));
+        QVERIFY(QDir().mkpath(folder));
+        const QString sheet = fx.scratch(QStringLiteral("Budget.xlsx"));
+        writeFile(sheet, QByteArray(16 << 20, 's'));
+        const QByteArray theirs = QFile::encodeName(folder + QStringLiteral("/Budget.xlsx"));
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        QVERIFY(watch >= 0 && ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE) >= 0);
+        std::atomic<bool> tookIt{false};
+        // Waits for the copy's own file to appear, then stores a file under the name it is for.
+        std::thread other([&] {
+            alignas(inotify_event) char events[4096];
+            pollfd p{watch, POLLIN, 0};
+            while (::poll(&p, 1, 10000) > 0) {
+                const ssize_t n = ::read(watch, events, sizeof events);
+                for (ssize_t at = 0; at < n;) {
+                    const auto* e = reinterpret_cast<const inotify_event*>(events + at);
+                    if (e->len > 0 && QByteArray(e->name).startsWith(".Budget.xlsx.")) {
+                        const int fd = ::open(theirs.constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
+                        tookIt = fd >= 0 && ::write(fd, "theirs", 6) == 6;
+                        ::close(fd);
+                        return;
+                    }
+                    at += ssize_t(sizeof(inotify_event) + e->len);
+                }
+            }
+        });
+        const auto outcome = Attachments::insert(sheet, QStringLiteral("9"), Mode::AnyFile);
+        other.join();
+        ::close(watch);
+        QVERIFY(tookIt);
+        QVERIFY2(outcome.ok, qPrintable(outcome.text));
+        QCOMPARE(readFile(folder + QStringLiteral("/Budget.xlsx")), QByteArray("theirs"));
+        QCOMPARE(outcome.storedPath, folder + QStringLiteral("/Budget (2).xlsx"));
+        QCOMPARE(readFile(outcome.storedPath).size(), 16 << 20);
+        QCOMPARE(filesIn(folder), (QStringList{"Budget (2).xlsx", "Budget.xlsx"}));
     }
 
     void nothingIsSaidToBeAddedThatWasNot_data()

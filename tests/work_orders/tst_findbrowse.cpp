@@ -275,6 +275,35 @@ private Q_SLOTS:
         noUnexpectedBoxes();
     }
 
+    // A clerk without the mouse: Ctrl+U, the unit, then Tab to the arrows under the button, whose
+    // Up and Down step through the unit's orders and keep the keyboard for the next step.
+    void findByUnitsNextOrderByKeys()
+    {
+        QVERIFY(startWithOrders());
+        main()->focusSink();
+        dialogs().answerInput(QStringLiteral("b-10"));
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), w("txtCompletedDate"));
+        QWidget* up = w("UpDown2Up");
+        for (int i = 0; i < 60 && QApplication::focusWidget() != up; ++i)
+            WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), up);
+        QVERIFY(inView(up));
+        WindowKeys::click(up, Qt::Key_Up);
+        QCOMPARE(shown(), QStringLiteral("4"));
+        WindowKeys::click(up, Qt::Key_Up);
+        QCOMPARE(dialogs().lastText(), QStringLiteral("No more records were found for Unit Number (B-10)"));
+        QCOMPARE(shown(), QStringLiteral("4"));
+        WindowKeys::click(up, Qt::Key_Down);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        WindowKeys::click(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w("UpDown2Down"));
+        WindowKeys::click(w("UpDown2Down"), Qt::Key_Up);
+        QCOMPARE(shown(), QStringLiteral("4"));
+        noUnexpectedBoxes();
+    }
+
     void browseBothEnds()
     {
         QVERIFY(startWithOrders());

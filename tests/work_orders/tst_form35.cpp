@@ -272,19 +272,35 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), w("txtTimeLabels_0"));
     }
 
+    // The order is deleted elsewhere, and perhaps a new order 1 is stored in its place (the file's
+    // own row number would give it the gone order's key): the window says the order is gone and
+    // never offers to write over the new one.
+    void vanishedOrderIsNotReportedSaved_data()
+    {
+        QTest::addColumn<QStringList>("elsewhere");
+        const QString deleted = u"DELETE FROM Tickwell WHERE OrderID = 1"_s;
+        QTest::newRow("deleted") << QStringList{deleted};
+        QTest::newRow("deleted, a new order in its place")
+            << QStringList{deleted, u"INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder) VALUES (1, 'D-7', 'Order of D')"_s};
+    }
     void vanishedOrderIsNotReportedSaved()
     {
+        QFETCH(QStringList, elsewhere);
         QVERIFY(build());
         QSignalSpy saved(workers(), &Form35::saved);
         {
             Database db;
             db.open(work());
-            db.exec(u"DELETE FROM Tickwell WHERE OrderID = 1"_s);
+            for (const QString& statement : elsewhere)
+                db.exec(statement);
         }
         type("Text19", u"JONES"_s);
+        dialogs().answer(MsgAnswer::vbYes);   // what an offered Yes would write
         press("Command1");
         QCOMPARE(dialogs().texts(), QStringList{u"Work order # 1 is no longer in the database, so the workers' time was not saved."_s});
         QCOMPARE(saved.count(), 0);
+        QCOMPARE(stored("AssignedTo"), QString());
+        dialogs().clear();
     }
 
     // Another computer names worker 2 after the window read the order; this window then names

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 class TestPickList final : public QObject
 {
     Q_OBJECT
@@ -162,6 +164,40 @@ private Q_SLOTS:
         list.removeAt(1);
         list.save();
         QCOMPARE(PickListFile::read(m_path), (QStringList{"  CARL", "Bob", "zed"}));
+    }
+
+    // The order a load gives and the entries removeDuplicates keeps are those of the case-folded
+    // text: a stable sort by it, the first of equals kept, whatever shortcut the sort takes.
+    void loadSortsByFoldedText_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("equals in their order") << QStringList{"b", "A", "B", "a", "c", "b"};
+        QTest::newRow("alike for eight letters")
+            << QStringList{"TOWER 3 #1207", "tower 3 #1206", "Tower 3 #12", "TOWER 3 #120", "Tower 3"};
+        QTest::newRow("shorter first") << QStringList{"ABC", "ab", "A", "", "abc "};
+        // Windows-1252's letters beyond ASCII, and characters the file cannot hold (read back as "?").
+        QTest::newRow("beyond ASCII") << QStringList{QStringLiteral("\u00C9T\u00C9"), "ETE", QStringLiteral("\u00E9t\u00E9"), "F", "e",
+                                                      QStringLiteral("\u00B5"), QStringLiteral("\u0178"), QStringLiteral("\u00FF\u00FF"),
+                                                      QStringLiteral("\u212A"), QStringLiteral("\u039C"), "?", "@"};
+        QTest::newRow("sorted already") << QStringList{"ann", "Bob", "BOB", "zed"};
+    }
+
+    void loadSortsByFoldedText()
+    {
+        QFETCH(QStringList, entries);
+        PickListFile::write(m_path, entries);
+        QStringList expected = PickListFile::read(m_path);   // as the file gives them back
+        std::stable_sort(expected.begin(), expected.end(), [](const QString& a, const QString& b) {
+            return a.toCaseFolded() < b.toCaseFolded();
+        });
+        PickList list(m_path);
+        list.load();
+        QCOMPARE(list.entries(), expected);
+        removeDuplicatesKeepFirst(expected);
+        list.removeDuplicates();
+        QCOMPARE(list.entries(), expected);
+        list.save();
+        QCOMPARE(PickListFile::read(m_path), expected);
     }
 
     // Two workstations with the same list open: neither drops what the other added, and neither

@@ -139,6 +139,8 @@ private Q_SLOTS:
         QTest::newRow("ABC in worker 2") << sheetOf({u"$10.00"_s, u"ABC"_s, u"$5.00"_s, u"$1.25"_s}) << ".00" << "$16.25";
         QTest::newRow("ABC in worker 1") << sheetOf({u"ABC"_s, u"$5.00"_s}) << ".00" << "$5.00";
         QTest::newRow("hours by their leading number") << sheetOf({}, {u" 2.5 HOURS"_s, u"abc"_s, u"1"_s}) << "3.50" << "$.00";
+        // Hours the box accepts count as written, not by the digits before the mark.
+        QTest::newRow("hours with a comma and a dollar") << sheetOf({}, {u"1,000"_s, u"$5"_s, u".5"_s}) << "1005.50" << "$.00";
         QTest::newRow("another currency's mark still counts") << sheetOf({u"\u00a3100.00"_s, u"1,000.00 kr"_s}) << ".00"
                                                               << "$1,100.00";
         QTest::newRow("cents add exactly") << sheetOf({u".10"_s, u".20"_s, u".30"_s, u"1,234,567.01"_s}) << ".00"

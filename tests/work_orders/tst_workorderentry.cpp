@@ -631,11 +631,11 @@ private Q_SLOTS:
         QTest::newRow("deleted and number reused")
             << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (299, 300)"), theirs} << 0 << QStringList{gone}
             << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
-        // The new order takes the number and the file's own row number: what it holds is not what
-        // the screen read, so the user is asked, and the other's order is shown.
+        // The new order would take the file's own row number of the gone one too: it is said as gone
+        // all the same, and the Yes an offered question would take is never asked for.
         QTest::newRow("deleted and number and row reused")
-            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << no << QStringList{asked}
-            << u"D-7"_s << u"Order of D"_s << QString() << u"Order of D"_s << 299;
+            << QStringList{QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (150, 300)"), theirs} << yes << QStringList{gone}
+            << u"D-7"_s << u"Order of D"_s << QString() << typed << 299;
     }
 
     void anotherComputerWroteTheOrderShown()

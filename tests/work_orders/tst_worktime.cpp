@@ -130,6 +130,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << false << "" << false;
         QTest::newRow("exponent is no number") << "2E3" << false << "" << true;
         QTest::newRow("worker box trims") << " 2 " << true << "2" << false;
+        QTest::newRow("thousands kept as typed") << "1,000" << false << "1,000" << false;
+        QTest::newRow("dollar kept as typed") << "$5" << false << "$5" << false;
+        QTest::newRow("beyond a double refused") << QString(323, u'9') << false << "" << true;
     }
 
     void manHoursRule()

@@ -17,7 +17,9 @@
 // updater) starts the program again once it has ended, and says which it was.
 //
 // Whatever fails is said in a box of the updater's own, before the program is started again.
+#include "platform/NoFollow.h"
 #include "platform/UpdateHandOff.h"
+#include "platform/VbError.h"
 #include "platform/ui/SingleInstance.h"
 
 #include <QApplication>
@@ -36,6 +38,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -55,14 +58,14 @@ qint64 seconds(const char* variable, qint64 fallback)
     return ok && value > 0 ? std::min<qint64>(value, 24 * 3600) : fallback;
 }
 
-QByteArray native(const QString& path)
-{
-    return QFile::encodeName(path);
-}
-
 QString systemText()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString shown(const QString& path)
+{
+    return QDir::toNativeSeparators(path);
 }
 
 // The tests stop the updater between two steps, as a power cut or a kill would.
@@ -90,15 +93,6 @@ void tell(const QString& why, const QString& title = QStringLiteral("Velmora Sof
     }
 }
 
-bool renameOver(const QString& from, const QString& to, QString* why = nullptr)
-{
-    if (std::rename(native(from).constData(), native(to).constData()) == 0)
-        return true;
-    if (why)
-        *why = systemText();
-    return false;
-}
-
 struct FileId
 {
     bool exists = false;
@@ -107,33 +101,12 @@ struct FileId
     ino_t ino = 0;
 };
 
-FileId idOf(const QString& path)
+FileId idOf(const NoFollow::Folder& folder, const char* name)
 {
     struct stat st {};
-    if (::lstat(native(path).constData(), &st) != 0)
+    if (::fstatat(folder.fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         return {};
     return FileId{true, S_ISLNK(st.st_mode), st.st_dev, st.st_ino};
-}
-
-// A second name for the program, made here: a hard link, or where the disk has none a copy
-// written beside it first. Never over an existing name.
-bool keepOld(const QString& program, const QString& old, QString* why)
-{
-    if (::link(native(program).constData(), native(old).constData()) == 0)
-        return true;
-    if (errno == EEXIST) {
-        *why = systemText();
-        return false;
-    }
-    const QString partial = old + QStringLiteral(".partial");
-    QFile::remove(partial);
-    if (!QFile::copy(program, partial) || ::link(native(partial).constData(), native(old).constData()) != 0) {
-        *why = systemText();
-        QFile::remove(partial);
-        return false;
-    }
-    QFile::remove(partial);
-    return true;
 }
 
 bool alive(qint64 pid)
@@ -147,7 +120,7 @@ bool alive(qint64 pid)
 qint64 holderOf(SingleInstance& lock)
 {
     struct stat st{};
-    if (::stat(native(lock.lockFilePath()).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(lock.lockFilePath()).constData(), &st) != 0)
         return 0;
     QFile locks(QStringLiteral("/proc/locks"));
     if (!locks.open(QIODevice::ReadOnly)) {
@@ -186,53 +159,11 @@ bool heldByAnother(SingleInstance& lock)
     return holderOf(lock) != 0;
 }
 
-// The folder's update lock, held until the process ends. Opened read-only, so that every user
-// of the folder can lock the same file. What stands under the name is only used when it is a
-// plain file: a link is not followed, a pipe or a device does not hold the open (O_NONBLOCK),
-// and the rights of a file the updater did not make here are left as they are.
-bool lockFolder(const QString& folder, qint64 waitSeconds, QString* why)
-{
-    const QDeadlineTimer deadline(waitSeconds * 1000);
-    const QString path = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::Lock));
-    const QString shown = QDir::toNativeSeparators(path);
-    constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-    int fd = ::open(native(path).constData(), flags | O_CREAT | O_EXCL, 0644);
-    const bool made = fd >= 0;
-    if (!made && errno == EEXIST)
-        fd = ::open(native(path).constData(), flags);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const QString what = fd >= 0 ? QStringLiteral("it is not a plain file")
-                           : errno == ELOOP ? QStringLiteral("a link stands in its place; it is not followed")
-                                            : systemText();
-        if (fd >= 0)
-            ::close(fd);
-        *why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(shown, what);
-        return false;
-    }
-    // Made here: readable by the folder's other users, whatever this user's mask.
-    if (made)
-        ::fchmod(fd, 0644);
-    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        if (errno != EWOULDBLOCK && errno != EINTR) {
-            *why = QStringLiteral("%1 cannot be locked (%2).").arg(shown, systemText());
-            ::close(fd);
-            return false;
-        }
-        if (deadline.hasExpired()) {
-            *why = QStringLiteral("another update of this installation was still running after %1 seconds.").arg(waitSeconds);
-            ::close(fd);
-            return false;
-        }
-        QThread::msleep(100);
-    }
-    return true;   // the descriptor stays open, and with it the lock, until the updater ends
-}
-
 // Waits until the program that started this updater has ended (its lock comes free); false
 // when it still runs at the deadline.
-bool programEnded(SingleInstance& lock, const QDeadlineTimer& deadline)
+bool programEnded(SingleInstance& lock, qint64 waitSeconds)
 {
+    const QDeadlineTimer deadline(waitSeconds * 1000);
     while (!lock.tryAcquire()) {
         if (deadline.hasExpired())
             return false;
@@ -241,6 +172,322 @@ bool programEnded(SingleInstance& lock, const QDeadlineTimer& deadline)
     lock.release();
     return true;
 }
+
+constexpr const char* Old = "Tickwell.exe.old";
+constexpr int UpMs = 3000;   // how long the new program holds its lock before it counts as up
+
+// One run of the protocol over the installation folder, held from the start: lock the folder,
+// wait for the program to end, keep the old program, swap the new one in, see it up, or roll back.
+// A step that ends the run gives the updater's exit code.
+class Update
+{
+public:
+    Update(const QStringList& args, NoFollow::Folder folder)
+        : m_args(args)
+        , m_dir(std::move(folder))
+        , m_folder(m_dir.path())
+        , m_program(m_dir.filePath(QString::fromLatin1(UpdateHandOff::Program)))
+        , m_update(m_dir.filePath(QString::fromLatin1(UpdateHandOff::DownloadedProgram)))
+        , m_old(m_dir.filePath(QString::fromLatin1(Old)))
+        , m_waitSeconds(seconds("TICKWELL_UPDATER_WAIT", 120))
+        , m_startSeconds(seconds("TICKWELL_UPDATER_START_WAIT", 60))
+        , m_lock(m_folder, args.value(2))
+        , m_before(idOf(m_dir, UpdateHandOff::Program))
+        , m_handingOff(holderOf(m_lock))
+    {
+    }
+
+    int run()
+    {
+        if (!repairDue() && !waiting())
+            return nothingWaiting();
+        if (const std::optional<int> ended = lockFolder())
+            return *ended;
+        if (!repairDue() && !waiting())
+            return downloadGone();
+        if (!programEnded(m_lock, m_waitSeconds))
+            return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
+                                         "again.")
+                              .arg(m_waitSeconds),
+                          false);
+        if (const std::optional<int> ended = putBackLeftOld())
+            return *ended;
+        if (const std::optional<int> ended = keepOld())
+            return *ended;
+        faultPoint("kept");
+        if (const std::optional<int> ended = swap())
+            return *ended;
+        faultPoint("swapped");
+        return seeItUp();
+    }
+
+private:
+    const QStringList m_args;
+    const NoFollow::Folder m_dir;
+    const QString m_folder, m_program, m_update, m_old;
+    const qint64 m_waitSeconds, m_startSeconds;
+    // The program holds this lock while it runs; it comes free when it has ended, however it ended.
+    SingleInstance m_lock;
+    const FileId m_before;
+    const qint64 m_handingOff;   // the program that started this updater, if it still runs
+    FileId m_current, m_kept;
+    bool m_madeOld = false;
+    int m_lockFd = -1;           // open, and with it the lock, until the updater ends
+
+    bool waiting() const { return m_dir.kind(QString::fromLatin1(UpdateHandOff::DownloadedProgram)) == NoFollow::Folder::Kind::File; }
+    // Only the old program's spare name left: it goes back even with no update waiting.
+    bool repairDue() const
+    {
+        return m_dir.kind(QString::fromLatin1(UpdateHandOff::Program)) == NoFollow::Folder::Kind::Missing
+            && m_dir.kind(QString::fromLatin1(Old)) == NoFollow::Folder::Kind::File;
+    }
+
+    void start() const
+    {
+        if (!QProcess::startDetached(m_program, {}, m_folder))
+            tell(QStringLiteral("Velmora Software could not be started: start it yourself, or reinstall it."));
+    }
+
+    // The reason first, answered before the program that stays starts and takes the screen.
+    int failed(const QString& why, bool restart) const
+    {
+        tell(QStringLiteral("The update of Velmora Software was not installed: ") + why
+             + (restart ? QStringLiteral(" Velmora Software is started again when you click OK.") : QString()));
+        if (restart)
+            start();
+        return 1;
+    }
+
+    int nothingWaiting()
+    {
+        // Started by hand, or after the work was done: nothing to start again. Started by the
+        // program for a hand-off (with its lock's folder) whose download is already gone: the
+        // program comes back.
+        if (m_args.size() > 2 && heldByAnother(m_lock))
+            return downloadGone();
+        QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
+        return 0;
+    }
+
+    bool installedMeanwhile() const
+    {
+        const FileId now = idOf(m_dir, UpdateHandOff::Program);
+        return now.exists && m_before.exists && (now.dev != m_before.dev || now.ino != m_before.ino);
+    }
+
+    // The download went while this updater waited (taken away, or put in place by another
+    // user's updater): the program that ended for the hand-off is started again, once it has
+    // ended, and the box says which of the two it was.
+    int downloadGone()
+    {
+        const QString installedText = QStringLiteral("The update of Velmora Software was installed by another user of this "
+                                                     "installation meanwhile.");
+        const QString installedTitle = QStringLiteral("Velmora Software - Update Installed");
+        // Running again under another process: another updater of this user started it already.
+        const qint64 holder = holderOf(m_lock);
+        if (holder > 0 && m_handingOff > 0 && holder != m_handingOff && alive(holder)) {
+            if (installedMeanwhile())
+                tell(installedText, installedTitle, QMessageBox::Information);
+            return 0;
+        }
+        if (!programEnded(m_lock, m_waitSeconds))
+            return failed(QStringLiteral("the downloaded program is no longer there, and Velmora Software did not close within %1 "
+                                         "seconds.")
+                              .arg(m_waitSeconds),
+                          false);
+        if (installedMeanwhile()) {
+            tell(installedText + QStringLiteral(" Velmora Software is started when you click OK."), installedTitle,
+                 QMessageBox::Information);
+            start();
+            return 0;
+        }
+        return failed(QStringLiteral("the downloaded program (%1) is no longer there. Run the Web Update again.").arg(shown(m_update)),
+                      true);
+    }
+
+    // The folder's update lock: a second updater waits here until the first one has finished its
+    // check. Opened read-only, so that every user of the folder can lock the same file. What
+    // stands under the name is only used when it is a plain file: a link is not followed, a pipe
+    // or a device does not hold the open (O_NONBLOCK), and the rights of a file the updater did
+    // not make here are left as they are. What stops it is said once the program has ended, and
+    // the program started again.
+    std::optional<int> lockFolder()
+    {
+        const qint64 waitSeconds = m_waitSeconds + m_startSeconds + 10;
+        const QString path = shown(m_dir.filePath(QString::fromLatin1(UpdateHandOff::Lock)));
+        QString why;
+        constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+        int fd = ::openat(m_dir.fd(), UpdateHandOff::Lock, flags | O_CREAT | O_EXCL, 0644);
+        const bool made = fd >= 0;
+        if (!made && errno == EEXIST)
+            fd = ::openat(m_dir.fd(), UpdateHandOff::Lock, flags);
+        struct stat st {};
+        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            const QString what = fd >= 0 ? QStringLiteral("it is not a plain file")
+                               : errno == ELOOP ? QStringLiteral("a link stands in its place; it is not followed")
+                                                : systemText();
+            if (fd >= 0)
+                ::close(fd);
+            why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(path, what);
+        }
+        // Made here: readable by the folder's other users, whatever this user's mask.
+        if (why.isEmpty() && made)
+            ::fchmod(fd, 0644);
+        const QDeadlineTimer deadline(waitSeconds * 1000);
+        while (why.isEmpty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            if (errno != EWOULDBLOCK && errno != EINTR)
+                why = QStringLiteral("%1 cannot be locked (%2).").arg(path, systemText());
+            else if (deadline.hasExpired())
+                why = QStringLiteral("another update of this installation was still running after %1 seconds.").arg(waitSeconds);
+            else
+                QThread::msleep(100);
+            if (!why.isEmpty())
+                ::close(fd);
+        }
+        if (why.isEmpty()) {
+            m_lockFd = fd;
+            return std::nullopt;
+        }
+        programEnded(m_lock, m_waitSeconds);
+        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
+    }
+
+    // An updater killed between the steps of an earlier kind left only the old copy: it goes back.
+    std::optional<int> putBackLeftOld()
+    {
+        m_current = idOf(m_dir, UpdateHandOff::Program);
+        m_kept = idOf(m_dir, Old);
+        if (!m_current.exists && m_kept.exists && !m_kept.link) {
+            QString why;
+            if (!putInPlace(m_old, &why))
+                return failed(QStringLiteral("the program left as %1 could not be put back (%2): reinstall Velmora Software.")
+                                  .arg(shown(m_old), why),
+                              false);
+            m_current = idOf(m_dir, UpdateHandOff::Program);
+            m_kept = FileId{};
+            if (!waiting()) {
+                QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
+                return 0;
+            }
+        }
+        if (!waiting())
+            return downloadGone();
+        if (m_current.link)
+            return failed(QStringLiteral("%1 is a link, not the program.").arg(shown(m_program)), false);
+        return std::nullopt;
+    }
+
+    // The old program gets a second name before the new one replaces it: a hard link, or where
+    // the disk has none a copy of our own; never over an existing name.
+    std::optional<int> keepOld()
+    {
+        // A second name of the program itself is what an updater stopped before its swap left:
+        // dropping the name loses nothing. Any other old copy is somebody's way back and stays.
+        if (m_kept.exists && m_current.exists && !m_kept.link && m_kept.dev == m_current.dev && m_kept.ino == m_current.ino) {
+            m_dir.remove(QString::fromLatin1(Old));
+            m_kept = FileId{};
+        }
+        if (m_kept.exists)
+            return failed(QStringLiteral("%1, kept by an earlier update, is in the way and was left as it is. Once Velmora Software runs "
+                                         "as it should, remove it and run the Web Update again.")
+                              .arg(shown(m_old)),
+                          m_current.exists);
+        m_madeOld = m_current.exists;
+        if (!m_madeOld)
+            return std::nullopt;
+        QString why;
+        if (::linkat(m_dir.fd(), UpdateHandOff::Program, m_dir.fd(), Old, 0) == 0)
+            return std::nullopt;
+        if (errno == EEXIST) {
+            why = systemText();
+        } else {
+            try {
+                NoFollow::Replacement copy(m_dir, QString::fromLatin1(Old));
+                const int fd = m_dir.openRead(QString::fromLatin1(UpdateHandOff::Program));
+                struct stat st {};
+                if (fd >= 0 && ::fstat(fd, &st) == 0) {
+                    copy.setRights(st.st_mode);
+                    copy.copyFrom(fd);
+                }
+                if (fd >= 0)
+                    ::close(fd);
+                if (fd >= 0 && copy.commitAsNew())
+                    return std::nullopt;
+                why = fd >= 0 ? QStringLiteral("the name was taken meanwhile") : QStringLiteral("it cannot be read");
+            } catch (const VbError& e) {
+                why = e.reason();
+            }
+        }
+        return failed(QStringLiteral("%1 could not be kept as %2 (%3).").arg(shown(m_program), shown(m_old), why), true);
+    }
+
+    // `from` of the folder in Tickwell.exe's place, in one rename: the name is never missing.
+    bool putInPlace(const QString& from, QString* why) const
+    {
+        try {
+            NoFollow::Replacement r(m_dir, QString::fromLatin1(UpdateHandOff::Program));
+            r.takeFile(m_dir.procPath() + u'/' + QFileInfo(from).fileName());
+            r.commit(true);
+            return true;
+        } catch (const VbError& e) {
+            *why = e.reason();
+            return false;
+        }
+    }
+
+    std::optional<int> swap()
+    {
+        QString why;
+        if (putInPlace(m_update, &why))
+            return std::nullopt;
+        if (m_madeOld)
+            m_dir.remove(QString::fromLatin1(Old));
+        return failed(QStringLiteral("the new program could not be put in place (%1).").arg(why), m_current.exists);
+    }
+
+    int rollBack(const QString& what)
+    {
+        if (!m_madeOld)
+            return failed(what + QStringLiteral(" There was no old program to put back: reinstall Velmora Software."), false);
+        QString why;
+        if (!putInPlace(m_old, &why))
+            return failed(what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why),
+                          false);
+        return failed(what + QStringLiteral(" The old version was put back."), true);
+    }
+
+    // Up: the new program took its lock and kept it; a program that ended or never took it is
+    // taken back out.
+    int seeItUp()
+    {
+        qint64 pid = 0;
+        if (!QProcess::startDetached(m_program, {}, m_folder, &pid))
+            return rollBack(QStringLiteral("the new program could not be started."));
+        const QDeadlineTimer startDeadline(m_startSeconds * 1000);
+        QDeadlineTimer heldSince = QDeadlineTimer(QDeadlineTimer::Forever);
+        for (bool up = false; !up;) {
+            const bool running = alive(pid);
+            if (running && heldByAnother(m_lock)) {
+                if (heldSince.isForever())
+                    heldSince = QDeadlineTimer(UpMs);
+                up = heldSince.hasExpired();
+            } else {
+                heldSince = QDeadlineTimer(QDeadlineTimer::Forever);
+                if (!running)
+                    return rollBack(QStringLiteral("the new version ended as soon as it was started."));
+            }
+            if (!up && startDeadline.hasExpired()) {
+                ::kill(pid_t(pid), SIGTERM);
+                return rollBack(QStringLiteral("the new version did not come up within %1 seconds.").arg(m_startSeconds));
+            }
+            if (!up)
+                QThread::msleep(100);
+        }
+        if (m_madeOld)
+            m_dir.remove(QString::fromLatin1(Old));
+        return 0;
+    }
+};
 
 } // namespace
 
@@ -253,170 +500,13 @@ int main(int argc, char** argv)
     const std::unique_ptr<QCoreApplication> app(display ? new QApplication(argc, argv) : new QCoreApplication(argc, argv));
     const QStringList args = app->arguments();
     const QString folder = QDir(args.value(1, QDir::currentPath())).absolutePath();
-    const QString program = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::Program));
-    const QString update = QDir(folder).filePath(QString::fromLatin1(UpdateHandOff::DownloadedProgram));
-    const QString old = program + QStringLiteral(".old");
-    const qint64 waitSeconds = seconds("TICKWELL_UPDATER_WAIT", 120);
-    const qint64 startSeconds = seconds("TICKWELL_UPDATER_START_WAIT", 60);
-    const int upMs = 3000;   // how long the new program holds its lock before it counts as up
-
-    // The program holds this lock while it runs; it comes free when it has ended, however it ended.
-    SingleInstance lock(folder, args.value(2));
-    const FileId before = idOf(program);
-    const qint64 handingOff = holderOf(lock);   // the program that started this updater, if it still runs
-    auto waiting = [&] { return QFileInfo(update).isFile() && !QFileInfo(update).isSymLink(); };
-    // Only the old program's spare name left: it goes back even with no update waiting.
-    auto repairDue = [&] { return !QFileInfo::exists(program) && QFileInfo(old).isFile(); };
-    const QString notInstalled = QStringLiteral("The update of Velmora Software was not installed: ");
-    auto start = [&] {
-        if (!QProcess::startDetached(program, {}, folder))
-            tell(QStringLiteral("Velmora Software could not be started: start it yourself, or reinstall it."));
-    };
-    // The reason first, answered before the program that stays starts and takes the screen.
-    auto failed = [&](const QString& why, bool restart) {
-        tell(notInstalled + why + (restart ? QStringLiteral(" Velmora Software is started again when you click OK.") : QString()));
-        if (restart)
-            start();
+    // The folder is held from here on: a link swapped in for it later is never written through.
+    NoFollow::Folder held;
+    try {
+        held = NoFollow::Folder::open(folder);
+    } catch (const VbError& e) {
+        tell(QStringLiteral("The update of Velmora Software was not installed: ") + e.reason());
         return 1;
-    };
-    // The download went while this updater waited (taken away, or put in place by another
-    // user's updater): the program that ended for the hand-off is started again, once it has
-    // ended, and the box says which of the two it was.
-    auto installedMeanwhile = [&] {
-        const FileId now = idOf(program);
-        return now.exists && before.exists && (now.dev != before.dev || now.ino != before.ino);
-    };
-    const QString installedText = QStringLiteral("The update of Velmora Software was installed by another user of this installation "
-                                                 "meanwhile.");
-    const QString installedTitle = QStringLiteral("Velmora Software - Update Installed");
-    auto downloadGone = [&] {
-        // Running again under another process: another updater of this user started it already.
-        const qint64 holder = holderOf(lock);
-        if (holder > 0 && handingOff > 0 && holder != handingOff && alive(holder)) {
-            if (installedMeanwhile())
-                tell(installedText, installedTitle, QMessageBox::Information);
-            return 0;
-        }
-        if (!programEnded(lock, QDeadlineTimer(waitSeconds * 1000)))
-            return failed(QStringLiteral("the downloaded program is no longer there, and Velmora Software did not close within %1 "
-                                         "seconds.")
-                              .arg(waitSeconds),
-                          false);
-        if (installedMeanwhile()) {
-            tell(installedText + QStringLiteral(" Velmora Software is started when you click OK."), installedTitle,
-                 QMessageBox::Information);
-            start();
-            return 0;
-        }
-        return failed(QStringLiteral("the downloaded program (%1) is no longer there. Run the Web Update again.")
-                          .arg(QDir::toNativeSeparators(update)),
-                      true);
-    };
-    if (!repairDue() && !waiting()) {
-        // Started by hand, or after the work was done: nothing to start again. Started by the
-        // program for a hand-off (with its lock's folder) whose download is already gone: the
-        // program comes back.
-        if (args.size() > 2 && heldByAnother(lock))
-            return downloadGone();
-        QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
-        return 0;
     }
-
-    // A second updater waits here until the first one has finished its check. What stops it
-    // is said once the program has ended, and the program started again.
-    QString why;
-    if (!lockFolder(folder, waitSeconds + startSeconds + 10, &why)) {
-        programEnded(lock, QDeadlineTimer(waitSeconds * 1000));
-        return failed(why + QStringLiteral(" Run the Web Update again later."), true);
-    }
-    if (!repairDue() && !waiting())
-        return downloadGone();
-
-    if (!programEnded(lock, QDeadlineTimer(waitSeconds * 1000)))
-        return failed(QStringLiteral("Velmora Software did not close within %1 seconds, so nothing was changed. Run the Web Update "
-                                     "again.")
-                          .arg(waitSeconds),
-                      false);
-
-    FileId current = idOf(program);
-    FileId kept = idOf(old);
-    if (!current.exists && kept.exists && !kept.link) {
-        if (!renameOver(old, program, &why))
-            return failed(QStringLiteral("the program left as %1 could not be put back (%2): reinstall Velmora Software.")
-                              .arg(QDir::toNativeSeparators(old), why),
-                          false);
-        current = idOf(program);
-        kept = FileId{};
-        if (!waiting()) {
-            QTextStream(stdout) << "Updater: no downloaded update is waiting.\n";
-            return 0;
-        }
-    }
-    if (!waiting())
-        return downloadGone();
-    if (current.link)
-        return failed(QStringLiteral("%1 is a link, not the program.").arg(QDir::toNativeSeparators(program)), false);
-    // A second name of the program itself is what an updater stopped before its swap left:
-    // dropping the name loses nothing. Any other old copy is somebody's way back and stays.
-    if (kept.exists && current.exists && !kept.link && kept.dev == current.dev && kept.ino == current.ino) {
-        ::unlink(native(old).constData());
-        kept = FileId{};
-    }
-    if (kept.exists)
-        return failed(QStringLiteral("%1, kept by an earlier update, is in the way and was left as it is. Once Velmora Software runs as it "
-                                     "should, remove it and run the Web Update again.")
-                          .arg(QDir::toNativeSeparators(old)),
-                      current.exists);
-
-    const bool madeOld = current.exists;
-    if (madeOld && !keepOld(program, old, &why))
-        return failed(QStringLiteral("%1 could not be kept as %2 (%3).")
-                          .arg(QDir::toNativeSeparators(program), QDir::toNativeSeparators(old), why),
-                      true);
-    faultPoint("kept");
-    if (!renameOver(update, program, &why)) {
-        if (madeOld)
-            ::unlink(native(old).constData());
-        return failed(QStringLiteral("the new program could not be put in place (%1).").arg(why), current.exists);
-    }
-    faultPoint("swapped");
-    QFile::setPermissions(program, QFile::permissions(program) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
-
-    // Up: the new program took its lock and kept it; a program that ended or never took it is
-    // taken back out.
-    auto rollBack = [&](const QString& what) {
-        if (!madeOld)
-            return failed(what + QStringLiteral(" There was no old program to put back: reinstall Velmora Software."), false);
-        if (!renameOver(old, program, &why))
-            return failed(what + QStringLiteral(" The old program could not be put back (%1): reinstall Velmora Software.").arg(why),
-                          false);
-        return failed(what + QStringLiteral(" The old version was put back."), true);
-    };
-    qint64 pid = 0;
-    if (!QProcess::startDetached(program, {}, folder, &pid))
-        return rollBack(QStringLiteral("the new program could not be started."));
-    const QDeadlineTimer startDeadline(startSeconds * 1000);
-    QDeadlineTimer heldSince = QDeadlineTimer(QDeadlineTimer::Forever);
-    bool up = false;
-    while (!up) {
-        const bool running = alive(pid);
-        if (running && heldByAnother(lock)) {
-            if (heldSince.isForever())
-                heldSince = QDeadlineTimer(upMs);
-            up = heldSince.hasExpired();
-        } else {
-            heldSince = QDeadlineTimer(QDeadlineTimer::Forever);
-            if (!running)
-                return rollBack(QStringLiteral("the new version ended as soon as it was started."));
-        }
-        if (!up && startDeadline.hasExpired()) {
-            ::kill(pid_t(pid), SIGTERM);
-            return rollBack(QStringLiteral("the new version did not come up within %1 seconds.").arg(startSeconds));
-        }
-        if (!up)
-            QThread::msleep(100);
-    }
-    if (madeOld)
-        QFile::remove(old);
-    return 0;
+    return Update(args, held).run();
 }

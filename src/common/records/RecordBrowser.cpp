@@ -214,6 +214,11 @@ QString RecordBrowser::noRecordText()
                           "New to start.");
 }
 
+void RecordBrowser::sayNoRecord()
+{
+    Dialogs::instance().msgBox(noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+}
+
 bool RecordBrowser::keepOwnValues(const QString& what)
 {
     const QString text = QStringLiteral("Another computer saved ") + what
@@ -224,22 +229,48 @@ bool RecordBrowser::keepOwnValues(const QString& what)
         == MsgAnswer::vbYes;
 }
 
-bool RecordBrowser::writeShown(Recordset& rs, const QString& what, const std::function<void()>& write)
+RecordBrowser::Saved RecordBrowser::saveOrAsk(const QString& what, const std::function<Write()>& write,
+                                               const std::function<void()>& keepOwn, const std::function<void()>& showTheirs)
 {
     for (;;) {
-        try {
-            write();
-            return true;
-        } catch (const VbError& e) {
-            rs.cancelUpdate();
-            if (e.number() != VbError::RowChanged)
-                throw;
+        switch (write()) {
+        case Write::Done:
+            return Saved::Written;
+        case Write::Gone:
+            return Saved::Gone;
+        case Write::Changed:
+            break;
         }
         // Asked with the write's transaction gone: no lock is held while the box is up.
-        if (!keepOwnValues(what))
-            return false;
-        rs.takeStoredAsRead();
+        if (!keepOwnValues(what)) {
+            showTheirs();
+            return Saved::Theirs;
+        }
+        keepOwn();
     }
+}
+
+RecordBrowser::Saved RecordBrowser::writeShown(Recordset& rs, const QString& what, const std::function<void()>& write,
+                                               const std::function<void()>& showTheirs)
+{
+    const auto once = [&] {
+        try {
+            write();
+            return Write::Done;
+        } catch (const VbError& e) {
+            rs.cancelUpdate();
+            if (e.number() == VbError::RowChanged)
+                return Write::Changed;
+            if (e.number() == VbError::NoCurrentRecord)
+                return Write::Gone;
+            throw;
+        }
+    };
+    return saveOrAsk(what, once, [&] { rs.takeStoredAsRead(); },
+                     [&] {
+                         rs.reread();
+                         showTheirs();
+                     });
 }
 
 bool RecordBrowser::update()
@@ -251,14 +282,14 @@ bool RecordBrowser::update()
     const bool adding = isAdding();
     if (!adding) {
         if (!hasRow()) {
-            Dialogs::instance().msgBox(noRecordText(), MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("No Record To Update"));
+            sayNoRecord();
             focusBox();
             return false;
         }
         setMode(Mode::Browse);
     }
     try {
-        const bool written = writeShown(*m_rs, QStringLiteral("this record"), [&] {
+        const auto write = [&] {
             std::optional<Database::WriteTransaction> numbering;
             if (adding && m_hooks.numberNew)
                 numbering.emplace(*m_db);
@@ -271,17 +302,20 @@ bool RecordBrowser::update()
             m_rs->update();
             if (numbering)
                 numbering->commit();
-        });
-        if (!written) {
-            // The other program's values on screen; what was typed is dropped.
-            m_rs->reread();
-            fillfields();
+        };
+        // No: the other program's values on screen; what was typed is dropped.
+        const Saved saved = writeShown(*m_rs, QStringLiteral("this record"), write, [this] { fillfields(); });
+        if (saved == Saved::Gone) {
+            showRefused(goneText());
+            return false;
+        }
+        if (saved == Saved::Theirs) {
             focusBox();
             return false;
         }
     } catch (const VbError& e) {
         // A refused new row stays in add mode with what was typed.
-        showRefused(e);
+        showRefused(e.reason());
         return false;
     }
     if (adding)
@@ -308,7 +342,7 @@ void RecordBrowser::remove()
         try {
             m_rs->deleteCurrent();
         } catch (const VbError& e) {
-            showRefused(e);
+            showRefused(e.reason());
             focusBox();
             return;
         }
@@ -344,11 +378,11 @@ void RecordBrowser::focusBox() const
         m_controls.focusBox->setFocus();
 }
 
-void RecordBrowser::showRefused(const VbError& error)
+void RecordBrowser::showRefused(const QString& reason)
 {
     // What was typed stays in the boxes, so the user can correct it and try again.
     Dialogs::instance().msgBox(QStringLiteral("Your record could not be saved. Nothing has been changed in the database.") + QStringLiteral("\r\n\r\n")
-                                   + error.reason(),
+                                   + reason,
                                MsgButtons::OKOnly, MsgIcon::Exclamation, m_design.notSavedTitle);
     focusBox();
 }

@@ -15,7 +15,6 @@ class Database;
 class QAbstractButton;
 class QAction;
 class QWidget;
-class VbError;
 
 // The record windows' way of browsing one table a row at a time: a Recordset over the table in
 // the window's order (rows added during the visit stand at its end), fillfields showing the
@@ -128,16 +127,28 @@ public:
     void dropNewRow();
 
     static QString noRecordText();
+    // The "No Record To Update" box: Update with no row to write, or the row shown gone.
+    static void sayNoRecord();
     // Another program saved the row after the window showed it: asks whether the user keeps their
     // own values (true: they are written over the other's) or takes the other's. `what` names the
     // row: "this record", "work order # 200".
     static bool keepOwnValues(const QString& what);
-    // Runs `write`, a write of the row `rs` stands on, until it goes through: when another program
-    // saved the row after it was read, the user is asked (keepOwnValues(what)) and, keeping their
-    // own, the row as stored counts as read and `write` runs again. False when the user took the
-    // other's values (the caller shows them); any other error passes through. After a failure the
-    // edit buffer is dropped.
-    static bool writeShown(Recordset& rs, const QString& what, const std::function<void()>& write);
+
+    // One try of a save of the row a window shows.
+    enum class Write { Done, Changed, Gone };   // Changed: another program saved it after it was read
+    enum class Saved { Written, Theirs, Gone };
+    // The one save-or-ask loop of every window that writes a row it shows: runs `write` until it
+    // goes through. When another program saved the row after it was read, keepOwnValues(what)
+    // asks; Yes: `keepOwn` makes the row as stored count as read and `write` runs again; No:
+    // `showTheirs` puts the other's values on screen (Theirs). A gone row (Gone) is the caller's to
+    // say, in its own words; so is any error `write` raises.
+    static Saved saveOrAsk(const QString& what, const std::function<Write()>& write, const std::function<void()>& keepOwn,
+                           const std::function<void()>& showTheirs);
+    // saveOrAsk over the row `rs` stands on: `write` fills the edit buffer and updates, raising 3197
+    // (Changed) or 3021 (Gone); after any failure the edit buffer is dropped, once. Theirs: the row
+    // is read again before `showTheirs` shows it.
+    static Saved writeShown(Recordset& rs, const QString& what, const std::function<void()>& write,
+                            const std::function<void()>& showTheirs);
     // A row shown by a move that another program has deleted since the window read its rows.
     static QString goneText();
 
@@ -148,7 +159,7 @@ private:
     void step(bool forward);
     void moveToEnd(bool last);
     void setMode(Mode mode);
-    void showRefused(const VbError& error);
+    void showRefused(const QString& reason);
     bool hasRow() const;
     void showExistingRow();
 

@@ -2,6 +2,7 @@
 
 #include "platform/AnsiText.h"
 #include "platform/RunningWork.h"
+#include "platform/Settings.h"
 #include "platform/SpellChecker.h"
 #include "platform/ui/SpellingDialog.h"
 
@@ -299,6 +300,16 @@ namespace {
         if (app && QThread::currentThread() == app->thread())
             Dialogs::instance().msgBox(AnsiText::unheldMessage(path, count), MsgButtons::OKOnly, MsgIcon::Exclamation,
                                        QStringLiteral("Characters Not Saved"));
+    });
+    return true;
+}();
+
+// A preference that could not be saved is said once, on the thread that shows the boxes.
+[[maybe_unused]] const bool unsavedNoticeInstalled = [] {
+    Settings::setUnsavedNotice([](const QString& message) {
+        const QCoreApplication* app = QCoreApplication::instance();
+        if (app && QThread::currentThread() == app->thread())
+            Dialogs::instance().msgBox(message, MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Settings Not Saved"));
     });
     return true;
 }();

@@ -1,10 +1,14 @@
 #include "platform/ui/KeyboardRules.h"
 
+#include "platform/ui/Dialogs.h"
+
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QKeySequence>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
@@ -12,6 +16,8 @@
 #include <QShortcutEvent>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace KeyboardRules {
 
@@ -30,10 +36,34 @@ void bringIntoView(QWidget* focus)
     for (QWidget* w = focus->parentWidget(); w && !inner->isWindow(); w = w->parentWidget()) {
         auto* area = qobject_cast<QScrollArea*>(w);
         if (area && area->widget() && area->widget()->isAncestorOf(inner)) {
+            // The whole box, not just its caret (which is all a text box asks the area for); one
+            // larger than the view shows its top left, and then its caret.
+            const QPoint middle = inner->mapTo(area->widget(), inner->rect().center());
+            area->ensureVisible(middle.x(), middle.y(), inner->width() / 2 + ViewMargin, inner->height() / 2 + ViewMargin);
             area->ensureWidgetVisible(inner, ViewMargin, ViewMargin);
             inner = area;
         }
     }
+}
+
+// A paste into a box with no room of its own for it keeps what fits the box's most, and says so
+// once the paste is done: a name of 100,005 characters must not go in as 32,767 unseen.
+void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    if (!box || box->isReadOnly() || !box->hasFocus() || !key->matches(QKeySequence::Paste))
+        return;
+    const qsizetype room = box->maxLength() - (box->text().size() - box->selectedText().size());
+    const QString pasted = QGuiApplication::clipboard()->text();
+    if (pasted.size() <= room)
+        return;
+    QTimer::singleShot(0, box, [kept = std::max<qsizetype>(room, 0), size = pasted.size()] {
+        Dialogs::instance().msgBox(QStringLiteral("The text pasted has %1 characters, more than this box holds: only the first %2 "
+                                                  "were kept.")
+                                       .arg(size)
+                                       .arg(kept),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Text Cut"));
+    });
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -88,17 +118,23 @@ bool windowHasShortcut(const QWidget* focus, const QKeySequence& keys)
     return false;
 }
 
-// An access key presses its button as a click does: the button takes the focus first, so that
-// the box being left runs its rule, and it is pressed only when it still holds the focus once
-// that rule, and what the rule put off to the next turn, has run (a refusal takes it back).
+// An access key presses its button as a click does, at once (Qt's own answer animates the press for
+// 100 ms first): the button takes the focus first, so that the box being left runs its rule, and it
+// is pressed only when it still holds the focus once that rule, and what the rule put off to the next
+// turn, has run (a refusal takes it back). Ambiguous keys are Qt's: they move the focus among the
+// buttons that share them. A disabled button does nothing.
 bool pressLikeAClick(QAbstractButton* button, const QShortcutEvent* shortcut)
 {
-    if (shortcut->isAmbiguous() || button->hasFocus() || button->focusPolicy() == Qt::NoFocus || !button->isEnabled())
+    if (shortcut->isAmbiguous())
         return false;
-    button->setFocus(Qt::ShortcutFocusReason);
-    QTimer::singleShot(0, button, [button] {
-        if (button->window()->focusWidget() == button && button->isEnabled() && button->isVisible())
-            button->animateClick();
+    if (!button->isEnabled())
+        return true;
+    const bool takesFocus = button->focusPolicy() != Qt::NoFocus;
+    if (takesFocus && !button->hasFocus())
+        button->setFocus(Qt::ShortcutFocusReason);
+    QTimer::singleShot(0, button, [button, takesFocus] {
+        if ((!takesFocus || button->window()->focusWidget() == button) && button->isEnabled() && button->isVisible())
+            button->click();
     });
     return true;
 }
@@ -132,6 +168,7 @@ protected:
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
+            sayWhenPasteIsCut(watched, key);
             if (!isEnter(key))
                 return false;
             if (QAbstractButton* button = pressedByEnter(watched)) {

@@ -10,7 +10,8 @@
 //   use of the same keys (Ctrl+A selects a menu item, not the text of a box); the keys of an item
 //   in a disabled menu do nothing, and the box keeps them;
 // - a button's access key moves the focus to it before pressing it, as a click does, so the rule
-//   of the box left runs first; a rule that keeps the focus keeps the button unpressed.
+//   of the box left runs first, and presses it at once, as quick as a click (no animated press);
+//   a rule that keeps the focus keeps the button unpressed, and a disabled button does nothing.
 class QAction;
 
 namespace KeyboardRules {

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextCursor>
 #include <QPushButton>
 #include <QToolButton>
@@ -66,8 +67,31 @@ void ArrowSpinner::setArrowNames(const QString& up, const QString& down)
 
 void ArrowSpinner::setArrowsTakeFocus(bool take)
 {
-    for (QToolButton* b : {m_up, m_down})
+    for (QToolButton* b : {m_up, m_down}) {
         b->setFocusPolicy(take ? Qt::TabFocus : Qt::NoFocus);
+        if (take)
+            b->installEventFilter(this);
+        else
+            b->removeEventFilter(this);
+    }
+}
+
+bool ArrowSpinner::eventFilter(QObject* watched, QEvent* event)
+{
+    // Up and Down on either arrow step as the arrow of that name does, and the keyboard stays on
+    // the arrow for the next step, wherever the step's own rule parks the focus.
+    if (event->type() != QEvent::KeyPress || (watched != m_up && watched != m_down))
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) || (key->modifiers() & ~Qt::KeypadModifier))
+        return QWidget::eventFilter(watched, event);
+    QPointer<QToolButton> arrow = qobject_cast<QToolButton*>(watched);
+    QToolButton* pressed = key->key() == Qt::Key_Up ? m_up : m_down;
+    if (pressed->isEnabled())
+        pressed->click();
+    if (arrow && arrow->isVisible() && arrow->isEnabled() && arrow->window()->isActiveWindow())
+        arrow->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 namespace {

@@ -43,11 +43,15 @@ public:
     QToolButton* upArrow() const { return m_up; }
     QToolButton* downArrow() const { return m_down; }
     void setArrowNames(const QString& up, const QString& down);   // what a screen reader says
+    // Tab then reaches the arrows, and Up and Down on them step.
     void setArrowsTakeFocus(bool take);
 
 Q_SIGNALS:
     void upClicked();
     void downClicked();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolButton* m_up;

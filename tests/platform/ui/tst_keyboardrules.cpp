@@ -167,18 +167,25 @@ private Q_SLOTS:
         QCOMPARE(triggered, enabled ? 1 : 0);
     }
 
-    // A button's access key works as a click: the box left first, then the button pressed, unless
-    // the box's rule took the focus back (a refusal, put off to the next turn as such rules are).
-    void accessKeyLeavesTheBoxFirst_data()
+    // A button's access key works as a click, and as quick as one: the box left first, then the button
+    // pressed within the next turns of the loop (Qt's own press waits 100 ms), unless the box's rule took
+    // the focus back (a refusal, put off to the next turn as such rules are). A button that holds the
+    // focus already, or takes none, is pressed at once too; a disabled one never.
+    void accessKeyPressesAtOnce_data()
     {
-        QTest::addColumn<bool>("refused");
-        QTest::newRow("box let go") << false;
-        QTest::newRow("box refused") << true;
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("box let go") << u"box"_s << QStringList{u"left"_s, u"pressed"_s};
+        QTest::newRow("box refused") << u"refused"_s << QStringList{u"left"_s};
+        QTest::newRow("button holds the focus") << u"button"_s << QStringList{u"pressed"_s};
+        QTest::newRow("button takes no focus") << u"nofocus"_s << QStringList{u"pressed"_s};
+        QTest::newRow("button disabled") << u"disabled"_s << QStringList{};
     }
 
-    void accessKeyLeavesTheBoxFirst()
+    void accessKeyPressesAtOnce()
     {
-        QFETCH(bool, refused);
+        QFETCH(QString, from);
+        QFETCH(QStringList, expected);
         QWidget window;
         auto* layout = new QVBoxLayout(&window);
         auto* box = new QLineEdit(&window);
@@ -198,17 +205,25 @@ private Q_SLOTS:
         } left;
         left.rule = [&] {
             happened << u"left"_s;
-            if (refused)
+            if (from == u"refused"_s)
                 QTimer::singleShot(0, box, [box] { box->setFocus(); });
         };
+        if (from == u"nofocus"_s)
+            go->setFocusPolicy(Qt::NoFocus);
+        go->setEnabled(from != u"disabled"_s);
+        QVERIFY(showActive(&window));
+        QWidget* focus = from == u"button"_s ? static_cast<QWidget*>(go) : box;
+        focus->setFocus();
         box->installEventFilter(&left);
         connect(go, &QPushButton::clicked, this, [&] { happened << u"pressed"_s; });
-        QVERIFY(showActive(&window));
-        box->setFocus();
-        WindowKeys::click(box, Qt::Key_G, Qt::AltModifier);
-        QTest::qWait(300);   // past the button's press
-        QCOMPARE(happened, refused ? QStringList{u"left"_s} : (QStringList{u"left"_s, u"pressed"_s}));
-        QCOMPARE(QApplication::focusWidget(), refused ? static_cast<QWidget*>(box) : go);
+        WindowKeys::click(focus, Qt::Key_G, Qt::AltModifier);
+        for (int turn = 0; turn < 3; ++turn)
+            QCoreApplication::processEvents();   // turns of the loop, no time let pass
+        QCOMPARE(happened, expected);
+        QTest::qWait(300);   // nothing pressed late, nor twice
+        QCOMPARE(happened, expected);
+        QWidget* holder = from == u"box"_s || from == u"button"_s ? static_cast<QWidget*>(go) : box;
+        QCOMPARE(QApplication::focusWidget(), holder);
     }
 };
 

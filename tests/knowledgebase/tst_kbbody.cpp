@@ -1,0 +1,314 @@
+// The article body box as a clerk types into it, in a window of its own: edits, Undo and Redo
+// over article shapes and sizes, the box's text, what Save would store and what a screen reader
+// reads compared with the expected article byte for byte at every step.
+#include "knowledgebase/ArticleBody.h"
+#include "knowledgebase/ArticleBoxes.h"
+#include "platform/Database.h"
+
+#include "support/KeyProbes.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QVBoxLayout>
+#include <QWidget>
+
+namespace {
+
+constexpr QChar Break = QChar::ParagraphSeparator;
+
+QString longParagraph(qsizetype size)
+{
+    QString text;
+    for (int i = 0; text.size() < size; ++i)
+        text += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+    return text.left(size);
+}
+
+// The article's text as the box and the history hold it: a paragraph mark for each line break.
+QString raw(QString text)
+{
+    return text.replace(QStringLiteral("\r\n"), QString(Break));
+}
+
+// What a person sees: the box's paragraphs, its cuts joined up.
+QString seen(const QTextDocument* doc)
+{
+    QString text;
+    for (QTextBlock b = doc->firstBlock(); b.isValid(); b = b.next()) {
+        if (b != doc->firstBlock() && !ArticleBody::isCut(b))
+            text += Break;
+        text += b.text();
+    }
+    return text;
+}
+
+} // namespace
+
+// A check that ends the test function where it fails.
+#define CHECK(expected, when)                                                                                                      \
+    do {                                                                                                                           \
+        check(expected, when);                                                                                                     \
+        if (QTest::currentTestFailed())                                                                                            \
+            return;                                                                                                                \
+    } while (false)
+
+class TestKbBody : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QWidget> m_window;
+    ArticleBoxes* m_boxes = nullptr;
+    QPlainTextEdit* m_box = nullptr;
+    QString m_lineBreak;
+
+    void open(const QString& body)
+    {
+        m_window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(m_window.get());
+        m_boxes = new ArticleBoxes(m_window.get());
+        layout->addLayout(m_boxes->grid);
+        m_boxes->show(QStringLiteral("Subject"), QStringLiteral("Heat"), body);
+        m_box = m_boxes->Text2;
+        m_window->show();
+        m_window->activateWindow();   // also where no window manager gives it the keyboard
+        QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_boxes->filling(), 20000);
+        QTest::mouseClick(m_box->viewport(), Qt::LeftButton, {}, QPoint(3, 3));
+        QVERIFY(m_box->hasFocus());
+        m_box->viewport()->repaint();   // the cuts in view aligned, as a person first sees them
+        m_lineBreak = body.contains(QStringLiteral("\r\n")) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    }
+
+    void caretAt(int boxAt)
+    {
+        QTextCursor c(m_box->document());
+        c.setPosition(boxAt);
+        m_box->setTextCursor(c);
+    }
+
+    // The box's first cut: where its mark stands in the box, which is its place in the article too.
+    int firstCut() const
+    {
+        for (QTextBlock b = m_box->document()->firstBlock(); b.next().isValid(); b = b.next()) {
+            if (ArticleBody::isCut(b.next()))
+                return b.position() + b.length() - 1;
+        }
+        return -1;
+    }
+
+    // The box shows `expected` (the article as the history holds it), Save would store it with
+    // the article's own line breaks, and a screen reader reads it, offsets and all.
+    void check(const QString& expected, const char* when)
+    {
+        const QString shown = seen(m_box->document());
+        QVERIFY2(shown.size() == expected.size() && shown == expected,
+                 qPrintable(QStringLiteral("%1: the box shows %2 characters, %3 expected").arg(when).arg(shown.size())
+                                .arg(expected.size())));
+        QString stored = expected;
+        stored.replace(Break, m_lineBreak);
+        const QString body = m_boxes->body();
+        QVERIFY2(body.size() == stored.size() && body == stored,
+                 qPrintable(QStringLiteral("%1: %2 characters stored, %3 expected").arg(when).arg(body.size()).arg(stored.size())));
+        QAccessibleTextInterface* reader = QAccessible::queryAccessibleInterface(m_box)->textInterface();
+        QVERIFY(reader);
+        QString read = expected;
+        read.replace(Break, u'\n');
+        QCOMPARE(reader->characterCount(), int(read.size()));
+        QVERIFY2(reader->text(0, reader->characterCount()) == read, when);
+        QCOMPARE(reader->cursorPosition(), articleCaret());
+    }
+
+    // The caret's place in the article: the box's, less the cuts before it.
+    int articleCaret() const
+    {
+        const int caret = m_box->textCursor().position();
+        int cutsBefore = 0;
+        for (QTextBlock b = m_box->document()->firstBlock().next(); b.isValid() && b.position() <= caret; b = b.next())
+            cutsBefore += ArticleBody::isCut(b) ? 1 : 0;
+        return caret - cutsBefore;
+    }
+
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { WindowKeys::click(m_box, k, m); }
+    void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_window.reset();
+        m_boxes = nullptr;
+        m_box = nullptr;
+    }
+
+    // The context menu's Undo and Redo take the same steps as the keys, offered only when there
+    // is one to take.
+    void contextMenu()
+    {
+        const QString body = QStringLiteral("First line.\r\n") + longParagraph(60000) + QStringLiteral("\r\nLast line.");
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        const auto choose = [this](const char* name, bool offered) {
+            QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), m_box->viewport()->mapToGlobal(QPoint(5, 5)));
+            QApplication::sendEvent(m_box->viewport(), &menuKey);
+            QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+            auto* menu = static_cast<QMenu*>(QApplication::activePopupWidget());
+            QAction* item = menu->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY(item);
+            QCOMPARE(item->isEnabled(), offered);
+            if (offered)
+                item->trigger();
+            menu->close();
+        };
+        choose("edit-redo", false);
+        choose("edit-undo", true);
+        CHECK(raw(body), "undone from the menu");
+        choose("edit-undo", false);
+        choose("edit-redo", true);
+        CHECK(QString(), "redone from the menu");
+    }
+
+    // The subject box redoes by the body's keys too, whatever the desktop's own Redo key.
+    void subjectRedoes()
+    {
+        open(QStringLiteral("Body."));
+        if (QTest::currentTestFailed())
+            return;
+        QTextEdit* subject = m_boxes->Text1;
+        QTest::mouseClick(subject->viewport(), Qt::LeftButton);
+        WindowKeys::click(subject, Qt::Key_End);
+        WindowKeys::type(subject, QStringLiteral(" two"));
+        for (const Qt::KeyboardModifiers redo : {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            WindowKeys::click(subject, Qt::Key_Z, Qt::ControlModifier);
+            QCOMPARE(subject->toPlainText(), QStringLiteral("Subject"));
+            WindowKeys::click(subject, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
+            QCOMPARE(subject->toPlainText(), QStringLiteral("Subject two"));
+        }
+    }
+
+    void edits_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("edit");
+        const QStringList edits{"select all, Delete", "select all, type", "paste the article at a cut", "Ctrl+Shift+End, Delete",
+                                "twenty Undo and Redo", "Enter at a cut", "Ctrl+Backspace at a cut", "Ctrl+Delete at a cut"};
+        for (int size : {12000, 60000, 200000}) {
+            const QString p = longParagraph(size);
+            const QList<std::pair<const char*, QString>> shapes{
+                {"framed", QStringLiteral("First line.\r\n") + p + QStringLiteral("\r\nLast line.")},
+                {"alone", p},
+                {"letter", p + QStringLiteral("\r\nRegards,\r\nA. Clerk\r\nExt. 12")}};
+            for (const auto& [shape, body] : shapes) {
+                for (const QString& edit : edits)
+                    QTest::addRow("%s %d: %s", shape, size, qPrintable(edit)) << body << edit;
+            }
+        }
+    }
+    void edits()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, edit);
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const QString article = raw(body);
+        const int cut = firstCut();
+        QVERIFY(cut > 0);
+        CHECK(article, "opened");
+        const auto redo = [this](bool y) {
+            y ? key(Qt::Key_Y, Qt::ControlModifier) : key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        };
+
+        QString done;   // the article after the edit
+        if (edit == QLatin1String("select all, Delete")) {
+            key(Qt::Key_A, Qt::ControlModifier);
+            key(Qt::Key_Delete);
+        } else if (edit == QLatin1String("select all, type")) {
+            key(Qt::Key_A, Qt::ControlModifier);
+            WindowKeys::type(m_box, QStringLiteral("xy"));
+            done = QStringLiteral("xy");
+        } else if (edit == QLatin1String("paste the article at a cut")) {
+            QGuiApplication::clipboard()->setText(body);
+            caretAt(cut);
+            key(Qt::Key_V, Qt::ControlModifier);
+            done = article;
+            done.insert(cut, article);
+        } else if (edit == QLatin1String("Ctrl+Shift+End, Delete")) {
+            caretAt(cut + 20);
+            key(Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
+            key(Qt::Key_Delete);
+            done = article.left(cut + 19);
+        } else if (edit == QLatin1String("twenty Undo and Redo")) {
+            // Three steps: a word typed at the start, Enter at a cut, Delete at the last line's start.
+            QStringList states{article};
+            caretAt(0);
+            WindowKeys::type(m_box, QStringLiteral("Note: "));
+            states << QStringLiteral("Note: ") + article;
+            caretAt(cut + 6);
+            key(Qt::Key_Return);
+            states << QString(states.last()).insert(cut + 6, Break);
+            key(Qt::Key_End, Qt::ControlModifier);
+            key(Qt::Key_Home);
+            const int lineStart = articleCaret();
+            key(Qt::Key_Delete);
+            states << QString(states.last()).remove(lineStart, 1);
+            CHECK(states.last(), "after three steps");
+            qsizetype at = 3;
+            int i = 0;
+            for (const char k : QByteArray("uuruuuurrrrurrurruuy")) {
+                if (k == 'u') {
+                    undo();
+                    at = std::max<qsizetype>(at - 1, 0);
+                } else {
+                    redo(k == 'y' || i % 2 == 0);
+                    at = std::min<qsizetype>(at + 1, 3);
+                }
+                CHECK(states.at(at), qPrintable(QStringLiteral("key %1").arg(++i)));
+            }
+            return;
+        } else if (edit == QLatin1String("Enter at a cut")) {
+            caretAt(cut);
+            key(Qt::Key_Return);
+            done = QString(article).insert(cut, Break);
+        } else {
+            // As in the paragraph whole, in a box of its own.
+            const bool back = edit.startsWith(QLatin1String("Ctrl+Backspace"));
+            const Qt::Key k = back ? Qt::Key_Backspace : Qt::Key_Delete;
+            QPlainTextEdit whole;
+            whole.document()->setPlainText(QString(article).replace(Break, u'\n'));
+            QTextCursor c(whole.document());
+            c.setPosition(cut);
+            whole.setTextCursor(c);
+            QTest::keyClick(&whole, k, Qt::ControlModifier);
+            done = whole.document()->toRawText();
+            QVERIFY(done.size() < article.size());
+            caretAt(back ? cut + 1 : cut);
+            key(k, Qt::ControlModifier);
+        }
+        CHECK(done, "edited");
+        undo();
+        CHECK(article, "undone");
+        redo(true);
+        CHECK(done, "redone by Ctrl+Y");
+        undo();
+        CHECK(article, "undone again");
+        redo(false);
+        CHECK(done, "redone by Ctrl+Shift+Z");
+        undo();
+        undo();   // nothing more to undo
+        CHECK(article, "undone past the start");
+    }
+};
+
+QTEST_MAIN(TestKbBody)
+#include "tst_kbbody.moc"
