@@ -156,6 +156,9 @@ public:
     // AUTOINCREMENT key, so that a deleted row's key is never handed to a later row, and a save of
     // a stale screen finds its row gone rather than another's in its place. columns() leaves it out.
     static constexpr const char* RowKeyColumn = "RowKey";
+    // A schema's table of the row counts its triggers keep ("TableName", "Rows"): a large table's
+    // count without a walk of its index.
+    static constexpr const char* RowCountsTable = "RowCounts";
     static constexpr const char* LikeEscape = "ESCAPE '\\'";
     // Every connection knows fold(text): the text with every letter case-folded (Ł to ł, É to é),
     // where the engine's own LIKE folds only A to Z. NULL stays NULL. foldCase() is the same fold

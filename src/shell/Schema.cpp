@@ -203,7 +203,7 @@ QStringList publicTaskColumns()
     return {text(QStringLiteral("TaskName")), date(QStringLiteral("TaskDate"))};
 }
 
-// The passing name a table is rebuilt under; schemaTables() leaves it out.
+// The passing name a table is rebuilt under.
 const QString RebuiltSuffix = QStringLiteral("_rebuilt");
 
 // The table rebuilt with RowKey, the rowid's own column, last: a deleted row's key is never handed
@@ -323,14 +323,36 @@ QList<SchemaStep> workSchemaSteps()
              << withRowKey(QStringLiteral("PurchaseOrder"), purchaseOrderColumns(), {purchaseNumber})
              << withRowKey(QStringLiteral("Inventory"), inventoryColumns())
              << withRowKey(QStringLiteral("PartsInventory"), partsInventoryColumns());
-    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}, {8, version8}};
+    // The work orders' count, which numbers a new order (count + 1), kept as rows come and go: a
+    // count of a million rows walks a whole index at every save. The triggers keep it for every
+    // program that writes the file.
+    const QString counts = quoted(QString::fromLatin1(Database::RowCountsTable));
+    const QString counted = QStringLiteral(" ON ") + quoted(tickwell) + QStringLiteral(" BEGIN UPDATE ") + counts
+        + QStringLiteral(" SET \"Rows\" = \"Rows\" %1 1 WHERE \"TableName\" = 'Tickwell'; END");
+    const QStringList version9{
+        createTable(QString::fromLatin1(Database::RowCountsTable),
+                    {text(QStringLiteral("TableName")) + QStringLiteral(" PRIMARY KEY"),
+                     integer(QStringLiteral("Rows")) + QStringLiteral(" NOT NULL DEFAULT 0")}),
+        QStringLiteral("INSERT INTO ") + counts + QStringLiteral(" (\"TableName\", \"Rows\") SELECT 'Tickwell', COUNT(*) FROM ")
+            + quoted(tickwell),
+        QStringLiteral("CREATE TRIGGER \"Tickwell_Counted_Insert\" AFTER INSERT") + counted.arg(QStringLiteral("+")),
+        QStringLiteral("CREATE TRIGGER \"Tickwell_Counted_Delete\" AFTER DELETE") + counted.arg(QStringLiteral("-")),
+    };
+    return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}, {8, version8}, {9, version9}};
 }
 
 void migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
 {
     try {
-        if (db.userVersion() >= 1)
-            db.migrate(steps);
+        const int version = db.userVersion();
+        if (version < 1 || steps.isEmpty() || version >= steps.last().version)
+            return;
+        db.migrate(steps);
+        // A table rebuilt leaves its old pages free: given back once, so that the file and every copy
+        // of it are not twice their size. A file another program holds open meanwhile stays as it is.
+        const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+        if (free * 4 > db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
+            db.exec(QStringLiteral("VACUUM"));
     } catch (const VbError&) {
     }
 }
@@ -340,10 +362,11 @@ QStringList schemaTables(const QList<SchemaStep>& steps)
     static const QRegularExpression create(QStringLiteral("^CREATE TABLE \"([^\"]+)\""));
     QStringList tables;
     for (const SchemaStep& step : steps) {
+        if (step.version > 1)
+            break;   // a file of an earlier version lacks what later steps add
         for (const QString& sql : step.statements) {
             const QRegularExpressionMatch m = create.match(sql);
-            // A table rebuilt keeps its name and its place.
-            if (m.hasMatch() && !m.captured(1).endsWith(RebuiltSuffix))
+            if (m.hasMatch())
                 tables << m.captured(1);
         }
     }

@@ -21,8 +21,8 @@ QList<SchemaStep> workSchemaSteps();
 // An open file of an earlier version takes the steps added since. One without the first step is no
 // file of ours (an emptied file reads as version 0) and is never filled in here. A file that cannot
 // take a step now (read-only, busy) is used as it is, the step rolled back whole, and the next open
-// tries again.
+// tries again. The space a rebuilt table left free is given back.
 void migrateIfOurs(Database& db, const QList<SchemaStep>& steps);
 
-// The tables the steps create, in the order they create them.
+// The tables every file of ours holds, whatever its version: those the first step creates, in its order.
 QStringList schemaTables(const QList<SchemaStep>& steps);

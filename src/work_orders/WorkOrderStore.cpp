@@ -45,7 +45,15 @@ const QStringList& recordColumns()
 
 int countOrders(Database& db)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt();
+    // As the file's triggers keep it; a file without them (of an earlier version that could not take
+    // the step, read-only) is counted.
+    QVariant kept;
+    try {
+        kept = db.scalar(QStringLiteral("SELECT \"Rows\" FROM ") + Database::quoted(QString::fromLatin1(Database::RowCountsTable))
+                         + QStringLiteral(" WHERE \"TableName\" = 'Tickwell'"));
+    } catch (const VbError&) {
+    }
+    return kept.isNull() ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt() : kept.toInt();
 }
 
 qint64 highestOrder(Database& db)

@@ -568,6 +568,9 @@ void TestSchema::earlierFileGainsRowKeys()
         QVERIFY(query.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = 50").arg(table)));
         QVERIFY(insertRow(database, table, {{column, QStringLiteral("6")}}));
         QCOMPARE(dump(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = '6'").arg(table, column)), QStringList{QStringLiteral("51")});
+        // The work orders' count, which numbers the next order, is kept from the rows there.
+        if (table == QLatin1String("Tickwell"))
+            QCOMPARE(dump(QStringLiteral("SELECT \"Rows\" FROM RowCounts")), QStringList{QStringLiteral("4")});
         database.close();
     }
     QSqlDatabase::removeDatabase(name);

@@ -1389,6 +1389,10 @@ private Q_SLOTS:
         QCOMPARE(db.userVersion(), workSchemaSteps().last().version);
         QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = 'Tickwell_AlertDates'")).toInt(), 1);
         QCOMPARE(rows(work, "Tickwell"), 3);
+        // Each order with its own row key, the rowid it had, and the count that numbers the next one.
+        QCOMPARE(db.textRows(QStringLiteral("SELECT OrderID || '/' || rowid || '/' || RowKey FROM Tickwell ORDER BY OrderID")),
+                 (QList<QStringList>{{QStringLiteral("1/1/1")}, {QStringLiteral("2/2/2")}, {QStringLiteral("3/3/3")}}));
+        QCOMPARE(db.scalar(QStringLiteral("SELECT \"Rows\" FROM RowCounts WHERE TableName = 'Tickwell'")).toInt(), 3);
     }
 
     void workMdbDamagedBeforeTheMainWindowLoads()
