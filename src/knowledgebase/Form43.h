@@ -24,8 +24,8 @@ inline constexpr int PageHeight = 15750;
 
 QList<PageForm> pages(const Source& article);
 
-// Prints the pages (in the window library, which holds the printer) on the current printer (or into `pdfFile`). Raises VbError 482 when there
-// is no printer or the job fails.
+// Prints the pages on the current printer (or into `pdfFile`); defined in the window library, which
+// holds the printer. Raises VbError 482 when there is no printer or the job fails.
 void print(const Source& article, const QString& pdfFile = QString());
 
 } // namespace Form43

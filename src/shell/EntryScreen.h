@@ -87,6 +87,15 @@ struct EntryScreenControls
     QLineEdit* txtHiddenPropertyName = nullptr;
 };
 
+// A control of the entry screen as a function of the controls, for the tables that name their
+// controls before the window makes them: &entryControl<&EntryScreenControls::txtUnitNumber>.
+using EntryControlPick = QWidget* (*)(const EntryScreenControls&);
+template <auto Member>
+QWidget* entryControl(const EntryScreenControls& c)
+{
+    return c.*Member;
+}
+
 // The work-order entry screen's behaviour, which the main window holds but does not own: the
 // work-order part of the program installs it (src/app wires it in). The main window calls it
 // for the routines that other windows ask of the main window by their names.
@@ -110,9 +119,9 @@ public:
 };
 
 // What a part of the entry screen (the find and browse commands, the typing rules) takes of the
-// main window beyond its shared context: the window, its controls, the entry screen's routines
-// as the main window runs them (nothing until one is installed) and the few states only it keeps.
-// Form1 is one; a part takes this, never the main window's class.
+// main window beyond its shared context: the window, its controls and the few states only it
+// keeps. Form1 is one; a part takes this, never the main window's class. What the entry screen
+// itself does (fillfields, the lists cleared, Days Open) a part asks of the EntryScreen it is given.
 class EntryScreenHost
 {
 public:
@@ -121,14 +130,6 @@ public:
     virtual const EntryScreenControls& controls() const = 0;
     // A menu item, to connect it when the part is installed.
     virtual QAction* action(const QString& name) const = 0;
-    // The entry screen installed on the window; the order its boxes show.
-    virtual void setEntryScreen(EntryScreen* entry) = 0;
-    virtual WorkOrder shownOrder() const = 0;
-
-    virtual void fillfields() = 0;
-    virtual void fncClearComboBox() = 0;
-    virtual void fncResetTabStops() = 0;
-    virtual void refreshDaysOpen() = 0;
 
     virtual bool phoneAutoFormatOn() const = 0;
     // The preferences kept as menu ticks: the alert check at start-up, the first day counted in Days Open.

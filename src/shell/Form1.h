@@ -46,22 +46,22 @@ public:
     bool load();
 
     // ---- the entry screen (EntryScreen; each does nothing until one is installed) -----------
-    void setEntryScreen(EntryScreen* entry) override { m_entry = entry; }
+    void setEntryScreen(EntryScreen* entry) { m_entry = entry; }
     EntryScreen* entryScreen() const { return m_entry; }
     // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
     // stray move can never overwrite a new order being entered.
-    void fillfields() override;
-    void fncClearComboBox() override;
-    void fncResetTabStops() override;
+    void fillfields();
+    void fncClearComboBox();
+    void fncResetTabStops();
     // Runs the call-in rule, which recomputes the Days Open figure of the order shown.
-    void refreshDaysOpen() override;
+    void refreshDaysOpen();
     // New Work Order, and Cancel while a new order is being entered.
     void cmdNewWorkOrder_Click();
     // Update Record: stores the order shown (a new row in add mode). True when it was saved or
     // there was nothing to save; false when the save was refused (its message has been shown).
     bool cmdUpdateRecord_Click();
     // The order on the screen, as typed; and showing one (defined by the work-order part).
-    WorkOrder shownOrder() const override;
+    WorkOrder shownOrder() const;
     void showOrder(const WorkOrder& order);
 
     void fncSetPermissions() override;

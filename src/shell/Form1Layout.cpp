@@ -83,12 +83,9 @@ const LabelPlace LabelPlaces[] = {
 // The controls' captions and tooltips that name a renamable label, with its place-holder: the
 // layout fills in the default labels, the window the ones in use (form1LabelledControlTexts).
 using C = EntryScreenControls;
-using Pick = QWidget* (*)(const C&);
+using Pick = EntryControlPick;
 template <auto Member>
-QWidget* pick(const C& c)
-{
-    return c.*Member;
-}
+constexpr EntryControlPick pick = &entryControl<Member>;
 
 struct LabelledEntry
 {
@@ -98,29 +95,29 @@ struct LabelledEntry
 };
 
 const LabelledEntry LabelledTexts[] = {
-    {&pick<&C::unitLabel>, false, "{unit}"},
-    {&pick<&C::unitLabel>, true, "{unit}"},
-    {&pick<&C::txtUnitNumber>, true, "{unit}. Hit F12 to select & add common entries"},
-    {&pick<&C::cmdFindUnitNumber>, true, "Click to Find By {unit}"},
-    {&pick<&C::ckPriority>, false, "{priority}"},
-    {&pick<&C::ckPriority>, true,
+    {pick<&C::unitLabel>, false, "{unit}"},
+    {pick<&C::unitLabel>, true, "{unit}"},
+    {pick<&C::txtUnitNumber>, true, "{unit}. Hit F12 to select & add common entries"},
+    {pick<&C::cmdFindUnitNumber>, true, "Click to Find By {unit}"},
+    {pick<&C::ckPriority>, false, "{priority}"},
+    {pick<&C::ckPriority>, true,
      "Check this if you want this Work Order to be searchable as a {priority}, and print out on the work order report"},
-    {&pick<&C::lblMoveInInspection>, false, "{move-in}"},
-    {&pick<&C::lblMoveInInspection>, true,
+    {pick<&C::lblMoveInInspection>, false, "{move-in}"},
+    {pick<&C::lblMoveInInspection>, true,
      "Click on this check box to make this work order searchable by {move-in}, and print out on the work order report"},
-    {&pick<&C::ckMoveIn>, true,
+    {pick<&C::ckMoveIn>, true,
      "Check this if you want this Work Order to be Searchable as a {move-in}, and print out on the work order report"},
-    {&pick<&C::specialInfoLabel>, false, "{special info}"},
-    {&pick<&C::specialInfoLabel>, true, "{special info}"},
-    {&pick<&C::txtSpecialInfo>, true,
+    {pick<&C::specialInfoLabel>, false, "{special info}"},
+    {pick<&C::specialInfoLabel>, true, "{special info}"},
+    {pick<&C::txtSpecialInfo>, true,
      "Add any {special info} entry here such as Dog, Alarm, Day Sleeper etc. - Click F12 to view and insert"},
-    {&pick<&C::backChargeLabel>, false, "{back charge}"},
-    {&pick<&C::backChargeLabel>, true, "{back charge}"},
-    {&pick<&C::cmbBackCharge>, true, "Add any {back charge} information here. Click F12 to view and insert"},
-    {&pick<&C::CkBilling>, false, "{billing}"},
-    {&pick<&C::CkBilling>, true, "{billing}"},
-    {&pick<&C::CkFollowUp>, false, "{follow-up}"},
-    {&pick<&C::CkFollowUp>, true, "{follow-up}"},
+    {pick<&C::backChargeLabel>, false, "{back charge}"},
+    {pick<&C::backChargeLabel>, true, "{back charge}"},
+    {pick<&C::cmbBackCharge>, true, "Add any {back charge} information here. Click F12 to view and insert"},
+    {pick<&C::CkBilling>, false, "{billing}"},
+    {pick<&C::CkBilling>, true, "{billing}"},
+    {pick<&C::CkFollowUp>, false, "{follow-up}"},
+    {pick<&C::CkFollowUp>, true, "{follow-up}"},
 };
 
 // The menu tree in its order. A caption that names a renamable label holds its place-holder: the
@@ -642,30 +639,23 @@ const char* const TimeOutTip = "Double click to see all entries. 24 hour time fo
                                "are both in the same day. Type the Time Out here. Format should be = 2:30 PM";
 const char* const SpinnerTip = "Click to Change Date or use the Up and Down Arrows on keyboard";
 
-} // namespace
-
-EntryScreenControls buildForm1Layout(QMainWindow* window)
+// The status bar and its one panel.
+void buildStatusBar(QMainWindow* window, EntryScreenControls& c)
 {
-    buildMenus(window);
-    EntryScreenControls c;
-
     auto* status = named(new QStatusBar(window), "StatusBar1");
     window->setStatusBar(status);
     status->setSizeGripEnabled(false);
     c.statusPanel = named(new QLabel(status), "StatusBar1Panel1");
     status->addWidget(c.statusPanel, 1);
+}
 
-    auto* central = new QWidget(window);
-    window->setCentralWidget(central);
-    auto* page = new QVBoxLayout(central);
-    page->setContentsMargins(8, 6, 8, 4);
-    page->setSpacing(6);
-
-    // Who and where.
+// Who and where, then the record navigator.
+void buildTopRows(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
+{
     auto* lblCurrentUser = namedLabel(central, "lblCurrentUser", "Current User:");
-    auto* webProgress = named(new QLabel(central), "LabelMainArray_18", "Total bytes recieved from Web Update.");
+    auto* webProgress = c.webProgress = named(new QLabel(central), "LabelMainArray_18", "Total bytes recieved from Web Update.");
     webProgress->hide();
-    auto* txtPropertyName = textBox(central, "txtPropertyName");
+    auto* txtPropertyName = c.txtPropertyName = textBox(central, "txtPropertyName");
     txtPropertyName->setReadOnly(true);
     txtPropertyName->setMinimumWidth(260);
     auto* lblCurrentProperty = namedLabel(central, "lblCurrentProperty", "Current Property:", txtPropertyName);
@@ -678,93 +668,95 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     page->addLayout(top);
 
     // The record navigator.
-    auto* cmdMovePrevious = named(new QToolButton(central), "cmdMovePrevious");
+    auto* cmdMovePrevious = c.cmdMovePrevious = named(new QToolButton(central), "cmdMovePrevious");
     cmdMovePrevious->setArrowType(Qt::LeftArrow);
     cmdMovePrevious->setAccessibleName(QStringLiteral("Previous Work Order"));
-    auto* txtData1Caption = textBox(central, "txtData1Caption");
+    auto* txtData1Caption = c.txtData1Caption = textBox(central, "txtData1Caption");
     txtData1Caption->setReadOnly(true);
     txtData1Caption->setAlignment(Qt::AlignCenter);
-    auto* cmdMoveNext = named(new QToolButton(central), "cmdMoveNext");
+    auto* cmdMoveNext = c.cmdMoveNext = named(new QToolButton(central), "cmdMoveNext");
     cmdMoveNext->setArrowType(Qt::RightArrow);
     cmdMoveNext->setAccessibleName(QStringLiteral("Next Work Order"));
     page->addLayout(row({cmdMovePrevious, txtData1Caption, cmdMoveNext}));
+}
 
-    auto* fields = new QHBoxLayout;
-    fields->setSpacing(8);
-    page->addLayout(fields);
-
-    // The order: number, unit, dates, alert.
+// The order: number, unit, dates, alert.
+QGroupBox* buildOrderBox(QWidget* central, EntryScreenControls& c)
+{
     auto* orderBox = new QGroupBox(QStringLiteral("Work Order"), central);
     auto* order = fieldGrid(orderBox);
-    auto* txtWorkOrderNumber = textBox(orderBox, "txtWorkOrderNumber", 0, "Work Order Number");
+    auto* txtWorkOrderNumber = c.txtWorkOrderNumber = textBox(orderBox, "txtWorkOrderNumber", 0, "Work Order Number");
     txtWorkOrderNumber->setReadOnly(true);
-    auto* image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
+    auto* image1 = c.image1 = picture(orderBox, "image1", picturesPicture(), "Pictures saved for this work order");
     addField(order, 0, namedLabel(orderBox, "lblWorkOrderNumber", "Work Order #", txtWorkOrderNumber),
              row({txtWorkOrderNumber, image1}));
-    auto* txtUnitNumber = comboBox(orderBox, "txtUnitNumber");
-    auto* label1 = namedLabel(orderBox, "Label1", "", txtUnitNumber);
+    auto* txtUnitNumber = c.txtUnitNumber = comboBox(orderBox, "txtUnitNumber");
+    auto* label1 = c.unitLabel = namedLabel(orderBox, "Label1", "", txtUnitNumber);
     addField(order, 1, label1, txtUnitNumber);
-    auto* command1 = named(new QPushButton(QStringLiteral("Clear"), orderBox), "Command1",
+    auto* command1 = c.Command1 = named(new QPushButton(QStringLiteral("Clear"), orderBox), "Command1",
                            "Click here to clear the box above");
     command1->setAutoDefault(false);
     keepPlaceWhenHidden(command1);
     command1->hide();
     order->addLayout(row({command1}, true), 2, 2);
-    auto* txtCallInDate = textBox(orderBox, "txtCallInDate", 10,
+    auto* txtCallInDate = c.txtCallInDate = textBox(orderBox, "txtCallInDate", 10,
                                   "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
                                   "Today's Date or Use Up & Down Arrows on keyboard");
     c.upCallInDate = new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox);
     addField(order, 3, namedLabel(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate), row({txtCallInDate, c.upCallInDate}));
-    auto* txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
+    auto* txtCompletedDate = c.txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
                                      "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
                                      "Enter Today's Date or Use Up & Down Arrows on keyboard");
     c.UpDown1 = new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox);
     addField(order, 4, namedLabel(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate), row({txtCompletedDate, c.UpDown1}));
-    auto* daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
+    auto* daysOpen = c.daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
     Accessibility::setValueName(daysOpen, QStringLiteral("Days Open"));
     addField(order, 5, namedLabel(orderBox, "LabelMainArray_14", "Days Open"), row({daysOpen}, true));
-    auto* cmbAlert = comboBox(orderBox, "cmbAlert");
+    auto* cmbAlert = c.cmbAlert = comboBox(orderBox, "cmbAlert");
     cmbAlert->addItems({QStringLiteral("Never"), QStringLiteral("24 Hours"), QStringLiteral("48 Hours"),
                         QStringLiteral("72 Hours"), QStringLiteral("Today"), QStringLiteral("7 Days"),
                         QStringLiteral("14 Days"), QStringLiteral("21 Days")});
     cmbAlert->setEditText(QStringLiteral("Never"));
     Accessibility::setName(cmbAlert, QStringLiteral("Send Alert In"));
     addField(order, 6, namedLabel(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
-    auto* txtAlert = textBox(orderBox, "txtAlert", 10);
+    auto* txtAlert = c.txtAlert = textBox(orderBox, "txtAlert", 10);
     addField(order, 7, namedLabel(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
     order->setRowStretch(8, 1);
-    fields->addWidget(orderBox, 1);
+    return orderBox;
+}
 
-    // The customer and what is known of the unit.
+// The customer and what is known of the unit.
+QGroupBox* buildCustomerBox(QWidget* central, EntryScreenControls& c)
+{
     auto* customerBox = new QGroupBox(QStringLiteral("Customer"), central);
     auto* customer = fieldGrid(customerBox);
     const QPixmap tick = checkMarkPicture();
-    auto* txtTenantName = comboBox(customerBox, "txtTenantName", "Type Customers Full Name");
+    auto* txtTenantName = c.txtTenantName = comboBox(customerBox, "txtTenantName", "Type Customers Full Name");
     addField(customer, 0, namedLabel(customerBox, "LabelMainArray_4", "Name", txtTenantName), txtTenantName,
              c.imgTenantCheck = picture(customerBox, "imgTenantCheck", tick, "Prior names found"));
-    auto* txtTenantPhone = comboBox(customerBox, "txtTenantPhone",
+    auto* txtTenantPhone = c.txtTenantPhone = comboBox(customerBox, "txtTenantPhone",
                                     "Type Phone Number in format ###-###-#### or ###-#### or without the dash(s)");
     addField(customer, 1, namedLabel(customerBox, "lblTenantPhone", "Ph&one", txtTenantPhone), txtTenantPhone,
              c.imgPhoneCheck = picture(customerBox, "imgPhoneCheck", tick, "Prior phone numbers found"));
-    auto* txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere",
+    auto* txtEmailMeHere = c.txtEmailMeHere = comboBox(customerBox, "txtEmailMeHere",
                                     "When this ticket is completed it will be sent to this email address");
     addField(customer, 2, namedLabel(customerBox, "Label2", "Email &When Completed", txtEmailMeHere), txtEmailMeHere,
              c.imgEmailWhenDoneCheck = picture(customerBox, "imgEmailWhenDoneCheck", tick, "Prior email addresses found"));
-    auto* txtTakenBy = textBox(customerBox, "txtTakenBy");
+    auto* txtTakenBy = c.txtTakenBy = textBox(customerBox, "txtTakenBy");
     // Typing stops at the cap; a stored or picked name is shown and saved whole.
     Widgets::limitTyping(txtTakenBy, 23);
     addField(customer, 3, namedLabel(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
-    auto* txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo");
+    auto* txtSpecialInfo = c.txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo");
     auto* specialInfoLabel = c.specialInfoLabel = namedLabel(customerBox, "LabelMainArray_11", "", txtSpecialInfo);
     addField(customer, 4, specialInfoLabel, txtSpecialInfo,
              c.pcCheckMark = picture(customerBox, "pcCheckMark", tick, "Prior special information found"));
-    auto* cmbBackCharge = comboBox(customerBox, "cmbBackCharge");
+    auto* cmbBackCharge = c.cmbBackCharge = comboBox(customerBox, "cmbBackCharge");
     auto* backChargeLabel = c.backChargeLabel = namedLabel(customerBox, "LabelMainArray_21", "", cmbBackCharge);
     addField(customer, 5, backChargeLabel, cmbBackCharge,
              c.imgBackChargeCheck = picture(customerBox, "imgBackChargeCheck", tick, "Prior back charges found"));
-    auto* cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
-    auto* command2 = named(new QToolButton(customerBox), "Command2", "Click to view this address on a map");
+    auto* cmbCategory = c.cmbCategory = comboBox(customerBox, "cmbCategory", "Add any Category here");
+    auto* command2 = c.Command2 = named(new QToolButton(customerBox), "Command2", "Click to view this address on a map");
     command2->setIcon(QIcon(mapPinPicture()));
     command2->setAccessibleName(QStringLiteral("Map"));
     command2->setFocusPolicy(Qt::NoFocus);
@@ -773,48 +765,54 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     addField(customer, 6, namedLabel(customerBox, "LabelMainArray_16", "Category", cmbCategory),
              row({cmbCategory, command2}));
     customer->setRowStretch(7, 1);
-    fields->addWidget(customerBox, 1);
+    return customerBox;
+}
 
-    // The first worker's time and cost.
+// The first worker's time and cost.
+QGroupBox* buildWorkerBox(QWidget* central, EntryScreenControls& c)
+{
     auto* workBox = new QGroupBox(QStringLiteral("Worker"), central);
     auto* work = fieldGrid(workBox);
-    auto* txtAssignedTo = textBox(workBox, "txtAssignedTo");
+    auto* txtAssignedTo = c.txtAssignedTo = textBox(workBox, "txtAssignedTo");
     Widgets::limitTyping(txtAssignedTo, 27);
     addField(work, 0, namedLabel(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
-    auto* timeIn = textBox(workBox, "txtTimeLabels_0", 0, TimeInTip);
-    auto* image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
+    auto* timeIn = c.txtTimeLabels_0 = textBox(workBox, "txtTimeLabels_0", 0, TimeInTip);
+    auto* image2 = c.Image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
     addField(work, 1, namedLabel(workBox, "LabelMainArray_19", "Time &In", timeIn), row({timeIn, image2}, true));
-    auto* timeOut = textBox(workBox, "txtTimeLabels_1", 0, TimeOutTip);
+    auto* timeOut = c.txtTimeLabels_1 = textBox(workBox, "txtTimeLabels_1", 0, TimeOutTip);
     for (QLineEdit* time : {timeIn, timeOut}) {
         time->setMaximumWidth(120);
         Widgets::limitTyping(time, 8);
     }
     addField(work, 2, namedLabel(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
-    auto* txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
+    auto* txtTotalManHours = c.txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
                                      "Man Hours for this one entry. Double click to see all entries.");
     txtTotalManHours->setMaximumWidth(120);
     addField(work, 3, namedLabel(workBox, "LabelMainArray_22", "M&an Hours", txtTotalManHours),
              row({txtTotalManHours}, true));
-    auto* txtCostofmainRepair = textBox(workBox, "txtCostofmainRepair", 10,
+    auto* txtCostofmainRepair = c.txtCostofmainRepair = textBox(workBox, "txtCostofmainRepair", 10,
                                         "Double click to see all entries. Type the Cost of Repair. If changing remove "
                                         "Currency sign to allow for auto format.");
     txtCostofmainRepair->setMaximumWidth(120);
     addField(work, 4, namedLabel(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
              row({txtCostofmainRepair}, true));
-    auto* lblTotalManHours = Widgets::boldLabel(workBox, "lblTotalManHours", QStringLiteral("Total Man Hours: "));
+    auto* lblTotalManHours = c.lblTotalManHours = Widgets::boldLabel(workBox, "lblTotalManHours", QStringLiteral("Total Man Hours: "));
     lblTotalManHours->setToolTip(QStringLiteral("Total Man Hours for all entries related to this work order. Double click to see all "
                                                 "entries."));
     keepPlaceWhenHidden(lblTotalManHours);
     work->addWidget(lblTotalManHours, 5, 0, 1, 3);
     work->setRowStretch(6, 1);
-    fields->addWidget(workBox, 1);
+    return workBox;
+}
 
-    // The flags of the order.
-    auto* ckPriority = named(new QCheckBox(central), "ckPriority");
-    auto* ckMoveIn = named(new QCheckBox(central), "ckMoveIn");
-    auto* lblMoveInInspection = namedLabel(central, "lblMoveInInspection", "", ckMoveIn);
-    auto* ckBilling = named(new QCheckBox(central), "CkBilling");
-    auto* ckFollowUp = named(new QCheckBox(central), "CkFollowUp");
+// The flags of the order.
+void buildFlags(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
+{
+    auto* ckPriority = c.ckPriority = named(new QCheckBox(central), "ckPriority");
+    auto* ckMoveIn = c.ckMoveIn = named(new QCheckBox(central), "ckMoveIn");
+    auto* lblMoveInInspection = c.lblMoveInInspection = namedLabel(central, "lblMoveInInspection", "", ckMoveIn);
+    auto* ckBilling = c.CkBilling = named(new QCheckBox(central), "CkBilling");
+    auto* ckFollowUp = c.CkFollowUp = named(new QCheckBox(central), "CkFollowUp");
     for (QWidget* w : {static_cast<QWidget*>(ckBilling), static_cast<QWidget*>(ckFollowUp)}) {
         keepPlaceWhenHidden(w);
         w->hide();
@@ -829,12 +827,15 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     flags->addWidget(ckFollowUp);
     flags->addStretch(1);
     page->addLayout(flags);
+}
 
-    // The two descriptions take the room that is left.
-    auto* txtWorkOrderToBeDone = description(central, "txtWorkOrderToBeDone",
+// The two descriptions take the room that is left.
+void buildDescriptions(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
+{
+    auto* txtWorkOrderToBeDone = c.txtWorkOrderToBeDone = description(central, "txtWorkOrderToBeDone",
                                              "Type the Description of Work To be Completed. To Spell check hit F7 when "
                                              "this field has focus");
-    auto* txtCompletedWork = description(central, "txtCompletedWork",
+    auto* txtCompletedWork = c.txtCompletedWork = description(central, "txtCompletedWork",
                                          "Type the Description of Work Completed. To Spell check hit F7 when this "
                                          "field has focus");
     auto* descriptions = new QGridLayout;
@@ -848,8 +849,11 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     descriptions->addWidget(txtCompletedWork, 1, 1);
     descriptions->setRowStretch(1, 1);
     page->addLayout(descriptions, 1);
+}
 
-    // The commands, with the same-unit spinner under Find By Unit Number.
+// The commands, with the same-unit spinner under Find By Unit Number, and the focus sink.
+void buildCommands(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
+{
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
     auto button = [central](const char* name, const char* caption, const char* tip) {
@@ -858,16 +862,17 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
         b->setMinimumWidth(150);
         return b;
     };
-    auto* cmdNewWorkOrder = button("cmdNewWorkOrder", "&New Work Order", "Click to Add a New Work Order");
-    auto* cmdPrint = button("cmdPrint", "&Print Work Order", "Click to Print Current Work Order");
-    auto* cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
+    auto* cmdNewWorkOrder = c.cmdNewWorkOrder = button("cmdNewWorkOrder", "&New Work Order", "Click to Add a New Work Order");
+    auto* cmdPrint = c.cmdPrint = button("cmdPrint", "&Print Work Order", "Click to Print Current Work Order");
+    auto* cmdUpdateRecord = c.cmdUpdateRecord = button("cmdUpdateRecord", "Update &Record", "Click to Save the Current Work Order");
     // Alt+F belongs to the File menu, and every other letter of the caption is some other
     // control's key: the button has none (Ctrl+F finds a number from the Edit menu).
-    auto* cmdFindWorkOrder = button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
-    auto* cmdFindUnitNumber = button("cmdFindUnitNumber", "", nullptr);
+    auto* cmdFindWorkOrder = c.cmdFindWorkOrder =
+        button("cmdFindWorkOrder", "Find Work Order Number", "Click to Find By Work Order Number");
+    auto* cmdFindUnitNumber = c.cmdFindUnitNumber = button("cmdFindUnitNumber", "", nullptr);
     cmdFindUnitNumber->setText(form1FindUnitCaption(Settings::defaultOf(ShellKeys::UnitNumberLabel)));
-    auto* upDown2 = new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria",
-                                     central);
+    auto* upDown2 = c.UpDown2 =
+        new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria", central);
     upDown2->setArrowsTakeFocus(true);   // Tab after a find reaches them: the input box points there
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
@@ -883,16 +888,19 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     buttons->addWidget(emailStatus, 1, Qt::AlignTop);
 
     // The focus sink must be able to hold the focus, so it is visible, only too small to see.
-    auto* txtSetFocusToMe = textBox(central, "txtSetFocusToMe");
+    auto* txtSetFocusToMe = c.txtSetFocusToMe = textBox(central, "txtSetFocusToMe");
     Widgets::asFocusSink(txtSetFocusToMe);
     buttons->addWidget(txtSetFocusToMe, 0, Qt::AlignBottom);
     page->addLayout(buttons);
+}
 
-    // The user's name and rights, kept out of sight.
+// The user's name and rights, kept out of sight.
+void buildHiddenBoxes(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
+{
     auto* hidden = new QWidget(central);
     hidden->setFixedHeight(0);
     auto* hiddenRow = new QHBoxLayout(hidden);
-    auto* txtHiddenPropertyName = textBox(hidden, "txtHiddenPropertyName");
+    auto* txtHiddenPropertyName = c.txtHiddenPropertyName = textBox(hidden, "txtHiddenPropertyName");
     txtHiddenPropertyName->setReadOnly(true);
     hiddenRow->addWidget(txtHiddenPropertyName);
     hiddenRow->addWidget(named(new QLabel(hidden), "LabelMainArray_17"));
@@ -907,63 +915,23 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
     hiddenRow->addWidget(picture1);
     page->addWidget(hidden);
     hidden->hide();
+}
 
-    c.webProgress = webProgress;
-    c.txtPropertyName = txtPropertyName;
-    c.cmdMovePrevious = cmdMovePrevious;
-    c.txtData1Caption = txtData1Caption;
-    c.cmdMoveNext = cmdMoveNext;
-    c.txtWorkOrderNumber = txtWorkOrderNumber;
-    c.image1 = image1;
-    c.unitLabel = label1;
-    c.txtUnitNumber = txtUnitNumber;
-    c.Command1 = command1;
-    c.txtCallInDate = txtCallInDate;
-    c.txtCompletedDate = txtCompletedDate;
-    c.daysOpen = daysOpen;
-    c.cmbAlert = cmbAlert;
-    c.txtAlert = txtAlert;
-    c.txtTenantName = txtTenantName;
-    c.txtTenantPhone = txtTenantPhone;
-    c.txtEmailMeHere = txtEmailMeHere;
-    c.txtTakenBy = txtTakenBy;
-    c.txtSpecialInfo = txtSpecialInfo;
-    c.cmbBackCharge = cmbBackCharge;
-    c.cmbCategory = cmbCategory;
-    c.Command2 = command2;
-    c.txtAssignedTo = txtAssignedTo;
-    c.txtTimeLabels_0 = timeIn;
-    c.Image2 = image2;
-    c.txtTimeLabels_1 = timeOut;
-    c.txtTotalManHours = txtTotalManHours;
-    c.txtCostofmainRepair = txtCostofmainRepair;
-    c.lblTotalManHours = lblTotalManHours;
-    c.ckPriority = ckPriority;
-    c.ckMoveIn = ckMoveIn;
-    c.lblMoveInInspection = lblMoveInInspection;
-    c.CkBilling = ckBilling;
-    c.CkFollowUp = ckFollowUp;
-    c.txtWorkOrderToBeDone = txtWorkOrderToBeDone;
-    c.txtCompletedWork = txtCompletedWork;
-    c.cmdNewWorkOrder = cmdNewWorkOrder;
-    c.cmdPrint = cmdPrint;
-    c.cmdUpdateRecord = cmdUpdateRecord;
-    c.cmdFindWorkOrder = cmdFindWorkOrder;
-    c.cmdFindUnitNumber = cmdFindUnitNumber;
-    c.UpDown2 = upDown2;
-    c.txtSetFocusToMe = txtSetFocusToMe;
-    c.txtHiddenPropertyName = txtHiddenPropertyName;
-
-    // The entry order of the screen.
-    QWidget* order1[] = {txtUnitNumber, txtCallInDate, txtCompletedDate, txtTenantName, txtTenantPhone, txtTakenBy,
-                         txtEmailMeHere, txtAssignedTo, timeIn, timeOut, txtCostofmainRepair, txtTotalManHours,
-                         txtWorkOrderToBeDone, txtCompletedWork, ckPriority, ckMoveIn, txtSpecialInfo, cmbBackCharge,
-                         cmbCategory, cmbAlert, cmdNewWorkOrder, cmdPrint, cmdUpdateRecord, cmdFindWorkOrder,
-                         cmdFindUnitNumber, upDown2->upArrow(), upDown2->downArrow()};
+// The entry order of the screen.
+void setEntryOrder(const EntryScreenControls& c)
+{
+    QWidget* order1[] = {c.txtUnitNumber, c.txtCallInDate, c.txtCompletedDate, c.txtTenantName, c.txtTenantPhone,
+                         c.txtTakenBy, c.txtEmailMeHere, c.txtAssignedTo, c.txtTimeLabels_0, c.txtTimeLabels_1,
+                         c.txtCostofmainRepair, c.txtTotalManHours, c.txtWorkOrderToBeDone, c.txtCompletedWork, c.ckPriority,
+                         c.ckMoveIn, c.txtSpecialInfo, c.cmbBackCharge, c.cmbCategory, c.cmbAlert, c.cmdNewWorkOrder, c.cmdPrint,
+                         c.cmdUpdateRecord, c.cmdFindWorkOrder, c.cmdFindUnitNumber, c.UpDown2->upArrow(), c.UpDown2->downArrow()};
     for (size_t i = 1; i < std::size(order1); ++i)
         QWidget::setTabOrder(order1[i - 1], order1[i]);
+}
 
-    // The texts that name a label, with the default labels, before the window takes its size.
+// The texts that name a label, with the default labels, before the window takes its size.
+void showDefaultLabels(const EntryScreenControls& c)
+{
     for (const LabelPlace& place : LabelPlaces) {
         for (const Form1LabelledText& t : form1LabelledControlTexts(c, place.field, Settings::defaultOf(*place.label))) {
             if (t.toolTip)
@@ -974,10 +942,13 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
                 l->setText(t.text);
         }
     }
+}
 
-    // 9300 twips high and wide enough for the three columns at the system font. A font whose
-    // controls need more takes the room they ask for, as far as the screen allows; what does not
-    // fit the screen (a larger font, or a small screen at a high scale) scrolls under the menus.
+// 9300 twips high and wide enough for the three columns at the system font. A font whose
+// controls need more takes the room they ask for, as far as the screen allows; what does not
+// fit the screen (a larger font, or a small screen at a high scale) scrolls under the menus.
+void fitToScreen(QMainWindow* window, QWidget* central)
+{
     const QSize design(980, 9300 / 15);
     const QSize least = window->minimumSizeHint();
     QSize room = Widgets::roomOnScreen(window);
@@ -993,6 +964,36 @@ EntryScreenControls buildForm1Layout(QMainWindow* window)
         size = size.boundedTo(room);
     }
     window->setFixedSize(size);
+}
+
+} // namespace
+
+EntryScreenControls buildForm1Layout(QMainWindow* window)
+{
+    buildMenus(window);
+    EntryScreenControls c;
+    buildStatusBar(window, c);
+
+    auto* central = new QWidget(window);
+    window->setCentralWidget(central);
+    auto* page = new QVBoxLayout(central);
+    page->setContentsMargins(8, 6, 8, 4);
+    page->setSpacing(6);
+    buildTopRows(central, page, c);
+    auto* fields = new QHBoxLayout;
+    fields->setSpacing(8);
+    page->addLayout(fields);
+    fields->addWidget(buildOrderBox(central, c), 1);
+    fields->addWidget(buildCustomerBox(central, c), 1);
+    fields->addWidget(buildWorkerBox(central, c), 1);
+    buildFlags(central, page, c);
+    buildDescriptions(central, page, c);
+    buildCommands(central, page, c);
+    buildHiddenBoxes(central, page, c);
+
+    setEntryOrder(c);
+    showDefaultLabels(c);
+    fitToScreen(window, central);
     return c;
 }
 

@@ -12,8 +12,8 @@ class QMainWindow;
 
 // Creates the main window's controls and menus as children of window, each under its own
 // objectName (control-array items as "name_index", e.g. "txtTimeLabels_0"), with its design
-// caption, tooltip, length limit and visibility. Nothing is connected: the window class finds
-// the children by name and wires them itself.
+// caption, tooltip, length limit and visibility, in parts by screen region, each filling the
+// typed controls where it makes them. Nothing is connected: the window class wires them itself.
 //
 // Design states worth knowing:
 // - Submenus carry their name twice: on the QMenu and on its menuAction(), so either can be

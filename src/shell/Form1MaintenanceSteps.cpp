@@ -21,37 +21,34 @@
 namespace {
 
 using C = EntryScreenControls;
-using Pick = QWidget* (*)(const C&);
+using Pick = EntryControlPick;
 template <auto Member>
-QWidget* pick(const C& c)
-{
-    return c.*Member;
-}
+constexpr EntryControlPick pick = &entryControl<Member>;
 
 const Pick LockedForUpdate[] = {
-    &pick<&C::txtUnitNumber>, &pick<&C::txtCallInDate>, &pick<&C::txtCompletedDate>, &pick<&C::txtTenantName>,
-    &pick<&C::txtTenantPhone>, &pick<&C::txtTakenBy>, &pick<&C::txtAssignedTo>, &pick<&C::txtWorkOrderToBeDone>,
-    &pick<&C::txtCompletedWork>, &pick<&C::txtSpecialInfo>, &pick<&C::cmbBackCharge>, &pick<&C::cmbAlert>,
-    &pick<&C::txtAlert>, &pick<&C::txtCostofmainRepair>, &pick<&C::txtTotalManHours>, &pick<&C::txtTimeLabels_0>,
-    &pick<&C::txtTimeLabels_1>, &pick<&C::txtPropertyName>,
+    pick<&C::txtUnitNumber>, pick<&C::txtCallInDate>, pick<&C::txtCompletedDate>, pick<&C::txtTenantName>,
+    pick<&C::txtTenantPhone>, pick<&C::txtTakenBy>, pick<&C::txtAssignedTo>, pick<&C::txtWorkOrderToBeDone>,
+    pick<&C::txtCompletedWork>, pick<&C::txtSpecialInfo>, pick<&C::cmbBackCharge>, pick<&C::cmbAlert>,
+    pick<&C::txtAlert>, pick<&C::txtCostofmainRepair>, pick<&C::txtTotalManHours>, pick<&C::txtTimeLabels_0>,
+    pick<&C::txtTimeLabels_1>, pick<&C::txtPropertyName>,
 };
 
 const Pick DisabledForUpdate[] = {
-    &pick<&C::txtEmailMeHere>, &pick<&C::txtWorkOrderNumber>, &pick<&C::txtTenantPhone>, &pick<&C::txtAssignedTo>,
-    &pick<&C::txtTenantName>, &pick<&C::cmbCategory>, &pick<&C::txtTakenBy>, &pick<&C::ckPriority>,
-    &pick<&C::lblMoveInInspection>, &pick<&C::ckMoveIn>, &pick<&C::cmdNewWorkOrder>, &pick<&C::cmdPrint>,
-    &pick<&C::cmdUpdateRecord>, &pick<&C::cmdFindWorkOrder>, &pick<&C::cmdFindUnitNumber>, &pick<&C::Command1>,
-    &pick<&C::UpDown2>, &pick<&C::upCallInDate>, &pick<&C::UpDown1>, &pick<&C::txtTotalManHours>,
-    &pick<&C::txtTimeLabels_0>, &pick<&C::txtTimeLabels_1>, &pick<&C::txtCallInDate>, &pick<&C::txtCompletedDate>,
-    &pick<&C::txtUnitNumber>, &pick<&C::txtWorkOrderToBeDone>, &pick<&C::txtCompletedWork>, &pick<&C::txtSpecialInfo>,
-    &pick<&C::cmbBackCharge>, &pick<&C::cmbAlert>, &pick<&C::txtAlert>, &pick<&C::cmdMovePrevious>,
-    &pick<&C::txtData1Caption>, &pick<&C::cmdMoveNext>, &pick<&C::txtCostofmainRepair>,
+    pick<&C::txtEmailMeHere>, pick<&C::txtWorkOrderNumber>, pick<&C::txtTenantPhone>, pick<&C::txtAssignedTo>,
+    pick<&C::txtTenantName>, pick<&C::cmbCategory>, pick<&C::txtTakenBy>, pick<&C::ckPriority>,
+    pick<&C::lblMoveInInspection>, pick<&C::ckMoveIn>, pick<&C::cmdNewWorkOrder>, pick<&C::cmdPrint>,
+    pick<&C::cmdUpdateRecord>, pick<&C::cmdFindWorkOrder>, pick<&C::cmdFindUnitNumber>, pick<&C::Command1>,
+    pick<&C::UpDown2>, pick<&C::upCallInDate>, pick<&C::UpDown1>, pick<&C::txtTotalManHours>,
+    pick<&C::txtTimeLabels_0>, pick<&C::txtTimeLabels_1>, pick<&C::txtCallInDate>, pick<&C::txtCompletedDate>,
+    pick<&C::txtUnitNumber>, pick<&C::txtWorkOrderToBeDone>, pick<&C::txtCompletedWork>, pick<&C::txtSpecialInfo>,
+    pick<&C::cmbBackCharge>, pick<&C::cmbAlert>, pick<&C::txtAlert>, pick<&C::cmdMovePrevious>,
+    pick<&C::txtData1Caption>, pick<&C::cmdMoveNext>, pick<&C::txtCostofmainRepair>,
 };
 const char* const MenusDisabledForUpdate[] = {
     "mnuFile", "mnuReports", "mnuEdit", "MnuSettings", "mnuHelp", "mnuSpellCheckWorkToBeDon", "mnuSpellCheckWorkDon",
 };
 
-const Pick HiddenForUpdate[] = {&pick<&C::UpDown2>, &pick<&C::imgPhoneCheck>, &pick<&C::imgTenantCheck>, &pick<&C::pcCheckMark>};
+const Pick HiddenForUpdate[] = {pick<&C::UpDown2>, pick<&C::imgPhoneCheck>, pick<&C::imgTenantCheck>, pick<&C::pcCheckMark>};
 
 // A control the layout did not make is a slip, said as any missing child is; it is left out.
 template <class T>

@@ -110,7 +110,8 @@ Form21::Form21(MainContext& main, QWidget* parent)
     Widgets::paintBackground(this, main.backgroundColor, coloured);
 
     setUpBrowser(b, menus);
-    openRecords(m_db, QStringLiteral("The properties could not be read from the database."), Environment::installFile(QStringLiteral("work.mdb")));
+    openRecords(m_db, QStringLiteral("The properties could not be read from the database."),
+                Environment::installFile(QStringLiteral("work.mdb")));
     Widgets::holdOnScreen(this);
     Widgets::centreOnScreen(this);
 }
@@ -210,7 +211,8 @@ QGroupBox* Form21::buildBoxes(QGridLayout* layout)
 
 QGroupBox* Form21::buildSections(QGridLayout* layout)
 {
-    auto* sections = Widgets::named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
+    auto* sections =
+        Widgets::named(new QGroupBox(QStringLiteral("Work Order Sections"), this), "Frame2", "Set work order sections to print");
     auto* sectionBoxes = new QVBoxLayout(sections);
     for (int i = 1; i <= 5; ++i) {
         QWidget* owner = i <= 4 ? static_cast<QWidget*>(sections) : this;

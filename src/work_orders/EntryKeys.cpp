@@ -6,12 +6,14 @@
 #include "shell/EntryScreen.h"
 #include "work_orders/BoxWatch.h"
 #include "work_orders/EntryRules.h"
+#include "work_orders/WorkOrder.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -91,46 +93,75 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
     connect(c.ckMoveIn, &QAbstractButton::clicked, this, [this] { m_main.focusSink(); });
 }
 
+namespace {
+
+using C = EntryScreenControls;
+template <auto Member>
+constexpr EntryControlPick pick = &entryControl<Member>;
+
+using F = EntryRules::Field;
+using W = WorkOrder;
+using Row = EntryKeys::EntryBox;
+const Row EntryBoxes[] = {
+    {F::UnitNumber, &W::unitNumber, nullptr, pick<&C::txtUnitNumber>},
+    {F::CallInDate, &W::dateEntered, nullptr, pick<&C::txtCallInDate>},
+    {F::CompletedDate, &W::dateCompleted, nullptr, pick<&C::txtCompletedDate>},
+    {F::TenantName, &W::tenantName, nullptr, pick<&C::txtTenantName>},
+    {F::TenantPhone, &W::tenantPhone, nullptr, pick<&C::txtTenantPhone>},
+    {F::TakenBy, &W::orderTakenBy, nullptr, pick<&C::txtTakenBy>},
+    {F::AssignedTo, &W::assignedTo, nullptr, pick<&C::txtAssignedTo>},
+    {F::TimeIn, &W::timeIn, nullptr, pick<&C::txtTimeLabels_0>},
+    {F::TimeOut, &W::timeOut, nullptr, pick<&C::txtTimeLabels_1>},
+    {F::Cost, &W::cost, nullptr, pick<&C::txtCostofmainRepair>},
+    {F::ManHours, &W::totalManHours, nullptr, pick<&C::txtTotalManHours>},
+    {F::Priority, nullptr, &W::priority, pick<&C::ckPriority>},
+    {F::MoveIn, nullptr, &W::moveIn, pick<&C::ckMoveIn>},
+    {F::SpecialInfo, &W::specialInfo, nullptr, pick<&C::txtSpecialInfo>},
+    {F::BackCharge, &W::backCharge, nullptr, pick<&C::cmbBackCharge>},
+    {F::Alert, &W::alertChoice, nullptr, pick<&C::cmbAlert>},
+    {F::NewWorkOrder, nullptr, nullptr, pick<&C::cmdNewWorkOrder>},
+    {F::Category, &W::category, nullptr, pick<&C::cmbCategory>},
+    {F::WorkToBeDone, &W::workOrder, nullptr, pick<&C::txtWorkOrderToBeDone>},
+    {F::CompletedWork, &W::workDone, nullptr, pick<&C::txtCompletedWork>},
+    {F::PropertyName, nullptr, nullptr, pick<&C::txtPropertyName>},
+    {F::RecordNumber, nullptr, nullptr, pick<&C::txtData1Caption>},
+    {F::WorkOrderNumber, &W::orderId, nullptr, pick<&C::txtWorkOrderNumber>},
+    // Shown and read with the order, but without typing rules here.
+    {F::None, &W::emailWhenDone, nullptr, pick<&C::txtEmailMeHere>},
+    {F::None, &W::propertyName, nullptr, pick<&C::txtHiddenPropertyName>},
+    {F::None, &W::alertDate, nullptr, pick<&C::txtAlert>},
+    {F::None, &W::daysOpen, nullptr, pick<&C::daysOpen>},
+    {F::None, nullptr, &W::billing, pick<&C::CkBilling>},
+    {F::None, nullptr, &W::followUp, pick<&C::CkFollowUp>},
+};
+
+} // namespace
+
 QWidget* EntryKeys::ruledBox(const EntryScreenControls& c, EntryRules::Field field)
 {
-    using F = EntryRules::Field;
-    switch (field) {
-    case F::None: return nullptr;
-    case F::UnitNumber: return c.txtUnitNumber;
-    case F::CallInDate: return c.txtCallInDate;
-    case F::CompletedDate: return c.txtCompletedDate;
-    case F::TenantName: return c.txtTenantName;
-    case F::TenantPhone: return c.txtTenantPhone;
-    case F::TakenBy: return c.txtTakenBy;
-    case F::AssignedTo: return c.txtAssignedTo;
-    case F::TimeIn: return c.txtTimeLabels_0;
-    case F::TimeOut: return c.txtTimeLabels_1;
-    case F::Cost: return c.txtCostofmainRepair;
-    case F::ManHours: return c.txtTotalManHours;
-    case F::Priority: return c.ckPriority;
-    case F::MoveIn: return c.ckMoveIn;
-    case F::SpecialInfo: return c.txtSpecialInfo;
-    case F::BackCharge: return c.cmbBackCharge;
-    case F::Alert: return c.cmbAlert;
-    case F::NewWorkOrder: return c.cmdNewWorkOrder;
-    case F::Category: return c.cmbCategory;
-    case F::WorkToBeDone: return c.txtWorkOrderToBeDone;
-    case F::CompletedWork: return c.txtCompletedWork;
-    case F::PropertyName: return c.txtPropertyName;
-    case F::RecordNumber: return c.txtData1Caption;
-    case F::WorkOrderNumber: return c.txtWorkOrderNumber;
+    for (const Row& r : EntryBoxes) {
+        if (field != F::None && r.field == field)
+            return r.control(c);
     }
     return nullptr;
 }
 
 EntryRules::Field EntryKeys::fieldOf(const EntryScreenControls& controls, const QObject* box)
 {
-    using F = EntryRules::Field;
-    for (int f = int(F::None) + 1; box && f <= int(F::WorkOrderNumber); ++f) {
-        if (ruledBox(controls, F(f)) == box)
-            return F(f);
+    for (const Row& r : EntryBoxes) {
+        if (box && r.field != F::None && r.control(controls) == box)
+            return r.field;
     }
     return F::None;
+}
+
+QWidget* EntryKeys::valueBox(const EntryScreenControls& controls, QString WorkOrder::*text, bool WorkOrder::*flag)
+{
+    for (const Row& r : EntryBoxes) {
+        if ((text && r.text == text) || (flag && r.flag == flag))
+            return r.control(controls);
+    }
+    return nullptr;
 }
 
 EntryKeys& EntryKeys::install(EntryScreenHost& main)

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "shell/EntryScreen.h"
+
 #include <QObject>
 #include <QString>
 
-class EntryScreenHost;
 class MainContext;
-struct EntryScreenControls;
 class QKeyEvent;
 class QWidget;
 
@@ -26,10 +26,21 @@ public:
     static EntryKeys& install(EntryScreenHost& main);
     static EntryKeys* of(const QObject& mainWindow);
 
-    // The entry screen's box that a field of the rules is, and the field a box is (None for a box the
-    // rules do not speak of).
+    // The entry screen's boxes, one row each: the field the typing rules know it by (None for a box
+    // they do not speak of), the value of the order it shows (a text or a flag; neither for a
+    // command or a caption) and the control.
+    struct EntryBox
+    {
+        EntryRules::Field field;
+        QString WorkOrder::*text = nullptr;
+        bool WorkOrder::*flag = nullptr;
+        EntryControlPick control = nullptr;
+    };
+    // The box that a field of the rules is, the field a box is (None for a box the rules do not
+    // speak of), and the box that shows a value of the order (WorkOrderFields' text or flag).
     static QWidget* ruledBox(const EntryScreenControls& controls, EntryRules::Field field);
     static EntryRules::Field fieldOf(const EntryScreenControls& controls, const QObject* box);
+    static QWidget* valueBox(const EntryScreenControls& controls, QString WorkOrder::*text, bool WorkOrder::*flag);
 
     // Empties the category list; the text in the box stays.
     static void fncClearCategoryComco(const EntryScreenControls& controls);

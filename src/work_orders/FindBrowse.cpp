@@ -37,17 +37,18 @@ void noCurrentRow()
 
 } // namespace
 
-FindBrowse::FindBrowse(EntryScreenHost& main)
+FindBrowse::FindBrowse(EntryScreenHost& main, EntryScreen& entry)
     : QObject(&main.hostWindow())
     , m_host(main)
+    , m_entry(entry)
     , m_main(main.context())
 {
     setObjectName(QStringLiteral("FindBrowse"));
 }
 
-FindBrowse& FindBrowse::install(EntryScreenHost& main)
+FindBrowse& FindBrowse::install(EntryScreenHost& main, EntryScreen& entry)
 {
-    auto* f = new FindBrowse(main);
+    auto* f = new FindBrowse(main, entry);
     f->wire();
     return *f;
 }
@@ -137,9 +138,9 @@ void FindBrowse::afterFind()
 void FindBrowse::mnuFindWorkOrder_Click()
 {
     unloadFindWindows();
-    m_host.fncClearComboBox();
+    m_entry.fncClearComboBox();
     ui().UpDown2->hide();
-    m_host.fncResetTabStops();
+    m_entry.fncResetTabStops();
     const qint64 highest = WorkOrderStore::highestOrder(m_main.conn);
     m_main.focusSink();
     Dialogs& dialogs = Dialogs::instance();
@@ -165,11 +166,11 @@ void FindBrowse::mnuFindWorkOrder_Click()
         break;
     }
     if (m_main.rsBrowse && m_main.rsBrowse->findForward(QStringLiteral("OrderID = ?"), {answer.number}, Recordset::From::First))
-        m_host.fillfields();
+        m_entry.fillfields();
     else
         dialogs.msgBox(FindOrder::notFoundText(typed), MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Not Found"));
     afterFind();
-    m_host.refreshDaysOpen();
+    m_entry.refreshDaysOpen();
     if (ui().txtCompletedDate->text().isEmpty()) {
         ui().txtCompletedDate->setFocus();
     } else {
@@ -184,8 +185,8 @@ void FindBrowse::mnuFindWorkOrder_Click()
 void FindBrowse::mnuFindUnitNumber_Click()
 {
     unloadFindWindows();
-    m_host.fncClearComboBox();
-    m_host.fncResetTabStops();
+    m_entry.fncClearComboBox();
+    m_entry.fncResetTabStops();
     ui().UpDown2->show();
     ui().UpDown2->setEnabled(true);
     m_main.focusSink();
@@ -198,7 +199,7 @@ void FindBrowse::mnuFindUnitNumber_Click()
         return;
     }
     if (m_main.rsBrowse && UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), true))
-        m_host.fillfields();
+        m_entry.fillfields();
     else
         Dialogs::instance().msgBox(FindOrder::unitNotFoundText(unitLabel(), strFindUnitNumber), MsgButtons::OKOnly, MsgIcon::Information,
                                    FindOrder::unitNotFoundTitle(unitLabel()));
@@ -208,7 +209,7 @@ void FindBrowse::mnuFindUnitNumber_Click()
     } else {
         m_main.focusSink();
     }
-    m_host.refreshDaysOpen();
+    m_entry.refreshDaysOpen();
 }
 
 void FindBrowse::UpDown2_UpClick()
@@ -216,7 +217,7 @@ void FindBrowse::UpDown2_UpClick()
     try {
         if (m_main.rsBrowse && !m_main.rsBrowse->eof()) {
             if (UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), false))
-                m_host.fillfields();
+                m_entry.fillfields();
             else
                 Dialogs::instance().msgBox(FindOrder::noMoreText(unitLabel(), strFindUnitNumber), MsgButtons::OKOnly, MsgIcon::Information,
                                            QStringLiteral("No More Records Found"));
@@ -231,7 +232,7 @@ void FindBrowse::UpDown2_DownClick()
 {
     try {
         if (m_main.rsBrowse && UnitSearch::positionOnUnit(m_main.conn, *m_main.rsBrowse, UnitFilter(strFindUnitNumber), true))
-            m_host.fillfields();
+            m_entry.fillfields();
     } catch (const VbError&) {
         // The order shown stays.
     }
@@ -248,7 +249,7 @@ void FindBrowse::MnuMoveFirst_Click()
     m_main.rsBrowse->catchUp();   // the first order as the file has it now
     m_main.rsBrowse->moveFirst();
     m_main.rsBrowse->moveOverDeleted(true);
-    m_host.fillfields();
+    m_entry.fillfields();
     ui().cmdMoveNext->setEnabled(true);
 }
 
@@ -262,7 +263,7 @@ void FindBrowse::MnuMoveLast_Click()
     m_main.rsBrowse->catchUp();   // the last order as the file has it now
     m_main.rsBrowse->moveLast();
     m_main.rsBrowse->moveOverDeleted(false);
-    m_host.fillfields();
+    m_entry.fillfields();
     ui().cmdMovePrevious->setEnabled(true);
 }
 
@@ -271,7 +272,7 @@ void FindBrowse::step(bool forward)
     ui().UpDown2->hide();
     for (QLabel* mark : {ui().imgTenantCheck, ui().imgPhoneCheck, ui().imgEmailWhenDoneCheck, ui().pcCheckMark})
         mark->hide();
-    m_host.fncClearComboBox();
+    m_entry.fncClearComboBox();
     try {
         Recordset* rs = m_main.rsBrowse.get();
         (forward ? ui().cmdMovePrevious : ui().cmdMoveNext)->setEnabled(true);
@@ -279,13 +280,13 @@ void FindBrowse::step(bool forward)
             forward ? rs->moveNext() : rs->movePrevious();
             // An order another computer deleted is passed over in the same press.
             rs->moveOverDeleted(forward);
-            m_host.fillfields();
+            m_entry.fillfields();
         }
     } catch (const VbError&) {
         // An empty table: nothing to step to.
     }
     m_main.focusSink();
-    m_host.refreshDaysOpen();
+    m_entry.refreshDaysOpen();
 }
 
 void FindBrowse::cmdMovePrevious_Click()
@@ -329,7 +330,7 @@ void FindBrowse::MnuMOveOutUnit_Click()
         // The order shown as it now stands.
         if (m_main.rsBrowse)
             m_main.rsBrowse->reread();
-        m_host.fillfields();
+        m_entry.fillfields();
     });
     if (!out.unit.isEmpty())
         strFindUnitNumber = out.unit;

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 
+class EntryScreen;
 class EntryScreenHost;
 class MainContext;
 struct EntryScreenControls;
@@ -16,8 +17,9 @@ class FindBrowse final : public QObject
     Q_OBJECT
 
 public:
-    // Connects the commands of the main window; the entry screen installs it.
-    static FindBrowse& install(EntryScreenHost& main);
+    // Connects the commands of the main window; the entry screen installs it, and is what it
+    // shows each order through.
+    static FindBrowse& install(EntryScreenHost& main, EntryScreen& entry);
     static FindBrowse* of(const QObject& mainWindow);
 
     QString strFindUnitNumber;
@@ -40,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    explicit FindBrowse(EntryScreenHost& main);
+    FindBrowse(EntryScreenHost& main, EntryScreen& entry);
     void wire();
     void unloadFindWindows();
     void step(bool forward);
@@ -50,5 +52,6 @@ private:
     const EntryScreenControls& ui() const;
 
     EntryScreenHost& m_host;
+    EntryScreen& m_entry;
     MainContext& m_main;
 };

@@ -25,7 +25,8 @@ struct WorkOrder
 };
 
 // The one table of what is stored as what: the entry screen's reads and writes (each field in
-// its box, WorkOrderEntry::boxOf), the save and the comparison with the stored row all walk it.
+// its box, through the entry screen's one row per box in EntryKeys), the save and the comparison
+// with the stored row all walk it.
 namespace WorkOrderFields {
 
 // Shown: on the screen and in the value, but no column of its own.

@@ -715,8 +715,7 @@ WorkOrderEntry& WorkOrderEntry::install(EntryScreenHost& host)
     QWidget* window = &host.hostWindow();
     const EntryScreenControls& c = host.controls();
     auto* entry = new WorkOrderEntry(host);
-    host.setEntryScreen(entry);
-    FindBrowse::install(host);
+    entry->m_browse = &FindBrowse::install(host, *entry);
     PickListOpeners::install(host);
     installUnitNumberBox(host, *entry);
     new CategoryBox(main, c.cmbCategory, c.Command2, window);
@@ -732,8 +731,10 @@ WorkOrderEntry& WorkOrderEntry::install(EntryScreenHost& host)
 
 void installWorkOrders(Form1& main)
 {
-    WorkOrderEntry::install(main);
-    WorkOrderTexts::install(main);
+    // The entry screen first: each part is handed it, and the main window runs its routines.
+    WorkOrderEntry& entry = WorkOrderEntry::install(main);
+    main.setEntryScreen(&entry);
+    WorkOrderTexts::install(main, entry);
     EntryKeys::install(main);
 }
 
@@ -776,46 +777,7 @@ void WorkOrderEntry::refillCategories()
 
 QWidget* WorkOrderEntry::boxOf(const WorkOrderFields::Field& f) const
 {
-    const EntryScreenControls& c = ui();
-    if (f.flag) {
-        const std::pair<bool WorkOrder::*, QWidget*> flags[] = {
-            {&WorkOrder::priority, c.ckPriority}, {&WorkOrder::moveIn, c.ckMoveIn},
-            {&WorkOrder::billing, c.CkBilling},   {&WorkOrder::followUp, c.CkFollowUp}};
-        for (const auto& [member, box] : flags) {
-            if (member == f.flag)
-                return box;
-        }
-        return nullptr;
-    }
-    const std::pair<QString WorkOrder::*, QWidget*> texts[] = {
-        {&WorkOrder::orderId, c.txtWorkOrderNumber},
-        {&WorkOrder::unitNumber, c.txtUnitNumber},
-        {&WorkOrder::dateEntered, c.txtCallInDate},
-        {&WorkOrder::workOrder, c.txtWorkOrderToBeDone},
-        {&WorkOrder::workDone, c.txtCompletedWork},
-        {&WorkOrder::dateCompleted, c.txtCompletedDate},
-        {&WorkOrder::tenantName, c.txtTenantName},
-        {&WorkOrder::tenantPhone, c.txtTenantPhone},
-        {&WorkOrder::orderTakenBy, c.txtTakenBy},
-        {&WorkOrder::assignedTo, c.txtAssignedTo},
-        {&WorkOrder::emailWhenDone, c.txtEmailMeHere},
-        {&WorkOrder::timeIn, c.txtTimeLabels_0},
-        {&WorkOrder::timeOut, c.txtTimeLabels_1},
-        {&WorkOrder::cost, c.txtCostofmainRepair},
-        {&WorkOrder::totalManHours, c.txtTotalManHours},
-        {&WorkOrder::specialInfo, c.txtSpecialInfo},
-        {&WorkOrder::backCharge, c.cmbBackCharge},
-        {&WorkOrder::propertyName, c.txtHiddenPropertyName},
-        {&WorkOrder::alertDate, c.txtAlert},
-        {&WorkOrder::category, c.cmbCategory},
-        {&WorkOrder::daysOpen, c.daysOpen},
-        {&WorkOrder::alertChoice, c.cmbAlert},
-    };
-    for (const auto& [member, box] : texts) {
-        if (member == f.text)
-            return box;
-    }
-    return nullptr;
+    return EntryKeys::valueBox(ui(), f.text, f.flag);
 }
 
 WorkOrder WorkOrderEntry::shownOrder() const
@@ -879,8 +841,8 @@ void WorkOrderEntry::fillfields()
         }
         showOrder(WorkOrderFields::fromRecord(*rs));
         // The same number shown again (a save, a re-read) changes no box, yet the row may have.
-        if (FindBrowse* browse = FindBrowse::of(m_host.hostWindow()))
-            browse->followShownOrder();
+        if (m_browse)
+            m_browse->followShownOrder();
         if (QLabel* total = ui().lblTotalManHours) {
             total->hide();
             total->clear();

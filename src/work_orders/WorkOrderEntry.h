@@ -7,6 +7,8 @@
 
 #include <QObject>
 
+class FindBrowse;
+
 // The work orders' part of a new main window: the entry screen, its texts and its keys.
 void installWorkOrders(Form1& main);
 
@@ -95,6 +97,7 @@ private:
 
     EntryScreenHost& m_host;
     MainContext& m_main;
+    FindBrowse* m_browse = nullptr;    // the find and browse commands, made at install
     QAction* m_alertCheck = nullptr;   // the start-up alert-check toggle
     // While a date rule runs, the focus moves it makes run no further leave rules.
 };

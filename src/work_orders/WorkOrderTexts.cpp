@@ -47,11 +47,11 @@ void show(const WorkTime::Message& m)
 
 } // namespace
 
-WorkOrderTexts& WorkOrderTexts::install(EntryScreenHost& host)
+WorkOrderTexts& WorkOrderTexts::install(EntryScreenHost& host, EntryScreen& entry)
 {
     if (WorkOrderTexts* existing = of(host.hostWindow()))
         return *existing;
-    return *new WorkOrderTexts(host);
+    return *new WorkOrderTexts(host, entry);
 }
 
 WorkOrderTexts* WorkOrderTexts::of(const QObject& mainWindow)
@@ -59,9 +59,10 @@ WorkOrderTexts* WorkOrderTexts::of(const QObject& mainWindow)
     return mainWindow.findChild<WorkOrderTexts*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-WorkOrderTexts::WorkOrderTexts(EntryScreenHost& host)
+WorkOrderTexts::WorkOrderTexts(EntryScreenHost& host, EntryScreen& entry)
     : QObject(&host.hostWindow())
     , m_host(host)
+    , m_entry(entry)
     , m_main(host.context())
     , m_window(host.hostWindow())
     , m_upperCase(host.action(QStringLiteral("mnuFormatUppercase")))
@@ -330,7 +331,7 @@ void WorkOrderTexts::openWorkers(QWidget* box)
         open->activateWindow();
         return;
     }
-    Form35* window = Form35::load(m_main, m_host.shownOrder(), &m_window);
+    Form35* window = Form35::load(m_main, m_entry.shownOrder(), &m_window);
     if (!window) {
         // Not stored yet: the box double-clicked gets the focus back.
         if (box)
@@ -353,7 +354,7 @@ void WorkOrderTexts::showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& 
     // Only over the same stored order: never over a new order being typed, and only worker 1's
     // boxes and the hours total, never other edits on the screen.
     bool ok = false;
-    const qint64 shown = m_host.shownOrder().orderId.trimmed().toLongLong(&ok);
+    const qint64 shown = m_entry.shownOrder().orderId.trimmed().toLongLong(&ok);
     if (!ok || !WorkersTime::mainScreenTakesSave(shown, m_main.isAddMode(), orderId))
         return;
     // What the screen shows of worker 1 is this program's own save: the next Update checks the

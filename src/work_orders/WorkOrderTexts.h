@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+class EntryScreen;
 class EntryScreenHost;
 class MainContext;
 class QAction;
@@ -21,7 +22,7 @@ class WorkOrderTexts final : public QObject
     Q_OBJECT
 
 public:
-    static WorkOrderTexts& install(EntryScreenHost& host);
+    static WorkOrderTexts& install(EntryScreenHost& host, EntryScreen& entry);
     static WorkOrderTexts* of(const QObject& mainWindow);
 
     // The description choices ticked on the main window's menu.
@@ -52,7 +53,7 @@ public:
     void showWorkersSaved(qint64 orderId, const WorkersTime::Sheet& saved);
 
 private:
-    explicit WorkOrderTexts(EntryScreenHost& host);
+    WorkOrderTexts(EntryScreenHost& host, EntryScreen& entry);
 
     void wireTimes();
     void wireDescriptions();
@@ -64,6 +65,7 @@ private:
     void focusBox(QWidget* box);
 
     EntryScreenHost& m_host;
+    EntryScreen& m_entry;
     MainContext& m_main;
     QWidget& m_window;
     // The description choices' menu items, found once when installed.

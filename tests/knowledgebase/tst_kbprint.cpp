@@ -28,7 +28,8 @@ private Q_SLOTS:
         for (int i = 1; i <= 260; ++i)
             body << QStringLiteral("Line %1 of the procedure").arg(i, 3, 10, QChar(u'0'));
         const QString pdf = m_fixture->scratch(QStringLiteral("article.pdf"));
-        Form43::print({QStringLiteral("Boiler restart"), QStringLiteral("Heating"), body.join(QStringLiteral("\r\n")), QDate(2026, 3, 4)}, pdf);
+        Form43::print({QStringLiteral("Boiler restart"), QStringLiteral("Heating"), body.join(QStringLiteral("\r\n")), QDate(2026, 3, 4)},
+                      pdf);
         const int pages = PdfTools::pages(pdf);
         QVERIFY2(pages >= 3, qPrintable(QString::number(pages)));
         const QString first = PdfTools::text(pdf, 1);

@@ -75,7 +75,10 @@ private:
         QVERIFY2(a, item);
         a->trigger();
     }
-    static void printAtOnce() { WindowTest::setCaption(mainWindow(), QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce)); }
+    static void printAtOnce()
+    {
+        WindowTest::setCaption(mainWindow(), QStringLiteral("mnuPrinterDialogYesNo"), QString::fromLatin1(PrintWorkOrder::PrintAtOnce));
+    }
     QString stored(const char* column)
     {
         return mainWindow()->conn.scalar(QStringLiteral("SELECT %1 FROM Tickwell WHERE OrderID = 1").arg(QLatin1String(column))).toString();

@@ -506,7 +506,8 @@ private Q_SLOTS:
         fx();
         Settings::put(SettingsSection, QStringLiteral("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         QVERIFY(start());
-        QCOMPARE(WindowTest::caption(mainWindow(), QStringLiteral("mnuChangeDateFormat")), QStringLiteral("Change Date Format To MM/DD/YYYY"));
+        QCOMPARE(WindowTest::caption(mainWindow(), QStringLiteral("mnuChangeDateFormat")),
+                 QStringLiteral("Change Date Format To MM/DD/YYYY"));
         dialogs()
             .answerInput(QStringLiteral("05/06/2012"))
             .answerInput(QStringLiteral("01/06/2012"))

@@ -110,7 +110,8 @@ int childMain(const QString& folder, int count, const QString& gate)
         return 5;
     for (int i = 0; i < count; ++i) {
         main->cmdNewWorkOrder_Click();
-        WindowTest::setCaption(main, QStringLiteral("txtUnitNumber"), QStringLiteral("P%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
+        WindowTest::setCaption(main, QStringLiteral("txtUnitNumber"),
+                               QStringLiteral("P%1-%2").arg(QCoreApplication::applicationPid()).arg(i));
         WindowTest::setCaption(main, QStringLiteral("txtCallInDate"), QStringLiteral("12/01/2026"));
         WindowTest::control<QPlainTextEdit>(main, QStringLiteral("txtWorkOrderToBeDone"))->setPlainText(QStringLiteral("Work"));
         if (!main->cmdUpdateRecord_Click() || main->isAddMode())
