@@ -174,10 +174,11 @@ Form35::Form35(MainContext& main, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     // The main window's background.
     Widgets::paintBackground(this, m_main.backgroundColor, {m_save, m_exit});
+    // On a screen narrower than the grid, its boxes give up the room.
+    Widgets::centreOnScreen(this);
 }
 
 Form35::~Form35() = default;

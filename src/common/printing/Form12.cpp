@@ -136,6 +136,7 @@ Form12::Form12(Design design, QWidget* parent)
     connect(cancel, &QPushButton::clicked, this, &Form12::Command2_Click);
     connect(m_remember, &QCheckBox::toggled, this, &Form12::Check1_Click);   // by mouse, key or screen reader
     m_ok->setDefault(true);
+    Widgets::centreOnScreen(this);   // its title bar on a low screen too
 }
 
 Form12::~Form12() = default;
