@@ -216,6 +216,7 @@ Form40::Form40(MainContext& main, QWidget* parent)
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
 
     setWidths();
+    Widgets::yieldToRoom(this, ListView1);
     Widgets::centreOnScreen(this);
 
     try {

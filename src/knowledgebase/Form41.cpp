@@ -113,6 +113,7 @@ Form41::Form41(MainContext& main, QWidget* parent)
     connect(print, &QAction::triggered, this, &Form41::mnuPrint_Click);
     connect(exportFile, &QAction::triggered, this, &Form41::mnuExport_Click);
 
+    Widgets::yieldToRoom(this, m_boxes->Text2);   // the body gives up the room a low screen lacks
     Widgets::centreOnScreen(this);
 }
 

@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -56,6 +57,7 @@ Form42::Form42(MainContext& main, QWidget* parent)
         Dialogs::databaseError(QStringLiteral("The categories could not be read from the database."), e.reason());
     }
 
+    Widgets::yieldToRoom(this, m_boxes->Text2);   // the body gives up the room a low screen lacks
     Widgets::centreOnScreen(this);
 }
 

@@ -493,6 +493,20 @@ QSize boundedToRoom(const QWidget* window, const QSize& size)
     return room.isValid() ? size.boundedTo(room) : size;
 }
 
+void yieldToRoom(QWidget* window, QWidget* box)
+{
+    const QSize need = window->sizeHint();
+    const QSize lacking = need - boundedToRoom(window, need);
+    if (lacking.width() <= 0 && lacking.height() <= 0)
+        return;
+    box->setMinimumSize((box->minimumSize() - lacking.expandedTo(QSize(0, 0))).expandedTo(box->minimumSizeHint()));
+    // The layouts over it measure again: they keep what they measured until the window shows.
+    for (QWidget* holder = box->parentWidget(); holder && holder != window; holder = holder->parentWidget())
+        holder->updateGeometry();
+    for (QLayout* layout : window->findChildren<QLayout*>())
+        layout->invalidate();
+}
+
 QScrollArea* scrolledBody(QWidget* body, QWidget* parent)
 {
     auto* scroll = new QScrollArea(parent);

@@ -116,6 +116,10 @@ inline constexpr int BorderAllowance = 4;
 QSize roomOnScreen(const QWidget* window);
 // `size`, no larger than that room.
 QSize boundedToRoom(const QWidget* window, const QSize& size);
+// Where the window, at the size its layout needs, is larger than its screen's room, `box` (a list or
+// a text box held at its design size by its minimum) gives up what the screen lacks, down to what
+// it needs to work. Call it once the layout is complete, before centreOnScreen.
+void yieldToRoom(QWidget* window, QWidget* box);
 // `body` in a frameless scrolled area ("scrolledBody") that shows its owner's background.
 QScrollArea* scrolledBody(QWidget* body, QWidget* parent);
 
