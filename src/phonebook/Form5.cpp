@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int MoveHeight = 18200;        // twips: the panel with the fifty rows
@@ -78,11 +80,16 @@ Form5::Form5(MainContext& main, QWidget* parent)
     password->setObjectName(QStringLiteral("mnuchangephonebookpassword"));
     const int top = menus->sizeHint().height();   // the client area starts below the menus
     menus->setGeometry(0, 0, px(9480), top);
-    setFixedSize(px(9480), top + px(6150));
+    // On a screen lower than the design, fewer rows in view: the panel gives up what the screen
+    // lacks (three rows stay), and what stands under it moves up as much.
+    const int height = top + px(6150);
+    const int cut = std::min(height - Widgets::boundedToRoom(this, QSize(px(9480), height)).height(), px(ContainerHeight - 3 * 360));
+    const auto low = [&px, cut](int twips) { return px(twips) - cut; };
+    setFixedSize(px(9480), height - cut);
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("client"));
-    client->setGeometry(0, top, px(9480), px(6150));
+    client->setGeometry(0, top, px(9480), low(6150));
 
     heading(client, "Label2", QStringLiteral("Name"), 1320, m_scale);
     heading(client, "Label1", QStringLiteral("Phone"), 3720, m_scale);
@@ -90,7 +97,7 @@ Form5::Form5(MainContext& main, QWidget* parent)
 
     picContainer = new QWidget(client);
     picContainer->setObjectName(QStringLiteral("picContainer"));
-    picContainer->setGeometry(px(120), px(360), px(9015), px(ContainerHeight));
+    picContainer->setGeometry(px(120), px(360), px(9015), low(ContainerHeight));
     picmove = new QWidget(picContainer);
     picmove->setObjectName(QStringLiteral("picmove"));
     picmove->setGeometry(0, 0, px(9015), px(MoveHeight));
@@ -127,7 +134,7 @@ Form5::Form5(MainContext& main, QWidget* parent)
 
     vscUpDown = new QScrollBar(Qt::Vertical, client);
     vscUpDown->setObjectName(QStringLiteral("vscUpDown"));
-    vscUpDown->setGeometry(px(9000), px(480), px(255), px(4995));
+    vscUpDown->setGeometry(px(9000), px(480), px(255), low(4995));
     // The bar counts pixels of the panel: a step is 300 twips of the design, grown with the rows.
     vscUpDown->setSingleStep(px(300));
     vscUpDown->setTracking(false);   // the panel moves when the thumb is let go
@@ -135,21 +142,21 @@ Form5::Form5(MainContext& main, QWidget* parent)
 
     ckPassword = Widgets::named(new QCheckBox(QStringLiteral("Password Protect Phone &Book"), client), "ckPassword",
                                 "Check this option to enable the Phone Book password protection");
-    ckPassword->move(px(240), px(5820));
+    ckPassword->move(px(240), low(5820));
     ckPassword->adjustSize();
     Check1 = Widgets::named(new QCheckBox(QStringLiteral("Save Automatically On &Exit"), client), "Check1",
                             "Check This To Always  Automatically Save Phone Book Data on Exit");
     Check1->setLayoutDirection(Qt::RightToLeft);   // its box on the right
     Check1->adjustSize();
-    Check1->move(px(9480 - 240) - Check1->width(), px(5820));
+    Check1->move(px(9480 - 240) - Check1->width(), low(5820));
 
     // The three buttons stand 720 twips apart; each ends where the next begins, not over it.
     Command1 = Widgets::button(client, "Command1", QStringLiteral("&Save"), "Click to Save All");
-    Command1->setGeometry(px(3653), px(5760), px(4373) - px(3653), px(255 + 60));
+    Command1->setGeometry(px(3653), low(5760), px(4373) - px(3653), px(255 + 60));
     Command2 = Widgets::button(client, "Command2", QStringLiteral("&Print"), "");
-    Command2->setGeometry(px(4373), px(5760), px(5093) - px(4373), px(255 + 60));
+    Command2->setGeometry(px(4373), low(5760), px(5093) - px(4373), px(255 + 60));
     Command4 = Widgets::button(client, "Command4", QStringLiteral("&Exit"), "Click here to Exit Phone Book");
-    Command4->setGeometry(px(5093), px(5760), px(5093 + 720) - px(5093), px(255 + 60));
+    Command4->setGeometry(px(5093), low(5760), px(5093 + 720) - px(5093), px(255 + 60));
     setTabOrder(previous, ckPassword);
     setTabOrder(ckPassword, Command1);
     setTabOrder(Command1, Command2);
@@ -157,7 +164,7 @@ Form5::Form5(MainContext& main, QWidget* parent)
     setTabOrder(Command4, Check1);
 
     txtSetFocusHere = Widgets::focusSink(client, "txtSetFocusHere");
-    txtSetFocusHere->move(px(3720), px(6150) - 1);
+    txtSetFocusHere->move(px(3720), low(6150) - 1);
     txtSetFocusHere->installEventFilter(this);
 
     connect(Command1, &QPushButton::clicked, this, &Form5::Command1_Click);
