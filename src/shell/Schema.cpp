@@ -354,6 +354,8 @@ void migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
         if (free * 4 > db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
             db.exec(QStringLiteral("VACUUM"));
     } catch (const VbError&) {
+        // Each step rolls back whole: a file that cannot take one now (read-only, busy, full) is
+        // used as it is, by its plain row ids, and the next start tries again.
     }
 }
 

@@ -130,6 +130,11 @@ private Q_SLOTS:
                                     << "9,900,000,000,000,000.00" << "" << true;
         QTest::newRow("shipping beyond") << boxes({"9,999,999,999,999,999.00"}, "", "5.00", "0", TaxShipping::No)
                                          << "9,999,999,999,999,999.00" << "" << true;
+        // The tax step's own check: past it, the total box would keep the last run's figure unsaid.
+        QTest::newRow("tax beyond, shipping apart") << boxes({"1,000,000,000,000.00"}, "", "5.00", "99999999", TaxShipping::No)
+                                                    << "1,000,000,000,000.00" << "" << true;
+        QTest::newRow("tax beyond, shipping taxed") << boxes({"1,000,000,000,000.00"}, "", "5.00", "99999999", TaxShipping::Yes)
+                                                    << "1,000,000,000,000.00" << "" << true;
         QTest::newRow("at the edge") << boxes({"9,999,999,999,999,998.00", "1.99"}, "", "", "0", TaxShipping::Yes)
                                      << "9,999,999,999,999,999.99" << "9,999,999,999,999,999.99" << false;
     }

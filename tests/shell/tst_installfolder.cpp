@@ -152,6 +152,9 @@ private Q_SLOTS:
     // information; the build keeps it beside each program, where its debuglink points.
     void programsWithoutDebugInformation()
     {
+        // The windowless build (the sanitized part of CI) makes the maker but not the programs.
+        if (!QFileInfo::exists(QDir(builtPrograms()).filePath(u"Tickwell.exe"_s)))
+            QSKIP("the programs are not built in this build folder");
         QTemporaryDir dir;
         const QString folder = dir.filePath(u"Tickwell"_s);
         QCOMPARE(mkinstall({folder, u"--password"_s, u"SECRET"_s}, builtPrograms()).code, 0);
