@@ -8,6 +8,8 @@
 #include "work_orders/WorkOrderStore.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -164,6 +166,28 @@ void generate(const OrderGeneratorOptions& o)
             raiseVbError(VbError::ProviderError, insert.lastError().text());
     }
     transaction.commit();
+}
+
+bool keepOffice(const QString& folder, int count, const QDate& lastDay, QTextStream& out)
+{
+    if (QFileInfo::exists(folder + QStringLiteral("/work.mdb"))) {
+        out << "reusing " << count << " orders in " << folder << "\n";
+        return true;
+    }
+    QElapsedTimer t;
+    t.start();
+    try {
+        OrderGeneratorOptions o;
+        o.folder = folder;
+        o.count = count;
+        o.lastDay = lastDay;
+        generate(o);
+    } catch (const VbError& e) {
+        out << "generating " << count << " orders failed: " << e.description() << "\n";
+        return false;
+    }
+    out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
+    return true;
 }
 
 } // namespace OrderGenerator

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QTextStream>
 
 // Writes work orders of a believable office into an installation folder: several properties
 // with their units, tenants, workers and categories, call-in dates spread over the years up to
@@ -27,5 +28,9 @@ namespace OrderGenerator {
 // Raises VbError with a clear description when the folder cannot be made or its work.mdb
 // already holds work orders (they are never mixed with generated ones).
 void generate(const OrderGeneratorOptions& options);
+
+// A bench's office: generated into `folder` unless a work.mdb stands there from an earlier run,
+// which is reused. Says which on `out`; false (and why) when generating fails.
+bool keepOffice(const QString& folder, int count, const QDate& lastDay, QTextStream& out);
 
 } // namespace OrderGenerator

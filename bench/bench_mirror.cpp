@@ -158,23 +158,8 @@ int main(int argc, char** argv)
     Settings::setFilePath(settings);
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
     for (int count : sizes) {
-        if (QFile::exists(folderOf(count) + QStringLiteral("/work.mdb"))) {
-            out << "reused " << count << " orders in " << folderOf(count) << "\n";
-            continue;
-        }
-        QElapsedTimer t;
-        t.start();
-        try {
-            OrderGeneratorOptions o;
-            o.folder = folderOf(count);
-            o.count = count;
-            o.lastDay = LastDay;
-            OrderGenerator::generate(o);
-        } catch (const VbError& e) {
-            out << "generating " << count << " orders failed: " << e.description() << "\n";
+        if (!OrderGenerator::keepOffice(folderOf(count), count, LastDay, out))
             return 1;
-        }
-        out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
     }
     // A normal exit: the mirror in step with every file. The generator lays out no web-update
     // helper, whose missing-file box would be timed with the start.

@@ -195,23 +195,8 @@ int main(int argc, char** argv)
     const QList<int> sizes{100, large};
     const auto installOf = [&](int count) { return dir.filePath(QStringLiteral("install%1").arg(count)); };
     for (int count : sizes) {
-        if (QFileInfo::exists(installOf(count) + QStringLiteral("/work.mdb"))) {
-            out << "reusing " << installOf(count) << "\n";
-            continue;
-        }
-        QElapsedTimer t;
-        t.start();
-        try {
-            OrderGeneratorOptions o;
-            o.folder = installOf(count);
-            o.count = count;
-            o.lastDay = QDate(2026, 12, 15);
-            OrderGenerator::generate(o);
-        } catch (const VbError& e) {
-            out << "generating " << count << " orders failed: " << e.description() << "\n";
+        if (!OrderGenerator::keepOffice(installOf(count), count, QDate(2026, 12, 15), out))
             return 1;
-        }
-        out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
     }
     out.flush();
 

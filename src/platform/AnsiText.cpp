@@ -346,9 +346,7 @@ void AnsiTextWriter::failWrite(int error)
 {
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
-    const QString why = error == ENOSPC || error == EDQUOT ? QStringLiteral("the disk is full")
-                                                           : QString::fromLocal8Bit(std::strerror(error));
-    raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, why));
+    raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, NoFollow::systemText(error)));
 }
 
 void AnsiTextWriter::flushBuffer()

@@ -212,7 +212,7 @@ QString Database::companionInTheWay(const QString& path)
         // Never the database's own descriptor: closing it would drop the locks the engine holds.
         const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
-            return companion + QStringLiteral(" cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return companion + QStringLiteral(" cannot be read (%1)").arg(NoFollow::systemText(errno));
         ::close(fd);
     }
     return QString();

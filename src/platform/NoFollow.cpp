@@ -19,14 +19,14 @@
 
 namespace NoFollow {
 
-namespace {
-
 QString systemText(int error)
 {
     if (error == ENOSPC || error == EDQUOT)
         return QStringLiteral("the disk is full");
     return QString::fromLocal8Bit(std::strerror(error));
 }
+
+namespace {
 
 [[noreturn]] void failAccess(const QString& path, const QString& why)
 {

@@ -19,6 +19,9 @@ namespace NoFollow {
 
 bool isLink(const QString& path);   // the name itself, not what it points to
 
+// What a failed call's errno says to a person; a full disk or quota reads "the disk is full".
+QString systemText(int error);
+
 // Holds Environment::installFolder() now; why it cannot be held (a link, missing), else empty.
 // A folder not held yet is held at its first use; a test's new installation folder is held anew.
 QString holdInstallFolder();

@@ -63,10 +63,7 @@ QString sharedSpelling(const QString& stored)
     return (group.startsWith(u'~') ? group.toString() : group.toString().toLower()) + QStringView(stored).mid(a).toString().toLower();
 }
 
-QString systemText(int error)
-{
-    return error == ENOSPC || error == EDQUOT ? QStringLiteral("the disk is full") : QString::fromLocal8Bit(std::strerror(error));
-}
+using NoFollow::systemText;
 
 // ---- The file's text ---------------------------------------------------------------------------
 // The INI text as the settings files have always been written and read (the escapes, quotes and

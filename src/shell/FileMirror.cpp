@@ -334,7 +334,7 @@ void copyInLargePieces(int fd, NoFollow::Replacement& r)
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            raiseVbError(VbError::PathFileAccess, QStringLiteral("it could not be read: ") + QString::fromLocal8Bit(std::strerror(errno)));
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("it could not be read: ") + NoFollow::systemText(errno));
         if (n == 0)
             return;
         r.write(piece.constData(), n);
