@@ -2,19 +2,28 @@
 
 #include "platform/VbError.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <algorithm>
 #include <memory>
 #include <cstdio>
 
+#include <poll.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
+
+#ifdef TICKWELL_SCREEN_WATCH
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+#endif
 
 namespace BenchTools {
 
@@ -123,19 +132,10 @@ double childrenCpuMs()
     return ms(usage.ru_utime) + ms(usage.ru_stime);
 }
 
-} // namespace
-
-double timeToShown(const QString& program, const QStringList& args, QByteArray* rest, double* cpuMs)
+// The milliseconds from `started` to the child's "shown" line at the head of `out`, the rest of
+// its output in `rest`; -1 when it failed or said nothing.
+double shownAfter(qint64 started, bool finished, const QByteArray& out, QByteArray* rest)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const double cpuBefore = childrenCpuMs();
-    const qint64 started = monotonicNs();
-    p.start(program, args);
-    const bool finished = p.waitForFinished(300000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    if (cpuMs)
-        *cpuMs = childrenCpuMs() - cpuBefore;
-    QByteArray out = p.readAllStandardOutput();
     const qsizetype end = out.indexOf('\n');
     if (!finished || !out.startsWith("shown ") || end < 0) {
         if (rest)
@@ -147,6 +147,159 @@ double timeToShown(const QString& program, const QStringList& args, QByteArray* 
         *rest = out.mid(end + 1);
     return double(shown - started) / 1e6;
 }
+
+bool finishedWell(QProcess& p, int ms)
+{
+    return p.waitForFinished(ms) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+} // namespace
+
+double timeToShown(const QString& program, const QStringList& args, QByteArray* rest, double* cpuMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpuBefore = childrenCpuMs();
+    const qint64 started = monotonicNs();
+    p.start(program, args);
+    const bool finished = finishedWell(p, 300000);
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
+    return shownAfter(started, finished, p.readAllStandardOutput(), rest);
+}
+
+void keepShownUntilParentCloses()
+{
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&input] {
+        char buffer[64];
+        if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0) {
+            input.setEnabled(false);
+            QCoreApplication::exit(0);   // quit() would close the windows first, asking what closing asks
+        }
+    });
+    QCoreApplication::exec();
+}
+
+#ifdef TICKWELL_SCREEN_WATCH
+
+namespace {
+
+// Every drawing on the screen, reported as it happens: a damage object on the root window sees
+// its inferiors, every program's windows, drawn.
+struct Screen
+{
+    Display* display = nullptr;
+    int damageEvent = 0;
+    Damage damage = 0;
+};
+
+Screen* screen()
+{
+    static Screen* opened = [] () -> Screen* {
+        Display* display = XOpenDisplay(nullptr);
+        int event = 0;
+        int error = 0;
+        if (!display)
+            return nullptr;
+        if (!XDamageQueryExtension(display, &event, &error)) {
+            XCloseDisplay(display);
+            return nullptr;
+        }
+        auto* s = new Screen{display, event, XDamageCreate(display, DefaultRootWindow(display), XDamageReportRawRectangles)};
+        XSync(display, False);
+        return s;
+    }();
+    return opened;
+}
+
+// Waits up to `ms` for a change; the moment the last one waiting was read, or 0 when none came.
+qint64 nextChange(Screen& s, int ms)
+{
+    pollfd fd{ConnectionNumber(s.display), POLLIN, 0};
+    if (XPending(s.display) == 0)
+        ::poll(&fd, 1, ms);
+    qint64 seen = 0;
+    while (XPending(s.display) > 0) {
+        XEvent e;
+        XNextEvent(s.display, &e);
+        if (e.type == s.damageEvent + XDamageNotify)
+            seen = monotonicNs();
+    }
+    return seen;
+}
+
+// Waits until the screen has been still for `quietMs` and `waiting` says nothing more is awaited;
+// false when it did not settle by `deadline`.
+bool settle(Screen& s, int quietMs, qint64 deadline, qint64* last, const std::function<bool()>& waiting = {})
+{
+    for (qint64 now = monotonicNs(); now < deadline; now = monotonicNs()) {
+        if (const qint64 seen = nextChange(s, 10))
+            *last = seen;
+        else if ((!waiting || !waiting()) && now - *last >= qint64(quietMs) * 1000000)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool canWatchScreen()
+{
+    return screen() != nullptr;
+}
+
+double timeToQuiet(const QString& program, const QStringList& args, int quietMs, double* shownMs, QByteArray* rest, double* cpuMs)
+{
+    Screen* s = screen();
+    if (!s)
+        return -1;
+    // The last start's windows gone from the screen before this one starts.
+    qint64 last = monotonicNs();
+    settle(*s, quietMs, last + 10000000000LL, &last);
+
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpuBefore = childrenCpuMs();
+    const qint64 started = monotonicNs();
+    last = 0;
+    p.start(program, args);
+    QByteArray out;
+    // Still before the first change, or before the child said it was shown, is no settling.
+    const bool settled = settle(*s, quietMs, started + 60000000000LL, &last, [&] {
+        if (p.state() == QProcess::NotRunning)
+            return false;
+        p.waitForReadyRead(0);
+        out += p.readAllStandardOutput();
+        return last == 0 || !out.contains('\n');
+    });
+    p.closeWriteChannel();
+    const bool finished = finishedWell(p, 60000);
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
+    const double shown = shownAfter(started, finished, out + p.readAllStandardOutput(), rest);
+    if (shownMs)
+        *shownMs = shown;
+    return settled && shown >= 0 ? double(last - started) / 1e6 : -1;
+}
+
+#else
+
+bool canWatchScreen()
+{
+    return false;
+}
+
+double timeToQuiet(const QString&, const QStringList&, int, double* shownMs, QByteArray* rest, double*)
+{
+    if (shownMs)
+        *shownMs = -1;
+    if (rest)
+        rest->clear();
+    return -1;
+}
+
+#endif
 
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output)
 {

@@ -52,6 +52,19 @@ double timeToShown(const QString& program, const QStringList& args, QByteArray* 
 // What such a child prints once its result is on screen.
 void printShown();
 
+// Whether the screen can be watched from outside: this build has the X DAMAGE extension's
+// library and DISPLAY names a server that offers it.
+bool canWatchScreen();
+// timeToShown, while this process watches the X server for changes to the screen: milliseconds
+// from the start of the process to the last change before the screen stayed still for `quietMs`,
+// what a person sees settle; negative when the child failed or the screen did not settle within a
+// minute. `shownMs` gets timeToShown's figure. The child keeps its windows up after printShown
+// until its standard input closes (keepShownUntilParentCloses), so its exit is never timed.
+double timeToQuiet(const QString& program, const QStringList& args, int quietMs, double* shownMs, QByteArray* rest = nullptr,
+                   double* cpuMs = nullptr);
+// The child's side of timeToQuiet: runs the event loop until the parent closes its standard input.
+void keepShownUntilParentCloses();
+
 // Milliseconds for `program` with `args`, and its standard output (the process's own start-up
 // included: for tools that start in a millisecond, such as grep).
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output = nullptr);

@@ -6,7 +6,11 @@
 // window's construction is printed beside it. Each start runs in a process of its own, the two
 // kinds taking turns over the rounds.
 //
-//     bench_alerts [--keep DIR] [--rounds N]   (21 rounds unless given)
+//     bench_alerts [--keep DIR] [--rounds N] [--screen]   (21 rounds unless given)
+//
+// --screen (taken when QT_QPA_PLATFORM is xcb and the X server can be watched) times each start
+// from outside as well: from the command to the last change on the X server's screen before it
+// stays still for 400 ms, the goal then being that figure's.
 //
 // --keep makes the two offices in DIR once and starts from them on later runs (and lets a
 // profiler run one start: bench_alerts --run DIR/checks DIR/on.ini).
@@ -27,10 +31,15 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <string_view>
 
 
 namespace {
@@ -58,10 +67,15 @@ void writeSettings(const QString& path, bool checks)
     }
 }
 
+const int QuietMs = 400;
+
 // One start with the settings at `settings`; prints the milliseconds and the number of messages
-// and viewers it showed.
-int runOne(const QString& folder, const QString& settings)
+// and viewers it showed. `hold` keeps the windows up until the parent has seen the screen settle.
+int runOne(const QString& folder, const QString& settings, bool hold)
 {
+    // A blinking caret would never let the screen settle.
+    if (hold)
+        QApplication::setCursorFlashTime(0);
     QTemporaryDir own;
     Environment::setInstallFolder(folder);
     Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
@@ -75,8 +89,18 @@ int runOne(const QString& folder, const QString& settings)
     WindowRegistry::instance().add(main);
     if (!main->load())
         return 1;
-    // The start-up step as its timer runs it: rights, the alert report, the personal and shared tasks.
-    main->Timer3_Timer();
+    // The start-up step: rights, the alert report, the personal and shared tasks. Watched from
+    // outside, from its own timer once the window has painted, as the program runs it.
+    if (auto* step = main->findChild<QTimer*>(QStringLiteral("Timer3")); hold && step) {
+        QEventLoop ran;
+        QObject::connect(step, &QTimer::timeout, &ran, [&] {
+            if (!step->isActive())
+                ran.quit();
+        }, Qt::QueuedConnection);
+        ran.exec();
+    } else {
+        main->Timer3_Timer();
+    }
     QCoreApplication::processEvents();
     const double ms = double(t.nsecsElapsed()) / 1e6;
     BenchTools::printShown();
@@ -85,7 +109,9 @@ int runOne(const QString& folder, const QString& settings)
         return 1;
     }
     QTextStream(stdout) << ms << ' ' << dialogs.shown().size() << ' ' << (WindowRegistry::instance().isLoaded(QStringLiteral("frmScreenForm")) ? 1 : 0)
-                        << '\n';
+                        << Qt::endl;
+    if (hold)
+        BenchTools::keepShownUntilParentCloses();
     delete main;
     return 0;
 }
@@ -93,6 +119,7 @@ int runOne(const QString& folder, const QString& settings)
 struct Run
 {
     double ms = 0;           // the whole process
+    double screen = 0;       // the whole process to the screen settled, seen from outside
     double inProcess = 0;    // from the main window's construction
     double cpu = 0;          // the processor time of the whole process
     QString messages;
@@ -100,16 +127,21 @@ struct Run
 };
 
 // Each start gets a fresh copy of its kind's settings.
-bool start(const QString& folder, const QString& settings, Run* run)
+bool start(const QString& folder, const QString& settings, bool screen, Run* run)
 {
     const QString copy = settings + QStringLiteral(".run");
     QFile::remove(copy);
     if (!QFile::copy(settings, copy))
         return false;
     QByteArray rest;
-    run->ms = BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, copy}, &rest, &run->cpu);
+    const QString program = QCoreApplication::applicationFilePath();
+    QStringList args{QStringLiteral("--run"), folder, copy};
+    if (screen)
+        run->screen = BenchTools::timeToQuiet(program, args << QStringLiteral("--hold"), QuietMs, &run->ms, &rest, &run->cpu);
+    else
+        run->ms = BenchTools::timeToShown(program, args, &rest, &run->cpu);
     const QStringList parts = QString::fromLatin1(rest).simplified().split(u' ');
-    if (run->ms < 0 || parts.size() != 3)
+    if (run->ms < 0 || run->screen < 0 || parts.size() != 3)
         return false;
     run->inProcess = parts.at(0).toDouble();
     run->messages = parts.at(1);
@@ -121,27 +153,38 @@ bool start(const QString& folder, const QString& settings, Run* run)
 
 int main(int argc, char** argv)
 {
+    const bool screenAsked = std::find(argv + 1, argv + argc, std::string_view("--screen")) != argv + argc;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", screenAsked ? "xcb" : "offscreen");
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     installSubsystems();
-    if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3));
+    if ((args.size() == 4 || args.size() == 5) && args.at(1) == QLatin1String("--run"))
+        return runOne(args.at(2), args.at(3), args.size() == 5 && args.at(4) == QLatin1String("--hold"));
 
     QTextStream out(stdout);
     QTemporaryDir temporary;
     QString kept;
     int rounds = 21;
+    bool screen = screenAsked || qgetenv("QT_QPA_PLATFORM") == "xcb";
     for (int i = 1; i < args.size(); i += 2) {
-        if (i + 1 < args.size() && args.at(i) == QLatin1String("--keep"))
+        if (args.at(i) == QLatin1String("--screen"))
+            --i;
+        else if (i + 1 < args.size() && args.at(i) == QLatin1String("--keep"))
             kept = args.at(i + 1);
         else if (i + 1 < args.size() && args.at(i) == QLatin1String("--rounds") && args.at(i + 1).toInt() > 0)
             rounds = args.at(i + 1).toInt();
         else {
-            out << "usage: bench_alerts [--keep DIR] [--rounds N]\n";
+            out << "usage: bench_alerts [--keep DIR] [--rounds N] [--screen]\n";
             return 2;
         }
+    }
+    if (screen && !BenchTools::canWatchScreen()) {
+        if (screenAsked) {
+            out << "--screen needs an X server with the DAMAGE extension (DISPLAY) and a build with libXdamage\n";
+            return 2;
+        }
+        screen = false;
     }
     const bool keep = !kept.isEmpty();
     const QDir dir(keep ? kept : temporary.path());
@@ -181,18 +224,19 @@ int main(int argc, char** argv)
     // Each start is a process of its own and the machine may be shared: enough rounds that one
     // slow start moves neither figure, and each round's two starts side by side, so that a machine
     // that slows for a while slows both.
-    QList<double> on, off, onInside, offInside, paired, onCpu, offCpu;
+    QList<double> on, off, onInside, offInside, paired, onCpu, offCpu, onScreen, offScreen;
     Run r;
     for (int i = 0; i < rounds; ++i) {
         for (int k = 0; k < 2; ++k) {
             const bool checks = (i + k) % 2 == 1;
-            if (!start(checks ? withChecks : without, checks ? settingsOn : settingsOff, &r)) {
+            if (!start(checks ? withChecks : without, checks ? settingsOn : settingsOff, screen, &r)) {
                 out << "the start " << (checks ? "with" : "without") << " the checks failed\n";
                 return 1;
             }
             (checks ? on : off) << r.ms;
             (checks ? onInside : offInside) << r.inProcess;
             (checks ? onCpu : offCpu) << r.cpu;
+            (checks ? onScreen : offScreen) << r.screen;
         }
         paired << on.last() / off.last();
     }
@@ -208,8 +252,19 @@ int main(int argc, char** argv)
                .arg(a, 10, 'f', 1)
                .arg(median(onInside), 12, 'f', 1)
                .arg(r.messages, r.viewer == QLatin1String("1") ? QStringLiteral("shown") : QStringLiteral("not shown"));
+    if (screen)
+        out << QStringLiteral("  on screen, settled for %1 ms:    checks off %2 ms, checks on %3 ms\n")
+                   .arg(QuietMs)
+                   .arg(median(offScreen), 0, 'f', 1)
+                   .arg(median(onScreen), 0, 'f', 1);
     out.flush();
-    BenchTools::printGoal("start with the alert checks / without (whole process, round by round)", median(paired), 1.15);
+    if (screen) {
+        BenchTools::printGoal("start with the alert checks / without (on screen, round by round)",
+                              BenchTools::medianOfRatios(onScreen, offScreen), 1.15);
+        BenchTools::printFigure("  the whole process, round by round", median(paired));
+    } else {
+        BenchTools::printGoal("start with the alert checks / without (whole process, round by round)", median(paired), 1.15);
+    }
     BenchTools::printFigure("  the same, the ratio of the medians", a / b);
     BenchTools::printFigure("  the same from the window's construction", median(onInside) / median(offInside));
     BenchTools::printFigure("  processor time of the whole process, round by round", BenchTools::medianOfRatios(onCpu, offCpu));
