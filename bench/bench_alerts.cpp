@@ -10,7 +10,10 @@
 //
 // --screen (taken when QT_QPA_PLATFORM is xcb and the X server can be watched) times each start
 // from outside as well: from the command to the last change on the X server's screen before it
-// stays still for 400 ms, the goal then being that figure's.
+// stays still for 400 ms, the goal then being that figure's. The start-up step then runs from its
+// own timer, as in the program, and the caret does not blink (it would never let the screen settle):
+//
+//     Xvfb :78 -screen 0 1366x768x24 &   DISPLAY=:78 bench_alerts --screen --keep DIR
 //
 // --keep makes the two offices in DIR once and starts from them on later runs (and lets a
 // profiler run one start: bench_alerts --run DIR/checks DIR/on.ini).
@@ -39,6 +42,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <string_view>
 
 
@@ -154,6 +158,10 @@ bool start(const QString& folder, const QString& settings, bool screen, Run* run
 int main(int argc, char** argv)
 {
     const bool screenAsked = std::find(argv + 1, argv + argc, std::string_view("--screen")) != argv + argc;
+    if (screenAsked && !BenchTools::canWatchScreen()) {
+        std::fputs("--screen needs an X server with the DAMAGE extension (DISPLAY) and a build with libXdamage\n", stderr);
+        return 2;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", screenAsked ? "xcb" : "offscreen");
     QApplication app(argc, argv);
@@ -179,13 +187,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    if (screen && !BenchTools::canWatchScreen()) {
-        if (screenAsked) {
-            out << "--screen needs an X server with the DAMAGE extension (DISPLAY) and a build with libXdamage\n";
-            return 2;
-        }
-        screen = false;
-    }
+    screen = screen && BenchTools::canWatchScreen();
     const bool keep = !kept.isEmpty();
     const QDir dir(keep ? kept : temporary.path());
     const QString withChecks = dir.filePath(QStringLiteral("checks"));
