@@ -1,5 +1,7 @@
 #include "maintenance/ZipWrapper.h"
 
+#include "maintenance/ZipDirectory.h"
+
 #include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
@@ -117,6 +119,14 @@ struct Entry
     QString password;   // an encrypted entry's, asked and tried before anything is written
 };
 
+long refuseEscaping(const UnzipRun& run, std::string_view name)
+{
+    run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (")
+              + QString::fromUtf8(name.data(), qsizetype(name.size()))
+              + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
+    return 3;
+}
+
 // Everything to extract, known and checked before the first byte is written. 0, or the code the
 // run returns.
 long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, const UnzipRun& run, QList<Entry>* wanted)
@@ -130,11 +140,8 @@ long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, c
         const char* raw = zip_get_name(za, zip_uint64_t(i), 0);
         const std::string_view bytes = raw ? std::string_view(raw) : std::string_view();
         // Also when it is not asked for: an archive that holds one was not made by a backup.
-        if (escapesFolder(bytes)) {
-            run.fault(QStringLiteral("unzip: the archive holds an entry outside its folder (") + QString::fromUtf8(raw)
-                      + QStringLiteral("): it has been tampered with, so nothing was taken from it."));
-            return 3;
-        }
+        if (escapesFolder(bytes))
+            return refuseEscaping(run, bytes);
         const auto named = [&](const QByteArray& o) { return std::string_view(o.constData(), std::size_t(o.size())) == bytes; };
         if (!only.isEmpty() && exact && std::none_of(onlyBytes.cbegin(), onlyBytes.cend(), named))
             continue;
@@ -510,10 +517,20 @@ long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& 
     s_listing.clear();
     s_listingLines = 0;
     const UnzipRun run{options};
+    const ZipDirectory::Narrowed narrowed = ZipDirectory::narrow(archive, only, options.caseSensitive != 0, escapesFolder);
+    if (!narrowed.escaping.isEmpty())
+        return refuseEscaping(run, std::string_view(narrowed.escaping.constData(), std::size_t(narrowed.escaping.size())));
+    zip_t* za = nullptr;
+    if (narrowed.source) {
+        za = zip_open_from_source(narrowed.source, ZIP_RDONLY, nullptr);
+        if (!za)
+            zip_source_free(narrowed.source);   // then whole, with libzip's own message if it fails again
+    }
     int error = 0;
     // Without ZIP_CHECKCONS: that reads every entry's own header (and converts its time) at the
     // open, where a restore takes one entry of the archive; what is taken is checked as it is read.
-    zip_t* za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    if (!za)
+        za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);

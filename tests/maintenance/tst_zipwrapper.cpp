@@ -2,6 +2,8 @@
 // and archives that must be refused without a byte written.
 #include "maintenance/ZipWrapper.h"
 
+#include "maintenance/ZipDirectory.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -216,6 +218,85 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden),
                  QStringList({QStringLiteral("backup.zip"), QStringLiteral("out")}));
         QVERIFY(!un.GetLastMessage().isEmpty());
+    }
+
+    // A restore takes one entry of an archive of many: what it takes is the entry's own bytes, with
+    // the end records in 64 bits (over 65,535 entries), the name in another case, the comment, and
+    // an entry outside its folder refused though it was not asked for.
+    void oneEntryOfMany_data()
+    {
+        QTest::addColumn<int>("others");
+        QTest::addColumn<QString>("asked");
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("64-bit end records") << 70000 << "work.mdb" << "";
+        QTest::newRow("asked in capitals, not case-sensitive") << 10 << "WORK.MDB" << "any case";
+        QTest::newRow("asked in capitals, case-sensitive") << 10 << "WORK.MDB" << "missing";
+        QTest::newRow("the comment") << 10 << "work.mdb" << "comment";
+        QTest::newRow("an entry outside its folder") << 10 << "work.mdb" << "climbs";
+        QTest::newRow("a directory record damaged") << 10 << "work.mdb" << "damaged";
+        QTest::newRow("bytes before the archive") << 10 << "work.mdb" << "shifted";
+    }
+    void oneEntryOfMany()
+    {
+        QFETCH(int, others);
+        QFETCH(QString, asked);
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString archive = dir.filePath(QStringLiteral("backup.zip"));
+        QByteArray database(300000, '\0');
+        for (int i = 0; i < database.size(); ++i)
+            database[i] = char((qint64(i) * 7919) % 251);
+        QList<QPair<QByteArray, QByteArray>> entries;
+        for (int i = 0; i < others; ++i) {
+            entries.append(qMakePair("notes/" + QByteArray::number(i) + ".txt", QByteArray::number(i)));
+            if (i == others / 2)
+                entries.append(qMakePair(QByteArray("work.mdb"), database));
+        }
+        if (kind == QLatin1String("climbs"))
+            entries.append(qMakePair(QByteArray("notes/../../evil.txt"), QByteArray("evil")));
+        rawArchive(archive, entries);
+        QByteArray bytes = readFile(archive);
+        if (others > 0xffff)
+            QVERIFY(bytes.contains(QByteArray("PK\x06\x07", 4)));
+        if (kind == QLatin1String("comment")) {
+            bytes[bytes.size() - 2] = 12;   // the end record's comment length
+            bytes.append("of the night");
+        } else if (kind == QLatin1String("damaged")) {
+            bytes[bytes.lastIndexOf(QByteArray("PK\x01\x02", 4)) + 1] = 'X';
+        } else if (kind == QLatin1String("shifted")) {
+            bytes.prepend(QByteArray(4096, 'S'));
+        }
+        writeFile(archive, bytes);
+
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QDir().mkpath(out);
+        CGUnzipFiles un;
+        un.setCaseSensitive(kind != QLatin1String("any case"));
+        un.setDisplayComment(kind == QLatin1String("comment"));
+        const long code = un.Unzip(archive, out, {asked});
+        const QStringList written = QDir(out).entryList(QDir::NoDotAndDotDot | QDir::AllEntries | QDir::Hidden);
+        if (kind == QLatin1String("climbs") || kind == QLatin1String("missing") || kind == QLatin1String("damaged")
+            || kind == QLatin1String("shifted")) {
+            QVERIFY(code != 0);
+            QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
+            QVERIFY(!un.GetLastMessage().isEmpty());
+            QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("evil.txt"))));
+            return;
+        }
+        QCOMPARE(code, 0L);
+        QCOMPARE(written, QStringList{QStringLiteral("work.mdb")});
+        QVERIFY(readFile(QDir(out).filePath(QStringLiteral("work.mdb"))) == database);
+        if (kind == QLatin1String("comment"))
+            QVERIFY2(un.GetLastMessage().contains(QLatin1String("of the night")), qPrintable(un.GetLastMessage()));
+        // Taken through the narrowed directory, not the whole one it falls back to.
+        const ZipDirectory::Narrowed narrowed =
+            ZipDirectory::narrow(archive, {asked}, kind != QLatin1String("any case"), [](std::string_view) { return false; });
+        QVERIFY(narrowed.source);
+        zip_t* za = zip_open_from_source(narrowed.source, ZIP_RDONLY, nullptr);
+        QVERIFY(za);
+        QCOMPARE(zip_get_num_entries(za, 0), zip_int64_t(1));
+        QCOMPARE(QByteArray(zip_get_name(za, 0, 0)), QByteArray("work.mdb"));
+        zip_discard(za);
     }
 
     // A name in the folder extracted into that is a link is never written through: the file it
