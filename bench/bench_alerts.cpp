@@ -95,7 +95,7 @@ int runOne(const QString& folder, const QString& settings, bool hold)
         return 1;
     // The start-up step: rights, the alert report, the personal and shared tasks. Watched from
     // outside, from its own timer once the window has painted, as the program runs it.
-    if (auto* step = main->findChild<QTimer*>(QStringLiteral("Timer3")); hold && step) {
+    if (auto* step = hold ? main->findChild<QTimer*>(QStringLiteral("Timer3")) : nullptr) {
         QEventLoop ran;
         QObject::connect(step, &QTimer::timeout, &ran, [&] {
             if (!step->isActive())
