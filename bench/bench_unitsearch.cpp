@@ -520,7 +520,11 @@ int main(int argc, char** argv)
                                                       Row{"reads alone, unit of 6", 10, 12}, Row{"reads alone, " + newestOf, 11, 13}}) {
             const QByteArray line = QByteArray::number(count) + " orders, " + what + " (" + QByteArray::number(at(count, program), 'f', 2)
                                     + " / " + QByteArray::number(at(count, anchorAt), 'f', 2) + " ms)";
-            BenchTools::printGoal(line.constData(), at(count, program) / at(count, anchorAt), 1.5);
+            // The reads alone tell where the list's time goes: the goal is the list's.
+            if (what.startsWith("reads"))
+                BenchTools::printFigure(line.constData(), at(count, program) / at(count, anchorAt));
+            else
+                BenchTools::printGoal(line.constData(), at(count, program) / at(count, anchorAt), 1.5);
         }
     }
     std::printf("\nevery plan an index search: %s\n", goalMet ? "yes" : "NO");
