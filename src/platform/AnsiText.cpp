@@ -365,6 +365,7 @@ void AnsiTextWriter::flushBuffer()
     }
     if (m_copy)
         m_copy(m_buffer.get(), m_used);
+    m_flushed += qsizetype(m_used);
     m_used = 0;
 }
 

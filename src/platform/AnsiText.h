@@ -76,6 +76,8 @@ public:
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     // What is buffered goes to the file and the copy now: the copy then holds every byte written.
     void flush() { flushBuffer(); }
+    // Bytes written so far, buffered ones included: where the next byte lands in the file.
+    qsizetype written() const { return m_flushed + qsizetype(m_used); }
     // Raises 61 when what was written did not reach the disk, naming why ("the disk is full");
     // else tells the unheld notice.
     void close();
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<char[]> m_buffer;
     std::size_t m_capacity = 0;
     std::size_t m_used = 0;
+    qsizetype m_flushed = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
     void flushBuffer();

@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <string>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -60,6 +62,7 @@ private Q_SLOTS:
     void largeReportStreamsToDisk();
     void aViewerReadsTheReportAsItIsWritten();
     void anUnfinishedReportEndsItsFeed();
+    void keptLinesAreTheFilesLines();
     void keptBytesOfARewrittenFileAreNotShown_data();
     void keptBytesOfARewrittenFileAreNotShown();
 
@@ -537,6 +540,74 @@ void TestReportFile::anUnfinishedReportEndsItsFeed()
     QVERIFY(!shown.isBeingWritten());
     ReportFile next;
     next.close();
+}
+
+// The viewer of the kept bytes takes the writer's count of its lines: whenever it reads them, and
+// at the end, each line stands where reading the file's bytes finds it, whatever way it was written
+// (texts and bytes with line breaks of every kind, pieces past their column, separators).
+void TestReportFile::keptLinesAreTheFilesLines()
+{
+    auto sameLines = [](const ReportText& shown, const ReportText& file, qsizetype lines) {
+        for (qsizetype l = 0; l < lines; ++l) {
+            if (shown.lineStart(l) != file.lineStart(l) || shown.line(l) != file.line(l))
+                return false;
+        }
+        return true;
+    };
+    QTemporaryDir dir;
+    const QString partPath = dir.filePath(QStringLiteral("part.vlm"));
+    ReportText shown;
+    {
+        ReportFile file;
+        file.keepForViewer();
+        file.writeHead({Company, QStringLiteral("MIXED"), QStringLiteral("MM/DD/YYYY")});
+        QVERIFY(shown.open(reportPath(), file.kept()));
+        for (int i = 1; i <= 400; ++i) {
+            const std::string id = std::to_string(i);
+            const std::string text = std::string(std::size_t(i % 90), 'x') + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r")
+                                   + std::string(std::size_t(1500 + i % 7), 'z');   // the writer's buffer fills between flushes
+            file.writeBytesLine({ReportFile::Bytes("Work Order # ", id).unbroken(),
+                                 ReportFile::Bytes(5, "Date Entered = ", "12/01/2026").unbroken()});
+            file.writeBytesText(text);
+            file.writeLine(QStringLiteral("A\rB\nC\r\n") + QString(i % 120, u'w'));
+            file.writeEmptyLine();
+            file.writeBreak();
+            file.endRecord();
+            if (i % 37 != 0)
+                continue;
+            // Also between flushes: the bytes end where the writer's buffer last went out.
+            if (i % 74 == 0)
+                file.flush();
+            if (i % 2)
+                shown.loadMore(7);
+            shown.loadAll();
+            QVERIFY(!shown.isLoaded());
+            // What a file that ended here holds.
+            QFile part(partPath);
+            QVERIFY(part.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            part.write(file.kept()->bytes.constData(), file.kept()->bytes.size());
+            part.close();
+            ReportText read;
+            QVERIFY(read.open(partPath));
+            read.loadAll();
+            QCOMPARE(shown.lineCount(), read.lineCount());
+            QVERIFY(sameLines(shown, read, read.lineCount()));
+        }
+        file.writeFoot();
+        file.close();
+    }
+    shown.loadAll();
+    QVERIFY(shown.isLoaded());
+    ReportText read;
+    QVERIFY(read.open(reportPath()));
+    read.loadAll();
+    QCOMPARE(shown.lineCount(), read.lineCount());
+    QVERIFY(sameLines(shown, read, read.lineCount()));
+    QCOMPARE(shown.longestLine(), read.longestLine());
+    QCOMPARE(shown.charCount(), read.charCount());
+    const qsizetype middle = read.lineStart(read.lineCount() / 2) + 3;
+    QCOMPARE(shown.lineOf(middle), read.lineOf(middle));
+    QCOMPARE(shown.toPlainText(), read.toPlainText());
 }
 
 // The bytes a writer kept stand for the file only while it is the one written: rewritten since

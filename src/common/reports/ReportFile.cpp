@@ -43,6 +43,11 @@ void ReportFile::keepForViewer()
     if (!feed->bytes.reserve(ReportText::MaxBytes))
         return;
     m_feed = std::move(feed);
+    // Every line end this file writes is its CR LF: counted here, not looked for again.
+    if (m_out.written() == 0) {
+        m_feed->lines.counting = true;
+        m_lines = &m_feed->lines;
+    }
     beingWritten().insert(m_path);
     m_out.copyTo([this](const char* bytes, std::size_t size) {
         // Past what a viewer holds it shows the start, as it would of the file read back.
@@ -59,6 +64,7 @@ ReportFile::~ReportFile()
 
 void ReportFile::abandon()
 {
+    m_lines = nullptr;
     m_out.copyTo({});   // the writer outlives the kept bytes
     // Whatever the file or a viewer has of it is not the report.
     m_out.discard();
@@ -164,6 +170,7 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
             const auto column = std::size_t(piece.column);
             if (reached > column) {
                 m_out.writeBytes(LineEnd, 2);
+                lineEnded();
                 reached = 1;
             }
             if (column > reached) {
@@ -185,6 +192,7 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
             for (; (p = ReportText::lineEnd(p, end)) != end; ++p) {
                 m_out.writeBytes(from, std::size_t(p - from));
                 m_out.writeBytes(LineEnd, 2);
+                lineEnded();
                 reached = 1;
                 if (*p == '\r' && p + 1 != end && p[1] == '\n')
                     ++p;
@@ -195,6 +203,7 @@ void ReportFile::writeBytesLine(std::initializer_list<Bytes> pieces)
         }
     }
     m_out.writeBytes(LineEnd, 2);
+    lineEnded();
 }
 
 void ReportFile::writeBytesText(std::string_view text, bool unbroken)
@@ -220,6 +229,7 @@ void ReportFile::writeSeparator()
     static const std::string Rule = std::string(SeparatorWidth, '_') + "\r\n";
     checkOpen();
     m_out.writeBytes(Rule.data(), Rule.size());
+    lineEnded();
 }
 
 void ReportFile::endRecord()
@@ -357,6 +367,7 @@ void ReportFile::endLine()
 {
     checkOpen();
     m_out.writeBytes("\r\n", 2);
+    lineEnded();
 }
 
 void ReportFile::checkOpen() const

@@ -193,11 +193,17 @@ private:
     void abandon();
     void writeLaid(const QStringList& lines);
     void endLine();
+    void lineEnded()
+    {
+        if (m_lines)
+            m_lines->ended(m_out.written());
+    }
     void checkOpen() const;
 
     QString m_path;
     AnsiTextWriter m_out;
     std::shared_ptr<ReportText::Feed> m_feed;   // the kept bytes, while written
+    ReportText::Feed::Lines* m_lines = nullptr;   // of m_feed, while its lines are counted
     qint64 m_records = 0;
     int m_fontSize = 0;
     bool m_closed = false;

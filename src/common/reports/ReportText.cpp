@@ -288,6 +288,7 @@ bool ReportText::loadMore(qsizetype bytes)
         return false;
     if (m_feed) {
         readMore(bytes);
+        takeWritersLines();
         const bool all = index(qMin(m_read, m_scanned + bytes));
         if (m_eof && m_scanned >= m_read)
             finishIndex();
@@ -390,6 +391,26 @@ qsizetype ReportText::byteStart(qsizetype line) const
     return startsOf(line / Block).byte[size_t(line % Block)];
 }
 
+
+// The lines a writer counted as it wrote them, up to just before its last line end, which the
+// scan then takes as any other: the state is the one the scan would have reached there.
+void ReportText::takeWritersLines()
+{
+    const Feed::Lines& lines = m_feed->lines;
+    if (!lines.counting || lines.ends == 0 || lines.bytes > m_read || lines.bytes - 2 <= m_scanned)
+        return;
+    m_lines = lines.ends;
+    m_lastByte = lines.lastStart;
+    m_lastText = lines.lastStart - (lines.ends - 1);   // every line end before it is a CR LF: one character
+    m_longest = lines.longestBefore;
+    m_scanned = lines.bytes - 2;
+    const qsizetype blocks = (m_lines - 1) / Block + 1;
+    for (auto b = qsizetype(m_blockByte.size()); b < blocks; ++b) {
+        const quint32 start = lines.blockStarts[size_t(b)];
+        m_blockByte.push_back(Offset(start));
+        m_blockText.push_back(Offset(start - quint32(b * Block)));
+    }
+}
 
 bool ReportText::index(qsizetype upTo)
 {

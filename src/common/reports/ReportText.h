@@ -21,6 +21,8 @@
 class ReportText final
 {
 public:
+    static constexpr qsizetype Block = 64;   // lines a block of the index holds
+
     // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
     // has them.
     class Buffer final
@@ -61,9 +63,34 @@ public:
     struct Feed
     {
         enum class State { Writing, Ended, Failed };
+        // The writer's own count of the lines it ends, each with a CR LF and the only CR or LF in
+        // its bytes: the viewer takes it up to `bytes` instead of looking for the line ends again.
+        struct Lines
+        {
+            // A line end was written; `next` is where the line after it starts.
+            void ended(qsizetype next)
+            {
+                const qsizetype length = next - 2 - start;
+                longestBefore = longest;
+                longest = qMax(longest, length);
+                lastStart = start;
+                start = bytes = next;
+                if (++ends % Block == 0)
+                    blockStarts.push_back(quint32(next));
+            }
+            bool counting = false;
+            qsizetype bytes = 0;           // up to the last line end counted, and past it
+            qsizetype ends = 0;
+            qsizetype start = 0;           // of the line being written
+            qsizetype lastStart = 0;       // of the line the last end closed
+            qsizetype longest = 0;         // of the lines ended
+            qsizetype longestBefore = 0;   // of those before the last
+            std::deque<quint32> blockStarts{0};   // where lines 0, Block, 2 Block, ... start
+        };
         Buffer bytes;
         State state = State::Writing;
         std::optional<FileStamp> written;   // once Ended: the file they are the bytes of
+        Lines lines;
     };
     static constexpr qsizetype MaxBytes = INT_MAX;   // offsets are 32-bit; a longer file shows its start
 
@@ -110,6 +137,7 @@ private:
     using Offset = quint32;
 
     void readMore(qsizetype bytes);
+    void takeWritersLines();
     bool index(qsizetype upTo);   // true when it reached the end of the bytes read
     void finishIndex();
     void addLine(qsizetype byteStart);
@@ -127,7 +155,6 @@ private:
 
     // Per block of lines: where its first line starts in the bytes and in the text. In pieces,
     // not one array: growing never holds an old and a new copy at once.
-    static constexpr qsizetype Block = 64;
     // Where the lines of one block start, found in the bytes; the last block asked for is kept.
     struct Starts
     {
