@@ -249,38 +249,20 @@ bool canWatchScreen()
     return screen() != nullptr;
 }
 
-double timeToQuiet(const QString& program, const QStringList& args, int quietMs, double* shownMs, QByteArray* rest, double* cpuMs)
+double timeToQuietAfter(const std::function<void()>& act, int quietMs, int deadlineMs, const std::function<bool(bool)>& waiting)
 {
     Screen* s = screen();
     if (!s)
         return -1;
-    // The last start's windows gone from the screen before this one starts.
+    // The last action's drawing done before this one starts.
     qint64 last = monotonicNs();
     settle(*s, quietMs, last + 10000000000LL, &last);
 
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    const double cpuBefore = childrenCpuMs();
     const qint64 started = monotonicNs();
     last = 0;
-    p.start(program, args);
-    QByteArray out;
-    // Still before the first change, or before the child said it was shown, is no settling.
-    const bool settled = settle(*s, quietMs, started + 60000000000LL, &last, [&] {
-        if (p.state() == QProcess::NotRunning)
-            return false;
-        p.waitForReadyRead(0);
-        out += p.readAllStandardOutput();
-        return last == 0 || !out.contains('\n');
-    });
-    p.closeWriteChannel();
-    const bool finished = finishedWell(p, 60000);
-    if (cpuMs)
-        *cpuMs = childrenCpuMs() - cpuBefore;
-    const double shown = shownAfter(started, finished, out + p.readAllStandardOutput(), rest);
-    if (shownMs)
-        *shownMs = shown;
-    return settled && shown >= 0 ? double(last - started) / 1e6 : -1;
+    act();
+    const bool settled = settle(*s, quietMs, started + qint64(deadlineMs) * 1000000, &last, [&] { return waiting(last != 0); });
+    return settled && last != 0 ? double(last - started) / 1e6 : -1;
 }
 
 #else
@@ -290,16 +272,40 @@ bool canWatchScreen()
     return false;
 }
 
-double timeToQuiet(const QString&, const QStringList&, int, double* shownMs, QByteArray* rest, double*)
+double timeToQuietAfter(const std::function<void()>&, int, int, const std::function<bool(bool)>&)
 {
-    if (shownMs)
-        *shownMs = -1;
-    if (rest)
-        rest->clear();
     return -1;
 }
 
 #endif
+
+double timeToQuiet(const QString& program, const QStringList& args, int quietMs, double* shownMs, QByteArray* rest, double* cpuMs)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpuBefore = childrenCpuMs();
+    qint64 started = 0;
+    QByteArray out;
+    // Still before the first change, or before the child said it was shown, is no settling.
+    const double settled = timeToQuietAfter([&] {
+        started = monotonicNs();
+        p.start(program, args);
+    }, quietMs, 60000, [&](bool changed) {
+        if (p.state() == QProcess::NotRunning)
+            return false;
+        p.waitForReadyRead(0);
+        out += p.readAllStandardOutput();
+        return !changed || !out.contains('\n');
+    });
+    p.closeWriteChannel();
+    const bool finished = finishedWell(p, 60000);
+    if (cpuMs)
+        *cpuMs = childrenCpuMs() - cpuBefore;
+    const double shown = shownAfter(started, finished, out + p.readAllStandardOutput(), rest);
+    if (shownMs)
+        *shownMs = shown;
+    return settled >= 0 && shown >= 0 ? settled : -1;
+}
 
 double timeProcess(const QString& program, const QStringList& args, QByteArray* output)
 {

@@ -64,6 +64,12 @@ double timeToQuiet(const QString& program, const QStringList& args, int quietMs,
                    double* cpuMs = nullptr);
 // The child's side of timeToQuiet: runs the event loop until the parent closes its standard input.
 void keepShownUntilParentCloses();
+// The same watch around any action, such as a word to a program already running: once the screen
+// has been still for `quietMs` (what came before is drawn), runs `act` and gives the milliseconds from
+// then to the last change before the screen stays still for `quietMs` while `waiting(changed)` is false
+// (`changed`: a change has been seen since). Negative when there was no change, it did not settle
+// within `deadlineMs`, or the screen cannot be watched (act is then not run).
+double timeToQuietAfter(const std::function<void()>& act, int quietMs, int deadlineMs, const std::function<bool(bool changed)>& waiting);
 
 // Milliseconds for `program` with `args`, and its standard output (the process's own start-up
 // included: for tools that start in a millisecond, such as grep).

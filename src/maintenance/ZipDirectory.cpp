@@ -1,6 +1,7 @@
 #include "maintenance/ZipDirectory.h"
 
 #include <QFile>
+#include <QtEndian>
 #include <QList>
 
 #include <algorithm>
@@ -29,28 +30,31 @@ constexpr quint64 Limit32 = 0xffffffff;
 
 quint16 le16(const char* p)
 {
-    return quint16(uchar(p[0]) | uchar(p[1]) << 8);
+    return qFromLittleEndian<quint16>(p);
 }
 
 quint32 le32(const char* p)
 {
-    return quint32(le16(p)) | quint32(le16(p + 2)) << 16;
+    return qFromLittleEndian<quint32>(p);
 }
 
 quint64 le64(const char* p)
 {
-    return quint64(le32(p)) | quint64(le32(p + 4)) << 32;
+    return qFromLittleEndian<quint64>(p);
 }
 
 void put16(QByteArray& to, quint64 value)
 {
-    to.append(char(value & 0xff)).append(char(value >> 8 & 0xff));
+    char bytes[2];
+    qToLittleEndian(quint16(value), bytes);
+    to.append(bytes, 2);
 }
 
 void put32(QByteArray& to, quint64 value)
 {
-    put16(to, value & 0xffff);
-    put16(to, value >> 16 & 0xffff);
+    char bytes[4];
+    qToLittleEndian(quint32(value), bytes);
+    to.append(bytes, 4);
 }
 
 // 0, or the errno of a read that failed or met the end of the file.
