@@ -4,6 +4,7 @@
 #include "common/Program.h"
 #include "shell/EntryScreen.h"
 #include "shell/MainSettings.h"
+#include "shell/MenuChoice.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -96,15 +97,7 @@ public:
     };
     FieldCaptions fieldCaptions() const;
 
-    // The preference menus whose caption is the stored choice and names what a click turns to.
-    enum class Choice {
-        AutoComplete,           // the auto-complete button shown
-        BillingBoxes,           // the billing and follow-up boxes shown
-        CustomerCopy,           // the printed copy says CUSTOMER COPY, not RESIDENT COPY
-        PhoneWithCompanyName,   // the printed company name carries its phone number
-        PhoneAutoFormat,        // phone numbers get their dashes as typed
-        PrinterDialogFirst,     // Print Work Order asks for the printer and copies first
-    };
+    using Choice = MenuChoice;
     // What is in force; none when the stored caption is neither of the two.
     std::optional<bool> choice(Choice c) const;
     // Puts `on` in force, in the menu and on screen; returns the caption, which is what is stored.

@@ -25,47 +25,30 @@ const QStringList PunctuationItems{QStringLiteral("mnuAutoPunctuation"), QString
 // The billing box captions have room for this many characters.
 constexpr int BillingCaptionLength = 28;
 
-int tickedIndex(const Form1& main, const QStringList& items)
-{
-    for (int i = 0; i < items.size(); ++i) {
-        const QAction* a = main.action(items.at(i));
-        if (a && a->isChecked())
-            return i;
-    }
-    return -1;
-}
-
 } // namespace
 
-PreferenceMenus::PreferenceMenus(Form1& main)
-    : QObject(&main)
+PreferenceMenus::PreferenceMenus(MainContext& main, MainWindow window)
+    : QObject(window.window)
     , m_main(main)
+    , m_window(std::move(window))
 {
     setObjectName(QStringLiteral("PreferenceMenus"));
     connectItems();
 }
 
-PreferenceMenus* PreferenceMenus::of(const Form1& main)
+PreferenceMenus* PreferenceMenus::of(const QObject& window)
 {
-    return main.findChild<PreferenceMenus*>(QStringLiteral("PreferenceMenus"), Qt::FindDirectChildrenOnly);
+    return window.findChild<PreferenceMenus*>(QStringLiteral("PreferenceMenus"), Qt::FindDirectChildrenOnly);
 }
 
-std::optional<int> PreferenceMenus::currency(const Form1& main)
+std::optional<int> PreferenceMenus::currency() const
 {
-    const int i = tickedIndex(main, CurrencyItems);
-    return i < 0 ? std::nullopt : std::optional<int>(i + 1);
-}
-
-int PreferenceMenus::textCase(const Form1& main)
-{
-    const int i = tickedIndex(main, FormatItems);
-    return i < 0 ? 3 : i + 1;
-}
-
-int PreferenceMenus::punctuation(const Form1& main)
-{
-    const int i = tickedIndex(main, PunctuationItems);
-    return i < 0 ? 2 : i + 1;
+    for (int i = 0; i < CurrencyItems.size(); ++i) {
+        const QAction* a = m_window.action(CurrencyItems.at(i));
+        if (a && a->isChecked())
+            return i + 1;
+    }
+    return std::nullopt;
 }
 
 void PreferenceMenus::connectItems()
@@ -81,7 +64,7 @@ void PreferenceMenus::connectItems()
         {"mnuDupeWorkOrderCheck", &PreferenceMenus::mnuDupeWorkOrderCheck_Click},
     };
     for (const auto& [name, handler] : commands) {
-        if (QAction* a = m_main.action(QString::fromLatin1(name)))
+        if (QAction* a = m_window.action(QString::fromLatin1(name)))
             connect(a, &QAction::triggered, this, handler);
     }
 
@@ -104,7 +87,7 @@ void PreferenceMenus::group(const QStringList& items, const QStringList& values,
                             void (PreferenceMenus::*after)(int index))
 {
     for (int i = 0; i < items.size(); ++i) {
-        QAction* a = m_main.action(items.at(i));
+        QAction* a = m_window.action(items.at(i));
         if (!a)
             continue;
         const QString value = values.at(i);
@@ -112,7 +95,7 @@ void PreferenceMenus::group(const QStringList& items, const QStringList& values,
             // The load may have left the whole group unticked (a damaged value); a click ticks
             // exactly the item chosen.
             for (int j = 0; j < items.size(); ++j) {
-                if (QAction* other = m_main.action(items.at(j))) {
+                if (QAction* other = m_window.action(items.at(j))) {
                     other->setCheckable(true);
                     other->setChecked(j == i);
                 }
@@ -152,7 +135,7 @@ void PreferenceMenus::afterPunctuation(int index)
 
 void PreferenceMenus::afterDaysOpen(int)
 {
-    m_main.daysOpenChoiceChanged();
+    m_window.daysOpenChoiceChanged();
     m_main.focusSink();
 }
 
@@ -168,7 +151,7 @@ void PreferenceMenus::mnuChangeColor_Click()
         m_main.focusSink();
         return;
     }
-    m_main.setBackgroundColour(colour & 0xFFFFFF);
+    m_window.setBackgroundColour(colour & 0xFFFFFF);
     Settings::put(CommonKeys::BackgroundColor, QString::number(colour & 0xFFFFFF));
     m_main.focusSink();
 }
@@ -177,18 +160,18 @@ void PreferenceMenus::mnuChangeColor_Click()
 
 void PreferenceMenus::mnuAutoComplete_Click()
 {
-    if (const std::optional<bool> on = m_main.choice(Form1::Choice::AutoComplete))
-        Settings::put(ShellKeys::AutoComplete, m_main.setChoice(Form1::Choice::AutoComplete, !*on));
+    if (const std::optional<bool> on = m_window.choice(MenuChoice::AutoComplete))
+        Settings::put(ShellKeys::AutoComplete, m_window.setChoice(MenuChoice::AutoComplete, !*on));
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuBillingSystem_Click()
 {
     Dialogs& d = Dialogs::instance();
-    const std::optional<bool> shown = m_main.choice(Form1::Choice::BillingBoxes);
+    const std::optional<bool> shown = m_window.choice(MenuChoice::BillingBoxes);
     const QString both = m_main.strBilling + QStringLiteral(", and ") + m_main.strFollowUp;
     if (shown == false) {
-        Settings::put(ShellKeys::BillingMenuText, m_main.setChoice(Form1::Choice::BillingBoxes, true));
+        Settings::put(ShellKeys::BillingMenuText, m_window.setChoice(MenuChoice::BillingBoxes, true));
         d.msgBox(QStringLiteral("Enabling this feature will require the user to place a check mark on the ") + both
                      + QStringLiteral(" fields before you can place a date into the completed date field. When you scroll to prior work "
                                       "orders with a completed date already entered and ")
@@ -197,7 +180,7 @@ void PreferenceMenus::mnuBillingSystem_Click()
         if (d.msgBox(QStringLiteral("Would You like to change the text for the ") + both + QStringLiteral(" fields?"), MsgButtons::YesNo,
                      MsgIcon::None, QStringLiteral("Make Field Name Change?"))
             == MsgAnswer::vbYes) {
-            for (const Form1::LabelField field : {Form1::LabelField::Billing, Form1::LabelField::FollowUp}) {
+            for (const MainContext::LabelField field : {MainContext::LabelField::Billing, MainContext::LabelField::FollowUp}) {
                 const QString label = m_main.labelText(field);
                 const QString answer = d.inputBox(QStringLiteral("Enter the text you would like to appear in the ") + label
                                                       + QStringLiteral(" check box. There is limited room so it's your responsibility to "
@@ -210,14 +193,14 @@ void PreferenceMenus::mnuBillingSystem_Click()
             }
         }
     } else if (shown == true) {
-        Settings::put(ShellKeys::BillingMenuText, m_main.setChoice(Form1::Choice::BillingBoxes, false));
+        Settings::put(ShellKeys::BillingMenuText, m_window.setChoice(MenuChoice::BillingBoxes, false));
     }
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuChangeResidentCopy_Click()
 {
-    const std::optional<bool> customer = m_main.choice(Form1::Choice::CustomerCopy);
+    const std::optional<bool> customer = m_window.choice(MenuChoice::CustomerCopy);
     if (!customer)
         return;
     if (*customer)
@@ -226,19 +209,19 @@ void PreferenceMenus::mnuChangeResidentCopy_Click()
     else
         Dialogs::instance().msgBox(QStringLiteral("You have changed the RESIDENT COPY Label on the work order report to CUSTOMER COPY."),
                                    MsgButtons::OKOnly, MsgIcon::None, QStringLiteral("RESIDENT COPY LABEL CHANGED"));
-    Settings::put(ShellKeys::ResidentCopyLabel, m_main.setChoice(Form1::Choice::CustomerCopy, !*customer));
+    Settings::put(ShellKeys::ResidentCopyLabel, m_window.setChoice(MenuChoice::CustomerCopy, !*customer));
 }
 
 void PreferenceMenus::mnuIncludePhoneNumber_Click()
 {
-    if (const std::optional<bool> on = m_main.choice(Form1::Choice::PhoneWithCompanyName))
-        Settings::put(ShellKeys::PhoneWithCompanyName, m_main.setChoice(Form1::Choice::PhoneWithCompanyName, !*on));
+    if (const std::optional<bool> on = m_window.choice(MenuChoice::PhoneWithCompanyName))
+        Settings::put(ShellKeys::PhoneWithCompanyName, m_window.setChoice(MenuChoice::PhoneWithCompanyName, !*on));
     m_main.focusSink();
 }
 
 void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
 {
-    const std::optional<bool> on = m_main.choice(Form1::Choice::PhoneAutoFormat);
+    const std::optional<bool> on = m_window.choice(MenuChoice::PhoneAutoFormat);
     const QString tail = QStringLiteral(" This setting will be saved on this computer. If this software is networked you must make this "
                                         "change on all computers. Only new Phone numbers entered will be changed.");
     if (on == false) {
@@ -247,7 +230,7 @@ void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
                                                         "this application.")
                                        + tail,
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - ON"));
-        m_main.setChoice(Form1::Choice::PhoneAutoFormat, true);
+        m_window.setChoice(MenuChoice::PhoneAutoFormat, true);
         Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("ON"));
     } else if (on == true) {
         Dialogs::instance().msgBox(QStringLiteral("You have turned OFF the Auto format Phone Number function.") + CrLf2
@@ -255,7 +238,7 @@ void PreferenceMenus::mnuAutoFormatPhoneNumber_Click()
                                                         "option is desirable.")
                                        + tail,
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Phone Number Auto format - OFF"));
-        m_main.setChoice(Form1::Choice::PhoneAutoFormat, false);
+        m_window.setChoice(MenuChoice::PhoneAutoFormat, false);
         Settings::put(ShellKeys::AutoPhoneNumber, QStringLiteral("OFF"));
     }
     m_main.focusSink();
@@ -367,7 +350,7 @@ void PreferenceMenus::mnuChangeDateFormat_Click()
 
 void PreferenceMenus::mnuDupeWorkOrderCheck_Click()
 {
-    QAction* item = m_main.action(QStringLiteral("mnuDupeWorkOrderCheck"));
+    QAction* item = m_window.action(QStringLiteral("mnuDupeWorkOrderCheck"));
     if (!item)
         return;
     const QString fields = QStringLiteral("Name, Phone Number, ") + m_main.strSpecialInfoLabel + QStringLiteral(", and ")
@@ -400,6 +383,14 @@ void PreferenceMenus::mnuDupeWorkOrderCheck_Click()
 
 void installPreferenceMenus(Form1& main)
 {
-    if (!PreferenceMenus::of(main))
-        new PreferenceMenus(main);
+    if (PreferenceMenus::of(main))
+        return;
+    PreferenceMenus::MainWindow window;
+    window.window = &main;
+    window.action = [&main](const QString& name) { return main.action(name); };
+    window.choice = [&main](MenuChoice c) { return main.choice(c); };
+    window.setChoice = [&main](MenuChoice c, bool on) { return main.setChoice(c, on); };
+    window.daysOpenChoiceChanged = [&main] { main.daysOpenChoiceChanged(); };
+    window.setBackgroundColour = [&main](long colour) { main.setBackgroundColour(colour); };
+    new PreferenceMenus(main, std::move(window));
 }

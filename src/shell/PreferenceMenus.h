@@ -1,15 +1,19 @@
 #pragma once
 
+#include "common/MainContext.h"
 #include "platform/DateText.h"
 #include "platform/Settings.h"
+#include "shell/MenuChoice.h"
 
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class Database;
 class Form1;
+class QAction;
 
 // The preference menus of the main window (Settings and Settings > Properties): the caption
 // toggles, the ticked groups and the colour. Every click stores its choice at once; what shows
@@ -20,16 +24,25 @@ class PreferenceMenus final : public QObject
     Q_OBJECT
 
 public:
-    explicit PreferenceMenus(Form1& main);
+    // What the menus change of the main window beyond the shared context.
+    struct MainWindow
+    {
+        QObject* window = nullptr;   // the owner of the menus
+        std::function<QAction*(const QString& name)> action;
+        std::function<std::optional<bool>(MenuChoice)> choice;   // none when the caption is neither
+        std::function<QString(MenuChoice, bool on)> setChoice;   // the caption, which is what is stored
+        std::function<void()> daysOpenChoiceChanged;
+        std::function<void(long colour)> setBackgroundColour;
+    };
+
+    PreferenceMenus(MainContext& main, MainWindow window);
 
     // The menus of that main window; nullptr before installPreferenceMenus().
-    static PreferenceMenus* of(const Form1& main);
+    static PreferenceMenus* of(const QObject& window);
 
-    // The choices as the ticked items give them, for the windows that read them.
-    // Currency: 1 to 7 as CurrencyType stores it; none when no item is ticked.
-    static std::optional<int> currency(const Form1& main);
-    static int textCase(const Form1& main);      // format$: 1 upper, 2 sentence, 3 none
-    static int punctuation(const Form1& main);   // 1 automatic, 2 manual
+    // The currency as the ticked item gives it: 1 to 7 as CurrencyType stores it; none when no
+    // item is ticked.
+    std::optional<int> currency() const;
 
     // Menu commands, public so a test can run one directly.
     void mnuChangeColor_Click();
@@ -64,7 +77,8 @@ private:
     // True when the user goes on with a switch that changes how stored dates are read.
     bool confirmDateSwitch(const QString& to);
 
-    Form1& m_main;
+    MainContext& m_main;
+    const MainWindow m_window;
 };
 
 // Connects the preference menus of the main window. Called once from its construction.

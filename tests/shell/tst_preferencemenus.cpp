@@ -180,7 +180,7 @@ private Q_SLOTS:
         QVERIFY(start());
         trigger("mnuSwedishKrona");
         trigger("Mnunone");
-        QCOMPARE(PreferenceMenus::currency(*main()), 4);
+        QCOMPARE(PreferenceMenus::of(*main())->currency(), 4);
         for (const char* n : {"mnuUSCanadianDollar", "mnuBritishPound", "mnuEuro", "mnuSaudiArabia", "mnuSouthAfricaCurrency",
                               "mnuSwedishKrona"})
             QVERIFY2(!checked(n), n);
