@@ -1,5 +1,7 @@
 #include "BenchTools.h"
 
+#include "platform/Environment.h"
+#include "platform/Settings.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
@@ -26,6 +28,13 @@
 #endif
 
 namespace BenchTools {
+
+ChildFolders::ChildFolders(const QString& install, const QString& settings)
+{
+    Environment::setInstallFolder(install);
+    Environment::setTempFolder(m_own.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(settings.isEmpty() ? m_own.filePath(QStringLiteral("settings.ini")) : settings);
+}
 
 int runGenerator(const char* program, const QString& folder, const std::function<QString()>& generate)
 {

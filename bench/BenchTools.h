@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QVariantList>
 
 #include <functional>
@@ -12,6 +13,17 @@ struct sqlite3;
 // What the benchmarks measure with: the median of their rounds, and the sqlite3 command-line
 // tool running the same statements as the program, as the yardstick beside it.
 namespace BenchTools {
+
+// The folders of one timed child over the installation folder `install`: a temporary folder of
+// its own, removed with this, and the settings file `settings` (one of its own when empty).
+class ChildFolders final
+{
+public:
+    explicit ChildFolders(const QString& install, const QString& settings = QString());
+
+private:
+    QTemporaryDir m_own;
+};
 
 double median(QList<double> values);   // 0 for none
 

@@ -80,10 +80,7 @@ int runOne(const QString& folder, const QString& settings, bool hold)
     // A blinking caret would never let the screen settle.
     if (hold)
         QApplication::setCursorFlashTime(0);
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(settings);
+    const BenchTools::ChildFolders own(folder, settings);
     Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
     ScriptedDialogs dialogs;
 

@@ -40,10 +40,7 @@ using BenchTools::median;
 // One backup or restore through the menu; prints its milliseconds.
 int runOne(const QString& folder, const QString& destination, bool restore)
 {
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
+    const BenchTools::ChildFolders own(folder);
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
     Settings::put(CommonKeys::BackupDrive, destination);
     ScriptedDialogs dialogs;

@@ -84,10 +84,7 @@ Timing pressUpdate(QAbstractButton* update, bool byKey)
 int runOne(const QString& folder, int count)
 {
     QTextStream out(stdout);
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
+    const BenchTools::ChildFolders own(folder);
     ScriptedDialogs dialogs;
 
     auto* main = new Form1;

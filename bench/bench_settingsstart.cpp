@@ -47,10 +47,7 @@ bool startupTimersDone(const QWidget* window)
 // One start as the program makes it, the boxes answered by scripted dialogs.
 int runOne(const QString& folder, const QString& settings)
 {
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(settings);
+    const BenchTools::ChildFolders own(folder, settings);
     Clock::setFixed(QDateTime(LastDay, QTime(9, 0)));
     ScriptedDialogs dialogs;
     if (!Startup::Main())

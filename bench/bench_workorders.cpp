@@ -40,10 +40,7 @@ double msSince(const QElapsedTimer& t)
 int runOne(const QString& folder, int count)
 {
     QTextStream out(stdout);
-    QTemporaryDir own;
-    Environment::setInstallFolder(folder);
-    Environment::setTempFolder(own.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(own.filePath(QStringLiteral("settings.ini")));
+    const BenchTools::ChildFolders own(folder);
     ScriptedDialogs dialogs;
     const long before = peakKilobytes();
 
@@ -129,20 +126,8 @@ int main(int argc, char** argv)
     const QList<int> sizes{100, 100000};
     QTemporaryDir dir;
     for (int count : sizes) {
-        const QString folder = dir.filePath(QStringLiteral("install%1").arg(count));
-        QElapsedTimer t;
-        t.start();
-        try {
-            OrderGeneratorOptions o;
-            o.folder = folder;
-            o.count = count;
-            o.lastDay = QDate(2026, 12, 15);
-            OrderGenerator::generate(o);
-        } catch (const VbError& e) {
-            out << "generating " << count << " orders failed: " << e.description() << "\n";
+        if (!OrderGenerator::keepOffice(dir.filePath(QStringLiteral("install%1").arg(count)), count, QDate(2026, 12, 15), out))
             return 1;
-        }
-        out << "generated " << count << " orders in " << t.elapsed() << " ms\n";
     }
     out.flush();
 
