@@ -291,7 +291,8 @@ void keepRows(const QList<std::pair<QString, QString>>& files, qint64 rows)
 {
     QStringList lines = Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
     for (const auto& [key, stamp] : files) {
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [&](const QString& l) { return l.startsWith(key + u'\t'); }), lines.end());
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&key = key](const QString& l) { return l.startsWith(key + u'\t'); }),
+                    lines.end());
         if (rows >= 0 && !stamp.isEmpty())
             lines << key + u'\t' + QString::number(rows) + u'\t' + stamp;
     }
