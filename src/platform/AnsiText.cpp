@@ -255,10 +255,10 @@ int setAsideAndCreate(const QString& path, const QByteArray& native)
         return -1;
     if (st.st_size < SetAsideFrom && !inTempFolder(path))
         return -1;
-    const QByteArray aside = native + ".old-" + QByteArray::number(::getpid()) + '-' + QByteArray::number(counter++);
-    if (::rename(native.constData(), aside.constData()) != 0)
+    const QString aside = QFileInfo(path).fileName() + QStringLiteral(".old-%1-%2").arg(::getpid()).arg(counter++);
+    if (!NoFollow::setAside(path, aside))
         return -1;
-    AsideRemover::remove(aside);
+    AsideRemover::remove(QFile::encodeName(QFileInfo(path).dir().filePath(aside)));
     return ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
 }
 
@@ -277,17 +277,15 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
         fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0666);
     if (fd < 0) {
         const int error = errno;
-        if (error == ELOOP)
-            raiseVbError(VbError::PathFileAccess,
-                         QStringLiteral("Path/File access error: %1 (a link stands in its place; it is not followed)").arg(path));
-        raiseVbError(VbError::PathFileAccess,
-                     QStringLiteral("Path/File access error: %1 (%2)").arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        const QString why = error == ELOOP ? NoFollow::linkInPlace() : QString::fromLocal8Bit(std::strerror(error));
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
     }
     // A pipe would hand the text to whoever reads it; a device such as /dev/null is taken as it is.
     struct stat st {};
     if (::fstat(fd, &st) != 0 || S_ISFIFO(st.st_mode) || (S_ISREG(st.st_mode) && st.st_size > 0 && ::ftruncate(fd, 0) != 0)) {
         ::close(fd);
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (it cannot be written as a file)").arg(path));
+        const QString why = S_ISFIFO(st.st_mode) ? NoFollow::standsInPlace(st.st_mode) : QStringLiteral("it cannot be written as a file");
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     m_fd = fd;

@@ -203,12 +203,8 @@ QString Database::companionInTheWay(const QString& path)
         struct stat st {};
         if (::lstat(native.constData(), &st) != 0)
             continue;
-        if (S_ISLNK(st.st_mode))
-            return companion + QStringLiteral(" is a link");
-        if (S_ISDIR(st.st_mode))
-            return companion + QStringLiteral(" is a folder");
         if (!S_ISREG(st.st_mode))
-            return companion + QStringLiteral(" is not a plain file");
+            return companion + QStringLiteral(" cannot be used (%1)").arg(NoFollow::standsInPlace(st.st_mode));
         // Never the database's own descriptor: closing it would drop the locks the engine holds.
         const int fd = ::open(native.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)

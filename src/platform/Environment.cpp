@@ -1,5 +1,6 @@
 #include "platform/Environment.h"
 
+#include "platform/NoFollow.h"
 #include "platform/VbError.h"
 
 #include <QCoreApplication>
@@ -27,10 +28,8 @@ QString notPrivate(const QByteArray& path)
     struct stat st {};
     if (::lstat(path.constData(), &st) != 0)
         return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
-    if (S_ISLNK(st.st_mode))
-        return QStringLiteral("it is a link");
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("it is not a folder");
+        return NoFollow::standsInPlace(st.st_mode);
     if (st.st_uid != ::getuid())
         return QStringLiteral("it belongs to another user (uid %1)").arg(st.st_uid);
     if ((st.st_mode & 0077) != 0)

@@ -26,16 +26,31 @@ QString systemText(int error)
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString linkInPlace()
+{
+    return QStringLiteral("a link stands in its place; it is not followed");
+}
+
+QString standsInPlace(unsigned mode)
+{
+    if (S_ISLNK(mode))
+        return linkInPlace();
+    if (S_ISDIR(mode))
+        return QStringLiteral("a folder stands in its place");
+    if (S_ISREG(mode))
+        return QStringLiteral("a file stands in its place");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("a named pipe stands in its place");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("a device stands in its place");
+    return QStringLiteral("something other than a file stands in its place");
+}
+
 namespace {
 
 [[noreturn]] void failAccess(const QString& path, const QString& why)
 {
     raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, why));
-}
-
-QString linkRefused()
-{
-    return QStringLiteral("a link stands in its place; it is not followed");
 }
 
 QByteArray native(const QString& name)
@@ -47,6 +62,8 @@ QByteArray native(const QString& name)
 bool relativeToInstallFolder(const QString& path, QString* relative)
 {
     const QString root = QDir::cleanPath(Environment::installFolder());
+    if (root.isEmpty())   // no application yet to name it: no path lies inside it
+        return false;
     const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     if (clean == root) {
         relative->clear();
@@ -73,7 +90,7 @@ int openInstallFolder(const QString& path, QString* why)
     if (fd < 0) {
         const int error = errno;
         struct stat st {};
-        *why = ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode) ? linkRefused() : systemText(error);
+        *why = ::lstat(native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode) ? linkInPlace() : systemText(error);
     }
     return fd;
 }
@@ -187,12 +204,8 @@ Folder Folder::sub(const QString& relative, bool create) const
         }
         if (fd < 0) {
             const int error = errno;
-            switch (here.kind(step)) {
-            case Kind::Link: failAccess(shown, linkRefused());
-            case Kind::File:
-            case Kind::Other: failAccess(shown, QStringLiteral("it is not a folder"));
-            default: failAccess(shown, systemText(error));
-            }
+            const Kind there = here.kind(step);
+            failAccess(shown, there == Kind::Missing || there == Kind::Folder ? systemText(error) : here.standing(step));
         }
         here = adopt(fd, shown);
     }
@@ -214,6 +227,14 @@ Folder::Kind Folder::kind(const QString& name) const
     if (S_ISREG(st.st_mode))
         return Kind::File;
     return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::Other;
+}
+
+QString Folder::standing(const QString& name) const
+{
+    struct stat st {};
+    if (::fstatat(fd(), native(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return QString();
+    return standsInPlace(st.st_mode);
 }
 
 int Folder::openRead(const QString& name) const
@@ -240,6 +261,18 @@ bool Folder::rename(const QString& from, const QString& to) const
     return ::renameat(fd(), native(from).constData(), fd(), native(to).constData()) == 0;
 }
 
+bool Folder::renameAsNew(const QString& from, const QString& to) const
+{
+    const QByteArray a = native(from);
+    const QByteArray b = native(to);
+    if (::renameat2(fd(), a.constData(), fd(), b.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A disk without the exclusive rename: a second name, which cannot replace either.
+    if ((errno == EINVAL || errno == ENOSYS) && ::linkat(fd(), a.constData(), fd(), b.constData(), 0) == 0)
+        return remove(from);
+    return false;
+}
+
 // ---- Replacement -----------------------------------------------------------------------------
 
 Replacement::Replacement(const QString& target)
@@ -260,10 +293,8 @@ void Replacement::start()
     struct stat st {};
     const int dir = m_folder.fd();
     m_existed = ::fstatat(dir, native(m_name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
-    if (m_existed && S_ISLNK(st.st_mode))
-        failAccess(target(), linkRefused());
     if (m_existed && !S_ISREG(st.st_mode))
-        failAccess(target(), QStringLiteral("it cannot be written as a file"));
+        failAccess(target(), standsInPlace(st.st_mode));
     // O_EXCL: a name someone else planted meanwhile is never opened, only skipped.
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
         m_temp = QStringLiteral(".") + m_name
@@ -375,7 +406,7 @@ void Replacement::takeFile(const QString& path)
     const int fd = ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const QString why = fd < 0 ? (errno == ELOOP ? linkRefused() : systemText(errno)) : QStringLiteral("it is not a plain file");
+        const QString why = fd < 0 ? (errno == ELOOP ? linkInPlace() : systemText(errno)) : standsInPlace(st.st_mode);
         if (fd >= 0)
             ::close(fd);
         discard();
@@ -430,7 +461,7 @@ void Replacement::commit(bool executable)
     // writes through one, whatever happens between the look and the rename.
     if (m_folder.kind(m_name) == Folder::Kind::Link) {
         m_folder.remove(m_temp);
-        failAccess(target(), linkRefused());
+        failAccess(target(), linkInPlace());
     }
     if (::renameat(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData()) != 0) {
         const QString why = systemText(errno);
@@ -442,19 +473,9 @@ void Replacement::commit(bool executable)
 bool Replacement::commitAsNew()
 {
     finishWriting(false);
-    const QByteArray temp = native(m_temp);
-    const int taken = ::renameat2(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData(), RENAME_NOREPLACE);
-    if (taken == 0)
+    if (m_folder.renameAsNew(m_temp, m_name))
         return true;
-    int error = errno;
-    // A disk without the exclusive rename: a second name that cannot replace either.
-    if (error == EINVAL || error == ENOSYS) {
-        if (::linkat(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData(), 0) == 0) {
-            m_folder.remove(m_temp);
-            return true;
-        }
-        error = errno;
-    }
+    const int error = errno;
     m_folder.remove(m_temp);
     if (error == EEXIST)
         return false;
@@ -466,6 +487,16 @@ void replace(const QString& target, const QByteArray& bytes, bool executable)
     Replacement r(target);
     r.write(bytes);
     r.commit(executable);
+}
+
+bool setAside(const QString& path, const QString& aside)
+{
+    try {
+        QString name;
+        return Folder::containing(path, &name).rename(name, aside);
+    } catch (const VbError&) {
+        return false;
+    }
 }
 
 QString heldPath(const QString& path, Folder* pin)

@@ -22,6 +22,12 @@ bool isLink(const QString& path);   // the name itself, not what it points to
 // What a failed call's errno says to a person; a full disk or quota reads "the disk is full".
 QString systemText(int error);
 
+// What stands in a name's place, as every text words it ("a link stands in its place; it is not
+// followed", "a folder stands in its place", a file, a named pipe, a device), for `mode` as stat
+// gives it; linkInPlace() for an open refused with ELOOP.
+QString standsInPlace(unsigned mode);
+QString linkInPlace();
+
 // Holds Environment::installFolder() now; why it cannot be held (a link, missing), else empty.
 // A folder not held yet is held at its first use; a test's new installation folder is held anew.
 QString holdInstallFolder();
@@ -59,10 +65,14 @@ public:
 
     enum class Kind { Missing, File, Folder, Link, Other };
     Kind kind(const QString& name) const;
+    // standsInPlace() of what is under `name`; empty when nothing is.
+    QString standing(const QString& name) const;
     // A plain file of the folder opened for reading, never through a link; -1 otherwise.
     int openRead(const QString& name) const;
     bool remove(const QString& name) const;   // a file, a link (never what it points to), an empty folder
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
+    // Only when `to` is free: false, with errno saying why (EEXIST: it is taken), else `from` is gone.
+    bool renameAsNew(const QString& from, const QString& to) const;
 
 private:
     static Folder adopt(int fd, const QString& path);   // closes fd when the last copy goes
@@ -119,6 +129,10 @@ private:
 };
 
 void replace(const QString& target, const QByteArray& bytes, bool executable = false);
+
+// The file at `path` takes the name `aside` in its own folder (reached as Folder::containing
+// reaches it), in place of whatever had that name; false when it cannot, with errno saying why.
+bool setAside(const QString& path, const QString& aside);
 
 // A path the kernel resolves inside the held installation folder whatever is swapped at its
 // path ("/proc/self/fd/N/work.mdb"), with `pin` keeping the descriptor open for as long as the

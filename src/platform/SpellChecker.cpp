@@ -1,11 +1,12 @@
 #include "platform/SpellChecker.h"
 
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
+#include "platform/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -148,10 +149,11 @@ void SpellChecker::addWord(const QString& word)
     if (!words.contains(word)) {
         words << word;
         QDir().mkpath(QFileInfo(m_wordList).absolutePath());
-        QSaveFile out(m_wordList);
-        if (!out.open(QIODevice::WriteOnly | QIODevice::Text) || out.write((words.join(u'\n') + u'\n').toUtf8()) < 0
-            || !out.commit())
-            throw SpellCheckError("the word list cannot be written");
+        try {
+            NoFollow::replace(m_wordList, (words.join(u'\n') + u'\n').toUtf8());
+        } catch (const VbError& e) {
+            throw SpellCheckError("the word list cannot be written: " + e.reason().toStdString());
+        }
     }
     m_hunspell->add(*e);
 }

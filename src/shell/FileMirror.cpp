@@ -391,19 +391,6 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
 
 const QStringList CompanionSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
 
-// Renames within the folder only when `to` is free: a file an earlier repair kept is never replaced.
-bool renameAsNew(const Folder& folder, const QString& from, const QString& to)
-{
-    const QByteArray a = QFile::encodeName(from);
-    const QByteArray b = QFile::encodeName(to);
-    if (::renameat2(folder.fd(), a.constData(), folder.fd(), b.constData(), RENAME_NOREPLACE) == 0)
-        return true;
-    // A disk without the exclusive rename: a second name, which cannot replace either.
-    if ((errno == EINVAL || errno == ENOSYS) && ::linkat(folder.fd(), a.constData(), folder.fd(), b.constData(), 0) == 0)
-        return folder.remove(from);
-    return false;
-}
-
 // The name a repair keeps the present file under, with its companions: the first of
 // name.before-restore, name.before-restore-2, ... that nothing takes; empty when all are taken.
 QString keptName(const Folder& root, const QString& name)
@@ -585,14 +572,14 @@ bool restoreFromMirror(const QString& folder, const QString& name, QString* kept
             return false;
         const bool present = f.root.kind(name) == Folder::Kind::File;
         const QString aside = keptName(f.root, name);
-        if (aside.isEmpty() || (present && !renameAsNew(f.root, name, aside)))
+        if (aside.isEmpty() || (present && !f.root.renameAsNew(name, aside)))
             return false;
         QStringList moved;
         const auto undo = [&] {
             for (const QString& suffix : moved)
-                renameAsNew(f.root, aside + suffix, name + suffix);
+                f.root.renameAsNew(aside + suffix, name + suffix);
             if (present)
-                renameAsNew(f.root, aside, name);
+                f.root.renameAsNew(aside, name);
         };
         // A journal left by the file set aside would be played back into the copy: a plain one goes
         // with that file, anything else in a companion's place is taken away.
@@ -603,7 +590,7 @@ bool restoreFromMirror(const QString& folder, const QString& name, QString* kept
             case Folder::Kind::Missing:
                 continue;
             case Folder::Kind::File:
-                cleared = renameAsNew(f.root, companion, aside + suffix);
+                cleared = f.root.renameAsNew(companion, aside + suffix);
                 if (cleared)
                     moved << suffix;
                 break;

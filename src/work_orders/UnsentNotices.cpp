@@ -1,5 +1,6 @@
 #include "work_orders/UnsentNotices.h"
 
+#include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 
@@ -9,7 +10,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 #include <optional>
 
@@ -107,8 +107,7 @@ Kept read(const QString& path, QString* problem)
         return kept;
     }
     const QString aside = path + QStringLiteral(".unreadable");
-    QFile::remove(aside);
-    const bool moved = QFile::rename(path, aside);
+    const bool moved = NoFollow::setAside(path, QFileInfo(aside).fileName());
     if (problem) {
         *problem = moved ? QStringLiteral("The unsent e-mail notices kept in %1 could not be read; the file was moved to %2.").arg(path, aside)
                          : QStringLiteral("The unsent e-mail notices kept in %1 could not be read.").arg(path);
@@ -128,13 +127,10 @@ void write(const QString& path, const Kept& kept)
                         {QStringLiteral("unanswered"), toJson(kept.unanswered)}};
     const QByteArray bytes = QJsonDocument(o).toJson();
     QFileInfo(path).absoluteDir().mkpath(QStringLiteral("."));
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(path, f.errorString()));
-    if (f.write(bytes) != bytes.size() || !f.commit())
-        raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(path, f.errorString()));
-    // Addresses and order texts: for this user only.
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    NoFollow::Replacement f(path);
+    f.setRights(0600);   // addresses and order texts: for this user only
+    f.write(bytes);
+    f.commit();
 }
 
 } // namespace UnsentNotices

@@ -304,9 +304,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("runtimeDir");
         QTest::addColumn<QString>("cause");
         QTest::newRow("another user's folder") << "owner" << false << "it belongs to another user (uid 4242)";
-        QTest::newRow("a link") << "link" << false << "it is a link";
+        QTest::newRow("a link") << "link" << false << "a link stands in its place";
         QTest::newRow("open to all") << "mode" << false << "others may use it (mode 0777)";
-        QTest::newRow("a link, runtime folder") << "link" << true << "it is a link";
+        QTest::newRow("a link, runtime folder") << "link" << true << "a link stands in its place";
     }
 
     void tempFolderTakenByOthersIsNotUsed()

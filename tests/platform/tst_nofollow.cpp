@@ -175,8 +175,8 @@ private Q_SLOTS:
         } catch (const VbError& e) {
             QCOMPARE(e.number(), long(VbError::PathFileAccess));
             QVERIFY2(e.description().contains(planted), qPrintable(e.description()));
-            QVERIFY2(e.description().contains(file ? QStringLiteral("not a folder") : QStringLiteral("a link stands in its place")),
-                     qPrintable(e.description()));
+            const QString said = file ? QStringLiteral("a file stands in its place") : QStringLiteral("a link stands in its place");
+            QVERIFY2(e.description().contains(said), qPrintable(e.description()));
         }
         Environment::setInstallFolder(QString());
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{QStringLiteral("Orders")});

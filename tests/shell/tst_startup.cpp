@@ -435,7 +435,8 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs().shown().size(), 1);
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("Temporary Folder"));
         const QString text = f.dialogs().shown().first().text;
-        QVERIFY2(text.contains(QStringLiteral("it is a link")) && text.contains(cache + QStringLiteral("/tickwell-tmp is used instead")),
+        QVERIFY2(text.contains(QStringLiteral("a link stands in its place"))
+                     && text.contains(cache + QStringLiteral("/tickwell-tmp is used instead")),
                  qPrintable(text));
         QVERIFY(QTest::qWaitFor([] { return loginWindow() && loginWindow()->isVisible(); }, 3000));
     }
@@ -1129,11 +1130,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("plant");
         QTest::addColumn<QString>("said");
         QTest::addColumn<bool>("afterLogIn");
-        QTest::newRow("journal as a link") << "work.mdb-journal" << "link" << "is a link" << false;
-        QTest::newRow("journal as a folder") << "work.mdb-journal" << "folder" << "is a folder" << false;
+        QTest::newRow("journal as a link") << "work.mdb-journal" << "link" << "cannot be used (a link stands in its place" << false;
+        QTest::newRow("journal as a folder") << "work.mdb-journal" << "folder" << "cannot be used (a folder stands in its place" << false;
         QTest::newRow("journal unreadable") << "work.mdb-journal" << "unreadable" << "cannot be read" << false;
-        QTest::newRow("write-ahead log as a link") << "work.mdb-wal" << "link" << "is a link" << false;
-        QTest::newRow("journal as a link, after the log-in") << "work.mdb-journal" << "link" << "is a link" << true;
+        QTest::newRow("write-ahead log as a link") << "work.mdb-wal" << "link" << "cannot be used (a link stands in its place" << false;
+        QTest::newRow("journal as a link, after the log-in")
+            << "work.mdb-journal" << "link" << "cannot be used (a link stands in its place" << true;
     }
     void plantedCompanionIsNamedAndNothingReplaced()
     {

@@ -323,9 +323,7 @@ private:
             fd = ::openat(m_dir.fd(), UpdateHandOff::Lock, flags);
         struct stat st {};
         if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const QString what = fd >= 0 ? QStringLiteral("it is not a plain file")
-                               : errno == ELOOP ? QStringLiteral("a link stands in its place; it is not followed")
-                                                : systemText();
+            const QString what = fd >= 0 ? NoFollow::standsInPlace(st.st_mode) : errno == ELOOP ? NoFollow::linkInPlace() : systemText();
             if (fd >= 0)
                 ::close(fd);
             why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(path, what);
