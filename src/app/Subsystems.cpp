@@ -28,7 +28,7 @@ void installSubsystems()
 {
     Form1::setExtension([](Form1& main) {
         WindowRegistry::instance().closeForSearch(QStringLiteral("frmScreenForm"));
-        installWorkOrders(main);
+        WorkOrderEntry& entry = installWorkOrders(main);
         installScreeningMenus(main);
         installWorkOrderPrint(main);
         installFieldLabels(main);
@@ -37,7 +37,7 @@ void installSubsystems()
         installUserAccounts(main);
         installPropertyEditor(main);
         installPreferenceMenus(main);
-        installNoticeSender(main);
+        installNoticeSender(main, entry);
         installAttachmentCommands(main);
         installCategoryWindow(main);
         installAlerts(main);

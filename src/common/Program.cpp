@@ -76,13 +76,6 @@ QString openByAnotherText()
                           "Access. This application will now close. Please close this other process and try again.");
 }
 
-QString supportFilesText()
-{
-    return QStringLiteral("Certain support files are either missing or are not registered on this PC. This is because you never ran "
-                          "the setup1.exe on this computer, or you need to reinstall it. Run the installation application and choose "
-                          "the correct type of setup. This application will now close.");
-}
-
 QString readWriteText(const QString& source, const QString& description)
 {
     return source + QStringLiteral(", ") + description

@@ -19,7 +19,6 @@ void resetForTest();
 QString foldersRightsText();
 QString foldersRightsTitle(int code);   // "Installation Folder Rights Issue - Error Code N"
 QString openByAnotherText();
-QString supportFilesText();
 QString readWriteText(const QString& source, const QString& description);
 // The installation folder cannot be held (its name is a link, it is missing): `why` says which.
 QString unusableFolderText(const QString& folder, const QString& why);

@@ -20,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -71,19 +70,26 @@ Form44::Form44(MainContext& main, QWidget* parent)
     grid->addWidget(label1, 0, 0);
     grid->addWidget(Text2, 0, 1);
 
-    Command1 = Widgets::button(content, "Command1", QStringLiteral("Add New"), "Create a New record");
-    Command3 = Widgets::button(content, "Command3", QStringLiteral("Update"), "Click here to save and update the current record");
-    Command2 = Widgets::button(content, "Command2", QStringLiteral("Delete"), "Click to Delete the current record");
+    // No Exit: the close box.
+    ButtonsDesign design;
+    design.addNew = {"Command1", "Add New", "Create a New record"};
+    design.update = {"Command3", "Update", "Click here to save and update the current record"};
+    design.remove = {"Command2", "Delete", "Click to Delete the current record"};
+    design.exit = {nullptr, nullptr, nullptr};
+    design.back = {"cmdMovePrevious", "", "Previous category"};
+    design.next = {"cmdMoveNext", "", "Next category"};
+    const Buttons made = makeButtons(design);
+    Command1 = made.addNew;
+    Command3 = made.update;
+    Command2 = made.remove;
+    cmdMovePrevious = made.back;
+    cmdMoveNext = made.next;
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     for (QPushButton* b : {Command1, Command3, Command2})
         buttons->addWidget(b);
     buttons->addStretch(1);
     grid->addLayout(buttons, 1, 0, 1, 2);
-    cmdMovePrevious = Widgets::button(content, "cmdMovePrevious", QString(), "Previous category");
-    cmdMovePrevious->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    cmdMoveNext = Widgets::button(content, "cmdMoveNext", QString(), "Next category");
-    cmdMoveNext->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
     auto* arrows = new QHBoxLayout;
     arrows->setSpacing(0);
     arrows->addStretch(1);
@@ -106,14 +112,7 @@ Form44::Form44(MainContext& main, QWidget* parent)
     d.addTip = QStringLiteral("Click here to add a new record");
     d.cancelTip = QStringLiteral("Click here to cancel");
     d.addedText = QStringLiteral("The new Category has been added to the database. The list will now be reloaded.");
-    RecordBrowser::Controls c;
-    c.addNew = Command1;
-    c.update = Command3;
-    c.remove = Command2;
-    c.back = cmdMovePrevious;
-    c.next = cmdMoveNext;
-    c.focusBox = Text1;
-    c.disabledWhileAdding = {Command2, cmdMovePrevious, cmdMoveNext};
+    const RecordBrowser::Controls c = controlsFor(made, Text1);
     RecordBrowser::Hooks h;
     h.fillfields = [this](const Recordset& rs) { Text2->setText(rs.text(QStringLiteral("Category"))); };
     h.clearFields = [this] { Text2->clear(); };
@@ -195,13 +194,7 @@ void Form44::mnuListAll_Click()
         databaseError(QStringLiteral("The list of categories could not be written."), e);
         return;
     }
-    ReportView view;
-    view.workOrders = false;
-    view.hint = false;
-    view.fontSize = out.fontSize;
-    view.focusWindow = objectName();
-    view.focusControl = QStringLiteral("Text1");
-    if (frmScreenForm* viewer = frmScreenForm::showReport(CategoryList::caption(out.records), view))
+    if (frmScreenForm* viewer = frmScreenForm::showReport(CategoryList::caption(out.records), listView(QStringLiteral("Text1"), out)))
         viewer->textBox()->setToolTip(QString());
 }
 

@@ -83,7 +83,6 @@ public:
 
     bool atEnd() const { return m_at < 0; }
     QString word() const;                  // the word not in the dictionary
-    qsizetype wordStart() const { return m_at; }
     QString context() const;               // the line that holds the word
     qsizetype wordInContext() const;       // where the word starts in context()
     const QStringList& suggestions() const { return m_suggestions; }

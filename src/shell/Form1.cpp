@@ -771,12 +771,6 @@ void Form1::fillfields()
         m_entry->fillfields();
 }
 
-void Form1::fncClearComboBox()
-{
-    if (m_entry)
-        m_entry->fncClearComboBox();
-}
-
 void Form1::fncResetTabStops()
 {
     if (m_entry)

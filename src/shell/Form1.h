@@ -52,7 +52,6 @@ public:
     // Shows the order rsBrowse stands on. In add mode it leaves the typed order alone, so a
     // stray move can never overwrite a new order being entered.
     void fillfields();
-    void fncClearComboBox();
     void fncResetTabStops();
     // Runs the call-in rule, which recomputes the Days Open figure of the order shown.
     void refreshDaysOpen();

@@ -9,6 +9,7 @@
 #include "platform/ui/WindowRegistry.h"
 #include "work_orders/Form36.h"
 #include "work_orders/NoticeQueue.h"
+#include "work_orders/WorkOrderEntry.h"
 #include "work_orders/WorkOrder.h"
 
 #include <QAction>
@@ -194,7 +195,7 @@ void NoticeSender::onSent(const EmailNotices::Notice& notice)
     Dialogs::instance().msgBox(m.text, MsgButtons::OKOnly, MsgIcon::Information, m.title);
 }
 
-void installNoticeSender(Form1& main)
+void installNoticeSender(Form1& main, WorkOrderEntry& entry)
 {
     if (NoticeSender::of(main))
         return;
@@ -206,6 +207,7 @@ void installNoticeSender(Form1& main)
     screen.unitCaption = [label = c.unitLabel] { return label->text(); };
     screen.status = c.emailStatus;
     auto* sender = new NoticeSender(main, std::move(screen), &main);
+    entry.setNoticeSender(sender);
     if (QAction* a = main.action(QStringLiteral("mnuEmailCurrentWorkOrder")))
         QObject::connect(a, &QAction::triggered, sender, &NoticeSender::mnuEmailCurrentWorkOrder_Click);
     if (QAction* a = main.action(QStringLiteral("mnuEmailCoWorker")))

@@ -8,6 +8,7 @@
 #include <functional>
 
 class Form1;
+class WorkOrderEntry;
 class FormPoster;
 class MainContext;
 class QLabel;
@@ -75,4 +76,5 @@ private:
     QString m_lastRefusal;   // the refusal last told, until a notice gets through
 };
 
-void installNoticeSender(Form1& main);
+// The sender of `main`, handed to its entry screen, whose saves start notices.
+void installNoticeSender(Form1& main, WorkOrderEntry& entry);

@@ -729,13 +729,14 @@ WorkOrderEntry& WorkOrderEntry::install(EntryScreenHost& host)
     return *entry;
 }
 
-void installWorkOrders(Form1& main)
+WorkOrderEntry& installWorkOrders(Form1& main)
 {
     // The entry screen first: each part is handed it, and the main window runs its routines.
     WorkOrderEntry& entry = WorkOrderEntry::install(main);
     main.setEntryScreen(&entry);
     WorkOrderTexts::install(main, entry);
     EntryKeys::install(main);
+    return entry;
 }
 
 WorkOrderEntry* WorkOrderEntry::of(const QObject& mainWindow)
@@ -898,8 +899,8 @@ void WorkOrderEntry::refreshDaysOpen()
 
 void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId)
 {
-    if (NoticeSender* sender = NoticeSender::of(m_host.hostWindow()))
-        sender->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, saved, orderId);
+    if (m_notices)
+        m_notices->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, saved, orderId);
 }
 
 void WorkOrderEntry::fncFindWorkOrderFromReportScreens()

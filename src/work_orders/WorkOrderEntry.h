@@ -8,9 +8,11 @@
 #include <QObject>
 
 class FindBrowse;
+class NoticeSender;
+class WorkOrderEntry;
 
 // The work orders' part of a new main window: the entry screen, its texts and its keys.
-void installWorkOrders(Form1& main);
+WorkOrderEntry& installWorkOrders(Form1& main);
 
 // The work-order entry screen of the main window: New, Cancel and Update Record, showing and
 // reading the order through the field table, the date boxes, Days Open and the alert date. It
@@ -44,6 +46,8 @@ public:
     // Whether saves send notices, and from which address, as the database holds them.
     void fncGetEmailPropertiesAtStartup();
     void fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId);
+    // The sender of those notices, handed over as it is installed (a child of the same window).
+    void setNoticeSender(NoticeSender* sender) { m_notices = sender; }
     // Update Record is offered while the work description holds text and the user may save.
     void txtWorkOrderToBeDone_Change();
 
@@ -98,6 +102,7 @@ private:
     EntryScreenHost& m_host;
     MainContext& m_main;
     FindBrowse* m_browse = nullptr;    // the find and browse commands, made at install
+    NoticeSender* m_notices = nullptr;
     QAction* m_alertCheck = nullptr;   // the start-up alert-check toggle
     // While a date rule runs, the focus moves it makes run no further leave rules.
 };

@@ -127,22 +127,4 @@ std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStr
     return row;
 }
 
-void writeColumns(Database& db, qint64 orderId, const QList<std::pair<QString, QVariant>>& values)
-{
-    if (values.isEmpty())
-        return;
-    QStringList sets;
-    QVariantList params;
-    for (const auto& [column, value] : values) {
-        sets << Database::quoted(column) + QStringLiteral(" = ?");
-        params << value;
-    }
-    params << orderId;
-    Database::WriteTransaction transaction(db);
-    QSqlQuery q = db.exec(QStringLiteral("UPDATE Tickwell SET ") + sets.join(u',') + QStringLiteral(" WHERE OrderID = ?"), params);
-    if (q.numRowsAffected() != 1)
-        raiseVbError(VbError::NoCurrentRecord);
-    transaction.commit();
-}
-
 } // namespace WorkOrderStore

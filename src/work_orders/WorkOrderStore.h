@@ -46,8 +46,4 @@ void rewrite(Recordset& shown, const QVariantHash& values);
 // when there is no such order.
 std::optional<QVariantHash> readColumns(Database& db, qint64 orderId, const QStringList& columns);
 
-// Writes `values` into exactly those columns of the order `orderId`, in the order given. No such
-// order raises error 3021; any refusal of the database raises VbError and changes nothing.
-void writeColumns(Database& db, qint64 orderId, const QList<std::pair<QString, QVariant>>& values);
-
 } // namespace WorkOrderStore

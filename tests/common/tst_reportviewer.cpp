@@ -899,9 +899,13 @@ private Q_SLOTS:
             }
             if (!range->isEnabled() || first->maximum() != 4)
                 problem = u"the range is not offered for the report's 4 pages"_s;
-            // Odd or even pages only would be dropped: not offered.
-            if (auto* pageSet = dialog->findChild<QWidget*>(u"pageSetCombo"_s); pageSet && !pageSet->isHidden())
-                problem = u"the page set is offered"_s;
+            // Odd or even pages only would be dropped: not offered. A Qt that renamed the
+            // controls hidden by name fails here.
+            for (const QString& name : {u"pageSetCombo"_s, u"pageSetLabel"_s}) {
+                const auto* pageSet = dialog->findChild<QWidget*>(name);
+                if (!pageSet || !pageSet->isHidden())
+                    problem = pageSet ? u"the page set is offered"_s : u"the dialog has no "_s + name;
+            }
             range->click();
             first->setValue(2);
             last->setValue(3);

@@ -245,7 +245,7 @@ private Q_SLOTS:
         names->addItems({QStringLiteral("A"), QStringLiteral("B")});
         names->setEditText(QStringLiteral("TYPED"));
         w("imgTenantCheck")->show();
-        main()->fncClearComboBox();
+        main()->entryScreen()->fncClearComboBox();
         QCOMPARE(names->count(), 0);
         QCOMPARE(names->currentText(), QStringLiteral("TYPED"));
         QVERIFY(w("imgTenantCheck")->isHidden());

@@ -35,12 +35,17 @@ RecordWindow::Buttons RecordWindow::makeButtons()
 RecordWindow::Buttons RecordWindow::makeButtons(const ButtonsDesign& design)
 {
     const auto make = [this](const ButtonDesign& b) { return Widgets::button(this, b.name, QString::fromUtf8(b.text), b.tip); };
-    Buttons b{make(design.addNew), make(design.update), make(design.remove), make(design.exit), make(design.back), make(design.next)};
+    Buttons b{make(design.addNew),
+              make(design.update),
+              make(design.remove),
+              design.exit.name ? make(design.exit) : nullptr,
+              make(design.back),
+              make(design.next)};
     if (b.back->text().isEmpty())
         b.back->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
     if (b.next->text().isEmpty())
         b.next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    if (design.exitCloses)
+    if (design.exitCloses && b.exit)
         connect(b.exit, &QPushButton::clicked, this, &QWidget::close);
     return b;
 }
@@ -54,7 +59,9 @@ RecordBrowser::Controls RecordWindow::controlsFor(const Buttons& buttons, QWidge
     c.back = buttons.back;
     c.next = buttons.next;
     c.focusBox = focusBox;
-    c.disabledWhileAdding = {buttons.remove, buttons.exit, buttons.back, buttons.next};
+    c.disabledWhileAdding = {buttons.remove, buttons.back, buttons.next};
+    if (buttons.exit)
+        c.disabledWhileAdding.insert(1, buttons.exit);
     return c;
 }
 

@@ -54,7 +54,7 @@ protected:
         ButtonDesign addNew{"Command1", "Add New", "Click Here to Add a New Item"};
         ButtonDesign update{"Command4", "Update", "Click here to Update the current record or save a new record"};
         ButtonDesign remove{"Command2", "Delete", "Click here to Delete the current item"};
-        ButtonDesign exit{"Command3", "Exit", "Click here to Exit this window"};
+        ButtonDesign exit{"Command3", "Exit", "Click here to Exit this window"};   // name nullptr: none, the close box
         ButtonDesign back{"cmdBack", "", "Click here to move to the previous record"};
         ButtonDesign next{"cmdNext", "", "Click here to move to the next record"};
         bool exitCloses = true;   // Exit closes the window; false: the window connects its own
@@ -64,7 +64,7 @@ protected:
         QPushButton* addNew;
         QPushButton* update;
         QPushButton* remove;
-        QPushButton* exit;
+        QPushButton* exit;   // nullptr when the design has none
         QPushButton* back;
         QPushButton* next;
     };

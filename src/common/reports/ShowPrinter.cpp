@@ -65,13 +65,17 @@ std::optional<PrintDialogChoice> systemDialog(QWidget* owner, const PrintDialogC
         printer.setFromTo(1, pageCount);
     }
     // Odd or even pages only would be the print queue's to pick, and the queue never gets the
-    // dialog's own printer: not offered.
+    // dialog's own printer: not offered. The names are Qt's own, not promised: a Qt that renames
+    // them is said here (and fails tst_reportviewer).
     KeepHidden keepHidden;
     for (const char* name : {"pageSetCombo", "pageSetLabel"}) {
-        if (auto* w = dialog.findChild<QWidget*>(QLatin1String(name))) {
-            w->installEventFilter(&keepHidden);
-            w->hide();
+        auto* w = dialog.findChild<QWidget*>(QLatin1String(name));
+        if (!w) {
+            qWarning("The print dialog has no %s: its odd or even page choice stays in sight.", name);
+            continue;
         }
+        w->installEventFilter(&keepHidden);
+        w->hide();
     }
     if (Dialogs::execBox(box, QStringLiteral("Print")) != QDialog::Accepted)
         return std::nullopt;
