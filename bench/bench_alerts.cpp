@@ -17,10 +17,10 @@
 //
 // --keep makes the two offices in DIR once and starts from them on later runs (and lets a
 // profiler run one start: bench_alerts --run DIR/checks DIR/on.ini).
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "alerts/Keys.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -154,36 +154,25 @@ bool start(const QString& folder, const QString& settings, bool screen, Run* run
 
 int main(int argc, char** argv)
 {
-    const bool screenAsked = std::find(argv + 1, argv + argc, std::string_view("--screen")) != argv + argc;
+    bool screenAsked = std::find(argv + 1, argv + argc, std::string_view("--screen")) != argv + argc;
     if (screenAsked && !BenchTools::canWatchScreen()) {
         std::fputs("--screen needs an X server with the DAMAGE extension (DISPLAY) and a build with libXdamage\n", stderr);
         return 2;
     }
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", screenAsked ? "xcb" : "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    installSubsystems();
-    if ((args.size() == 4 || args.size() == 5) && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3), args.size() == 5 && args.at(4) == QLatin1String("--hold"));
+    BenchTools::Opening<> bench(argc, argv, screenAsked ? "xcb" : "offscreen");
+    const auto run = [](const QStringList& v) { return runOne(v[0], v[1], v.size() == 3 && v[2] == u"--hold"); };
+    if (const std::optional<int> child = bench.child({{"--run", 2, run}, {"--run", 3, run}}))
+        return *child;
 
     QTextStream out(stdout);
     QTemporaryDir temporary;
     QString kept;
     int rounds = 21;
     bool screen = screenAsked || qgetenv("QT_QPA_PLATFORM") == "xcb";
-    for (int i = 1; i < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--screen"))
-            --i;
-        else if (i + 1 < args.size() && args.at(i) == QLatin1String("--keep"))
-            kept = args.at(i + 1);
-        else if (i + 1 < args.size() && args.at(i) == QLatin1String("--rounds") && args.at(i + 1).toInt() > 0)
-            rounds = args.at(i + 1).toInt();
-        else {
-            out << "usage: bench_alerts [--keep DIR] [--rounds N] [--screen]\n";
-            return 2;
-        }
-    }
+    if (!bench.options("bench_alerts",
+                       {{"--keep", "DIR", BenchTools::text(&kept)}, {"--rounds", "N", BenchTools::positive(&rounds)},
+                        {"--screen", nullptr, BenchTools::flag(&screenAsked)}}))
+        return 2;
     screen = screen && BenchTools::canWatchScreen();
     const bool keep = !kept.isEmpty();
     const QDir dir(keep ? kept : temporary.path());

@@ -10,10 +10,10 @@
 // installation folder holding them already (tickwell-genorders FOLDER 1000000 MM/DD/YYYY 20), whose
 // work.mdb is copied, never changed; --entries: the restore reads a backup.zip of that many entries
 // (work.mdb and small notes beside it, made once with zip -2), and unzip takes work.mdb out of it.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "common/Keys.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -24,7 +24,6 @@
 #include "shell/Keys.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -97,37 +96,22 @@ double timed(const QString& program, const QStringList& args, const QString& fol
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     Clock::settleTimeZone();   // as the program's own start does
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    installSubsystems();
-    if (args.size() == 4 && (args.at(1) == QLatin1String("--backup") || args.at(1) == QLatin1String("--restore")))
-        return runOne(args.at(2), args.at(3), args.at(1) == QLatin1String("--restore"));
+    BenchTools::Opening<> bench(argc, argv);
+    if (const std::optional<int> child = bench.child({{"--backup", 2, [](const QStringList& v) { return runOne(v[0], v[1], false); }},
+                                                      {"--restore", 2, [](const QStringList& v) { return runOne(v[0], v[1], true); }}}))
+        return *child;
 
     QTextStream out(stdout);
     int orders = 100000;
     int rounds = 5;
     int entries = 1;
     QString given;
-    for (int i = 1; i < args.size(); i += 2) {
-        bool ok = i + 1 < args.size();
-        if (ok && args.at(i) == QLatin1String("--size"))
-            orders = args.at(i + 1).toInt(&ok);
-        else if (ok && args.at(i) == QLatin1String("--rounds"))
-            rounds = args.at(i + 1).toInt(&ok);
-        else if (ok && args.at(i) == QLatin1String("--folder"))
-            given = args.at(i + 1);
-        else if (ok && args.at(i) == QLatin1String("--entries"))
-            entries = args.at(i + 1).toInt(&ok);
-        else
-            ok = false;
-        if (!ok || orders < 1 || rounds < 1 || entries < 1) {
-            out << "usage: bench_backup [--size ORDERS] [--folder INSTALLATION] [--rounds N] [--entries N]\n";
-            return 2;
-        }
-    }
+    if (!bench.options("bench_backup", {{"--size", "ORDERS", BenchTools::positive(&orders)},
+                                        {"--folder", "INSTALLATION", BenchTools::text(&given)},
+                                        {"--rounds", "N", BenchTools::positive(&rounds)},
+                                        {"--entries", "N", BenchTools::positive(&entries)}}))
+        return 2;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("install"));
     const QString destination = dir.filePath(QStringLiteral("backups"));

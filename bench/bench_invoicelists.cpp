@@ -2,10 +2,10 @@
 // invoice window's menu until the viewer shows the whole text, beside the SQLite library in this process running
 // the same selection into a file, as a ratio (goal: at most 3). Both the moment the viewer is up
 // with its first text and the moment it holds the whole text are given.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "BillingGenerator.h"
 
-#include "app/Subsystems.h"
 #include "common/reports/frmScreenForm.h"
 #include "invoices/InvoiceLists.h"
 #include "platform/Environment.h"
@@ -37,9 +37,7 @@ const char* const Select = "SELECT Date_Invoice, Invoice_Number, Customer_Name, 
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchTools::Opening<> bench(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("install"));
@@ -57,7 +55,6 @@ int main(int argc, char** argv)
     out << "generated " << Invoices << " invoices in " << t.elapsed() << " ms\n";
     out.flush();
 
-    installSubsystems();
     Environment::setInstallFolder(folder);
     Environment::setTempFolder(dir.filePath(QStringLiteral("temp")));
     Settings::setFilePath(dir.filePath(QStringLiteral("settings.ini")));

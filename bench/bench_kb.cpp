@@ -13,6 +13,7 @@
 //
 //   bench_kb [COUNT] [MEGABYTES] [ROUNDS]
 #include "ArticleGenerator.h"
+#include "BenchOpening.h"
 #include "BenchTools.h"
 
 #include "common/MainContext.h"
@@ -243,8 +244,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
+    BenchTools::Opening<> bench(argc, argv);
     const int count = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 10000;
     const int megabytes = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 10;
     const int runs = argc > 3 ? QString::fromLocal8Bit(argv[3]).toInt() : 11;

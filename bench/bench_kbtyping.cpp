@@ -5,6 +5,7 @@
 // the wrap. Rounds alternate between the two; medians, with the machine's load.
 //
 //   bench_kbtyping [CHARACTERS] [ROUNDS]
+#include "BenchOpening.h"
 #include "BenchTools.h"
 
 #include "knowledgebase/ArticleBoxes.h"
@@ -61,7 +62,7 @@ QList<double> typeAt(QPlainTextEdit* box, int at)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    BenchTools::Opening<> bench(argc, argv, nullptr);
     const qsizetype size = argc > 1 ? QByteArray(argv[1]).toLongLong() : 64 * 1024;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
     const QString text = paragraph(size);

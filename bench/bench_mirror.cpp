@@ -10,10 +10,10 @@
 //     bench_mirror [--keep DIR] [--rounds N] [--size N]   (7 rounds and 1,000,000 orders unless given)
 //
 // --keep makes the two offices in DIR once and reuses them on later runs.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -124,33 +124,21 @@ bool floorCopy(const QString& from, const QString& to)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchTools::Opening<> bench(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
-    const QStringList args = app.arguments();
-    installSubsystems();
-    if (args.size() == 6 && args.at(1) == QLatin1String("--run"))
-        return runStart(args.at(2), args.at(3).toInt(), args.at(4), args.at(5));
+    if (const std::optional<int> child =
+            bench.child({{"--run", 4, [](const QStringList& v) { return runStart(v[0], v[1].toInt(), v[2], v[3]); }}}))
+        return *child;
 
     QTextStream out(stdout);
     QTemporaryDir temporary;
     QString kept;
     int rounds = 7;
     int size = 1000000;
-    for (int i = 1; i < args.size(); i += 2) {
-        const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
-        if (args.at(i) == QLatin1String("--keep") && !value.isEmpty())
-            kept = value;
-        else if (args.at(i) == QLatin1String("--rounds") && value.toInt() > 0)
-            rounds = value.toInt();
-        else if (args.at(i) == QLatin1String("--size") && value.toInt() > 100)
-            size = value.toInt();
-        else {
-            out << "usage: bench_mirror [--keep DIR] [--rounds N] [--size N]\n";
-            return 2;
-        }
-    }
+    if (!bench.options("bench_mirror", {{"--keep", "DIR", BenchTools::text(&kept)},
+                                        {"--rounds", "N", BenchTools::positive(&rounds)},
+                                        {"--size", "N", BenchTools::positive(&size, 100)}}))
+        return 2;
     const QDir dir(kept.isEmpty() ? temporary.path() : kept);
     const QList<int> sizes{100, size};
     const auto folderOf = [&](int count) { return dir.filePath(QStringLiteral("office%1").arg(count)); };

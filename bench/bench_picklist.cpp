@@ -14,6 +14,7 @@
 //   bench_picklist [--screen]      both (and from outside)
 //   bench_picklist --child         this process's platform only (QT_QPA_PLATFORM)
 //   bench_picklist --serve DIR     the child timed from outside: "open" and "close" on its input
+#include "BenchOpening.h"
 #include "BenchTools.h"
 
 #include "platform/Environment.h"
@@ -411,17 +412,19 @@ bool runChild(const QString& platform, bool underXvfb)
 
 int main(int argc, char** argv)
 {
+    // The children each in a real application; the parent watches from outside it.
     const QByteArray mode = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (mode == "--child" || (mode == "--serve" && argc > 2)) {
-        QApplication app(argc, argv);
-        return mode == "--child" ? child() : serve(QString::fromLocal8Bit(argv[2]));
-    }
-    QCoreApplication app(argc, argv);
-    const bool screenAsked = mode == "--screen";
-    if ((!mode.isEmpty() && !screenAsked) || argc > 2) {
-        std::fputs("usage: bench_picklist [--screen]\n", stderr);
+    if (mode == "--child" || mode == "--serve") {
+        BenchTools::Opening<> bench(argc, argv, nullptr);
+        if (const std::optional<int> ran = bench.child({{"--child", 0, [](const QStringList&) { return child(); }},
+                                                        {"--serve", 1, [](const QStringList& v) { return serve(v[0]); }}}))
+            return *ran;
         return 2;
     }
+    BenchTools::Opening<QCoreApplication> bench(argc, argv, nullptr);
+    bool screenAsked = false;
+    if (!bench.options("bench_picklist", {{"--screen", nullptr, BenchTools::flag(&screenAsked)}}))
+        return 2;
     if (screenAsked && !BenchTools::canWatchScreen()) {
         std::fputs("--screen needs an X server with the DAMAGE extension (DISPLAY) and a build with libXdamage\n", stderr);
         return 1;

@@ -5,10 +5,10 @@
 // window, made and painted, weighs more than the list, so that ratio is printed for scale only).
 // The sizes take turns over the rounds (which goes first alternates too); each figure is the
 // median of its rounds, printed with the machine's load.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "BillingGenerator.h"
 
-#include "app/Subsystems.h"
 #include "common/Program.h"
 #include "common/reports/ReportTextView.h"
 #include "common/reports/frmScreenForm.h"
@@ -104,9 +104,7 @@ struct Figures
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    BenchTools::Opening<> bench(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
     QStringList folders;
@@ -129,7 +127,6 @@ int main(int argc, char** argv)
     }
     out.flush();
 
-    installSubsystems();
     Environment::setTempFolder(dir.filePath(QStringLiteral("temp")));
     Settings::setFilePath(dir.filePath(QStringLiteral("settings.ini")));
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));

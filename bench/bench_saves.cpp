@@ -7,10 +7,10 @@
 // the rounds, and which goes first alternates. Every figure is the median over the rounds of each
 // round's median, printed with the ratio to the 100-order office, its goal and the machine's load.
 // The offices are generated into F (a temporary folder without it) and reused from there.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -163,30 +163,18 @@ int runOne(const QString& folder, int count)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QStringList args = app.arguments();
-    installSubsystems();
-    if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3).toInt());
+    BenchTools::Opening<> bench(argc, argv);
+    if (const std::optional<int> child = bench.child({{"--run", 2, [](const QStringList& v) { return runOne(v[0], v[1].toInt()); }}}))
+        return *child;
 
     QTextStream out(stdout);
     int large = 1000000;
     int rounds = 7;
     QString folder;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args.at(i) == QLatin1String("--size"))
-            large = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--rounds"))
-            rounds = args.at(i + 1).toInt();
-        else if (args.at(i) == QLatin1String("--folder"))
-            folder = args.at(i + 1);
-    }
-    if (large < 101 || rounds < 1) {
-        out << "usage: bench_saves [--size N] [--rounds R] [--folder F]\n";
+    if (!bench.options("bench_saves", {{"--size", "N", BenchTools::positive(&large, 100)},
+                                       {"--rounds", "R", BenchTools::positive(&rounds)},
+                                       {"--folder", "F", BenchTools::text(&folder)}}))
         return 2;
-    }
     QTemporaryDir temporary;
     const QDir dir(folder.isEmpty() ? temporary.path() : folder);
     const QList<int> sizes{100, large};

@@ -11,9 +11,9 @@
 //     sizes default to 100000 and 1000000; R reports per process (default 3; 10 shows the tenth
 //     since the start); P processes per size (default 5); DIR keeps the generated offices for the
 //     next run (DIR/orders-N). Needs grep on the PATH.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
-#include "app/Subsystems.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -355,29 +355,23 @@ void typicalReports(const QString& root, const QString& install)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    installSubsystems();
-    if (argc == 5 && QByteArray(argv[1]) == "--all-orders")
-        return allOrdersRun(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]), QByteArray(argv[4]).toInt());
+    BenchTools::Opening<> bench(argc, argv);
+    if (const std::optional<int> child =
+            bench.child({{"--all-orders", 3, [](const QStringList& v) { return allOrdersRun(v[0], v[1], v[2].toInt()); }}}))
+        return *child;
     QList<int> sizes;
     int rounds = 3;
     int processes = 5;
     QString keep;
-    const QStringList args = app.arguments().mid(1);
-    for (qsizetype i = 0; i < args.size(); i += 2) {
-        const QString value = i + 1 < args.size() ? args.at(i + 1) : QString();
-        if (args.at(i) == QLatin1String("--size"))
-            sizes << std::max(1, value.toInt());
-        else if (args.at(i) == QLatin1String("--rounds"))
-            rounds = std::max(1, value.toInt());
-        else if (args.at(i) == QLatin1String("--processes"))
-            processes = std::max(1, value.toInt());
-        else if (args.at(i) == QLatin1String("--keep"))
-            keep = value;
-        else
-            qFatal("usage: bench_screening [--size N]... [--rounds R] [--processes P] [--keep DIR]");
-    }
+    const auto size = [&sizes](const QString& value) {
+        sizes << std::max(1, value.toInt());
+        return true;
+    };
+    if (!bench.options("bench_screening", {{"--size", "N", size},
+                                           {"--rounds", "R", BenchTools::positive(&rounds)},
+                                           {"--processes", "P", BenchTools::positive(&processes)},
+                                           {"--keep", "DIR", BenchTools::text(&keep)}}))
+        return 2;
     if (sizes.isEmpty())
         sizes = {100000, 1000000};
 

@@ -5,10 +5,10 @@
 // its kind's file as a start left it, made a few seconds before the rounds; the two kinds take turns.
 //
 //     bench_settingsstart [--rounds N]   (21 rounds unless given)
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -17,7 +17,6 @@
 #include "shell/Keys.h"
 #include "shell/Startup.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -106,22 +105,14 @@ double start(const QString& folder, const QString& settings, int round)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    installSubsystems();
-    if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3));
+    BenchTools::Opening<> bench(argc, argv);
+    if (const std::optional<int> child = bench.child({{"--run", 2, [](const QStringList& v) { return runOne(v[0], v[1]); }}}))
+        return *child;
+    int rounds = 21;
+    if (!bench.options("bench_settingsstart", {{"--rounds", "N", BenchTools::positive(&rounds)}}))
+        return 2;
 
     QTextStream out(stdout);
-    int rounds = 21;
-    if (args.size() == 3 && args.at(1) == QLatin1String("--rounds") && args.at(2).toInt() > 0) {
-        rounds = args.at(2).toInt();
-    } else if (args.size() != 1) {
-        out << "usage: bench_settingsstart [--rounds N]\n";
-        return 2;
-    }
     QTemporaryDir temporary;
     const QDir dir(temporary.path());
     const QString folder = dir.filePath(QStringLiteral("office"));

@@ -23,10 +23,9 @@
 // figures are set beside the 100-order office's (the growth a user feels) with their goals.
 //
 //   bench_unitsearch            (needs sqlite3 on the PATH)
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
-
-#include "app/Subsystems.h"
 
 #include "platform/Database.h"
 #include "platform/Environment.h"
@@ -57,6 +56,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <tuple>
 
 namespace {
@@ -169,217 +170,279 @@ void copyFolder(const QString& from, const QString& to)
     }
 }
 
-int runSize(int count, const QString& generated, bool* goalMet, const QString& figuresFile)
+// One size's run in its rounds, over a copy of the generated installation with the bench's six
+// orders: Find By Unit Number, the keystrokes, the duplicate check; then its figures and the
+// statements' plans.
+class SizeRun final
 {
-    QTemporaryDir root;
-    const QString install = root.filePath(QStringLiteral("install"));
+public:
+    SizeRun(int count, const QString& generated);
+    ~SizeRun();
+    SizeRun(const SizeRun&) = delete;
+    SizeRun& operator=(const SizeRun&) = delete;
+
+    void findRounds();
+    void keystrokeRounds();
+    void dupeCheckRounds();
+    void print(const QString& figuresFile) const;
+    bool plansSearchOnly();   // every plan printed; false when one scans Tickwell
+
+private:
+    QComboBox* box() const { return m_main->controls().txtUnitNumber; }
+    double sqlite(const QString& file, const QStringList& statements) { return m_anchor->time(statements, file); }
+    void keystroke(const QString& text, QList<double>* ms, QList<double>* raw, int* matched);
+    void activateMain();
+    QString shownList(const UnitFilter& f) const { return m_root.filePath(QStringLiteral("shown-") + f.unit + QStringLiteral(".vlm")); }
+    double dupeCheck(const UnitFilter& f, int* outstanding, double* toList);
+    double listReads(const UnitFilter& f, double* shown);
+    double programReads(const UnitFilter& f);
+
+    const int m_count;
+    QTemporaryDir m_root;
+    QString m_workMdb;
+    QString m_out;
+    const QString m_unit = QStringLiteral("Z-BENCH");
+    std::optional<ScriptedDialogs> m_dialogs;
+    Form1* m_main = nullptr;
+    const UnitFilter m_filter{m_unit};
+    const QString m_typed = QStringLiteral("Z-BEN");
+    // The same key at both sizes: the generated units begin with 1 to 5.
+    const QString m_firstKey = QStringLiteral("3");
+    QString m_newestUnit;
+    int m_newestHistory = 0;
+    QList<double> m_start;
+    std::unique_ptr<BenchTools::SqliteAnchor> m_anchor;
+
+    QList<double> m_find, m_findRaw;
+    QList<double> m_key, m_keyRaw, m_first, m_firstRaw;
+    int m_keyMatched = 0;
+    int m_firstMatched = 0;
+    double m_dedupeMs = 0;   // of the last run: the prior lists de-duplicated, outside the program
+    // Of the program's list, for the bare window beside it: its size and its text's face.
+    QSize m_listSize;
+    QFont m_listFace;
+    QList<double> m_dupe, m_dupeRaw, m_newest, m_newestRaw, m_newestDedupe, m_dupeList, m_newestList, m_dupeListRaw, m_newestListRaw;
+    QList<double> m_dupeReads, m_newestReads, m_dupeReadsRaw, m_newestReadsRaw;
+    int m_outstanding = 0;
+    int m_newestOutstanding = 0;
+};
+
+SizeRun::SizeRun(int count, const QString& generated)
+    : m_count(count)
+{
+    const QString install = m_root.filePath(QStringLiteral("install"));
     copyFolder(generated, install);
     Environment::setInstallFolder(install);
-    Environment::setTempFolder(root.filePath(QStringLiteral("temp")));
-    Settings::setFilePath(root.filePath(QStringLiteral("settings.ini")));
-    const QString workMdb = Environment::installFile(QStringLiteral("work.mdb"));
-    const QString out = root.filePath(QStringLiteral("sqlite.txt"));
-    const QString unit = QStringLiteral("Z-BENCH");
+    Environment::setTempFolder(m_root.filePath(QStringLiteral("temp")));
+    Settings::setFilePath(m_root.filePath(QStringLiteral("settings.ini")));
+    m_workMdb = Environment::installFile(QStringLiteral("work.mdb"));
+    m_out = m_root.filePath(QStringLiteral("sqlite.txt"));
     {
         Database db;
-        db.open(workMdb);
+        db.open(m_workMdb);
         for (int i = 1; i <= 6; ++i)
             db.exec(
                 QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered, DateCompleted, WorkOrder, WorkDone, TenantName, "
                                "TenantPhone, SpecialInfo) VALUES (?, ?, '12/01/2026', ?, ?, ?, ?, '555-1234', 'GATE CODE 12')"),
-                {count + i, unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(), QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i),
-                    i <= 4 ? QStringLiteral("DONE") : QString(), i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
+                {count + i, m_unit, i <= 4 ? QStringLiteral("12/02/2026") : QString(),
+                 QStringLiteral("BENCH ORDER %1\r\nSECOND LINE").arg(i), i <= 4 ? QStringLiteral("DONE") : QString(),
+                 i % 2 ? QStringLiteral("ANN LEE") : QStringLiteral("ann lee")});
     }
 
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));   // the tip window would take the focus
-    ScriptedDialogs dialogs;
-    auto* main = new Form1;
-    WindowRegistry::instance().add(main);
-    if (!main->load())
+    m_dialogs.emplace();
+    m_main = new Form1;
+    WindowRegistry::instance().add(m_main);
+    if (!m_main->load())
         qFatal("the main window did not load");
     QApplication::processEvents();
-    Database& db = main->conn;
-
-    const UnitFilter filter{unit};
-    const QString typed = QStringLiteral("Z-BEN");
-    QString newestUnit;
+    Database& db = m_main->conn;
     {
         QSqlQuery q = db.exec(QStringLiteral("SELECT UnitNumber FROM Tickwell WHERE OrderID = ?"), {count});
         if (q.next())
-            newestUnit = q.value(0).toString();
+            m_newestUnit = q.value(0).toString();
     }
-    const int newestHistory = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {newestUnit}).toInt();
-    QList<double> start;
+    m_newestHistory = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE UnitNumber = ?"), {m_newestUnit}).toInt();
     for (int run = 0; run < 5; ++run)
-        start << BenchTools::timeSqlite(workMdb, out, {QStringLiteral("SELECT 1")});
-    BenchTools::SqliteAnchor anchor(workMdb);
-    const auto timeSqlite = [&](const QString&, const QString& file, const QStringList& statements) { return anchor.time(statements, file); };
+        m_start << BenchTools::timeSqlite(m_workMdb, m_out, {QStringLiteral("SELECT 1")});
+    m_anchor = std::make_unique<BenchTools::SqliteAnchor>(m_workMdb);
+}
 
-    // Find By Unit Number, from the first order.
-    QList<double> find, findRaw;
+SizeRun::~SizeRun()
+{
+    for (const QString& name : WindowRegistry::instance().loadedNames())
+        delete WindowRegistry::instance().find(name);
+}
+
+// Find By Unit Number, from the first order.
+void SizeRun::findRounds()
+{
     for (int run = 0; run < Runs; ++run) {
-        main->rsBrowse->moveFirst();
+        m_main->rsBrowse->moveFirst();
         QElapsedTimer t;
         t.start();
-        if (!UnitSearch::positionOnUnit(db, *main->rsBrowse, filter, true))
-            qFatal("unit %s not found", qPrintable(unit));
-        main->fillfields();
+        if (!UnitSearch::positionOnUnit(m_main->conn, *m_main->rsBrowse, m_filter, true))
+            qFatal("unit %s not found", qPrintable(m_unit));
+        m_main->fillfields();
         QApplication::processEvents();
-        find << double(t.nsecsElapsed()) / 1e6;
-        if (Form1::caption(main->controls().txtUnitNumber) != unit)
+        m_find << double(t.nsecsElapsed()) / 1e6;
+        if (Form1::caption(box()) != m_unit)
             qFatal("the order of the unit is not shown");
-        const UnitStatement s = UnitSearch::nextOrderStatement(filter, 0);
-        const QString shown = Form1::caption(main->controls().txtWorkOrderNumber);
-        findRaw << timeSqlite(workMdb, out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
+        const UnitStatement s = UnitSearch::nextOrderStatement(m_filter, 0);
+        const QString shown = Form1::caption(m_main->controls().txtWorkOrderNumber);
+        m_findRaw << sqlite(m_out, {literalSql(s), QStringLiteral("SELECT * FROM Tickwell WHERE OrderID = %1").arg(shown)});
     }
+}
 
-    // One auto-complete keystroke into the unit box, typed as a user types it: from the key to
-    // the completion shown (the fifth character, and the first, which offers the most units).
-    auto* box = main->controls().txtUnitNumber;
-    // The same key at both sizes: the generated units begin with 1 to 5.
-    const QString firstKey = QStringLiteral("3");
-    Form1::setCaption(main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn OFF Auto Complete Feature"));
-    main->setLocked(box, false);
-    main->show();
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main))
+void SizeRun::activateMain()
+{
+    m_main->show();
+    m_main->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_main))
         qFatal("the main window did not become active");
-    box->setFocus(Qt::MouseFocusReason);
-    auto keystroke = [&](const QString& text, QList<double>* ms, QList<double>* raw, int* matched) {
-        const QString before = text.chopped(1);
-        const QChar last = text.back();
-        box->clear();
-        box->setEditText(before);
-        box->lineEdit()->setCursorPosition(int(before.size()));
-        QApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        // To the active window, as the window system sends a key: it reaches the box the unit's
-        // rules watch, not the line edit inside it.
-        QTest::keyClick(main->windowHandle(), last.toLatin1());
-        QApplication::processEvents();
-        *ms << double(t.nsecsElapsed()) / 1e6;
-        *raw << timeSqlite(workMdb, out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
-        *matched = box->count();
-        if (box->count() == 0 || !box->currentText().startsWith(text, Qt::CaseInsensitive))
-            qFatal("no completion for %s: %s", qPrintable(text), qPrintable(box->currentText()));
-    };
-    QList<double> key, keyRaw, first, firstRaw;
-    int keyMatched = 0;
-    int firstMatched = 0;
+}
+
+// One auto-complete keystroke into the unit box, typed as a user types it: from the key to
+// the completion shown (the fifth character, and the first, which offers the most units).
+void SizeRun::keystroke(const QString& text, QList<double>* ms, QList<double>* raw, int* matched)
+{
+    QComboBox* const unitBox = box();
+    const QString before = text.chopped(1);
+    const QChar last = text.back();
+    unitBox->clear();
+    unitBox->setEditText(before);
+    unitBox->lineEdit()->setCursorPosition(int(before.size()));
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    // To the active window, as the window system sends a key: it reaches the box the unit's
+    // rules watch, not the line edit inside it.
+    QTest::keyClick(m_main->windowHandle(), last.toLatin1());
+    QApplication::processEvents();
+    *ms << double(t.nsecsElapsed()) / 1e6;
+    *raw << sqlite(m_out, {literalSql(UnitSearch::unitsBeginningStatement(text))});
+    *matched = unitBox->count();
+    if (unitBox->count() == 0 || !unitBox->currentText().startsWith(text, Qt::CaseInsensitive))
+        qFatal("no completion for %s: %s", qPrintable(text), qPrintable(unitBox->currentText()));
+}
+
+void SizeRun::keystrokeRounds()
+{
+    Form1::setCaption(m_main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn OFF Auto Complete Feature"));
+    m_main->setLocked(box(), false);
+    activateMain();
+    box()->setFocus(Qt::MouseFocusReason);
     // Alternated, so that neither figure has the warmer caches.
     for (int run = 0; run < Runs; ++run) {
-        keystroke(typed, &key, &keyRaw, &keyMatched);
-        keystroke(firstKey, &first, &firstRaw, &firstMatched);
+        keystroke(m_typed, &m_key, &m_keyRaw, &m_keyMatched);
+        keystroke(m_firstKey, &m_first, &m_firstRaw, &m_firstMatched);
     }
-    Form1::setCaption(main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn ON Auto Complete Feature"));
-    box->clear();
+    Form1::setCaption(m_main->action(QStringLiteral("mnuAutoComplete")), QStringLiteral("Turn ON Auto Complete Feature"));
+    box()->clear();
+}
 
-    // The duplicate check as a user meets it: a new order, the unit typed, Tab out of the box;
-    // timed from the key to the question about the outstanding orders (what the user sees
-    // first), and from the Yes to the duplicate list shown.
-    main->show();
-    main->activateWindow();
-    if (!QTest::qWaitForWindowActive(main))
-        qFatal("the main window did not become active");
-    double dedupeMs = 0;   // of the last run: the prior lists de-duplicated, outside the program
-    // Of the program's list, for the bare window beside it: its size, its text's face, and a copy
-    // of its text.
-    QSize listSize;
-    QFont listFace;
-    const auto shownList = [&](const UnitFilter& f) { return root.filePath(QStringLiteral("shown-") + f.unit + QStringLiteral(".vlm")); };
-    auto dupeCheck = [&](const UnitFilter& f, int* outstanding, double* toList) {
-        main->cmdNewWorkOrder_Click();
-        if (!main->isAddMode())
-            qFatal("no new order");
-        main->activateWindow();
-        if (!QTest::qWaitForWindowActive(main))
-            qFatal("the main window is not active");
-        box->setFocus(Qt::MouseFocusReason);
-        box->setEditText(f.unit);
-        QApplication::processEvents();
-        qint64 startedAt = -1;
-        qint64 askedAt = -1;
-        dialogs.clear();
-        dialogs.letEventsRun(0, [&] {
-            if (askedAt < 0)
-                askedAt = BenchTools::monotonicNs();
-            return true;
-        });
-        dialogs.answer(MsgAnswer::vbYes);
-        paintClock()->watch(QStringLiteral("Form2"));
-        startedAt = BenchTools::monotonicNs();
-        if (QApplication::focusWidget() != box && QApplication::focusWidget() != box->lineEdit())
-            qFatal("the unit box has no focus (%s has, active window %s)",
-                   QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing",
-                   QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
-        if (askedAt < 0 || !list || !list->isVisible() || !dialogs.unexpected().isEmpty())
-            qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
-        const qint64 paintedAt = paintClock()->waitForPaint();
-        listSize = list->size();
-        listFace = static_cast<Form2*>(list)->textBox()->font();
-        QFile::remove(shownList(f));
-        QFile::copy(Environment::tempFile(QStringLiteral("dupe.vlm")), shownList(f));
-        // What comes after the list is on screen is not waited for, but it is let run.
-        QApplication::processEvents();
-        *outstanding = DupeCheck::outstanding(db, f);
-        *toList = double(paintedAt - askedAt) / 1e6;
-        WindowRegistry::instance().unload(QStringLiteral("Form2"));
-        main->focusSink();
-        dialogs.letEventsRun(0);
-        main->cmdNewWorkOrder_Click();   // cancels the new order
-        QApplication::processEvents();
-        {
-            QStringList items = DupeCheck::prior(db, f).tenantName;
-            QElapsedTimer d;
-            d.start();
-            removeDuplicatesKeepLast(items);
-            dedupeMs = double(d.nsecsElapsed()) / 1e6;
-        }
-        return double(askedAt - startedAt) / 1e6;
-    };
-    QList<double> dupe, dupeRaw, newest, newestRaw, newestDedupe, dupeList, newestList, dupeListRaw, newestListRaw;
-    // What the list after Yes must read and write: every order of the unit for the prior lists,
-    // and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is; then,
-    // for the list shown, the text the user sees (a copy of the program's list) read from a file
-    // into a bare read-only text window of the list's size and face.
-    const QString listFile = root.filePath(QStringLiteral("anchor.vlm"));
-    const auto listReads = [&](const UnitFilter& f, double* shown) {
-        const QStringList statements{literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))};
-        paintClock()->watch(QStringLiteral("anchorList"));
-        const qint64 startedAt = BenchTools::monotonicNs();
-        QFile::remove(listFile);   // the list before, as "dupe.vlm" is replaced
-        timeSqlite(workMdb, listFile, statements);
-        const double reads = double(BenchTools::monotonicNs() - startedAt) / 1e6;
-        QFile written(shownList(f));
-        if (!written.open(QIODevice::ReadOnly))
-            qFatal("no list was shown for %s", qPrintable(f.unit));
-        QPlainTextEdit view;
-        view.setObjectName(QStringLiteral("anchorList"));
-        view.setReadOnly(true);
-        view.setFont(listFace);
-        view.setPlainText(QString::fromLatin1(written.readAll()));
-        view.resize(listSize);
-        view.show();
-        *shown = double(paintClock()->waitForPaint() - startedAt) / 1e6;
-        return reads;
-    };
-    QList<double> dupeReads, newestReads, dupeReadsRaw, newestReadsRaw;
-    const auto programReads = [&](const UnitFilter& f) {
-        const DupeCheck::Input input{f, main->strCompanyName, main->strLoadUnitNumberLabel, main->strDateFormat};
-        QElapsedTimer t;
-        t.start();
-        DupeCheckResult r;
-        r.prior = DupeCheck::prior(db, f);
-        r.outstanding = 1;   // asked about: the list is written
-        DupeCheck::writeList(db, input, r);
-        return double(t.nsecsElapsed()) / 1e6;
-    };
-    int outstanding = 0;
-    int newestOutstanding = 0;
-    const UnitFilter newestFilter{newestUnit};
+// The duplicate check as a user meets it: a new order, the unit typed, Tab out of the box;
+// timed from the key to the question about the outstanding orders (what the user sees
+// first), and from the Yes to the duplicate list shown.
+double SizeRun::dupeCheck(const UnitFilter& f, int* outstanding, double* toList)
+{
+    QComboBox* const unitBox = box();
+    ScriptedDialogs& dialogs = *m_dialogs;
+    m_main->cmdNewWorkOrder_Click();
+    if (!m_main->isAddMode())
+        qFatal("no new order");
+    m_main->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_main))
+        qFatal("the main window is not active");
+    unitBox->setFocus(Qt::MouseFocusReason);
+    unitBox->setEditText(f.unit);
+    QApplication::processEvents();
+    qint64 startedAt = -1;
+    qint64 askedAt = -1;
+    dialogs.clear();
+    dialogs.letEventsRun(0, [&] {
+        if (askedAt < 0)
+            askedAt = BenchTools::monotonicNs();
+        return true;
+    });
+    dialogs.answer(MsgAnswer::vbYes);
+    paintClock()->watch(QStringLiteral("Form2"));
+    startedAt = BenchTools::monotonicNs();
+    if (QApplication::focusWidget() != unitBox && QApplication::focusWidget() != unitBox->lineEdit())
+        qFatal("the unit box has no focus (%s has, active window %s)",
+               QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "nothing",
+               QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->objectName()) : "none");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QWidget* list = WindowRegistry::instance().find(QStringLiteral("Form2"));
+    if (askedAt < 0 || !list || !list->isVisible() || !dialogs.unexpected().isEmpty())
+        qFatal("the duplicate check did not ask and show its list: %s", qPrintable(dialogs.texts().join(u'|')));
+    const qint64 paintedAt = paintClock()->waitForPaint();
+    m_listSize = list->size();
+    m_listFace = static_cast<Form2*>(list)->textBox()->font();
+    QFile::remove(shownList(f));
+    QFile::copy(Environment::tempFile(QStringLiteral("dupe.vlm")), shownList(f));
+    // What comes after the list is on screen is not waited for, but it is let run.
+    QApplication::processEvents();
+    *outstanding = DupeCheck::outstanding(m_main->conn, f);
+    *toList = double(paintedAt - askedAt) / 1e6;
+    WindowRegistry::instance().unload(QStringLiteral("Form2"));
+    m_main->focusSink();
+    dialogs.letEventsRun(0);
+    m_main->cmdNewWorkOrder_Click();   // cancels the new order
+    QApplication::processEvents();
+    {
+        QStringList items = DupeCheck::prior(m_main->conn, f).tenantName;
+        QElapsedTimer d;
+        d.start();
+        removeDuplicatesKeepLast(items);
+        m_dedupeMs = double(d.nsecsElapsed()) / 1e6;
+    }
+    return double(askedAt - startedAt) / 1e6;
+}
+
+// What the list after Yes must read and write: every order of the unit for the prior lists,
+// and the outstanding ones with their texts into a file made anew, as "dupe.vlm" is; then,
+// for the list shown, the text the user sees (a copy of the program's list) read from a file
+// into a bare read-only text window of the list's size and face.
+double SizeRun::listReads(const UnitFilter& f, double* shown)
+{
+    const QString listFile = m_root.filePath(QStringLiteral("anchor.vlm"));
+    const QStringList statements{literalSql(DupeCheck::priorStatement(f)), literalSql(DupeCheck::ordersStatement(f))};
+    paintClock()->watch(QStringLiteral("anchorList"));
+    const qint64 startedAt = BenchTools::monotonicNs();
+    QFile::remove(listFile);   // the list before, as "dupe.vlm" is replaced
+    sqlite(listFile, statements);
+    const double reads = double(BenchTools::monotonicNs() - startedAt) / 1e6;
+    QFile written(shownList(f));
+    if (!written.open(QIODevice::ReadOnly))
+        qFatal("no list was shown for %s", qPrintable(f.unit));
+    QPlainTextEdit view;
+    view.setObjectName(QStringLiteral("anchorList"));
+    view.setReadOnly(true);
+    view.setFont(m_listFace);
+    view.setPlainText(QString::fromLatin1(written.readAll()));
+    view.resize(m_listSize);
+    view.show();
+    *shown = double(paintClock()->waitForPaint() - startedAt) / 1e6;
+    return reads;
+}
+
+double SizeRun::programReads(const UnitFilter& f)
+{
+    const DupeCheck::Input input{f, m_main->strCompanyName, m_main->strLoadUnitNumberLabel, m_main->strDateFormat};
+    QElapsedTimer t;
+    t.start();
+    DupeCheckResult r;
+    r.prior = DupeCheck::prior(m_main->conn, f);
+    r.outstanding = 1;   // asked about: the list is written
+    DupeCheck::writeList(m_main->conn, input, r);
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+void SizeRun::dupeCheckRounds()
+{
+    activateMain();
+    const UnitFilter newestFilter{m_newestUnit};
     for (int run = 0; run < Runs; ++run) {
         // The program's reads and the library's take turns at going first, so that neither
         // always finds what the other left warm.
@@ -393,60 +456,75 @@ int runSize(int count, const QString& generated, bool* goalMet, const QString& f
             shown << shownMs;
         };
         double listMs = 0;
-        dupe << dupeCheck(filter, &outstanding, &listMs);
-        dupeList << listMs;
-        dupeRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(filter))});
-        readsSideBySide(filter, dupeReads, dupeReadsRaw, dupeListRaw);
-        newest << dupeCheck(newestFilter, &newestOutstanding, &listMs);
-        newestList << listMs;
-        newestDedupe << dedupeMs;
-        newestRaw << timeSqlite(workMdb, out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
-        readsSideBySide(newestFilter, newestReads, newestReadsRaw, newestListRaw);
+        m_dupe << dupeCheck(m_filter, &m_outstanding, &listMs);
+        m_dupeList << listMs;
+        m_dupeRaw << sqlite(m_out, {literalSql(DupeCheck::outstandingStatement(m_filter))});
+        readsSideBySide(m_filter, m_dupeReads, m_dupeReadsRaw, m_dupeListRaw);
+        m_newest << dupeCheck(newestFilter, &m_newestOutstanding, &listMs);
+        m_newestList << listMs;
+        m_newestDedupe << m_dedupeMs;
+        m_newestRaw << sqlite(m_out, {literalSql(DupeCheck::outstandingStatement(newestFilter))});
+        readsSideBySide(newestFilter, m_newestReads, m_newestReadsRaw, m_newestListRaw);
     }
+}
 
-    std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", count,
-                qPrintable(unit), outstanding, qPrintable(typed), qPrintable(newestUnit), newestHistory, newestOutstanding);
-    std::printf("  first keystroke \"%s\": %d units offered\n", qPrintable(firstKey), firstMatched);
-    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms, not counted)\n", "median of 21", "ms", "SQLite", "ratio", median(start));
-    const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(find), median(findRaw)}},
-                                                        {"auto-complete keystroke", {median(key), median(keyRaw)}},
-                                                        {"first keystroke", {median(first), median(firstRaw)}},
-                                                        {"duplicate check, Tab to the question", {median(dupe), median(dupeRaw)}},
-                                                        {"  the same, newest unit", {median(newest), median(newestRaw)}}};
+void SizeRun::print(const QString& figuresFile) const
+{
+    std::printf("\nN = %d orders; unit %s: 6 orders, %d outstanding; typed \"%s\"; newest unit %s: %d orders, %d outstanding\n", m_count,
+                qPrintable(m_unit), m_outstanding, qPrintable(m_typed), qPrintable(m_newestUnit), m_newestHistory, m_newestOutstanding);
+    std::printf("  first keystroke \"%s\": %d units offered\n", qPrintable(m_firstKey), m_firstMatched);
+    std::printf("  %-36s %9s %9s %7s   (sqlite3 start %.1f ms, not counted)\n", "median of 21", "ms", "SQLite", "ratio", median(m_start));
+    const QList<std::pair<const char*, Figure>> figures{{"Find By Unit Number", {median(m_find), median(m_findRaw)}},
+                                                        {"auto-complete keystroke", {median(m_key), median(m_keyRaw)}},
+                                                        {"first keystroke", {median(m_first), median(m_firstRaw)}},
+                                                        {"duplicate check, Tab to the question", {median(m_dupe), median(m_dupeRaw)}},
+                                                        {"  the same, newest unit", {median(m_newest), median(m_newestRaw)}}};
     // Beside the statement alone, for scale: a Find also positions the browse and shows the
     // order. The goals are the growth with the office's size, set side by side by the parent.
     for (const auto& [label, f] : figures)
         std::printf("  %-36s %9.3f %9.3f %7.2f\n", label, f.ms, f.sqlite, f.ms / f.sqlite);
-    std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(newestDedupe));
-    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes to the duplicate list painted", median(dupeList),
-                median(dupeListRaw), median(dupeList) / median(dupeListRaw), "  the same, newest unit", median(newestList),
-                median(newestListRaw), median(newestList) / median(newestListRaw));
-    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "the reads after Yes alone", median(dupeReads),
-                median(dupeReadsRaw), median(dupeReads) / median(dupeReadsRaw), "  the same, newest unit", median(newestReads),
-                median(newestReadsRaw), median(newestReads) / median(newestReadsRaw));
-    {
-        // For the parent, which sets the sizes side by side.
-        QFile f(figuresFile);
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QString::asprintf("%f %f %f %f %f %d %f %f %f %f %f %f %f %f\n", median(find), median(key), median(first),
-                                      median(dupe), median(newest), newestHistory, median(dupeList), median(newestList),
-                                      median(dupeListRaw), median(newestListRaw), median(dupeReads), median(newestReads),
-                                      median(dupeReadsRaw), median(newestReadsRaw))
-                        .toLatin1());
-    }
-    const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(filter, 1)},
-                                                                  {"units beginning with", UnitSearch::unitsBeginningStatement(typed)},
-                                                                  {"prior values of the unit", DupeCheck::priorStatement(filter)},
-                                                                  {"outstanding of the unit", DupeCheck::ordersStatement(filter)},
-                                                                  {"outstanding count", DupeCheck::outstandingStatement(filter)}};
+    std::printf("    the prior lists de-duplicated (names) %9.3f\n", median(m_newestDedupe));
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "Yes to the duplicate list painted", median(m_dupeList),
+                median(m_dupeListRaw), median(m_dupeList) / median(m_dupeListRaw), "  the same, newest unit", median(m_newestList),
+                median(m_newestListRaw), median(m_newestList) / median(m_newestListRaw));
+    std::printf("  %-36s %9.3f %9.3f %7.2f\n  %-36s %9.3f %9.3f %7.2f\n", "the reads after Yes alone", median(m_dupeReads),
+                median(m_dupeReadsRaw), median(m_dupeReads) / median(m_dupeReadsRaw), "  the same, newest unit", median(m_newestReads),
+                median(m_newestReadsRaw), median(m_newestReads) / median(m_newestReadsRaw));
+    // For the parent, which sets the sizes side by side.
+    QFile f(figuresFile);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(QString::asprintf("%f %f %f %f %f %d %f %f %f %f %f %f %f %f\n", median(m_find), median(m_key), median(m_first),
+                                  median(m_dupe), median(m_newest), m_newestHistory, median(m_dupeList), median(m_newestList),
+                                  median(m_dupeListRaw), median(m_newestListRaw), median(m_dupeReads), median(m_newestReads),
+                                  median(m_dupeReadsRaw), median(m_newestReadsRaw))
+                    .toLatin1());
+}
+
+bool SizeRun::plansSearchOnly()
+{
+    const QList<std::pair<const char*, UnitStatement>> statements{{"next order of the unit", UnitSearch::nextOrderStatement(m_filter, 1)},
+                                                                  {"units beginning with", UnitSearch::unitsBeginningStatement(m_typed)},
+                                                                  {"prior values of the unit", DupeCheck::priorStatement(m_filter)},
+                                                                  {"outstanding of the unit", DupeCheck::ordersStatement(m_filter)},
+                                                                  {"outstanding count", DupeCheck::outstandingStatement(m_filter)}};
+    bool all = true;
     for (const auto& [label, s] : statements) {
         QString plan;
-        const bool ok = searchesOnly(db, s, &plan);
-        *goalMet = *goalMet && ok;
+        const bool ok = searchesOnly(m_main->conn, s, &plan);
+        all = all && ok;
         std::printf("  plan, %-24s %s%s\n", label, qPrintable(plan), ok ? "" : "   <- NOT an index search");
     }
-    for (const QString& name : WindowRegistry::instance().loadedNames())
-        delete WindowRegistry::instance().find(name);
+    return all;
+}
+
+int runSize(int count, const QString& generated, bool* goalMet, const QString& figuresFile)
+{
+    SizeRun run(count, generated);
+    run.findRounds();
+    run.keystrokeRounds();
+    run.dupeCheckRounds();
+    run.print(figuresFile);
+    *goalMet = run.plansSearchOnly() && *goalMet;
     return 0;
 }
 
@@ -461,16 +539,15 @@ static void quietHandler(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(quietHandler);
-    installSubsystems();
-    PaintClock app(argc, argv);
+    BenchTools::Opening<PaintClock> bench(argc, argv);
     bool goalMet = true;
-    if (argc == 5 && QByteArray(argv[1]) == "--size") {
-        runSize(QByteArray(argv[2]).toInt(), QString::fromLocal8Bit(argv[3]), &goalMet, QString::fromLocal8Bit(argv[4]));
+    const auto size = [&goalMet](const QStringList& v) {
+        runSize(v[0].toInt(), v[1], &goalMet, v[2]);
         return goalMet ? 0 : 3;
-    }
+    };
+    if (const std::optional<int> child = bench.child({{"--size", 3, size}}))
+        return *child;
     // Each size in a process of its own, alternated over the rounds; the sizes are then set
     // side by side by the medians of their rounds. Each size is generated once.
     QTemporaryDir figures;

@@ -5,10 +5,10 @@
 // the peak memory is that size's alone; the sizes take turns over the rounds (which goes first
 // alternates too), and each figure is the median of its rounds, printed with its ratio, its goal
 // and the machine's load.
+#include "BenchOpening.h"
 #include "BenchTools.h"
 #include "OrderGenerator.h"
 
-#include "app/Subsystems.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/WindowRegistry.h"
 #include "shell/Form1.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QComboBox>
 #include <QHash>
@@ -114,13 +113,9 @@ int runOne(const QString& folder, int count)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    installSubsystems();
-    if (args.size() == 4 && args.at(1) == QLatin1String("--run"))
-        return runOne(args.at(2), args.at(3).toInt());
+    BenchTools::Opening<> bench(argc, argv);
+    if (const std::optional<int> child = bench.child({{"--run", 2, [](const QStringList& v) { return runOne(v[0], v[1].toInt()); }}}))
+        return *child;
 
     QTextStream out(stdout);
     const QList<int> sizes{100, 100000};
