@@ -61,7 +61,7 @@ RecordBrowser::Controls RecordWindow::controlsFor(const Buttons& buttons, QWidge
     c.focusBox = focusBox;
     c.disabledWhileAdding = {buttons.remove, buttons.back, buttons.next};
     if (buttons.exit)
-        c.disabledWhileAdding.insert(1, buttons.exit);
+        c.disabledWhileAdding << buttons.exit;
     return c;
 }
 
