@@ -267,10 +267,13 @@ bool Folder::renameAsNew(const QString& from, const QString& to) const
     const QByteArray b = native(to);
     if (::renameat2(fd(), a.constData(), fd(), b.constData(), RENAME_NOREPLACE) == 0)
         return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
     // A disk without the exclusive rename: a second name, which cannot replace either.
-    if ((errno == EINVAL || errno == ENOSYS) && ::linkat(fd(), a.constData(), fd(), b.constData(), 0) == 0)
-        return remove(from);
-    return false;
+    if (::linkat(fd(), a.constData(), fd(), b.constData(), 0) != 0)
+        return false;
+    remove(from);
+    return true;
 }
 
 // ---- Replacement -----------------------------------------------------------------------------

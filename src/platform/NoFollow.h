@@ -71,7 +71,7 @@ public:
     int openRead(const QString& name) const;
     bool remove(const QString& name) const;   // a file, a link (never what it points to), an empty folder
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
-    // Only when `to` is free: false, with errno saying why (EEXIST: it is taken), else `from` is gone.
+    // Renames only when `to` is free, leaving errno set when it cannot (EEXIST: taken).
     bool renameAsNew(const QString& from, const QString& to) const;
 
 private:
