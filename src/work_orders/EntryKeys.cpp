@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
+#include "platform/ui/Widgets.h"
 #include "common/MainContext.h"
 #include "shell/EntryScreen.h"
 #include "work_orders/BoxWatch.h"
@@ -69,6 +70,11 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
         box->installEventFilter(this);
         if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
             inner->installEventFilter(this);
+        // A paste takes the capitals that typing gets key by key. The category has its own answer
+        // to what comes in without a key.
+        if (b.upperAsTyped && b.field != EntryRules::Field::Category)
+            if (QLineEdit* edit = editOf(box))
+                Widgets::upperAsTyped(edit);
         if (b.leave != EntryRules::Leave::None)
             LeaveWatch::of(&m_host.hostWindow()).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
         // A locked box still passes Enter on.

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/SpellChecker.h"
 #include "shell/Keys.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardRules.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/SpellingDialog.h"
@@ -49,7 +50,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabBar>
@@ -61,6 +64,7 @@
 #include <QTreeView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -191,6 +195,32 @@ struct Placed
     const QWidget* area;   // the scrolled contents it lies in, or the window
 };
 
+// Boxes that must show what they are made to hold whole, on every screen, whatever the window
+// declares; the others are held to what their window declares (Widgets::HoldsProperty).
+struct Held
+{
+    const char* window;
+    const char* box;
+    const char* sample;
+};
+const Held MustHold[] = {
+    {"Form1", "txtTimeLabels_0", "11:30 AM"},
+    {"Form1", "txtTimeLabels_1", "11:30 AM"},
+    {"Form1", "txtAssignedTo", "MARTINEZ"},
+    {"Form1", "txtTotalManHours", "12.50"},
+    {"Form1", "txtCostofmainRepair", "$12,345.00"},
+    {"Form13", "Text1", "JANE ROE"},
+    {"Form13", "Text2", "12 MAPLE STREET"},
+    {"Form13", "Text3", "APT 4B"},
+    {"Form13", "Text4", "PEORIA"},
+    {"Form13", "Text5", "IL"},
+    {"Form13", "Text6", "61602"},
+    {"Form13", "Text72", "309-555-0123"},
+    {"Form13", "Text73", "owen@example.com"},
+    {"Form35", "Text1", "11:30 AM"},
+    {"Form35", "Text2", "11:30 AM"},
+};
+
 class FitCheck
 {
 public:
@@ -210,6 +240,7 @@ public:
         if (!available.contains(frame))
             m_faults << u"window %1 (title bar included) is not inside the screen's %2"_s.arg(shown(frame), shown(available));
         titleFits();
+        menuLettersKept();
         walk(m_window, m_window->rect(), m_window);
         for (qsizetype i = 0; i < m_placed.size(); ++i) {
             for (qsizetype j = i + 1; j < m_placed.size(); ++j) {
@@ -250,6 +281,32 @@ private:
         const int need = QFontMetrics(bold).horizontalAdvance(m_window->windowTitle()) + 40 + 24 * buttons;
         if (need > m_window->width())
             m_faults << u"title \"%1\" needs %2 px, the window is %3"_s.arg(m_window->windowTitle()).arg(need).arg(m_window->width());
+    }
+
+    // Alt and a menu's letter opens the menu: no label or button of the window takes that letter
+    // first, shown or not yet.
+    void menuLettersKept()
+    {
+        QHash<QKeySequence, QString> menus;
+        for (const QMenuBar* bar : m_window->findChildren<QMenuBar*>()) {
+            for (const QAction* a : bar->actions()) {
+                if (const QKeySequence key = QKeySequence::mnemonic(a->text()); !key.isEmpty())
+                    menus.insert(key, Widgets::shownCaption(a->text()));
+            }
+        }
+        if (menus.isEmpty())
+            return;
+        for (const QWidget* w : m_window->findChildren<QWidget*>()) {
+            QString caption;
+            if (const auto* l = qobject_cast<const QLabel*>(w); l && l->buddy())
+                caption = l->text();
+            else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+                caption = b->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (!key.isEmpty() && menus.contains(key))
+                m_faults << u"%1 \"%2\" takes %3 of the menu %4"_s.arg(describe(w), Widgets::shownCaption(caption), key.toString(),
+                                                                        menus.value(key));
+        }
     }
 
     void walk(const QWidget* parent, const QRect& clip, const QWidget* area)
@@ -334,10 +391,49 @@ private:
                 m_faults << u"button %1 \"%2\" is cut: %3x%4 for its caption"_s.arg(describe(w), caption).arg(b->width()).arg(b->height());
             return;
         }
+        if (auto* box = qobject_cast<const QLineEdit*>(w))
+            holdsWhole(const_cast<QLineEdit*>(box));
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) {
             if (fm.height() > w->height())
                 m_faults << u"box %1 is lower (%2 px) than a line of its text (%3 px)"_s.arg(describe(w)).arg(w->height()).arg(fm.height());
         }
+    }
+
+    // A box made to hold a time, a zip, a name shows it whole when it is written there: the caret
+    // after it stands where the text would end unscrolled, inside the box.
+    void holdsWhole(QLineEdit* box)
+    {
+        QString sample = box->property(Widgets::HoldsProperty).toString();
+        for (const Held& h : MustHold) {
+            if (m_window->objectName() == QLatin1String(h.window) && box->objectName() == QLatin1String(h.box))
+                sample = QString::fromLatin1(h.sample);
+        }
+        if (sample.isEmpty())
+            return;
+        const QString before = box->text();
+        const int at = box->cursorPosition();
+        const QSignalBlocker quiet(box);
+        // The box scrolls its text to the caret as it is drawn: the caret at the end, then back at
+        // the start, stand as far apart as the text is wide only when it is all shown.
+        box->setText(sample);
+        const auto caretAt = [box](int position) {
+            box->setCursorPosition(position);
+            QPixmap drawn(box->size());
+            box->render(&drawn);
+            return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+        const int end = caretAt(int(sample.size()));
+        const int start = caretAt(0);
+        const int shown = end - start;
+        const int need = box->fontMetrics().horizontalAdvance(sample);
+        if (shown + 1 < need || end >= box->width())   // a pixel of rounding
+            m_faults << u"box %1 is %2 px wide and shows %3 px of the %4 that \"%5\" needs"_s.arg(describe(box))
+                            .arg(box->width())
+                            .arg(shown)
+                            .arg(need)
+                            .arg(sample);
+        box->setText(before);
+        box->setCursorPosition(at);
     }
 
     QWidget* m_window;
@@ -637,7 +733,7 @@ private Q_SLOTS:
             }
             visited << f;
             if (!inView(f))
-                faults << u"%1 has the focus out of view"_s.arg(describe(f));
+                faults << u"%1 (%2 px wide) has the focus out of view"_s.arg(describe(f)).arg(f->width());
             const qsizetype boxes = dialogs().shown().size();
             // A date box goes through its day, month and year before it is left.
             for (int section = 0; section < 4 && QApplication::focusWidget() == f; ++section)
@@ -1072,6 +1168,44 @@ private Q_SLOTS:
                 dialogs().clear();
             }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
+    // The background colour's dialog of Settings > Properties, the system's own, on every screen:
+    // inside the screen, title bar and all, with OK and Cancel in view as it opens.
+    void colourDialogFits()
+    {
+        fx();
+        Settings::put(ShellKeys::Tips, u"off"_s);
+        QVERIFY(activated(start()));
+        QtDialogs real;
+        Dialogs* scripted = Dialogs::setInstance(&real);
+        QStringList faults;
+        bool seen = false;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != u"colourDialog"_s || seen)
+                return;
+            seen = true;
+            QTest::qWait(50);
+            const QRect frame(dialog->pos(), QSize(dialog->width() + 4, dialog->height() + TitleBar + 4));
+            if (!dialog->screen()->availableGeometry().contains(frame))
+                faults << u"the dialog %1 (title bar included) is not inside the screen"_s.arg(shown(frame));
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            for (const QString& caption : {u"OK"_s, u"Cancel"_s}) {
+                const auto at = std::find_if(buttons.begin(), buttons.end(),
+                                             [&caption](const QPushButton* b) { return Widgets::shownCaption(b->text()) == caption; });
+                if (at == buttons.end() || !inView(*at))
+                    faults << caption + u" is not in view"_s;
+            }
+            dialog->reject();
+        });
+        look.start();
+        w<QAction>("mnuChangeColor")->trigger();
+        Dialogs::setInstance(scripted);
+        QVERIFY(seen);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
     }
 
