@@ -310,8 +310,9 @@ bool PreferenceMenus::confirmDateSwitch(const QString& to)
     const QString eitherWay = dated.eitherWay == 0 ? QString()
                                                    : QStringLiteral(", and ") + QString::number(dated.eitherWay) + QStringLiteral(" more")
                                                          + hold(dated.eitherWay) + QStringLiteral(" dates that read either way");
-    const QString orders = dated.written == 1 ? QStringLiteral(" work order on file") : QStringLiteral(" work orders on file");
-    return Dialogs::instance().msgBox(QString::number(dated.written) + orders + hold(dated.written) + QStringLiteral(" dates written as ") + from
+    const QString orders = QString::number(dated.written)
+                           + (dated.written == 1 ? QStringLiteral(" work order on file") : QStringLiteral(" work orders on file"));
+    return Dialogs::instance().msgBox(orders + hold(dated.written) + QStringLiteral(" dates written as ") + from
                                           + eitherWay + QStringLiteral(". After the change they are read as ") + to
                                           + QStringLiteral(", so a date such as 03/04 changes its meaning, and Days Open, alerts and "
                                                            "date reports may be wrong for them.")

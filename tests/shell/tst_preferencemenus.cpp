@@ -390,7 +390,8 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbNo);
         trigger("mnuChangeDateFormat");
         const QString asked = dialogs().shown().value(0).text;
-        QVERIFY2(asked.startsWith(u"1 work order on file holds dates written as MM/DD/YYYY, and 1 more holds dates that read either way. "_s),
+        QVERIFY2(asked.startsWith(u"1 work order on file holds dates written as MM/DD/YYYY, "
+                                  "and 1 more holds dates that read either way. "_s),
                  qPrintable(asked));
         noUnexpectedBoxes();
     }
