@@ -36,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -1185,8 +1186,8 @@ private Q_SLOTS:
         QTimer look;
         look.setInterval(20);
         connect(&look, &QTimer::timeout, this, [&] {
-            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog->objectName() != u"colourDialog"_s || seen)
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
                 return;
             seen = true;
             QTest::qWait(50);

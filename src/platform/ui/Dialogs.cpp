@@ -558,7 +558,6 @@ long QtDialogs::pickColour(long initialColour, const QString& title)
         return heldDialogs().pickColour(initialColour, title);
     OwnedBox<QColorDialog> dialog(new QColorDialog(colourOf(initialColour), ownerWindow()));
     dialog->setWindowTitle(title.isEmpty() ? QColorDialog::tr("Select Color") : title);
-    dialog->setObjectName(QStringLiteral("colourDialog"));
     // Taller than a small screen: its colours scroll, OK and Cancel stay in view.
     auto* buttons = dialog->findChild<QDialogButtonBox*>();
     if (const QSize need = dialog->sizeHint(); buttons && Widgets::boundedToRoom(&*dialog, need) != need) {
