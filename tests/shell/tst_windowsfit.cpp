@@ -940,8 +940,9 @@ private Q_SLOTS:
 
     void longPasteCutInTheBox_data() { tabChain_data(); }
 
-    // A text pasted past what a box's column holds is cut in the box, where the clerk sees it, or
-    // said: never taken whole up to the toolkit's own 32,767 characters and cut later unseen.
+    // A text pasted past what a box takes, its own limit or the toolkit's 32,767 characters, is cut in
+    // the box, where the clerk sees it, and said once with the count kept; a box that takes typed
+    // letters as capitals takes pasted ones so too.
     void longPasteCutInTheBox()
     {
         QFETCH(QString, window);
@@ -951,7 +952,19 @@ private Q_SLOTS:
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w))
                 return QStringList{u"the window does not become active"_s};
-            QGuiApplication::clipboard()->setText(QString(100005, u'7'));
+            const auto paste = [this](QLineEdit* box, const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+                box->selectAll();
+                const qsizetype before = dialogs().shown().size();
+                WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents();   // the word comes once the paste is done
+                QStringList said;
+                for (qsizetype i = before; i < dialogs().shown().size(); ++i) {
+                    if (dialogs().shown().at(i).title == u"Text Cut"_s)
+                        said << dialogs().shown().at(i).text;
+                }
+                return said;
+            };
             for (QWidget* stop : tabStops(w)) {
                 auto* box = qobject_cast<QLineEdit*>(stop);
                 if (!box || box->isReadOnly() || box->width() <= 1 || !w->isVisible())
@@ -959,12 +972,24 @@ private Q_SLOTS:
                 box->setFocus(Qt::TabFocusReason);
                 if (QApplication::focusWidget() != box)
                     continue;
-                box->selectAll();
-                const qsizetype boxes = dialogs().shown().size();
-                WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
-                QCoreApplication::processEvents();   // the word comes once the paste is done
-                if (box->text().size() >= 32767 && dialogs().shown().size() == boxes)
-                    faults << u"%1 took %2 of 100,005 pasted characters without a word"_s.arg(describe(box)).arg(box->text().size());
+                const QStringList said = paste(box, QString(100005, u'7'));
+                const qsizetype kept = box->text().size();
+                const QString cut =
+                    u"The text pasted has 100005 characters, more than this box holds: only the first %1 were kept."_s.arg(kept);
+                // A total the program works out writes its own text over the paste: the word is all there is to see.
+                const bool rewritten = box->text() != QString(kept, u'7');
+                if (rewritten ? said.size() != 1 : said != QStringList{cut})
+                    faults << u"%1 kept %2 of 100,005 pasted characters and said %3"_s.arg(describe(box)).arg(kept).arg(
+                                  said.isEmpty() ? u"nothing"_s : said.join(u" | "_s));
+                box->setText(QString());
+                if (QApplication::focusWidget() != box)
+                    continue;
+                WindowKeys::type(box, u"q"_s);
+                if (QApplication::focusWidget() == box && box->text() == u"Q"_s) {
+                    paste(box, u"qr"_s);
+                    if (box->text() != u"QR"_s)
+                        faults << u"%1 takes typed letters as capitals, pasted ones as \"%2\""_s.arg(describe(box), box->text());
+                }
                 box->setText(QString());
             }
             return faults;

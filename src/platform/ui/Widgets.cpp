@@ -324,19 +324,33 @@ protected:
     }
 
 private:
-    // Letters come in as capitals, typed or pasted; a paste or drop that brings the text past the
-    // limit keeps only what fits. A text the program wrote longer than the limit is never cut by
-    // an edit that does not lengthen it.
+    // Letters come in as capitals, typed or pasted; what a paste or drop brings in keeps only what
+    // fits beside the text it did not replace. A text the program wrote longer than the limit is
+    // never cut by an edit that brings nothing in.
     void edited(const QString& text)
     {
-        QString out = m_upper ? text.toUpper() : text;
-        int cursor = m_box->cursorPosition() + int(out.size() - text.size());
-        const qsizetype grown = out.size() - m_before.size();
-        const qsizetype over = out.size() - m_length;
-        if (m_length >= 0 && grown > 0 && over > 0) {
-            const int cut = int(std::min({grown, over, qsizetype(cursor)}));
-            out.remove(cursor - cut, cut);
-            cursor -= cut;
+        QString out = text;
+        int cursor = m_box->cursorPosition();
+        if (m_length >= 0) {
+            const QString& before = m_before;
+            qsizetype head = 0;
+            while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
+                ++head;
+            qsizetype tail = 0;
+            while (tail < before.size() - head && tail < text.size() - head
+                   && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
+                ++tail;
+            const qsizetype inserted = text.size() - head - tail;
+            const qsizetype room = std::max<qsizetype>(0, m_length - (head + tail));
+            if (inserted > room) {
+                out = text.left(head + room) + text.right(tail);
+                cursor = int(head + room);
+            }
+        }
+        if (m_upper) {
+            const QString upper = out.toUpper();
+            cursor += int(upper.size() - out.size());
+            out = upper;
         }
         if (out == text)
             return;

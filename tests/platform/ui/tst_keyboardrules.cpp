@@ -184,6 +184,10 @@ private Q_SLOTS:
         QTest::newRow("typing limit") << u"limit 27"_s << u""_s << u"100005"_s << QString(27, u'7') << 27;
         QTest::newRow("typing limit, text beside it") << u"limit 8"_s << u"11:"_s << u"100005"_s << u"11:77777"_s << 5;
         QTest::newRow("typing limit, selection replaced") << u"limit 5"_s << u"a[bcd]e"_s << u"100005"_s << u"a777e"_s << 3;
+        QTest::newRow("typing limit, a longer stored text replaced") << u"limit 5"_s << u"[A STORED LINE]"_s << u"100005"_s << u"77777"_s
+                                                                    << 5;
+        QTest::newRow("typing limit, a longer stored text beside it") << u"limit 5"_s << u"A STORED LINE"_s << u"100005"_s
+                                                                      << u"A STORED LINE"_s << 0;
         QTest::newRow("typing limit, fits") << u"limit 8"_s << u""_s << u"11:30 am"_s << u"11:30 am"_s << -1;
         QTest::newRow("capitals, then the limit") << u"upper;limit 8"_s << u""_s << u"11:30 am and more"_s << u"11:30 AM"_s << 8;
         QTest::newRow("the limit, then capitals") << u"limit 27;upper"_s << u""_s << u"martinez"_s << u"MARTINEZ"_s << -1;
