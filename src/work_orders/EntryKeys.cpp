@@ -269,12 +269,7 @@ void EntryKeys::categoryEdited(const QString& text)
     if (addressMode())
         return;
     const QString before = m_categoryBefore;
-    qsizetype head = 0;
-    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < text.size() - head && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
+    const auto [head, tail] = Widgets::editSpan(before, text);
     const QString inserted = text.mid(head, text.size() - head - tail);
     if (std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return EntryRules::categoryRefuses(c); }))
         return;

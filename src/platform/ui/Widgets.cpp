@@ -275,6 +275,17 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+EditSpan editSpan(const QString& before, const QString& after)
+{
+    EditSpan span;
+    while (span.head < before.size() && span.head < after.size() && before.at(span.head) == after.at(span.head))
+        ++span.head;
+    while (span.tail < before.size() - span.head && span.tail < after.size() - span.head
+           && before.at(before.size() - 1 - span.tail) == after.at(after.size() - 1 - span.tail))
+        ++span.tail;
+    return span;
+}
+
 namespace {
 
 // What `limitTyping` and `upperAsTyped` ask of one box, worked in one answer to each edit: two
@@ -332,14 +343,7 @@ private:
         QString out = text;
         int cursor = m_box->cursorPosition();
         if (m_length >= 0) {
-            const QString& before = m_before;
-            qsizetype head = 0;
-            while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
-                ++head;
-            qsizetype tail = 0;
-            while (tail < before.size() - head && tail < text.size() - head
-                   && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-                ++tail;
+            const auto [head, tail] = editSpan(m_before, text);
             const qsizetype inserted = text.size() - head - tail;
             const qsizetype room = std::max<qsizetype>(0, m_length - (head + tail));
             if (inserted > room) {

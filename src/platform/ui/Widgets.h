@@ -175,6 +175,15 @@ private:
 enum class IfNeverPainted { RunAsItGoes, Skip };
 void afterFirstPaint(QWidget* window, std::function<void()> job, IfNeverPainted unpainted = IfNeverPainted::RunAsItGoes);
 
+// Where an edit from `before` to `after` changed the text: the head and the tail the two share
+// (never overlapping); what lies between them in `after` is what came in.
+struct EditSpan
+{
+    qsizetype head = 0;
+    qsizetype tail = 0;
+};
+EditSpan editSpan(const QString& before, const QString& after);
+
 // Limits what is typed or pasted into `box` to `length` characters, while a text the program
 // writes there (a formatted amount, a stored name) is kept whole, as a plain maximum length would not.
 void limitTyping(QLineEdit* box, int length);
