@@ -102,6 +102,12 @@ void Form13::makeBoxes()
     for (const char* name : {"Text57", "Text58", "Text59", "Text60", "Text61", "Text63", "Text65", "Text66", "Text69"})
         addBox(QString::fromLatin1(name));
     Widgets::upperAsTyped(box("Text5"));
+    // The customer's boxes show what they hold whole; a screen too small for them scrolls the window.
+    using namespace Widgets::Holds;
+    for (auto [name, sample] : {std::pair{"Text1", Name}, std::pair{"Text2", Address}, std::pair{"Text3", Address},
+                                std::pair{"Text4", City}, std::pair{"Text5", State}, std::pair{"Text6", Zip},
+                                std::pair{"Text72", Phone}, std::pair{"Text73", Email}})
+        Widgets::holdsWhole(box(name), sample);
     box("Text69")->setToolTip(QStringLiteral("Enter the tax rate in this format ##.##"));
 }
 
@@ -131,7 +137,7 @@ QHBoxLayout* Form13::buildParties()
     box("Text5")->setAccessibleName(QStringLiteral("ST"));
     box("Text6")->setAccessibleName(QStringLiteral("Zip"));
     labelled(cg, 4, 0, QStringLiteral("&Phone Number"), box("Text72"));
-    labelled(cg, 5, 0, QStringLiteral("&Email"), box("Text73"));
+    labelled(cg, 5, 0, QStringLiteral("E&mail"), box("Text73"));
     top->addWidget(customer, 3);
 
     // The date, the number, the payment status and the details beside the customer; the terms last.
@@ -245,7 +251,7 @@ QGridLayout* Form13::buildTotals()
     taxGroup->addButton(Option11);
     xg->addWidget(Option10, 0, 0);
     xg->addWidget(Option11, 0, 1);
-    xg->addWidget(Widgets::labelFor(this, QStringLiteral("Tax &Rate"), box("Text69")), 1, 0);
+    xg->addWidget(Widgets::labelFor(this, QStringLiteral("Ta&x Rate"), box("Text69")), 1, 0);
     auto* rateRow = new QHBoxLayout;
     rateRow->addWidget(box("Text69"));
     auto* upDown1 = new Widgets::ArrowSpinner("UpDown1", Qt::Vertical, "Click To Adjust Tax Rate by .10", this);

@@ -702,12 +702,16 @@ QGroupBox* buildOrderBox(QWidget* central, EntryScreenControls& c)
     auto* txtCallInDate = c.txtCallInDate = textBox(orderBox, "txtCallInDate", 10,
                                   "Call In Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to Enter "
                                   "Today's Date or Use Up & Down Arrows on keyboard");
+    Widgets::holdsWhole(txtCallInDate, Widgets::Holds::Date);
     c.upCallInDate = new ArrowSpinner("upCallInDate", Qt::Vertical, SpinnerTip, orderBox);
+    c.upCallInDate->setArrowNames(QStringLiteral("Call-in date one day later"), QStringLiteral("Call-in date one day earlier"));
     addField(order, 3, namedLabel(orderBox, "LabelMainArray_2", "Ca&ll-In Date", txtCallInDate), row({txtCallInDate, c.upCallInDate}));
     auto* txtCompletedDate = c.txtCompletedDate = textBox(orderBox, "txtCompletedDate", 10,
                                      "Completed Date - Type date in format MM/DD/YYYY or DD/MM/YYYY  or  click F11 to "
                                      "Enter Today's Date or Use Up & Down Arrows on keyboard");
+    Widgets::holdsWhole(txtCompletedDate, Widgets::Holds::Date);
     c.UpDown1 = new ArrowSpinner("UpDown1", Qt::Vertical, SpinnerTip, orderBox);
+    c.UpDown1->setArrowNames(QStringLiteral("Completed date one day later"), QStringLiteral("Completed date one day earlier"));
     addField(order, 4, namedLabel(orderBox, "LabelMainArray_3", "Co&mpleted Date", txtCompletedDate), row({txtCompletedDate, c.UpDown1}));
     auto* daysOpen = c.daysOpen = named(new QLabel(orderBox), "LabelMainArray_15", "Number Of Days This Work Order is Undone");
     daysOpen->setMinimumWidth(60);
@@ -721,6 +725,7 @@ QGroupBox* buildOrderBox(QWidget* central, EntryScreenControls& c)
     Accessibility::setName(cmbAlert, QStringLiteral("Send Alert In"));
     addField(order, 6, namedLabel(orderBox, "LabelMainArray_12", "Send Alert In", cmbAlert), cmbAlert);
     auto* txtAlert = c.txtAlert = textBox(orderBox, "txtAlert", 10);
+    Widgets::holdsWhole(txtAlert, Widgets::Holds::Date);
     addField(order, 7, namedLabel(orderBox, "LabelMainArray_13", "Alert Set For", txtAlert), txtAlert);
     order->setRowStretch(8, 1);
     return orderBox;
@@ -746,6 +751,7 @@ QGroupBox* buildCustomerBox(QWidget* central, EntryScreenControls& c)
     auto* txtTakenBy = c.txtTakenBy = textBox(customerBox, "txtTakenBy");
     // Typing stops at the cap; a stored or picked name is shown and saved whole.
     Widgets::limitTyping(txtTakenBy, 23);
+    Widgets::holdsWhole(txtTakenBy, Widgets::Holds::Name);
     addField(customer, 3, namedLabel(customerBox, "lblTakenBy", "Taken B&y", txtTakenBy), txtTakenBy);
     auto* txtSpecialInfo = c.txtSpecialInfo = comboBox(customerBox, "txtSpecialInfo");
     auto* specialInfoLabel = c.specialInfoLabel = namedLabel(customerBox, "LabelMainArray_11", "", txtSpecialInfo);
@@ -775,6 +781,7 @@ QGroupBox* buildWorkerBox(QWidget* central, EntryScreenControls& c)
     auto* work = fieldGrid(workBox);
     auto* txtAssignedTo = c.txtAssignedTo = textBox(workBox, "txtAssignedTo");
     Widgets::limitTyping(txtAssignedTo, 27);
+    Widgets::holdsWhole(txtAssignedTo, Widgets::Holds::Name);
     addField(work, 0, namedLabel(workBox, "lblAssignedTo", "Assi&gned To", txtAssignedTo), txtAssignedTo);
     auto* timeIn = c.txtTimeLabels_0 = textBox(workBox, "txtTimeLabels_0", 0, TimeInTip);
     auto* image2 = c.Image2 = picture(workBox, "Image2", workersPicture(), "More workers recorded for this work order");
@@ -783,17 +790,20 @@ QGroupBox* buildWorkerBox(QWidget* central, EntryScreenControls& c)
     for (QLineEdit* time : {timeIn, timeOut}) {
         time->setMaximumWidth(120);
         Widgets::limitTyping(time, 8);
+        Widgets::holdsWhole(time, Widgets::Holds::Time);
     }
     addField(work, 2, namedLabel(workBox, "LabelMainArray_20", "Time Ou&t", timeOut), row({timeOut}, true));
     auto* txtTotalManHours = c.txtTotalManHours = textBox(workBox, "txtTotalManHours", 5,
                                      "Man Hours for this one entry. Double click to see all entries.");
     txtTotalManHours->setMaximumWidth(120);
+    Widgets::holdsWhole(txtTotalManHours, Widgets::Holds::digits(5));
     addField(work, 3, namedLabel(workBox, "LabelMainArray_22", "M&an Hours", txtTotalManHours),
              row({txtTotalManHours}, true));
     auto* txtCostofmainRepair = c.txtCostofmainRepair = textBox(workBox, "txtCostofmainRepair", 10,
                                         "Double click to see all entries. Type the Cost of Repair. If changing remove "
                                         "Currency sign to allow for auto format.");
     txtCostofmainRepair->setMaximumWidth(120);
+    Widgets::holdsWhole(txtCostofmainRepair, Widgets::Holds::digits(10));
     addField(work, 4, namedLabel(workBox, "LabelMainArray_8", "Cost Of Repair", txtCostofmainRepair),
              row({txtCostofmainRepair}, true));
     auto* lblTotalManHours = c.lblTotalManHours = Widgets::boldLabel(workBox, "lblTotalManHours", QStringLiteral("Total Man Hours: "));
@@ -874,6 +884,7 @@ void buildCommands(QWidget* central, QVBoxLayout* page, EntryScreenControls& c)
     auto* upDown2 = c.UpDown2 =
         new ArrowSpinner("UpDown2", Qt::Horizontal, "Click here to scroll through the records matching your criteria", central);
     upDown2->setArrowsTakeFocus(true);   // Tab after a find reaches them: the input box points there
+    upDown2->setArrowNames(QStringLiteral("Next order of this unit"), QStringLiteral("First order of this unit"));
     upDown2->hide();
     auto* findUnit = new QVBoxLayout;
     findUnit->setSpacing(1);

@@ -306,10 +306,13 @@ bool PreferenceMenus::confirmDateSwitch(const QString& to)
     if (dated.written == 0 && dated.eitherWay == 0)
         return true;
     const QString from = m_main.strDateFormat;
+    const auto hold = [](int n) { return n == 1 ? QStringLiteral(" holds") : QStringLiteral(" hold"); };
     const QString eitherWay = dated.eitherWay == 0 ? QString()
-                                                   : QStringLiteral(", and ") + QString::number(dated.eitherWay)
-                                                         + QStringLiteral(" more hold dates that read either way");
-    return Dialogs::instance().msgBox(QString::number(dated.written) + QStringLiteral(" work orders on file hold dates written as ") + from
+                                                   : QStringLiteral(", and ") + QString::number(dated.eitherWay) + QStringLiteral(" more")
+                                                         + hold(dated.eitherWay) + QStringLiteral(" dates that read either way");
+    const QString orders = QString::number(dated.written)
+                           + (dated.written == 1 ? QStringLiteral(" work order on file") : QStringLiteral(" work orders on file"));
+    return Dialogs::instance().msgBox(orders + hold(dated.written) + QStringLiteral(" dates written as ") + from
                                           + eitherWay + QStringLiteral(". After the change they are read as ") + to
                                           + QStringLiteral(", so a date such as 03/04 changes its meaning, and Days Open, alerts and "
                                                            "date reports may be wrong for them.")

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/LeaveWatch.h"
+#include "platform/ui/Widgets.h"
 #include "common/MainContext.h"
 #include "shell/EntryScreen.h"
 #include "work_orders/BoxWatch.h"
@@ -69,6 +70,11 @@ EntryKeys::EntryKeys(EntryScreenHost& main)
         box->installEventFilter(this);
         if (QLineEdit* inner = qobject_cast<QComboBox*>(box) ? editOf(box) : nullptr)
             inner->installEventFilter(this);
+        // A paste takes the capitals that typing gets key by key. The category has its own answer
+        // to what comes in without a key.
+        if (b.upperAsTyped && b.field != EntryRules::Field::Category)
+            if (QLineEdit* edit = editOf(box))
+                Widgets::upperAsTyped(edit);
         if (b.leave != EntryRules::Leave::None)
             LeaveWatch::of(&m_host.hostWindow()).onLeave(box, [this, box, rules = &b] { leave(box, *rules); });
         // A locked box still passes Enter on.
@@ -263,12 +269,7 @@ void EntryKeys::categoryEdited(const QString& text)
     if (addressMode())
         return;
     const QString before = m_categoryBefore;
-    qsizetype head = 0;
-    while (head < before.size() && head < text.size() && before.at(head) == text.at(head))
-        ++head;
-    qsizetype tail = 0;
-    while (tail < before.size() - head && tail < text.size() - head && before.at(before.size() - 1 - tail) == text.at(text.size() - 1 - tail))
-        ++tail;
+    const auto [head, tail] = Widgets::editSpan(before, text);
     const QString inserted = text.mid(head, text.size() - head - tail);
     if (std::none_of(inserted.begin(), inserted.end(), [](QChar c) { return EntryRules::categoryRefuses(c); }))
         return;

@@ -88,8 +88,8 @@ void FindBrowse::wire()
     button(c.cmdFindUnitNumber, &FindBrowse::mnuFindUnitNumber_Click);
     connect(c.cmdMovePrevious, &QAbstractButton::clicked, this, &FindBrowse::cmdMovePrevious_Click);
     connect(c.cmdMoveNext, &QAbstractButton::clicked, this, &FindBrowse::cmdMoveNext_Click);
-    connect(c.UpDown2->upArrow(), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_UpClick);
-    connect(c.UpDown2->downArrow(), &QAbstractButton::clicked, this, &FindBrowse::UpDown2_DownClick);
+    connect(c.UpDown2, &Widgets::ArrowSpinner::upClicked, this, &FindBrowse::UpDown2_UpClick);
+    connect(c.UpDown2, &Widgets::ArrowSpinner::downClicked, this, &FindBrowse::UpDown2_DownClick);
     c.txtSetFocusToMe->installEventFilter(this);
     for (QLineEdit* e : {c.txtWorkOrderNumber, c.txtHiddenPropertyName})
         connect(e, &QLineEdit::textChanged, this, &FindBrowse::followShownOrder);

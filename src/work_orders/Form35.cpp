@@ -124,12 +124,18 @@ Form35::Form35(MainContext& main, QWidget* parent)
                 e->setMaxLength(columns[c].length);
             if (field != Field::Name)
                 e->setAlignment(Qt::AlignRight);
+            const QString holds = field == Field::Name                                  ? Widgets::Holds::Name
+                                  : field == Field::TimeIn || field == Field::TimeOut ? Widgets::Holds::Time
+                                                                                      : Widgets::Holds::digits(columns[c].length);
+            Widgets::holdsWhole(e, holds);
+            const bool upper = field == Field::Name || field == Field::TimeIn || field == Field::TimeOut;
+            if (upper)
+                Widgets::upperAsTyped(e);   // a paste too
             m_boxes[w][c] = e;
             grid->addWidget(e, w + 1, c + 1);
             if (c == 0)
                 caption->setBuddy(e);
-            new BoxWatch::Watch(e, [this, e, w, field](QEvent* ev) {
-                const bool upper = field == Field::Name || field == Field::TimeIn || field == Field::TimeOut;
+            new BoxWatch::Watch(e, [this, e, w, field, upper](QEvent* ev) {
                 if (BoxWatch::typeUpper(e, ev, upper))
                     return true;
                 if (field == Field::Name) {
@@ -177,7 +183,8 @@ Form35::Form35(MainContext& main, QWidget* parent)
 
     // The main window's background.
     Widgets::paintBackground(this, m_main.backgroundColor, {m_save, m_exit});
-    // On a screen narrower than the grid, its boxes give up the room.
+    // On a screen narrower than the grid, the window scrolls: its boxes keep the room they need.
+    Widgets::holdOnScreen(this);
     Widgets::centreOnScreen(this);
 }
 

@@ -15,6 +15,8 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QString Section = QStringLiteral("Startupvalues");
@@ -325,13 +327,72 @@ private Q_SLOTS:
         dialogs().answer(MsgAnswer::vbYes);
         trigger("mnuChangeDateFormat");
         QVERIFY(dialogs().shown().first().text.startsWith(
-            QStringLiteral("2 work orders on file hold dates written as MM/DD/YYYY, and 1 more hold dates that read either way. ")));
+            QStringLiteral("2 work orders on file hold dates written as MM/DD/YYYY, and 1 more holds dates that read either way. ")));
         QCOMPARE(stored("DateFormat"), QStringLiteral("DD/MM/YYYY"));
         dialogs().clear();
         dialogs().answer(MsgAnswer::vbNo);
         trigger("mnuChangeDateFormat");
         QVERIFY(dialogs().shown().first().text.startsWith(
-            QStringLiteral("2 work orders on file hold dates written as DD/MM/YYYY, and 1 more hold dates that read either way. ")));
+            QStringLiteral("2 work orders on file hold dates written as DD/MM/YYYY, and 1 more holds dates that read either way. ")));
+        noUnexpectedBoxes();
+    }
+    // What one order's dates count as, both ways: written so (a date that reads in one pattern
+    // alone), either way (day and month both 12 or under and not the same), or neither. The alert
+    // date counts as the call-in and completed dates do.
+    void datedOrdersByTheirDates_data()
+    {
+        QTest::addColumn<QString>("entered");
+        QTest::addColumn<QString>("completed");
+        QTest::addColumn<QString>("alert");
+        QTest::addColumn<QString>("monthFirst");   // written, either way, leaving MM/DD/YYYY
+        QTest::addColumn<QString>("dayFirst");     // the same, leaving DD/MM/YYYY
+        QTest::newRow("month first") << u"12/25/2026"_s << QString() << QString() << u"1 0"_s << u"0 0"_s;
+        QTest::newRow("day first") << u"25/12/2026"_s << QString() << QString() << u"0 0"_s << u"1 0"_s;
+        QTest::newRow("either way") << u"05/12/2026"_s << QString() << QString() << u"0 1"_s << u"0 1"_s;
+        QTest::newRow("day and month the same") << u"05/05/2026"_s << QString() << QString() << u"0 0"_s << u"0 0"_s;
+        QTest::newRow("either way beside month first") << u"05/12/2026"_s << u"12/20/2026"_s << QString() << u"1 0"_s << u"0 0"_s;
+        QTest::newRow("the alert date alone") << QString() << QString() << u"12/25/2026"_s << u"1 0"_s << u"0 0"_s;
+        QTest::newRow("the alert date alone, day first") << QString() << QString() << u"26/12/2026"_s << u"0 0"_s << u"1 0"_s;
+        QTest::newRow("not a date") << u"12-25-2026"_s << u"1/2/2026"_s << QString() << u"0 0"_s << u"0 0"_s;
+    }
+
+    void datedOrdersByTheirDates()
+    {
+        QFETCH(QString, entered);
+        QFETCH(QString, completed);
+        QFETCH(QString, alert);
+        QFETCH(QString, monthFirst);
+        QFETCH(QString, dayFirst);
+        Fixture& f = fx();
+        Database db;
+        f.openWork(db);
+        const auto orNull = [](const QString& date) { return date.isNull() ? QVariant() : QVariant(date); };
+        db.exec(u"INSERT INTO Tickwell (OrderID, DateEntered, DateCompleted, Future2) VALUES (1, ?, ?, ?)"_s,
+                {orNull(entered), orNull(completed), orNull(alert)});
+        const auto counted = [&db](DateText::Pattern from) {
+            const PreferenceMenus::DatedOrders n = PreferenceMenus::datedOrders(db, from);
+            return u"%1 %2"_s.arg(n.written).arg(n.eitherWay);
+        };
+        QCOMPARE(counted(DateText::Pattern::MonthFirst), monthFirst);
+        QCOMPARE(counted(DateText::Pattern::DayFirst), dayFirst);
+    }
+
+    // One order is one: the question counts in the singular.
+    void dateSwitchCountsOneOrder()
+    {
+        Fixture& f = fx();
+        {
+            Database db;
+            f.openWork(db);
+            db.exec(u"INSERT INTO Tickwell (OrderID, UnitNumber, DateEntered) VALUES (1, '4B', '12/25/2026'), (2, '4B', '03/04/2026')"_s);
+        }
+        QVERIFY(start());
+        dialogs().answer(MsgAnswer::vbNo);
+        trigger("mnuChangeDateFormat");
+        const QString asked = dialogs().shown().value(0).text;
+        QVERIFY2(asked.startsWith(u"1 work order on file holds dates written as MM/DD/YYYY, "
+                                  "and 1 more holds dates that read either way. "_s),
+                 qPrintable(asked));
         noUnexpectedBoxes();
     }
 };

@@ -9,6 +9,7 @@
 #include "platform/Settings.h"
 #include "platform/SpellChecker.h"
 #include "shell/Keys.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/KeyboardRules.h"
 #include "platform/ui/ScriptedDialogs.h"
 #include "platform/ui/SpellingDialog.h"
@@ -35,6 +36,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDialog>
 #include <QGroupBox>
@@ -49,7 +51,9 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QPixmap>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSqlQuery>
 #include <QStatusBar>
 #include <QTabBar>
@@ -61,6 +65,7 @@
 #include <QTreeView>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -191,6 +196,32 @@ struct Placed
     const QWidget* area;   // the scrolled contents it lies in, or the window
 };
 
+// Boxes that must show what they are made to hold whole, on every screen, whatever the window
+// declares; the others are held to what their window declares (Widgets::HoldsProperty).
+struct Held
+{
+    const char* window;
+    const char* box;
+    const char* sample;
+};
+const Held MustHold[] = {
+    {"Form1", "txtTimeLabels_0", "11:30 AM"},
+    {"Form1", "txtTimeLabels_1", "11:30 AM"},
+    {"Form1", "txtAssignedTo", "MARTINEZ"},
+    {"Form1", "txtTotalManHours", "12.50"},
+    {"Form1", "txtCostofmainRepair", "$12,345.00"},
+    {"Form13", "Text1", "JANE ROE"},
+    {"Form13", "Text2", "12 MAPLE STREET"},
+    {"Form13", "Text3", "APT 4B"},
+    {"Form13", "Text4", "PEORIA"},
+    {"Form13", "Text5", "IL"},
+    {"Form13", "Text6", "61602"},
+    {"Form13", "Text72", "309-555-0123"},
+    {"Form13", "Text73", "owen@example.com"},
+    {"Form35", "Text1", "11:30 AM"},
+    {"Form35", "Text2", "11:30 AM"},
+};
+
 class FitCheck
 {
 public:
@@ -210,6 +241,7 @@ public:
         if (!available.contains(frame))
             m_faults << u"window %1 (title bar included) is not inside the screen's %2"_s.arg(shown(frame), shown(available));
         titleFits();
+        menuLettersKept();
         walk(m_window, m_window->rect(), m_window);
         for (qsizetype i = 0; i < m_placed.size(); ++i) {
             for (qsizetype j = i + 1; j < m_placed.size(); ++j) {
@@ -250,6 +282,32 @@ private:
         const int need = QFontMetrics(bold).horizontalAdvance(m_window->windowTitle()) + 40 + 24 * buttons;
         if (need > m_window->width())
             m_faults << u"title \"%1\" needs %2 px, the window is %3"_s.arg(m_window->windowTitle()).arg(need).arg(m_window->width());
+    }
+
+    // Alt and a menu's letter opens the menu: no label or button of the window takes that letter
+    // first, shown or not yet.
+    void menuLettersKept()
+    {
+        QHash<QKeySequence, QString> menus;
+        for (const QMenuBar* bar : m_window->findChildren<QMenuBar*>()) {
+            for (const QAction* a : bar->actions()) {
+                if (const QKeySequence key = QKeySequence::mnemonic(a->text()); !key.isEmpty())
+                    menus.insert(key, Widgets::shownCaption(a->text()));
+            }
+        }
+        if (menus.isEmpty())
+            return;
+        for (const QWidget* w : m_window->findChildren<QWidget*>()) {
+            QString caption;
+            if (const auto* l = qobject_cast<const QLabel*>(w); l && l->buddy())
+                caption = l->text();
+            else if (const auto* b = qobject_cast<const QAbstractButton*>(w))
+                caption = b->text();
+            const QKeySequence key = QKeySequence::mnemonic(caption);
+            if (!key.isEmpty() && menus.contains(key))
+                m_faults << u"%1 \"%2\" takes %3 of the menu %4"_s.arg(describe(w), Widgets::shownCaption(caption), key.toString(),
+                                                                        menus.value(key));
+        }
     }
 
     void walk(const QWidget* parent, const QRect& clip, const QWidget* area)
@@ -334,10 +392,49 @@ private:
                 m_faults << u"button %1 \"%2\" is cut: %3x%4 for its caption"_s.arg(describe(w), caption).arg(b->width()).arg(b->height());
             return;
         }
+        if (auto* box = qobject_cast<const QLineEdit*>(w))
+            holdsWhole(const_cast<QLineEdit*>(box));
         if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)) {
             if (fm.height() > w->height())
                 m_faults << u"box %1 is lower (%2 px) than a line of its text (%3 px)"_s.arg(describe(w)).arg(w->height()).arg(fm.height());
         }
+    }
+
+    // A box made to hold a time, a zip, a name shows it whole when it is written there: the caret
+    // after it stands where the text would end unscrolled, inside the box.
+    void holdsWhole(QLineEdit* box)
+    {
+        QString sample = box->property(Widgets::HoldsProperty).toString();
+        for (const Held& h : MustHold) {
+            if (m_window->objectName() == QLatin1String(h.window) && box->objectName() == QLatin1String(h.box))
+                sample = QString::fromLatin1(h.sample);
+        }
+        if (sample.isEmpty())
+            return;
+        const QString before = box->text();
+        const int at = box->cursorPosition();
+        const QSignalBlocker quiet(box);
+        // The box scrolls its text to the caret as it is drawn: the caret at the end, then back at
+        // the start, stand as far apart as the text is wide only when it is all shown.
+        box->setText(sample);
+        const auto caretAt = [box](int position) {
+            box->setCursorPosition(position);
+            QPixmap drawn(box->size());
+            box->render(&drawn);
+            return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left();
+        };
+        const int end = caretAt(int(sample.size()));
+        const int start = caretAt(0);
+        const int shown = end - start;
+        const int need = box->fontMetrics().horizontalAdvance(sample);
+        if (shown + 1 < need || end >= box->width())   // a pixel of rounding
+            m_faults << u"box %1 is %2 px wide and shows %3 px of the %4 that \"%5\" needs"_s.arg(describe(box))
+                            .arg(box->width())
+                            .arg(shown)
+                            .arg(need)
+                            .arg(sample);
+        box->setText(before);
+        box->setCursorPosition(at);
     }
 
     QWidget* m_window;
@@ -637,7 +734,7 @@ private Q_SLOTS:
             }
             visited << f;
             if (!inView(f))
-                faults << u"%1 has the focus out of view"_s.arg(describe(f));
+                faults << u"%1 (%2 px wide) has the focus out of view"_s.arg(describe(f)).arg(f->width());
             const qsizetype boxes = dialogs().shown().size();
             // A date box goes through its day, month and year before it is left.
             for (int section = 0; section < 4 && QApplication::focusWidget() == f; ++section)
@@ -843,8 +940,9 @@ private Q_SLOTS:
 
     void longPasteCutInTheBox_data() { tabChain_data(); }
 
-    // A text pasted past what a box's column holds is cut in the box, where the clerk sees it, or
-    // said: never taken whole up to the toolkit's own 32,767 characters and cut later unseen.
+    // A text pasted past what a box takes, its own limit or the toolkit's 32,767 characters, is cut in
+    // the box, where the clerk sees it, and said once with the count kept; a box that takes typed
+    // letters as capitals takes pasted ones so too.
     void longPasteCutInTheBox()
     {
         QFETCH(QString, window);
@@ -854,7 +952,19 @@ private Q_SLOTS:
             w->activateWindow();
             if (!QTest::qWaitForWindowActive(w))
                 return QStringList{u"the window does not become active"_s};
-            QGuiApplication::clipboard()->setText(QString(100005, u'7'));
+            const auto paste = [this](QLineEdit* box, const QString& text) {
+                QGuiApplication::clipboard()->setText(text);
+                box->selectAll();
+                const qsizetype before = dialogs().shown().size();
+                WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
+                QCoreApplication::processEvents();   // the word comes once the paste is done
+                QStringList said;
+                for (qsizetype i = before; i < dialogs().shown().size(); ++i) {
+                    if (dialogs().shown().at(i).title == u"Text Cut"_s)
+                        said << dialogs().shown().at(i).text;
+                }
+                return said;
+            };
             for (QWidget* stop : tabStops(w)) {
                 auto* box = qobject_cast<QLineEdit*>(stop);
                 if (!box || box->isReadOnly() || box->width() <= 1 || !w->isVisible())
@@ -862,12 +972,24 @@ private Q_SLOTS:
                 box->setFocus(Qt::TabFocusReason);
                 if (QApplication::focusWidget() != box)
                     continue;
-                box->selectAll();
-                const qsizetype boxes = dialogs().shown().size();
-                WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
-                QCoreApplication::processEvents();   // the word comes once the paste is done
-                if (box->text().size() >= 32767 && dialogs().shown().size() == boxes)
-                    faults << u"%1 took %2 of 100,005 pasted characters without a word"_s.arg(describe(box)).arg(box->text().size());
+                const QStringList said = paste(box, QString(100005, u'7'));
+                const qsizetype kept = box->text().size();
+                const QString cut =
+                    u"The text pasted has 100005 characters, more than this box holds: only the first %1 were kept."_s.arg(kept);
+                // A total the program works out writes its own text over the paste: the word is all there is to see.
+                const bool rewritten = box->text() != QString(kept, u'7');
+                if (rewritten ? said.size() != 1 : said != QStringList{cut})
+                    faults << u"%1 kept %2 of 100,005 pasted characters and said %3"_s.arg(describe(box)).arg(kept).arg(
+                                  said.isEmpty() ? u"nothing"_s : said.join(u" | "_s));
+                box->setText(QString());
+                if (QApplication::focusWidget() != box)
+                    continue;
+                WindowKeys::type(box, u"q"_s);
+                if (QApplication::focusWidget() == box && box->text() == u"Q"_s) {
+                    paste(box, u"qr"_s);
+                    if (box->text() != u"QR"_s)
+                        faults << u"%1 takes typed letters as capitals, pasted ones as \"%2\""_s.arg(describe(box), box->text());
+                }
                 box->setText(QString());
             }
             return faults;
@@ -1072,6 +1194,44 @@ private Q_SLOTS:
                 dialogs().clear();
             }
         }
+        QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
+    }
+
+    // The background colour's dialog of Settings > Properties, the system's own, on every screen:
+    // inside the screen, title bar and all, with OK and Cancel in view as it opens.
+    void colourDialogFits()
+    {
+        fx();
+        Settings::put(ShellKeys::Tips, u"off"_s);
+        QVERIFY(activated(start()));
+        QtDialogs real;
+        Dialogs* scripted = Dialogs::setInstance(&real);
+        QStringList faults;
+        bool seen = false;
+        QTimer look;
+        look.setInterval(20);
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+            if (!dialog || seen)
+                return;
+            seen = true;
+            QTest::qWait(50);
+            const QRect frame(dialog->pos(), QSize(dialog->width() + 4, dialog->height() + TitleBar + 4));
+            if (!dialog->screen()->availableGeometry().contains(frame))
+                faults << u"the dialog %1 (title bar included) is not inside the screen"_s.arg(shown(frame));
+            const QList<QPushButton*> buttons = dialog->findChildren<QPushButton*>();
+            for (const QString& caption : {u"OK"_s, u"Cancel"_s}) {
+                const auto at = std::find_if(buttons.begin(), buttons.end(),
+                                             [&caption](const QPushButton* b) { return Widgets::shownCaption(b->text()) == caption; });
+                if (at == buttons.end() || !inView(*at))
+                    faults << caption + u" is not in view"_s;
+            }
+            dialog->reject();
+        });
+        look.start();
+        w<QAction>("mnuChangeColor")->trigger();
+        Dialogs::setInstance(scripted);
+        QVERIFY(seen);
         QVERIFY2(faults.isEmpty(), qPrintable(u"\n  "_s + faults.join(u"\n  "_s)));
     }
 

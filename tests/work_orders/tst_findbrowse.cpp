@@ -8,6 +8,10 @@
 #include "support/WindowTestCase.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QSet>
+#include <QTimer>
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -301,6 +305,65 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), w("UpDown2Down"));
         WindowKeys::click(w("UpDown2Down"), Qt::Key_Up);
         QCOMPARE(shown(), QStringLiteral("4"));
+        noUnexpectedBoxes();
+    }
+
+    // The message at the unit's last order is a real box, answered by Return as a clerk does: the
+    // window, active again, gives the keyboard back to the arrow, whose keys go on stepping. Tab
+    // reaches the arrows straight after the Find By button, and a screen reader names each arrow by
+    // what it does, apart from the date spinners' arrows.
+    void findByUnitsArrowsKeepTheKeyboard()
+    {
+        QVERIFY(startWithOrders());
+        main()->focusSink();
+        dialogs().answerInput(QStringLiteral("b-10"));
+        WindowKeys::click(w("txtSetFocusToMe"), Qt::Key_U, Qt::ControlModifier);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        QWidget* button = w("cmdFindUnitNumber");
+        QWidget* up = w("UpDown2Up");
+        button->setFocus(Qt::TabFocusReason);
+        WindowKeys::click(button, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), up);
+        WindowKeys::click(up, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w("UpDown2Down"));
+        WindowKeys::click(w("UpDown2Down"), Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), up);
+
+        WindowKeys::click(up, Qt::Key_Up);
+        QCOMPARE(shown(), QStringLiteral("4"));
+        QCOMPARE(QApplication::focusWidget(), up);
+        QtDialogs real;
+        Dialogs* scripted = Dialogs::setInstance(&real);
+        QStringList said;
+        QTimer answer;
+        answer.setInterval(10);
+        connect(&answer, &QTimer::timeout, this, [&said] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isActiveWindow() || !QApplication::focusWidget())
+                return;
+            said << box->text();
+            WindowKeys::click(QApplication::focusWidget(), Qt::Key_Return);
+        });
+        answer.start();
+        for (int press = 1; press <= 2; ++press) {
+            WindowKeys::click(up, Qt::Key_Up);
+            QCOMPARE(said.size(), press);
+            QCOMPARE(said.last(), QStringLiteral("No more records were found for Unit Number (B-10)"));
+            QTRY_VERIFY(main()->isActiveWindow());
+            QTRY_COMPARE(QApplication::focusWidget(), up);
+            QCOMPARE(shown(), QStringLiteral("4"));
+        }
+        Dialogs::setInstance(scripted);
+        WindowKeys::click(up, Qt::Key_Down);
+        QCOMPARE(shown(), QStringLiteral("2"));
+        QCOMPARE(QApplication::focusWidget(), up);
+
+        QStringList names;
+        for (const char* arrow : {"UpDown2Up", "UpDown2Down", "upCallInDateUp", "upCallInDateDown", "UpDown1Up", "UpDown1Down"})
+            names << w(arrow)->accessibleName();
+        QCOMPARE(names.first(), QStringLiteral("Next order of this unit"));
+        QCOMPARE(names.at(1), QStringLiteral("First order of this unit"));
+        QCOMPARE(QSet<QString>(names.begin(), names.end()).size(), names.size());
         noUnexpectedBoxes();
     }
 

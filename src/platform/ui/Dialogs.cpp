@@ -1,5 +1,7 @@
 #include "platform/ui/Dialogs.h"
 
+#include "platform/ui/Widgets.h"
+
 #include "platform/AnsiText.h"
 #include "platform/RunningWork.h"
 #include "platform/Settings.h"
@@ -8,6 +10,7 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -555,6 +558,12 @@ long QtDialogs::pickColour(long initialColour, const QString& title)
         return heldDialogs().pickColour(initialColour, title);
     OwnedBox<QColorDialog> dialog(new QColorDialog(colourOf(initialColour), ownerWindow()));
     dialog->setWindowTitle(title.isEmpty() ? QColorDialog::tr("Select Color") : title);
+    // Taller than a small screen: its colours scroll, OK and Cancel stay in view.
+    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+    if (const QSize need = dialog->sizeHint(); buttons && Widgets::boundedToRoom(&*dialog, need) != need) {
+        Widgets::holdOnScreenButtonsInView(&*dialog, buttons);
+        Widgets::centreOnScreen(&*dialog, Widgets::Sizing::KeepSize);
+    }
     if (dialog.exec() != QDialog::Accepted)
         return -1;
     return numberOf(dialog->selectedColor());

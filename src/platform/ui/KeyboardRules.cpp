@@ -46,14 +46,18 @@ void bringIntoView(QWidget* focus)
     }
 }
 
-// A paste into a box with no room of its own for it keeps what fits the box's most, and says so
-// once the paste is done: a name of 100,005 characters must not go in as 32,767 unseen.
+// A paste longer than the room a box has left keeps what fits, the box's maximum length or the
+// program's own limit, and says so once the paste is done: a name of 100,005 characters must not
+// go in as 27 unseen.
 void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
 {
     auto* box = qobject_cast<QLineEdit*>(watched);
     if (!box || box->isReadOnly() || !box->hasFocus() || !key->matches(QKeySequence::Paste))
         return;
-    const qsizetype room = box->maxLength() - (box->text().size() - box->selectedText().size());
+    bool limited = false;
+    const int limit = box->property(TypingLimitProperty).toInt(&limited);
+    const qsizetype most = limited ? std::min(limit, box->maxLength()) : box->maxLength();
+    const qsizetype room = most - (box->text().size() - box->selectedText().size());
     const QString pasted = QGuiApplication::clipboard()->text();
     if (pasted.size() <= room)
         return;

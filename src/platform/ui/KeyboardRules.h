@@ -24,5 +24,8 @@ bool inEnabledMenu(const QAction* action);
 
 // The property a focus sink (Widgets::focusSink) carries: a window is never scrolled to it.
 inline constexpr char FocusSinkProperty[] = "twFocusSink";
+// The property of a box whose typing the program limits itself (Widgets::limitTyping): the most it
+// takes from the keyboard or a paste, where its maximum length is left at Qt's 32,767.
+inline constexpr char TypingLimitProperty[] = "twTypingLimit";
 
 } // namespace KeyboardRules

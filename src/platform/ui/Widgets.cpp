@@ -4,6 +4,7 @@
 
 #include "platform/VbFormat.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
@@ -21,6 +22,7 @@
 #include <QScrollArea>
 #include <QSpacerItem>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 #include <QScreen>
 #include <QSignalBlocker>
@@ -51,7 +53,7 @@ ArrowSpinner::ArrowSpinner(const char* name, Qt::Orientation orientation, const 
         b->setToolTip(toolTip());
         b->setAccessibleName(up ? QStringLiteral("Up") : QStringLiteral("Down"));
         layout->addWidget(b);
-        connect(b, &QToolButton::clicked, this, up ? &ArrowSpinner::upClicked : &ArrowSpinner::downClicked);
+        connect(b, &QToolButton::clicked, this, [this, b, up] { step(b, up); });
         (up ? m_up : m_down) = b;
     }
     QSizePolicy policy = sizePolicy();
@@ -76,6 +78,19 @@ void ArrowSpinner::setArrowsTakeFocus(bool take)
     }
 }
 
+void ArrowSpinner::step(QToolButton* arrow, bool up)
+{
+    // An arrow the keyboard pressed keeps it for the next step, wherever the step's rule parks the
+    // focus and whatever message it shows first; one the mouse clicked leaves the focus to the rule.
+    const QPointer<QToolButton> held = arrow->focusPolicy() != Qt::NoFocus && arrow->window()->focusWidget() == arrow ? arrow : nullptr;
+    if (up)
+        Q_EMIT upClicked();
+    else
+        Q_EMIT downClicked();
+    if (held && held->isVisible() && held->isEnabled())
+        held->setFocus(Qt::OtherFocusReason);
+}
+
 bool ArrowSpinner::eventFilter(QObject* watched, QEvent* event)
 {
     // Up and Down on either arrow step as the arrow of that name does, and the keyboard stays on
@@ -89,7 +104,8 @@ bool ArrowSpinner::eventFilter(QObject* watched, QEvent* event)
     QToolButton* pressed = key->key() == Qt::Key_Up ? m_up : m_down;
     if (pressed->isEnabled())
         pressed->click();
-    if (arrow && arrow->isVisible() && arrow->isEnabled() && arrow->window()->isActiveWindow())
+    // The window takes it back as it is active again, after a message the step showed.
+    if (arrow && arrow->isVisible() && arrow->isEnabled())
         arrow->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -259,28 +275,58 @@ QLabel* boldLabel(QWidget* parent, const char* name, const QString& text)
     return l;
 }
 
+EditSpan editSpan(const QString& before, const QString& after)
+{
+    EditSpan span;
+    while (span.head < before.size() && span.head < after.size() && before.at(span.head) == after.at(span.head))
+        ++span.head;
+    while (span.tail < before.size() - span.head && span.tail < after.size() - span.head
+           && before.at(before.size() - 1 - span.tail) == after.at(after.size() - 1 - span.tail))
+        ++span.tail;
+    return span;
+}
+
 namespace {
 
-class TypingLimit final : public QObject
+// What `limitTyping` and `upperAsTyped` ask of one box, worked in one answer to each edit: two
+// answers in turn would each see the other's text, the cut undone by the capitals or skipped.
+class TypingRules final : public QObject
 {
 public:
-    TypingLimit(QLineEdit* box, int length)
+    explicit TypingRules(QLineEdit* box)
         : QObject(box)
         , m_box(box)
-        , m_length(length)
         , m_before(box->text())
     {
-        box->setMaxLength(32767);
         box->installEventFilter(this);
         // textEdited comes before textChanged: m_before is still the text before the edit.
-        connect(box, &QLineEdit::textEdited, this, &TypingLimit::cutPasted);
+        connect(box, &QLineEdit::textEdited, this, &TypingRules::edited);
         connect(box, &QLineEdit::textChanged, this, [this](const QString& text) { m_before = text; });
     }
+
+    static TypingRules* of(QLineEdit* box)
+    {
+        for (QObject* child : box->children()) {
+            if (auto* rules = dynamic_cast<TypingRules*>(child))
+                return rules;
+        }
+        return new TypingRules(box);
+    }
+
+    void setLength(int length)
+    {
+        m_length = length;
+        // The box's own maximum stays out of the way; the paste message reads the limit from here.
+        m_box->setMaxLength(32767);
+        m_box->setProperty(KeyboardRules::TypingLimitProperty, length);
+    }
+
+    void setUpper() { m_upper = true; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
-        if (event->type() != QEvent::KeyPress)
+        if (event->type() != QEvent::KeyPress || m_length < 0)
             return false;
         const QString typed = static_cast<QKeyEvent*>(event)->text();
         if (typed.isEmpty() || !typed.at(0).isPrint())
@@ -289,24 +335,36 @@ protected:
     }
 
 private:
-    // A paste or drop that brings the text past the limit keeps only what fits; a text the
-    // program wrote longer than the limit is never cut by an edit that does not lengthen it.
-    void cutPasted(const QString& text)
+    // Letters come in as capitals, typed or pasted; what a paste or drop brings in keeps only what
+    // fits beside the text it did not replace. A text the program wrote longer than the limit is
+    // never cut by an edit that brings nothing in.
+    void edited(const QString& text)
     {
-        const qsizetype grown = text.size() - m_before.size();
-        const qsizetype over = text.size() - m_length;
-        if (grown <= 0 || over <= 0)
+        QString out = text;
+        int cursor = m_box->cursorPosition();
+        if (m_length >= 0) {
+            const auto [head, tail] = editSpan(m_before, text);
+            const qsizetype inserted = text.size() - head - tail;
+            const qsizetype room = std::max<qsizetype>(0, m_length - (head + tail));
+            if (inserted > room) {
+                out = text.left(head + room) + text.right(tail);
+                cursor = int(head + room);
+            }
+        }
+        if (m_upper) {
+            const QString upper = out.toUpper();
+            cursor += int(upper.size() - out.size());
+            out = upper;
+        }
+        if (out == text)
             return;
-        const int cursor = m_box->cursorPosition();
-        const int cut = int(std::min({grown, over, qsizetype(cursor)}));
-        QString kept = text;
-        kept.remove(cursor - cut, cut);
-        m_box->setText(kept);
-        m_box->setCursorPosition(cursor - cut);
+        m_box->setText(out);
+        m_box->setCursorPosition(cursor);
     }
 
     QLineEdit* m_box;
-    int m_length;
+    int m_length = -1;   // none
+    bool m_upper = false;
     QString m_before;
 };
 
@@ -377,9 +435,27 @@ void colourOnFocus(QWidget* box, const QColor& colour)
     new FocusColour(box, colour);
 }
 
+void holdsWhole(QLineEdit* box, const QString& sample)
+{
+    box->setProperty(HoldsProperty, sample);
+    // As the line edit measures its own hint: the text, its two-pixel margins and the caret, then
+    // the frame the style draws round it.
+    const QMargins text = box->textMargins();
+    const QMargins contents = box->contentsMargins();
+    const QFontMetrics fm = box->fontMetrics();
+    const int inside = fm.horizontalAdvance(sample) + 2 * 2 + 1 + text.left() + text.right() + contents.left() + contents.right();
+    QStyleOptionFrame frame;
+    frame.initFrom(box);
+    frame.lineWidth = box->hasFrame() ? box->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &frame, box) : 0;
+    frame.midLineWidth = 0;
+    frame.state |= QStyle::State_Sunken;
+    const QSize need = box->style()->sizeFromContents(QStyle::CT_LineEdit, &frame, QSize(inside, fm.height()), box);
+    box->setMinimumWidth(std::max(box->minimumWidth(), need.width()));
+}
+
 void limitTyping(QLineEdit* box, int length)
 {
-    new TypingLimit(box, length);
+    TypingRules::of(box)->setLength(length);
 }
 
 void wheelOnlyWhenFocused(QComboBox* box)
@@ -389,14 +465,7 @@ void wheelOnlyWhenFocused(QComboBox* box)
 
 void upperAsTyped(QLineEdit* box)
 {
-    QObject::connect(box, &QLineEdit::textEdited, box, [box](const QString& typed) {
-        const QString upper = typed.toUpper();
-        if (upper == typed)
-            return;
-        const int at = box->cursorPosition();
-        box->setText(upper);
-        box->setCursorPosition(at);
-    });
+    TypingRules::of(box)->setUpper();
 }
 
 void setQuietly(QLineEdit* box, const QString& text)
@@ -521,40 +590,69 @@ QScrollArea* scrolledBody(QWidget* body, QWidget* parent)
 
 namespace {
 
-// `above`: the height the window's menu bar takes over the body.
-void hold(QWidget* window, QWidget* body, int above)
+// `footer`, when given, stands below the body, outside what scrolls, `margins` round it.
+void hold(QWidget* window, QWidget* body, QWidget* footer = nullptr, const QMargins& margins = {})
 {
     auto* layout = new QVBoxLayout(window);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addItem(titleSpace(window));
+    const auto addFooter = [&] {
+        if (!footer)
+            return;
+        auto* row = new QVBoxLayout;
+        row->setContentsMargins(margins);
+        row->addWidget(footer);
+        layout->addLayout(row);
+    };
+    const int below = footer ? footer->sizeHint().height() + margins.top() + margins.bottom() : 0;
     const QSize need = body->sizeHint().expandedTo(body->minimumSizeHint()).expandedTo(QSize(titleWidth(window), 0));
     QSize room = roomOnScreen(window);
     if (!room.isValid()) {
         layout->addWidget(body);
+        addFooter();
         return;
     }
-    room.rheight() -= above;
+    room.rheight() -= below;
     if (need.width() <= room.width() && need.height() <= room.height()) {
         layout->setSizeConstraint(QLayout::SetFixedSize);
         layout->addWidget(body);
+        addFooter();
         window->adjustSize();   // the size is the window's from here on
         return;
     }
     QScrollArea* scroll = scrolledBody(body, window);
     body->setAutoFillBackground(false);
     layout->addWidget(scroll);
+    addFooter();
     const int bar = scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 2;
     const int width = std::min(need.width() + (need.height() > room.height() ? bar : 0), room.width());
     const int height = std::min(need.height() + (need.width() > room.width() ? bar : 0), room.height());
-    window->setFixedSize(width, height + above);
+    window->setFixedSize(width, height + below);
+    // No box wider than the view, so the one with the keyboard can be scrolled whole into it.
+    const int view = width - (need.height() > room.height() ? bar : 0) - 2 * 10;
+    for (QLineEdit* box : body->findChildren<QLineEdit*>()) {
+        if (!qobject_cast<QComboBox*>(box->parentWidget()) && !qobject_cast<QAbstractSpinBox*>(box->parentWidget()))
+            box->setMaximumWidth(std::max(std::min(box->maximumWidth(), view), box->minimumWidth()));
+    }
+}
+
+// The window's layout, with the widgets it places, taken into a body of its own.
+QWidget* takeContents(QWidget* window)
+{
+    QLayout* contents = window->layout();
+    if (!contents)
+        return nullptr;
+    auto* body = new QWidget(window);
+    body->setLayout(contents);   // taken off the window, with the widgets it places
+    return body;
 }
 
 } // namespace
 
 void holdOnScreen(QWidget* window, QWidget* body)
 {
-    hold(window, body, 0);
+    hold(window, body);
 }
 
 void holdOnScreen(QWidget* window)
@@ -564,11 +662,21 @@ void holdOnScreen(QWidget* window)
         return;
     QWidget* bar = contents->menuBar();
     contents->setMenuBar(nullptr);
-    auto* body = new QWidget(window);
-    body->setLayout(contents);   // taken off the window, with the widgets it places
-    hold(window, body, 0);
+    hold(window, takeContents(window));
     if (bar)
         window->layout()->setMenuBar(bar);
+}
+
+void holdOnScreenButtonsInView(QWidget* window, QWidget* buttons)
+{
+    QLayout* contents = window->layout();
+    if (!contents || !buttons)
+        return;
+    const QMargins margins = contents->contentsMargins();
+    contents->removeWidget(buttons);
+    QWidget* body = takeContents(window);
+    buttons->setParent(window);
+    hold(window, body, buttons, QMargins(margins.left(), 0, margins.right(), margins.bottom()));
 }
 
 double twipsScale(int boxTwips)

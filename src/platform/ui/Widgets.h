@@ -31,7 +31,9 @@ W* named(W* widget, const char* name, const char* tip = nullptr)
 
 // An up-down control: a container named after it holding the arrow buttons <name>Up and
 // <name>Down, which repeat while held. By default the arrows never take the focus away from
-// the box they step; where there is no such box they take it, so the keyboard reaches them.
+// the box they step; where there is no such box they take it, so the keyboard reaches them, and
+// an arrow pressed by the keyboard keeps it after the step (connect to upClicked and downClicked,
+// which come before the focus is put back).
 // Its place is kept while it is hidden, so nothing around it moves.
 class ArrowSpinner final : public QWidget
 {
@@ -54,6 +56,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void step(QToolButton* arrow, bool up);
+
     QToolButton* m_up;
     QToolButton* m_down;
 };
@@ -130,6 +134,9 @@ void holdOnScreen(QWidget* window, QWidget* body);
 // The same for a window whose layout is already set: its contents (all but the menu bar) become
 // the body.
 void holdOnScreen(QWidget* window);
+// The same, with `buttons` (a dialog's OK and Cancel, placed by that layout) taken out of it to
+// stand below what scrolls, always in view.
+void holdOnScreenButtonsInView(QWidget* window, QWidget* buttons);
 
 // How much a window placed in twips for its design font must grow at the application's font: 1
 // while a box `boxTwips` high holds a line of that font inside its frame, more as the font
@@ -168,6 +175,15 @@ private:
 enum class IfNeverPainted { RunAsItGoes, Skip };
 void afterFirstPaint(QWidget* window, std::function<void()> job, IfNeverPainted unpainted = IfNeverPainted::RunAsItGoes);
 
+// Where an edit from `before` to `after` changed the text: the head and the tail the two share
+// (never overlapping); what lies between them in `after` is what came in.
+struct EditSpan
+{
+    qsizetype head = 0;
+    qsizetype tail = 0;
+};
+EditSpan editSpan(const QString& before, const QString& after);
+
 // Limits what is typed or pasted into `box` to `length` characters, while a text the program
 // writes there (a formatted amount, a stored name) is kept whole, as a plain maximum length would not.
 void limitTyping(QLineEdit* box, int length);
@@ -175,6 +191,27 @@ void limitTyping(QLineEdit* box, int length);
 // A mouse-wheel notch over `box` changes its choice only while the box has the focus (or over
 // its open list); over a box the pointer merely passes, the notch goes on to what holds it.
 void wheelOnlyWhenFocused(QComboBox* box);
+
+// What a box is made to hold, written as wide as it reads: the box is never narrower than that
+// text shown whole (holdsWhole). Where a window then needs more room than the screen has, it scrolls.
+namespace Holds {
+inline const QString Date = QStringLiteral("00/00/0000");
+inline const QString Time = QStringLiteral("11:30 AM");
+inline const QString State = QStringLiteral("WW");
+inline const QString Zip = QStringLiteral("00000");
+inline const QString Name = QStringLiteral("ROBERT MARTINEZ");
+inline const QString Address = QStringLiteral("1234 NORTH MAPLE AVE");
+inline const QString City = QStringLiteral("SPRINGFIELD");
+inline const QString Phone = QStringLiteral("555-555-1234");
+inline const QString Email = QStringLiteral("someone@example.com");
+// An amount or a count of `length` characters.
+inline QString digits(int length) { return QString(length, u'0'); }
+} // namespace Holds
+
+// The property a box made to hold a text carries: that text, which the window-fit tests write in it.
+inline constexpr char HoldsProperty[] = "twHolds";
+// `box` is never narrower than `sample` needs to show whole, its frame and margins included.
+void holdsWhole(QLineEdit* box, const QString& sample);
 
 // Letters a to z typed or pasted into `box` arrive as A to Z.
 void upperAsTyped(QLineEdit* box);

@@ -1,9 +1,13 @@
 #include "platform/ui/KeyboardRules.h"
 
+#include "platform/ui/ScriptedDialogs.h"
+#include "platform/ui/Widgets.h"
+
 #include "support/KeyProbes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -165,6 +169,73 @@ private Q_SLOTS:
         WindowKeys::click(box, Qt::Key_End);
         WindowKeys::click(box, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(triggered, enabled ? 1 : 0);
+    }
+
+    // A paste past what a box takes keeps what fits, its maximum length or the program's own limit,
+    // says once how many characters were kept, and takes the box's capitals as typing does.
+    void pasteCutIsSaid_data()
+    {
+        QTest::addColumn<QString>("rules");   // "max N", "limit N", "upper"; in the order given
+        QTest::addColumn<QString>("before");   // the box's text, the part in [] selected
+        QTest::addColumn<QString>("pasted");   // "100005": that many characters
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("kept");        // what the message names; -1: no message
+        QTest::newRow("maximum length") << u"max 10"_s << u""_s << u"100005"_s << u"7777777777"_s << 10;
+        QTest::newRow("typing limit") << u"limit 27"_s << u""_s << u"100005"_s << QString(27, u'7') << 27;
+        QTest::newRow("typing limit, text beside it") << u"limit 8"_s << u"11:"_s << u"100005"_s << u"11:77777"_s << 5;
+        QTest::newRow("typing limit, selection replaced") << u"limit 5"_s << u"a[bcd]e"_s << u"100005"_s << u"a777e"_s << 3;
+        QTest::newRow("typing limit, a longer stored text replaced") << u"limit 5"_s << u"[A STORED LINE]"_s << u"100005"_s << u"77777"_s
+                                                                    << 5;
+        QTest::newRow("typing limit, a longer stored text beside it") << u"limit 5"_s << u"A STORED LINE"_s << u"100005"_s
+                                                                      << u"A STORED LINE"_s << 0;
+        QTest::newRow("typing limit, fits") << u"limit 8"_s << u""_s << u"11:30 am"_s << u"11:30 am"_s << -1;
+        QTest::newRow("capitals, then the limit") << u"upper;limit 8"_s << u""_s << u"11:30 am and more"_s << u"11:30 AM"_s << 8;
+        QTest::newRow("the limit, then capitals") << u"limit 27;upper"_s << u""_s << u"martinez"_s << u"MARTINEZ"_s << -1;
+        QTest::newRow("the limit, then capitals, cut") << u"limit 5;upper"_s << u""_s << u"martinez"_s << u"MARTI"_s << 5;
+        QTest::newRow("capitals, maximum length") << u"max 2;upper"_s << u""_s << u"il"_s << u"IL"_s << -1;
+    }
+
+    void pasteCutIsSaid()
+    {
+        QFETCH(QString, rules);
+        QFETCH(QString, before);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(int, kept);
+        ScriptedDialogs dialogs;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(&window);
+        layout->addWidget(box);
+        for (const QString& rule : rules.split(u';')) {
+            const int n = rule.section(u' ', 1).toInt();
+            if (rule.startsWith(u"max"))
+                box->setMaxLength(n);
+            else if (rule.startsWith(u"limit"))
+                Widgets::limitTyping(box, n);
+            else
+                Widgets::upperAsTyped(box);
+        }
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        const qsizetype from = before.indexOf(u'[');
+        box->setText(QString(before).remove(u'[').remove(u']'));
+        if (from >= 0)
+            box->setSelection(int(from), int(before.indexOf(u']') - from - 1));
+        const QString text = pasted == u"100005"_s ? QString(100005, u'7') : pasted;
+        QGuiApplication::clipboard()->setText(text);
+        WindowKeys::click(box, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(box->text(), after);
+        QCoreApplication::processEvents();   // the word comes once the paste is done
+        QTest::qWait(20);
+        if (kept < 0) {
+            QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.texts().join(u'\n')));
+            return;
+        }
+        QCOMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
+        QCOMPARE(dialogs.lastText(), u"The text pasted has %1 characters, more than this box holds: only the first %2 were kept."_s
+                                         .arg(text.size())
+                                         .arg(kept));
     }
 
     // A button's access key works as a click, and as quick as one: the box left first, then the button
