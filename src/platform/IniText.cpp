@@ -241,11 +241,8 @@ QStringList splitArgs(const QString& s, qsizetype at)
 }
 
 // The typed values of Qt's format, as their text reads.
-QString textOf(const QVariant& read)
+QString textOf(const QString& s)
 {
-    if (read.typeId() == QMetaType::QStringList)
-        return read.toStringList().join(QStringLiteral(", "));
-    const QString s = read.toString();
     if (!s.startsWith(u'@'))
         return s;
     if (s.endsWith(u')')) {
@@ -271,6 +268,24 @@ QString textOf(const QVariant& read)
     if (s.startsWith(QLatin1String("@@")))
         return s.sliced(1);
     return s;
+}
+
+// A list's items joined; an item that reads as a typed value makes every item read as one.
+QString textOf(const QVariant& read)
+{
+    if (read.typeId() != QMetaType::QStringList)
+        return textOf(read.toString());
+    QStringList items = read.toStringList();
+    const bool typed = std::any_of(items.cbegin(), items.cend(), [](const QString& item) {
+        return item.startsWith(u'@') && !item.startsWith(QLatin1String("@@"));
+    });
+    for (QString& item : items) {
+        if (typed)
+            item = textOf(item);
+        else if (item.startsWith(u'@'))
+            item.remove(0, 1);
+    }
+    return items.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -443,6 +458,14 @@ void IniText::parse()
     }
 }
 
+QByteArray IniText::header(const QString& section)
+{
+    if (section.isEmpty())
+        return "[General]";
+    const QString name = section.chopped(1);
+    return '[' + (name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? QByteArray("%General") : escapedKey(name)) + ']';
+}
+
 void IniText::splice(qsizetype from, qsizetype to, const QByteArray& with)
 {
     m_bytes.replace(from, to - from, with);
@@ -498,15 +521,21 @@ void IniText::saveAt(const QString& path, const QString& value, bool apart)
             placed = true;
         }
     }
+    if (!placed && apart && !m_records.empty() && m_records.back().kind != Record::Section) {
+        // A section of its own just before the last line, which would run on into it; that line
+        // goes on in its own section.
+        const Record& last = m_records.back();
+        const QByteArray line = escapedKey(path.mid(group.size())) + '=' + escapedValue(value);
+        splice(last.start, last.start, header(group) + m_eol + line + m_eol + header(last.section) + m_eol);
+        placed = true;
+    }
     if (!placed) {
         QByteArray text;
         if (!m_bytes.isEmpty() && !m_bytes.endsWith('\n') && !m_bytes.endsWith('\r'))
             text += m_eol;
         if (!m_bytes.isEmpty())
             text += m_eol;
-        const QString name = group.chopped(1);
-        const QByteArray header = name.compare(QLatin1String("general"), Qt::CaseInsensitive) == 0 ? "%General" : escapedKey(name);
-        text += '[' + header + ']' + m_eol + escapedKey(path.mid(group.size())) + '=' + escapedValue(value) + m_eol;
+        text += header(group) + m_eol + escapedKey(path.mid(group.size())) + '=' + escapedValue(value) + m_eol;
         m_bytes += text;
     }
 }

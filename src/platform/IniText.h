@@ -60,6 +60,7 @@ private:
     QByteArray m_eol = "\n";
 
     void parse();
+    static QByteArray header(const QString& section);   // "" or "name/"
     void splice(qsizetype from, qsizetype to, const QByteArray& with);
     bool keepsTheRest(const IniText& before, const QString& shared, const QString* value) const;
     void saveAt(const QString& path, const QString& value, bool apart);
