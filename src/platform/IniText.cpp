@@ -429,7 +429,13 @@ void IniText::parse()
         } else if (equals >= 0) {
             r.kind = Record::Entry;
             r.section = section;
-            r.name = section + unescapedKey(d.sliced(start, equals - start).trimmed());
+            // Qt's reader reads the section before the first header from the very start, a byte
+            // order mark too, which its UTF-8 decoding then drops: blanks after it stay in the key.
+            qsizetype keyFrom = start;
+            if (m_records.empty() && begin == 3 && d.first(3) == "\xEF\xBB\xBF"
+                && std::all_of(d.begin() + 3, d.begin() + start, [](char c) { return c == ' ' || c == '\t'; }))
+                keyFrom = 0;
+            r.name = section + unescapedKey(d.sliced(keyFrom, equals - keyFrom).trimmed());
             read.push_back(Read{section, m_records.size(), textOf(unescapedValue(d.sliced(equals + 1, end - equals - 1)))});
         } else {
             r.section = section;
@@ -486,8 +492,12 @@ bool IniText::keepsTheRest(const IniText& before, const QString& shared, const Q
         if (sharedSpelling(e.key()) != shared && !m_entries.contains(e.key()))
             return false;
     }
+    if (!value)
+        return !m_values.contains(shared);
+    // Read in the program's own spelling, not only in one that stands for it.
     const auto now = m_values.constFind(shared);
-    return value ? now != m_values.cend() && *now == *value : now == m_values.cend();
+    const auto own = m_entries.constFind(shared);
+    return now != m_values.cend() && *now == *value && own != m_entries.cend() && *own == *value;
 }
 
 void IniText::saveAt(const QString& path, const QString& value, bool apart)
@@ -514,19 +524,22 @@ void IniText::saveAt(const QString& path, const QString& value, bool apart)
             // At the end of the group's last section; or, kept apart from a line that would run
             // on into the new one, just before that line.
             const QByteArray line = escapedKey(path.mid(group.size())) + '=' + escapedValue(value);
-            if (apart && r.kind != Record::Section)
+            if (!apart)
+                splice(r.end, r.end, m_eol + line);
+            else if (r.kind != Record::Section)
                 splice(r.start, r.start, line + m_eol);
             else
-                splice(r.end, r.end, m_eol + line);
+                splice(r.start, r.start, header(group) + m_eol + line + m_eol);
             placed = true;
         }
     }
-    if (!placed && apart && !m_records.empty() && m_records.back().kind != Record::Section) {
-        // A section of its own just before the last line, which would run on into it; that line
-        // goes on in its own section.
+    if (!placed && apart && !m_records.empty()) {
+        // A section of its own just before the last line, which would run on into it; a line
+        // that is no header goes on in the section it stood in.
         const Record& last = m_records.back();
         const QByteArray line = escapedKey(path.mid(group.size())) + '=' + escapedValue(value);
-        splice(last.start, last.start, header(group) + m_eol + line + m_eol + header(last.section) + m_eol);
+        const QByteArray after = last.kind == Record::Section ? QByteArray() : header(last.section) + m_eol;
+        splice(last.start, last.start, header(group) + m_eol + line + m_eol + after);
         placed = true;
     }
     if (!placed) {

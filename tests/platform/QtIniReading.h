@@ -10,7 +10,7 @@
 
 // What Qt's own INI reader (QSettings, IniFormat) reads in a file: every key it can be asked for
 // by name, and its value as text (a list's items joined by ", ", as IniText gives them). Each
-// call reads a file of its own: QSettings keeps what it read of a name while its size and time
+// call reads a file of its own (`scratch` and a number): QSettings keeps what it read of a name while its size and time
 // stay, and two texts written within one clock step may share both.
 namespace QtIniReading {
 
@@ -32,8 +32,10 @@ inline QString textOf(const QVariant& v)
     return v.toString();
 }
 
-inline QHash<QString, QString> read(const QByteArray& bytes, const QString& path)
+inline QHash<QString, QString> read(const QByteArray& bytes, const QString& scratch)
 {
+    static int files = 0;
+    const QString path = scratch + u'.' + QString::number(++files);
     {
         QFile f(path);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -75,6 +77,37 @@ inline QString difference(const QHash<QString, QString>& ours, const QHash<QStri
         if (!qt.contains(o.key()))
             return QStringLiteral("only we read %1 = %2").arg(shown(o.key()), shown(*o));
     }
+    return QString();
+}
+
+// Reads `bytes` with both readers and saves `key` as `value` into them: what went wrong, empty
+// when the two readings agree and Qt's reader reads the saved key back with every other key as
+// it was. `saved` tells whether the save was made; a refused one must leave the text as it was.
+inline QString checkReadAndSave(const QByteArray& bytes, const QString& key, const QString& value, const QString& scratch,
+                                bool* saved)
+{
+    IniText text(bytes);
+    const QHash<QString, QString> before = read(bytes, scratch);
+    if (const QString d = difference(askable(text), before); !d.isEmpty())
+        return QStringLiteral("read: ") + d;
+    bool changed = false;
+    *saved = text.save(key, value, &changed);
+    if (!*saved)
+        return text.bytes() == bytes ? QString() : QStringLiteral("a refused save changed the text");
+    const QHash<QString, QString> after = read(text.bytes(), scratch);
+    const auto says = [&](const QString& what) -> QString { return what + QStringLiteral(" in:\n") + QString::fromUtf8(text.bytes()); };
+    if (!after.contains(key) || after.value(key) != value)
+        return says(QStringLiteral("the saved key reads %1").arg(after.value(key, QStringLiteral("(nothing)"))));
+    for (auto k = before.cbegin(); k != before.cend(); ++k) {
+        if (IniText::sharedSpelling(k.key()) != IniText::sharedSpelling(key) && after.value(k.key()) != *k)
+            return says(k.key() + QStringLiteral(" changed"));
+    }
+    for (auto k = after.cbegin(); k != after.cend(); ++k) {
+        if (k.key() != key && !before.contains(k.key()))
+            return says(k.key() + QStringLiteral(" appeared"));
+    }
+    if (const QString d = difference(askable(IniText(text.bytes())), after); !d.isEmpty())
+        return says(QStringLiteral("read after the save: ") + d);
     return QString();
 }
 

@@ -22,28 +22,10 @@ private:
     // key as it was, or, with `refused`, the save refused and the text as it was.
     void verifyReadAndSaved(const QByteArray& bytes, const QString& key, const QString& value, bool refused)
     {
-        IniText text(bytes);
-        const QHash<QString, QString> before = QtIniReading::read(bytes, scratch());
-        const QString differs = QtIniReading::difference(QtIniReading::askable(text), before);
-        QVERIFY2(differs.isEmpty(), qPrintable(differs));
-
-        bool changed = false;
-        const bool saved = text.save(key, value, &changed);
+        bool saved = false;
+        const QString wrong = QtIniReading::checkReadAndSave(bytes, key, value, scratch(), &saved);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong));
         QCOMPARE(saved, !refused);
-        if (refused) {
-            QCOMPARE(text.bytes(), bytes);
-            return;
-        }
-        const QHash<QString, QString> after = QtIniReading::read(text.bytes(), scratch());
-        QVERIFY2(after.value(key) == value, qPrintable(QString::fromUtf8(text.bytes())));
-        for (auto k = before.cbegin(); k != before.cend(); ++k) {
-            if (IniText::sharedSpelling(k.key()) != IniText::sharedSpelling(key))
-                QVERIFY2(after.value(k.key()) == *k, qPrintable(k.key() + QStringLiteral(" changed in:\n") + QString::fromUtf8(text.bytes())));
-        }
-        for (auto k = after.cbegin(); k != after.cend(); ++k)
-            QVERIFY2(k.key() == key || before.contains(k.key()), qPrintable(k.key() + QStringLiteral(" appeared")));
-        const QString again = QtIniReading::difference(QtIniReading::askable(IniText(text.bytes())), after);
-        QVERIFY2(again.isEmpty(), qPrintable(again));
     }
 
 private Q_SLOTS:
@@ -108,8 +90,10 @@ private Q_SLOTS:
                                                          << "@\"x\", ;y\\ \x01" "1" << false;
         QTest::newRow("100,000 characters") << "[velmora]\nstartupvalues\\a=" + QByteArray(100000, 'x') + "\n" << font
                                             << QString(100000, u'y') << false;
-        // A header left open takes in every line after it: nothing can be kept apart from it.
-        QTest::newRow("header with a quote left open") << QByteArray("[velmora\"]\nstartupvalues\\a=1\n") << font << "12" << true;
+        QTest::newRow("header with a quote left open") << QByteArray("[velmora\"]\nstartupvalues\\a=1\n") << font << "12" << false;
+        // Qt's reader keeps the blanks after a byte order mark in the first key, and a quote left
+        // open there takes in all after it: no place is left for a new line.
+        QTest::newRow("first line open after a byte order mark") << QByteArray("\xEF\xBB\xBF x=\"open") << flag << "done" << true;
     }
     void readAndSavedAsQtReads()
     {
