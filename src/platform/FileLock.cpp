@@ -68,47 +68,51 @@ FileLock::Taken FileLock::take(int waitMs, const std::atomic<bool>* stop)
     const qint64 deadline = nowMs() + waitMs;
     const int access = (m_readOnly ? O_RDONLY : O_RDWR) | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     int races = 0;
+    int fd = -1;   // kept open while the holder holds it
+    struct stat st {};
     for (;;) {
-        struct stat st {};
-        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-            return refuse(standingThere(st.st_mode));
-        int fd = ::openat(dir, name.constData(), access | O_CREAT | O_EXCL, m_rights);
-        const bool made = fd >= 0;
-        if (!made && errno == EEXIST)
-            fd = ::openat(dir, name.constData(), access);
         if (fd < 0) {
-            const int error = errno;
-            if ((error == ENOENT || error == EEXIST) && ++races < 100)
-                continue;   // removed or made between the two opens
-            if (error == ELOOP)
-                return refuse(standingThere(S_IFLNK));
-            if (error == EISDIR)
-                return refuse(standingThere(S_IFDIR));
-            return refuse(NoFollow::systemText(error));
+            if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
+                return refuse(standingThere(st.st_mode));
+            fd = ::openat(dir, name.constData(), access | O_CREAT | O_EXCL, m_rights);
+            const bool made = fd >= 0;
+            if (!made && errno == EEXIST)
+                fd = ::openat(dir, name.constData(), access);
+            if (fd < 0) {
+                const int error = errno;
+                if ((error == ENOENT || error == EEXIST) && ++races < 100)
+                    continue;   // removed or made between the two opens
+                if (error == ELOOP)
+                    return refuse(standingThere(S_IFLNK));
+                if (error == EISDIR)
+                    return refuse(standingThere(S_IFDIR));
+                return refuse(NoFollow::systemText(error));
+            }
+            if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+                ::close(fd);
+                return refuse(standingThere(st.st_mode));
+            }
+            if (made)
+                ::fchmod(fd, m_rights);
         }
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            ::close(fd);
-            return refuse(standingThere(st.st_mode));
-        }
-        if (made)
-            ::fchmod(fd, m_rights);
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
             struct stat there {};
             if (::fstatat(dir, name.constData(), &there, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(st, there)) {
                 m_fd = fd;
                 return Taken::Held;
             }
-            ::close(fd);   // its holder removed it as it let go: the lock is the file there now
+            // Its holder removed it as it let go: the lock is the file there now.
+            ::close(fd);
+            fd = -1;
             if (++races < 100)
                 continue;
             return refuse(QStringLiteral("it is removed and made again as fast as it is locked"));
         }
         const int error = errno;
-        ::close(fd);
-        if (error != EWOULDBLOCK && error != EINTR)
-            return refuse(NoFollow::systemText(error));
-        if ((stop && stop->load()) || nowMs() >= deadline)
-            return Taken::Busy;
+        if ((error != EWOULDBLOCK && error != EINTR) || (stop && stop->load()) || nowMs() >= deadline) {
+            ::close(fd);
+            return error != EWOULDBLOCK && error != EINTR ? refuse(NoFollow::systemText(error)) : Taken::Busy;
+        }
         const timespec step{0, 20'000'000};
         ::nanosleep(&step, nullptr);   // a signal cuts it short
     }
