@@ -1,6 +1,5 @@
 #include "platform/Settings.h"
 
-#include "platform/IniText.h"
 #include "platform/SettingsStore.h"
 
 #include <QStandardPaths>

@@ -149,10 +149,7 @@ private:
     int m_fd = -1;
 };
 
-SettingsStore::~SettingsStore()
-{
-    delete m_notices;
-}
+SettingsStore::~SettingsStore() = default;
 
 SettingsStore& SettingsStore::instance()
 {
@@ -169,8 +166,7 @@ void SettingsStore::reset()
     m_unsaved.clear();
     m_told = false;
     m_lockWaited = false;
-    delete m_notices;
-    m_notices = nullptr;
+    m_notices.reset();
 }
 
 bool SettingsStore::mayHaveChanged(const std::optional<FileStamp>& now)
@@ -210,7 +206,7 @@ void SettingsStore::refresh(const QString& path)
         m_path = path;
     }
     if (!m_notices)
-        m_notices = new Notices(path);
+        m_notices = std::make_unique<Notices>(path);
     if (!mayHaveChanged(FileStamp::of(path)))
         return;
     QString why;

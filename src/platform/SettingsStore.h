@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 
@@ -58,7 +59,7 @@ private:
     bool m_told = false;                 // since the last change written
     bool m_lockWaited = false;           // the lock's wait ran out since the last change written
     int m_timesRead = 0;
-    Notices* m_notices = nullptr;
+    std::unique_ptr<Notices> m_notices;
 
     bool mayHaveChanged(const std::optional<FileStamp>& now);
     bool readFile(QString* why);

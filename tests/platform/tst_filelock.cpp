@@ -1,5 +1,7 @@
 #include "platform/FileLock.h"
 
+#include "support/LockHolder.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -9,7 +11,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <cstdio>
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -18,20 +19,6 @@
 namespace {
 
 std::atomic<bool> s_stop{false};
-
-// Another copy of the program: holds the lock until its standard input closes.
-int holdLock(const QString& path)
-{
-    FileLock lock(NoFollow::Folder::open(QFileInfo(path).absolutePath()), QFileInfo(path).fileName());
-    if (lock.take(0) != FileLock::Taken::Held)
-        return 1;
-    std::fputs("held\n", stdout);
-    std::fflush(stdout);
-    char c;
-    while (::read(0, &c, 1) > 0) {
-    }
-    return 0;
-}
 
 } // namespace
 
@@ -218,7 +205,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc == 3 && QByteArray(argv[1]) == "--hold")
-        return holdLock(QString::fromLocal8Bit(argv[2]));
+        return holdLockUntilInputCloses(QString::fromLocal8Bit(argv[2]));
     TestFileLock test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -76,7 +76,8 @@ private Q_SLOTS:
         QTest::newRow("lists") << QByteArray("[velmora]\nstartupvalues\\a=Smith, Jones ,\"Lee, Ann\"\nstartupvalues\\b=@@x,@y\n")
                                << font << "12" << false;
         QTest::newRow("typed values")
-            << QByteArray("[velmora]\nstartupvalues\\a=@ByteArray(caf\xC3\xA9)\nstartupvalues\\b=@Invalid()\nstartupvalues\\c=@Rect(1 2 3 4)\n"
+            << QByteArray("[velmora]\nstartupvalues\\a=@ByteArray(caf\xC3\xA9)\nstartupvalues\\b=@Invalid()\n"
+                          "startupvalues\\c=@Rect(1 2 3 4)\n"
                           "startupvalues\\d=@String(x)\nstartupvalues\\e=@Size(1)\nstartupvalues\\f=@Variant(\\0\\0\\0\\n)\n")
             << font << "12" << false;
         QTest::newRow("non-UTF-8 bytes") << QByteArray("[velmora]\nstartupvalues\\a=caf\xE9\nstartupvalues\\b=\xC3\\n\xA9\n\xFF=1\n")

@@ -3,6 +3,8 @@
 #include "platform/Environment.h"
 #include "platform/FileStamp.h"
 
+#include "support/LockHolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +19,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -91,18 +92,8 @@ int runAsAnotherCopy(const QStringList& args)
             Settings::put(QStringLiteral("Startupvalues"), args.at(3) + QString::number(i), QStringLiteral("v"));
         return 0;
     }
-    if (args.at(1) == QLatin1String("--hold-lock") && args.size() == 3) {
-        // Holds the lock until its standard input closes.
-        const int fd = ::open(QFile::encodeName(args.at(2)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            return 1;
-        std::fputs("held\n", stdout);
-        std::fflush(stdout);
-        char c;
-        while (::read(0, &c, 1) > 0) {
-        }
-        return 0;
-    }
+    if (args.at(1) == QLatin1String("--hold-lock") && args.size() == 3)
+        return holdLockUntilInputCloses(args.at(2));   // until its standard input closes
     return 2;
 }
 
