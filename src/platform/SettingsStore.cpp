@@ -92,7 +92,8 @@ public:
         : m_name(QFile::encodeName(QFileInfo(path).fileName()))
     {
         const QString folder = QFileInfo(path).absolutePath();
-        if (sharedOverNetwork(folder))
+        m_folderMissing = !QFileInfo(folder).isDir();
+        if (m_folderMissing || sharedOverNetwork(folder))
             return;
         m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
         if (m_fd < 0)
@@ -114,6 +115,8 @@ public:
 
     // Whether the notices can tell; when not, the file's stamp must.
     bool heard() const { return m_fd >= 0; }
+    // Not heard only because the folder was not there yet (a first start): worth trying again.
+    bool folderWasMissing() const { return m_folderMissing; }
 
     // True when the file may have changed since the last call: a notice about its name, the
     // folder gone or moved, or more notices than the kernel kept.
@@ -147,6 +150,7 @@ public:
 private:
     QByteArray m_name;
     int m_fd = -1;
+    bool m_folderMissing = false;
 };
 
 SettingsStore::~SettingsStore() = default;
@@ -205,7 +209,7 @@ void SettingsStore::refresh(const QString& path)
         reset();
         m_path = path;
     }
-    if (!m_notices)
+    if (!m_notices || (m_notices->folderWasMissing() && QFileInfo(QFileInfo(path).absolutePath()).isDir()))
         m_notices = std::make_unique<Notices>(path);
     if (!mayHaveChanged(FileStamp::of(path)))
         return;

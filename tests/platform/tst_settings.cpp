@@ -710,6 +710,14 @@ private Q_SLOTS:
         for (int i = 0; i < 100; ++i)
             QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key1")), QStringLiteral("value number X"));
         QCOMPARE(Settings::timesRead() - before, 2);
+
+        // A first start, the folder made by its first change: the same from there on.
+        Settings::setFilePath(m_dir.filePath(QStringLiteral("first-start/settings.ini")));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("key"), QStringLiteral("v"));
+        const int made = Settings::timesRead();
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key")), QStringLiteral("v"));
+        QVERIFY2(Settings::timesRead() - made <= 1, qPrintable(QString::number(Settings::timesRead() - made)));
     }
 
     void oneFilePerUser()
