@@ -3,6 +3,7 @@
 // start with the settings a new office has, as a ratio. The big file is the normal one with a long
 // phone book and many personal alerts added. Each start runs in a process of its own, on a copy of
 // its kind's file as a start left it, made a few seconds before the rounds; the two kinds take turns.
+// Then one start of each kind on a file written a second before says how often it read the file.
 //
 //     bench_settingsstart [--rounds N]   (21 rounds unless given)
 #include "BenchOpening.h"
@@ -61,7 +62,7 @@ int runOne(const QString& folder, const QString& settings)
         return 1;
     }
     BenchTools::printShown();
-    QTextStream(stdout) << dialogs.shown().size() << '\n';
+    QTextStream(stdout) << dialogs.shown().size() << "\nreads " << Settings::timesRead() << '\n';
     Startup::releaseInstanceLock();
     return 0;
 }
@@ -172,5 +173,23 @@ int main(int argc, char** argv)
     out.flush();
     BenchTools::printGoal("start with 10,000 keys / normal settings.ini (whole process)", median(large) / median(small), 1.2);
     BenchTools::printGoal("  the same, round by round", median(paired), 1.2);
+
+    // A file another program wrote a second before the start: read once all the same.
+    for (const QString& s : {normal, big}) {
+        const QString fresh = s + QStringLiteral(".fresh");
+        if (!QFile::copy(s, fresh)) {
+            out << "copying the settings failed\n";
+            return 1;
+        }
+        QThread::sleep(1);
+        QByteArray rest;
+        if (BenchTools::timeToShown(QCoreApplication::applicationFilePath(), {QStringLiteral("--run"), folder, fresh}, &rest) < 0) {
+            out << "the start on a fresh file failed\n";
+            return 1;
+        }
+        const qsizetype at = rest.indexOf("reads ");
+        out << "start on the " << (s == big ? "big" : "normal") << " settings.ini written a second before: read "
+            << (at < 0 ? QByteArray("?") : rest.mid(at + 6).trimmed()) << " time(s)\n";
+    }
     return 0;
 }

@@ -69,8 +69,9 @@ inline QString defaultOf(const Key& key)
 QString filePath();
 void setFilePath(const QString& path);
 
+// The file is read as Qt's INI reader reads it (IniText), by the store (SettingsStore).
 // A change is written whole or not at all: the new file is made beside settings.ini and renamed
-// over it under the lock settings.ini.lock, which another copy holds for at most LockWaitMs. A
+// over it under the lock settings.ini.lock (a FileLock), which another copy holds for at most LockWaitMs. A
 // change that could not be written (a full disk, a missing folder, the lock not had) leaves the
 // file as it was; reads of this run see the change, and the next change written takes it along
 // unless another copy stored that key meanwhile. The notice is told why, once, until a change is
@@ -81,5 +82,8 @@ UnsavedNotice setUnsavedNotice(UnsavedNotice notice);
 // Safe in a signal handler: every wait for the lock ends at once, now and later, so that a
 // signal that ends the program is not held up by settings.
 void endWaits();
+
+// How many times this run read settings.ini: once for each change of the file (the benches count it).
+int timesRead();
 
 } // namespace Settings

@@ -317,8 +317,9 @@ private Q_SLOTS:
             return;
         }
         QTRY_COMPARE_WITH_TIMEOUT(events(), QList<QByteArray>{"new"}, 10000);
-        QCOMPARE(::lstat(lockName.constData(), &st), 0);
-        QCOMPARE(st.st_mode & 0777, mode_t(planted.isEmpty() ? 0644 : 0600));
+        // The updater removed the name as it let go; the file a second name stood for is whole.
+        QCOMPARE(::lstat(lockName.constData(), &st), -1);
+        QCOMPARE(bytesOf(QFile::decodeName(privateFile)), QByteArray("the user's own"));
     }
 
     // The download goes while the updater waits for the program to end: taken away, or put in

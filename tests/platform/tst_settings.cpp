@@ -3,6 +3,8 @@
 #include "platform/Environment.h"
 #include "platform/FileStamp.h"
 
+#include "support/LockHolder.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,7 +19,6 @@
 
 #include <fcntl.h>
 #include <sched.h>
-#include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -91,18 +92,8 @@ int runAsAnotherCopy(const QStringList& args)
             Settings::put(QStringLiteral("Startupvalues"), args.at(3) + QString::number(i), QStringLiteral("v"));
         return 0;
     }
-    if (args.at(1) == QLatin1String("--hold-lock") && args.size() == 3) {
-        // Holds the lock until its standard input closes.
-        const int fd = ::open(QFile::encodeName(args.at(2)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0 || ::flock(fd, LOCK_EX) != 0)
-            return 1;
-        std::fputs("held\n", stdout);
-        std::fflush(stdout);
-        char c;
-        while (::read(0, &c, 1) > 0) {
-        }
-        return 0;
-    }
+    if (args.at(1) == QLatin1String("--hold-lock") && args.size() == 3)
+        return holdLockUntilInputCloses(args.at(2));   // until its standard input closes
     return 2;
 }
 
@@ -547,6 +538,62 @@ private Q_SLOTS:
         QVERIFY(after.contains("key1=changed") && after.contains("key2=changed") && after.contains("key3=changed"));
     }
 
+    // A preference chosen while another copy held the lock is kept in memory; that copy then
+    // stores its own choice of the same preference. At this copy's next save the other copy's
+    // later choice stands, and the rest of this copy's changes are written.
+    void anotherCopysLaterChoiceStands()
+    {
+        someSettings();
+        QProcess holder;
+        holder.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--hold-lock"), lockPath()});
+        QVERIFY(holder.waitForReadyRead(10000));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize"), QStringLiteral("12"));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("BoxPrint"), QStringLiteral("2"));
+        QCOMPARE(m_told.size(), 1);
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize")), QStringLiteral("12"));
+        // The holder writes its choice, as a copy holding the lock does.
+        writeBytes(Settings::filePath(), bytesOf(Settings::filePath()) + "startupvalues\\wofontsize=14\n");
+        holder.closeWriteChannel();
+        QVERIFY(holder.waitForFinished(10000));
+
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("NavToolSetting"), QStringLiteral("1"));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize")), QStringLiteral("14"));
+        const QByteArray after = bytesOf(Settings::filePath());
+        QVERIFY2(after.contains("wofontsize=14") && !after.contains("wofontsize=12"), after.constData());
+        QVERIFY(after.contains("boxprint=2") && after.contains("navtoolsetting=1"));
+    }
+
+    // A line another program left open does not take in the preference saved after it: Qt's
+    // reader, and the next start, read it.
+    void aQuoteLeftOpenTakesNothingIn()
+    {
+        writeBytes(Settings::filePath(), "[velmora]\nstartupvalues\\wofontsize=10\nnote=\"left open by another program\n");
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize"), QStringLiteral("12"));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("strRowCounts"), QStringLiteral("3,4"));
+        Settings::save(QStringLiteral("velmora"), QStringLiteral("downloadready"), QStringLiteral("download"), QStringLiteral("done"));
+        QVERIFY(m_told.isEmpty());
+        const QSettings qt(Settings::filePath(), QSettings::IniFormat);
+        QCOMPARE(qt.value(QStringLiteral("velmora/startupvalues/wofontsize")).toString(), QStringLiteral("12"));
+        QCOMPARE(qt.value(QStringLiteral("velmora/startupvalues/strrowcounts")).toString(), QStringLiteral("3,4"));
+        QCOMPARE(qt.value(QStringLiteral("~velmora/downloadready/download")).toString(), QStringLiteral("done"));
+        QCOMPARE(qt.value(QStringLiteral("velmora/note")).toString(), QStringLiteral("left open by another program\n"));
+        Settings::setFilePath(Settings::filePath());   // the next start
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize")), QStringLiteral("12"));
+    }
+
+    // Where no place is left that keeps a new line apart, the change is refused and said, and
+    // settings.ini stays byte for byte.
+    void whatCannotBeKeptApartIsRefused()
+    {
+        const QByteArray before("\xEF\xBB\xBF x=\"open");
+        writeBytes(Settings::filePath(), before);
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize"), QStringLiteral("12"));
+        QCOMPARE(bytesOf(Settings::filePath()), before);
+        QCOMPARE(m_told.size(), 1);
+        QVERIFY2(m_told.first().contains(QStringLiteral("left open")), qPrintable(m_told.first()));
+        QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("WOFontSize")), QStringLiteral("12"));
+    }
+
     // A signal that ends the program cuts a wait for the lock short (and every later one: the
     // tests that wait for a holder come before this one).
     void endWaitsCutsTheWaitShort()
@@ -647,6 +694,30 @@ private Q_SLOTS:
         Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("other"), QStringLiteral("x"));
         FileStamp::fixForTests(std::nullopt);
         QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key")), QStringLiteral("bbb"));
+    }
+
+    // A file written a moment before the start is read once, however many reads follow, and
+    // again once for each change of it.
+    void eachChangeIsReadOnce()
+    {
+        someSettings();
+        Settings::setFilePath(Settings::filePath());   // a start
+        const int before = Settings::timesRead();
+        for (int i = 0; i < 100; ++i)
+            Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key%1").arg(i % 40));
+        QCOMPARE(Settings::timesRead() - before, 1);
+        writeBytes(Settings::filePath(), bytesOf(Settings::filePath()).replace("value number 1", "value number X"));
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key1")), QStringLiteral("value number X"));
+        QCOMPARE(Settings::timesRead() - before, 2);
+
+        // A first start, the folder made by its first change: the same from there on.
+        Settings::setFilePath(m_dir.filePath(QStringLiteral("first-start/settings.ini")));
+        Settings::put(QStringLiteral("Startupvalues"), QStringLiteral("key"), QStringLiteral("v"));
+        const int made = Settings::timesRead();
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(Settings::get(QStringLiteral("Startupvalues"), QStringLiteral("key")), QStringLiteral("v"));
+        QVERIFY2(Settings::timesRead() - made <= 1, qPrintable(QString::number(Settings::timesRead() - made)));
     }
 
     void oneFilePerUser()

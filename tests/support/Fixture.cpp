@@ -1,5 +1,6 @@
 #include "support/Fixture.h"
 
+#include "platform/AnsiText.h"
 #include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/Settings.h"
@@ -33,6 +34,7 @@ Fixture::Fixture(const FixtureOptions& options)
     Settings::setFilePath(settingsFile());
     Clock::setFixed(QDateTime(QDate(2026, 12, 15), QTime(9, 0)));
     m_dialogs = std::make_unique<ScriptedDialogs>();
+    Dialogs::showFileNotices();   // as the program's start does
     // A control the program asks for by a name its main window lacks is a slip of the program's,
     // whichever test meets it (the warning is for the test that made this fixture).
     QTest::failOnWarning(QRegularExpression(QStringLiteral("has no child named")));
@@ -40,6 +42,8 @@ Fixture::Fixture(const FixtureOptions& options)
 
 Fixture::~Fixture()
 {
+    Settings::setUnsavedNotice({});
+    AnsiText::setUnheldNotice({});
     m_dialogs.reset();
     Clock::setFixed(QDateTime());
     Environment::setInstallFolder(QString());

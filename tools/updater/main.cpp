@@ -17,6 +17,7 @@
 // updater) starts the program again once it has ended, and says which it was.
 //
 // Whatever fails is said in a box of the updater's own, before the program is started again.
+#include "platform/FileLock.h"
 #include "platform/NoFollow.h"
 #include "platform/UpdateHandOff.h"
 #include "platform/VbError.h"
@@ -41,7 +42,6 @@
 #include <optional>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/types.h>
@@ -232,7 +232,7 @@ private:
     const qint64 m_handingOff;   // the program that started this updater, if it still runs
     FileId m_current, m_kept;
     bool m_madeOld = false;
-    int m_lockFd = -1;           // open, and with it the lock, until the updater ends
+    std::unique_ptr<FileLock> m_folderLock;   // held until the updater ends
 
     bool waiting() const { return m_dir.kind(QString::fromLatin1(UpdateHandOff::DownloadedProgram)) == NoFollow::Folder::Kind::File; }
     // Only the old program's spare name left: it goes back even with no update waiting.
@@ -306,46 +306,20 @@ private:
     }
 
     // The folder's update lock: a second updater waits here until the first one has finished its
-    // check. Opened read-only, so that every user of the folder can lock the same file. What
-    // stands under the name is only used when it is a plain file: a link is not followed, a pipe
-    // or a device does not hold the open (O_NONBLOCK), and the rights of a file the updater did
-    // not make here are left as they are. What stops it is said once the program has ended, and
-    // the program started again.
+    // check. Read-only, so that every user of the folder can lock the same file; one the updater
+    // makes is readable by them all (FileLock). What stops it is said once the program has
+    // ended, and the program started again.
     std::optional<int> lockFolder()
     {
         const qint64 waitSeconds = m_waitSeconds + m_startSeconds + 10;
-        const QString path = shown(m_dir.filePath(QString::fromLatin1(UpdateHandOff::Lock)));
-        QString why;
-        constexpr int flags = O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
-        int fd = ::openat(m_dir.fd(), UpdateHandOff::Lock, flags | O_CREAT | O_EXCL, 0644);
-        const bool made = fd >= 0;
-        if (!made && errno == EEXIST)
-            fd = ::openat(m_dir.fd(), UpdateHandOff::Lock, flags);
-        struct stat st {};
-        if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const QString what = fd >= 0 ? NoFollow::standsInPlace(st.st_mode) : errno == ELOOP ? NoFollow::linkInPlace() : systemText();
-            if (fd >= 0)
-                ::close(fd);
-            why = QStringLiteral("%1 cannot be used as the update lock (%2).").arg(path, what);
-        }
-        // Made here: readable by the folder's other users, whatever this user's mask.
-        if (why.isEmpty() && made)
-            ::fchmod(fd, 0644);
-        const QDeadlineTimer deadline(waitSeconds * 1000);
-        while (why.isEmpty() && ::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            if (errno != EWOULDBLOCK && errno != EINTR)
-                why = QStringLiteral("%1 cannot be locked (%2).").arg(path, systemText());
-            else if (deadline.hasExpired())
-                why = QStringLiteral("another update of this installation was still running after %1 seconds.").arg(waitSeconds);
-            else
-                QThread::msleep(100);
-            if (!why.isEmpty())
-                ::close(fd);
-        }
-        if (why.isEmpty()) {
-            m_lockFd = fd;
+        m_folderLock = std::make_unique<FileLock>(m_dir, QString::fromLatin1(UpdateHandOff::Lock), 0644, true);
+        const FileLock::Taken taken = m_folderLock->take(int(waitSeconds * 1000));
+        if (taken == FileLock::Taken::Held)
             return std::nullopt;
-        }
+        const QString path = shown(m_folderLock->path());
+        const QString why = taken == FileLock::Taken::Busy
+                                ? QStringLiteral("another update of this installation was still running after %1 seconds.").arg(waitSeconds)
+                                : QStringLiteral("%1 cannot be used as the update lock (%2).").arg(path, m_folderLock->refusal());
         programEnded(m_lock, m_waitSeconds);
         return failed(why + QStringLiteral(" Run the Web Update again later."), true);
     }

@@ -293,31 +293,23 @@ long numberOf(const QColor& colour)
 
 } // namespace
 
-namespace {
-
-// Whatever links the boxes tells of a file's lost characters through them, on the thread that
-// shows them (a file written elsewhere says nothing rather than open a box there).
-[[maybe_unused]] const bool unheldNoticeInstalled = [] {
+void Dialogs::showFileNotices()
+{
+    // A file's lost characters are told on the thread that shows the boxes (a file written
+    // elsewhere says nothing rather than open a box there).
     AnsiText::setUnheldNotice([](const QString& path, qsizetype count) {
         const QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread())
             Dialogs::instance().msgBox(AnsiText::unheldMessage(path, count), MsgButtons::OKOnly, MsgIcon::Exclamation,
                                        QStringLiteral("Characters Not Saved"));
     });
-    return true;
-}();
-
-// A preference that could not be saved is said once, on the thread that shows the boxes.
-[[maybe_unused]] const bool unsavedNoticeInstalled = [] {
+    // A preference that could not be saved is said once, on the thread that shows the boxes.
     Settings::setUnsavedNotice([](const QString& message) {
         const QCoreApplication* app = QCoreApplication::instance();
         if (app && QThread::currentThread() == app->thread())
             Dialogs::instance().msgBox(message, MsgButtons::OKOnly, MsgIcon::Exclamation, QStringLiteral("Settings Not Saved"));
     });
-    return true;
-}();
-
-} // namespace
+}
 
 Dialogs::OwnerKept::OwnerKept()
 {

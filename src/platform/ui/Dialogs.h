@@ -37,6 +37,10 @@ public:
     virtual MsgAnswer msgBox(const QString& text, MsgButtons buttons = MsgButtons::OKOnly,
                              MsgIcon icon = MsgIcon::None, const QString& title = QString()) = 0;
 
+    // From here on a preference that could not be saved ("Settings Not Saved") and a file that
+    // lost characters ("Characters Not Saved") are said in a box; the program's start calls it.
+    static void showFileNotices();
+
     // The box that says a database step failed: what failed, a blank line and the reason the
     // database gave, under "Database Error".
     static void databaseError(const QString& what, const QString& reason, MsgIcon icon = MsgIcon::Exclamation);

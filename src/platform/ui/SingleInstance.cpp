@@ -1,6 +1,8 @@
 #include "platform/ui/SingleInstance.h"
 
 #include "platform/Environment.h"
+#include "platform/FileLock.h"
+#include "platform/VbError.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -8,10 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 // Not QLockFile: it judges a lock stale when the owner's executable name differs from the
@@ -36,46 +34,45 @@ SingleInstance::SingleInstance(const QString& installFolder, const QString& lock
     m_path = QDir(locks).filePath(QStringLiteral("Tickwell-%1.lock").arg(folderKey(folder)));
 }
 
-SingleInstance::~SingleInstance()
+SingleInstance::~SingleInstance() = default;
+
+bool SingleInstance::isHeld() const
 {
-    release();
+    return m_lock && m_lock->isHeld();
 }
 
 bool SingleInstance::tryAcquire()
 {
     if (isHeld())
         return true;
-    QDir().mkpath(QFileInfo(m_path).absolutePath());
-    const QByteArray native = QFile::encodeName(m_path);
-    // Close-on-exec: a helper program started from here must not inherit the lock.
-    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
+    FileLock::Taken taken = FileLock::Taken::Refused;
+    QString why;
+    try {
+        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (!m_lock)
+            m_lock = std::make_unique<FileLock>(NoFollow::Folder::open(QFileInfo(m_path).absolutePath()), QFileInfo(m_path).fileName());
+        taken = m_lock->take(0);
+        why = m_lock->refusal();
+    } catch (const VbError& e) {
+        why = e.reason();
+    }
+    if (taken == FileLock::Taken::Busy)
+        return false;
+    if (taken == FileLock::Taken::Refused) {
         // No lock can be made here: rather run twice than not at all.
-        qWarning("SingleInstance: cannot open %s: %s", native.constData(), strerror(errno));
+        qWarning("SingleInstance: cannot lock %s: %s", qPrintable(m_path), qPrintable(why));
         return true;
     }
-    int rc;
-    do {
-        rc = ::flock(fd, LOCK_EX | LOCK_NB);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-        ::close(fd);
-        return false;
-    }
-    // The owner's process id, for a person who wonders who holds it. The file itself is never
-    // removed: unlinking a lock file lets two copies lock two different files.
+    // The owner's process id, for a person who wonders who holds it.
     const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid()) + '\n';
-    if (::ftruncate(fd, 0) != 0 || ::write(fd, pid.constData(), size_t(pid.size())) < 0) {
+    if (::ftruncate(m_lock->fd(), 0) != 0 || ::write(m_lock->fd(), pid.constData(), size_t(pid.size())) < 0) {
         // Only informative; the lock holds without it.
     }
-    m_fd = fd;
     return true;
 }
 
 void SingleInstance::release()
 {
-    if (m_fd < 0)
-        return;
-    ::close(m_fd);
-    m_fd = -1;
+    if (m_lock)
+        m_lock->release();
 }

@@ -2,11 +2,16 @@
 
 #include <QString>
 
+#include <memory>
+
+class FileLock;
+
 // Keeps a second copy of the program from running for the same user and installation folder.
 // The lock is a file in the user's private temporary folder, named after a hash of the
 // installation folder, so that copies run from other folders, by other users or on other
 // computers sharing the folder do not meet. The system holds the lock for the process and
 // drops it when the process ends in any way, so a copy that crashed never blocks the next one.
+// The lock is a FileLock: its file goes as its holder lets go.
 class SingleInstance final
 {
 public:
@@ -20,12 +25,12 @@ public:
     // True when no other copy holds the lock; this one then holds it until release() or exit.
     // Also true (holding nothing) when no lock file can be made at all.
     bool tryAcquire();
-    bool isHeld() const { return m_fd >= 0; }
+    bool isHeld() const;
     void release();
 
     QString lockFilePath() const { return m_path; }
 
 private:
     QString m_path;
-    int m_fd = -1;
+    std::unique_ptr<FileLock> m_lock;
 };

@@ -118,7 +118,8 @@ void TestSingleInstance::lockGoesWithTheProcess()
         holder.closeWriteChannel();
     QVERIFY(holder.waitForFinished(10000));
     QCOMPARE(holder.exitStatus(), crash ? QProcess::CrashExit : QProcess::NormalExit);
-    QVERIFY(QFile::exists(me.lockFilePath()));   // the file stays; it no longer binds
+    // A holder that let go removed its file; one that was killed left it, and it no longer binds.
+    QCOMPARE(QFile::exists(me.lockFilePath()), crash);
     QVERIFY(me.tryAcquire());
 }
 
