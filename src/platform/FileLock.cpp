@@ -12,19 +12,6 @@
 
 namespace {
 
-QString standingThere(mode_t mode)
-{
-    if (S_ISLNK(mode))
-        return QStringLiteral("a link stands in its place; it is not followed");
-    if (S_ISDIR(mode))
-        return QStringLiteral("a folder stands in its place");
-    if (S_ISFIFO(mode))
-        return QStringLiteral("a named pipe stands in its place");
-    if (S_ISCHR(mode) || S_ISBLK(mode))
-        return QStringLiteral("a device stands in its place");
-    return QStringLiteral("something other than a file stands in its place");
-}
-
 qint64 nowMs()
 {
     timespec t {};
@@ -73,7 +60,7 @@ FileLock::Taken FileLock::take(int waitMs, const std::atomic<bool>* stop)
     for (;;) {
         if (fd < 0) {
             if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode))
-                return refuse(standingThere(st.st_mode));
+                return refuse(NoFollow::standsInPlace(st.st_mode));
             fd = ::openat(dir, name.constData(), access | O_CREAT | O_EXCL, m_rights);
             const bool made = fd >= 0;
             if (!made && errno == EEXIST)
@@ -83,14 +70,14 @@ FileLock::Taken FileLock::take(int waitMs, const std::atomic<bool>* stop)
                 if ((error == ENOENT || error == EEXIST) && ++races < 100)
                     continue;   // removed or made between the two opens
                 if (error == ELOOP)
-                    return refuse(standingThere(S_IFLNK));
+                    return refuse(NoFollow::linkInPlace());
                 if (error == EISDIR)
-                    return refuse(standingThere(S_IFDIR));
+                    return refuse(NoFollow::standsInPlace(S_IFDIR));
                 return refuse(NoFollow::systemText(error));
             }
             if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
                 ::close(fd);
-                return refuse(standingThere(st.st_mode));
+                return refuse(NoFollow::standsInPlace(st.st_mode));
             }
             if (made)
                 ::fchmod(fd, m_rights);
