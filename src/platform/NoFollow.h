@@ -63,6 +63,12 @@ public:
     int openRead(const QString& name) const;
     bool remove(const QString& name) const;   // a file, a link (never what it points to), an empty folder
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
+    // Renames only when `to` is free, leaving errno set when it cannot (EEXIST: taken).
+    bool renameAsNew(const QString& from, const QString& to) const;
+    // Why the folder's path no longer reaches this folder (renamed away, another put in its place,
+    // a link), as a sentence naming it and saying what to do; empty while it does. Checked before
+    // every write: what would land in a folder nobody opens any more is refused.
+    QString movedAway() const;
 
 private:
     static Folder adopt(int fd, const QString& path);   // closes fd when the last copy goes
@@ -103,11 +109,18 @@ public:
     // Takes the name only when it is free; false, and nothing left, when it is taken.
     bool commitAsNew();
 
+    // The file of our own a replacement of `name` is written in (".name.<16 hex digits>.new"), and
+    // those of `name` in `folder` whose writer is gone, removed: each is locked while it is
+    // written, so one a live program (here or on another computer) writes is never taken.
+    static bool isOwnFile(const QString& file, const QString& name);
+    static void removeAbandoned(const Folder& folder, const QString& name);
+
 private:
     Folder m_folder;
     QString m_name;
     QString m_temp;
     int m_fd = -1;
+    int m_lock = -1;   // holds the lock on the file of our own until it has the name or is gone
     qint64 m_written = 0;
     qint64 m_modified = -1;
     bool m_existed = false;
@@ -115,6 +128,8 @@ private:
     void copyClosing(int fd);   // closes fd, also when the copy fails
     void finishWriting(bool executable);
     void discard();
+    void unlock();
+    void refuseMovedFolder();   // raises, the file of our own gone, when the folder was moved away
     QString target() const { return m_folder.filePath(m_name); }
 };
 

@@ -678,7 +678,9 @@ void Form1::openDatabase()
 {
     rsBrowse.reset();
     conn.open(Environment::installFile(QStringLiteral("work.mdb")));
-    migrateIfOurs(conn, workSchemaSteps());
+    if (const QString why = migrateIfOurs(conn, workSchemaSteps()); !why.isEmpty())
+        Dialogs::instance().msgBox(notUpgradedText(QStringLiteral("work.mdb"), why), MsgButtons::OKOnly, MsgIcon::Exclamation,
+                                   QStringLiteral("work.mdb Not Upgraded"));
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 

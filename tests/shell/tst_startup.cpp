@@ -1105,7 +1105,7 @@ private Q_SLOTS:
                  qPrintable(note));
         // Nor is a lost or missing file taken back from it.
         QVERIFY(!FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb")).sound());
-        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb")));
+        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"))));
         QVERIFY(QFile::remove(f.file(QStringLiteral("TakenBy.txt"))));
         QVERIFY(QFile::copy(f.file(QStringLiteral("AssignedTo.txt")), own + QStringLiteral("/TakenBy.txt")));
         QVERIFY(!FileMirror::restoreIfMissing(f.folder(), QStringLiteral("TakenBy.txt")));
@@ -1238,8 +1238,8 @@ private Q_SLOTS:
         QVERIFY(write(elsewhere, journal));
         QVERIFY(QFile::link(elsewhere, work + QStringLiteral("-wal")));
         QVERIFY(write(work + QStringLiteral("-journal"), journal));
-        QString kept;
-        QVERIFY(FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), &kept));
+        const QString kept = FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"));
+        QVERIFY(FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), kept));
         QCOMPARE(kept, QStringLiteral("work.mdb.before-restore-3"));
         QCOMPARE(readFile(work + QStringLiteral(".before-restore-3-journal")), journal);
         QVERIFY(!QFileInfo::exists(work + QStringLiteral("-journal")));
