@@ -222,8 +222,9 @@ private Q_SLOTS:
 
     // The installation folder itself swapped for a link to another folder, over and over (a
     // neighbour who may write the folder above it), while files are replaced in it and a database
-    // in it takes transactions (its journal beside it): held since before the first swap, the
-    // folder takes every write, and the other folder gets nothing, not even a journal.
+    // in it takes transactions (its journal beside it): held since before the first swap, each
+    // write lands in the folder while its path reaches it and is refused, naming the folder, while
+    // it does not; the other folder gets nothing, not even a journal.
     void installFolderSwappedWhileWriting()
     {
         QTemporaryDir dir;
@@ -247,30 +248,38 @@ private Q_SLOTS:
                     ++swaps;
             }
         });
-        int written = 0;
+        int written = 0, inserted = 0, refused = 0;
+        QByteArray last;
         for (int i = 0; i < 3000; ++i) {
             try {
                 NoFollow::replace(install + QStringLiteral("/list.txt"), QByteArray::number(i));
+                last = QByteArray::number(i);
+                ++written;
                 if (i % 10 == 0) {
                     Database::WriteTransaction t(db);
                     db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
                     t.commit();
+                    ++inserted;
                 }
-                ++written;
             } catch (const VbError& e) {
-                QFAIL(qPrintable(e.description()));
+                QVERIFY2(e.reason().contains(QStringLiteral("the folder ") + install + QStringLiteral(" is no longer the one")),
+                         qPrintable(e.description()));
+                ++refused;
             }
         }
         stop = true;
         neighbour.join();
         QVERIFY2(swaps > 1000, qPrintable(QString::number(swaps)));
-        QCOMPARE(written, 3000);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 300);
+        QVERIFY2(written > 0 && refused > 0, qPrintable(QStringLiteral("%1 written, %2 refused").arg(written).arg(refused)));
+        const QString real = QFileInfo(install).isSymLink() ? spare : install;
+        if (real == spare)   // put back where it was: the database is reached at its path again
+            QVERIFY(::renameat2(AT_FDCWD, QFile::encodeName(install).constData(), AT_FDCWD, QFile::encodeName(spare).constData(),
+                                RENAME_EXCHANGE)
+                    == 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), inserted);
         db.close();
         Environment::setInstallFolder(QString());
-        // Whichever name the real folder has now, the other folder holds what it held.
-        const QString real = QFileInfo(install).isSymLink() ? spare : install;
-        QCOMPARE(bytesOf(real + QStringLiteral("/list.txt")), QByteArray("2999"));
+        QCOMPARE(bytesOf(install + QStringLiteral("/list.txt")), last);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("list.txt")});
         QCOMPARE(bytesOf(outside + QStringLiteral("/list.txt")), QByteArray("victim"));

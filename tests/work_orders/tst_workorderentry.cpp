@@ -380,7 +380,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("saved");
         QTest::newRow("empty table") << QList<int>{} << 0 << "1" << 1;
         QTest::newRow("another program saved meanwhile") << QList<int>{1, 2} << 3 << "3" << 4;
-        QTest::newRow("count + 1 already taken") << QList<int>{1, 2, 4} << 0 << "4" << 5;
+        QTest::newRow("count + 1 already taken") << QList<int>{1, 2, 4} << 0 << "5" << 5;
     }
 
     void numberIsTakenAgainAtTheSave()
