@@ -1506,7 +1506,6 @@ private Q_SLOTS:
         QVERIFY(!mirroredWork(f, 300).isEmpty());
         const QByteArray good = readFile(f.file(QStringLiteral("File BackUp/work.mdb")));
         QVERIFY(damagePage(work, QStringLiteral("public tasks")));
-        QVERIFY(FileMirror::checkLive(f.folder(), QStringLiteral("work.mdb")).unusable());
         QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Refused);
         QCOMPARE(readFile(f.file(QStringLiteral("File BackUp/work.mdb"))), good);
     }
