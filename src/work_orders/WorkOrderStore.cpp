@@ -81,8 +81,8 @@ qint64 countOrders(Database& db)
     // Mended where a write is under way: its lock keeps the count true until it commits.
     if (db.inTransaction()) {
         try {
-            db.exec(QStringLiteral("UPDATE ") + Database::quoted(QString::fromLatin1(Database::RowCountsTable))
-                        + QStringLiteral(" SET \"Rows\" = ? WHERE \"TableName\" = 'Tickwell'"),
+            db.exec(QStringLiteral("INSERT OR REPLACE INTO ") + Database::quoted(QString::fromLatin1(Database::RowCountsTable))
+                        + QStringLiteral(" (\"TableName\", \"Rows\") VALUES ('Tickwell', ?)"),
                     {rows});
         } catch (const VbError&) {
             // A file without the kept counts: counted each time.
