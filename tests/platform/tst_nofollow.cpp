@@ -103,6 +103,36 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("fresh.exe"))).isExecutable());
     }
 
+    // A replacement's own file left by a writer that was killed goes at the next replacement of
+    // the same name; one a live writer holds (here a replacement under way) stays and still takes
+    // the name, and nothing but the program's own names is touched.
+    void abandonedOwnFilesAreRemoved()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("kept.txt"));
+        putBytes(name, "old");
+        const QString abandoned = m_dir.filePath(QStringLiteral(".kept.txt.00000000deadbeef.new"));
+        const QString notOurs = m_dir.filePath(QStringLiteral(".kept.txt.notours.new"));
+        putBytes(abandoned, "half");
+        putBytes(notOurs, "other");
+        NoFollow::Replacement live(name);
+        live.write("from the live writer");
+        const QStringList own = QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(own.size(), 3);
+        // Written an hour ago, all of them: only the lock tells the live one.
+        const timespec hourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        for (const QString& file : own)
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_dir.filePath(file)).constData(), hourAgo, 0), 0);
+        NoFollow::replace(name, "new");
+        QCOMPARE(bytesOf(name), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(abandoned));
+        QCOMPARE(bytesOf(notOurs), QByteArray("other"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden).size(), 2);
+        live.commit();
+        QCOMPARE(bytesOf(name), QByteArray("from the live writer"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral(".kept.txt.notours.new")});
+    }
+
     // Until commit the old file stands as it was; a replacement dropped unfinished leaves nothing.
     void uncommittedLeavesTheOldFile()
     {
