@@ -540,6 +540,19 @@ Outcome mirror(const QString& folder, const QString& name)
     return Outcome::Nothing;
 }
 
+void removeAbandoned(const QString& folder)
+{
+    try {
+        const Folders f = foldersOf(folder, false);
+        for (const QString& name : exitFiles() << QStringLiteral("work.mdb")) {
+            NoFollow::Replacement::removeAbandoned(f.root, name);
+            NoFollow::Replacement::removeAbandoned(f.backup, name);
+        }
+    } catch (const VbError&) {
+        // No File BackUp of the installation's own: nothing is removed from it.
+    }
+}
+
 bool makeMirrorFolder(const QString& folder)
 {
     try {

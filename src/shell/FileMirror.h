@@ -32,6 +32,9 @@ QString mirrorCopy(const QString& folder, const QString& name);
 bool isDatabase(const QString& name);
 // Makes File BackUp when it is missing; false when a link or a file stands in its place.
 bool makeMirrorFolder(const QString& folder);
+// Removes what replacements of the mirrored files left in both folders when their writer was
+// ended (NoFollow::Replacement::removeAbandoned).
+void removeAbandoned(const QString& folder);
 
 // What a database file holds, judged by what this program keeps in it: its schema version
 // (PRAGMA user_version) and its tables. Damaged means its own bytes fail; a file the engine cannot

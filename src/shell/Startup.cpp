@@ -380,6 +380,7 @@ bool Main()
             return false;
         }
         FileMirror::makeMirrorFolder(folder);
+        FileMirror::removeAbandoned(folder);
 
         for (const RequiredFile& f : requiredFiles()) {
             const QString name = QString::fromLatin1(f.name);
