@@ -544,7 +544,8 @@ void removeAbandoned(const QString& folder)
 {
     try {
         const Folders f = foldersOf(folder, false);
-        for (const QString& name : exitFiles() << QStringLiteral("work.mdb")) {
+        const QStringList names = exitFiles() << QStringLiteral("work.mdb");
+        for (const QString& name : names) {
             NoFollow::Replacement::removeAbandoned(f.root, name);
             NoFollow::Replacement::removeAbandoned(f.backup, name);
         }

@@ -203,7 +203,8 @@ private:
         Database db;
         db.open(path);
         for (int i = 1; i <= count; ++i)
-            db.exec(QStringLiteral("INSERT INTO PublicTask (TaskName, TaskDate) VALUES (?, '2026-12-01')"), {QStringLiteral("Task %1").arg(i)});
+            db.exec(QStringLiteral("INSERT INTO PublicTask (TaskName, TaskDate) VALUES (?, '2026-12-01')"),
+                    {QStringLiteral("Task %1").arg(i)});
     }
 
 private Q_SLOTS:
@@ -1134,7 +1135,8 @@ private Q_SLOTS:
                  qPrintable(note));
         // Nor is a lost or missing file taken back from it.
         QVERIFY(!FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb")).sound());
-        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"))));
+        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"),
+                                               FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"))));
         QVERIFY(QFile::remove(f.file(QStringLiteral("TakenBy.txt"))));
         QVERIFY(QFile::copy(f.file(QStringLiteral("AssignedTo.txt")), own + QStringLiteral("/TakenBy.txt")));
         QVERIFY(!FileMirror::restoreIfMissing(f.folder(), QStringLiteral("TakenBy.txt")));
@@ -1533,7 +1535,8 @@ private Q_SLOTS:
         QVERIFY(startToMainWindow());
         QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
         QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("work.mdb is damaged"));
-        QVERIFY2(f.dialogs().shown().first().text.contains(QStringLiteral("holds 300 work orders")), qPrintable(f.dialogs().shown().first().text));
+        const QString asked = f.dialogs().shown().first().text;
+        QVERIFY2(asked.contains(QStringLiteral("holds 300 work orders")), qPrintable(asked));
         QCOMPARE(rows(work, "Tickwell"), 300);
         QCOMPARE(readFile(work + QStringLiteral(".before-restore")), damaged);
     }
