@@ -3,6 +3,8 @@
 #include "platform/VbError.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -25,7 +27,13 @@
 
 namespace {
 QAtomicInt s_connectionCounter;
-std::function<void(const QString&)> s_damageSeen;
+std::function<void(const QString&)> s_damageSeen;   // called on the window thread only
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 // The engine's own file layer turns every name into a path of text, links resolved: it would
 // take "/proc/self/fd/N/work.mdb" to the installation folder's path and open the database and
@@ -175,7 +183,7 @@ void Database::openConnection(const QString& path, bool toRead)
     db = QSqlDatabase();
     if (!refused.isEmpty()) {
         close();
-        if ((native & 0xff) == SQLITE_CORRUPT && s_damageSeen)
+        if ((native & 0xff) == SQLITE_CORRUPT && onWindowThread() && s_damageSeen)
             s_damageSeen(path);
         raiseVbError(VbError::ObjectNotSet, refused, native);
     }
@@ -407,7 +415,7 @@ void Database::raiseFor(int code, const QString& message, const QString& sql)
 {
     if ((code & 0xff) == SQLITE_CONSTRAINT && !m_movedAway.isEmpty())
         raiseVbError(VbError::PathFileAccess, std::exchange(m_movedAway, QString()), code);
-    if (((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) && s_damageSeen)
+    if (((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) && onWindowThread() && s_damageSeen)
         s_damageSeen(m_path);
     // SQLite's constraint family (19, 275, 531, 787, 1555, 2067, ...) all end in 19 modulo 256.
     raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,

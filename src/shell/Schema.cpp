@@ -393,7 +393,7 @@ void mendCounts(Database& db, const QList<SchemaStep>& steps)
 
 } // namespace
 
-QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
+QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps, bool* busy)
 {
     try {
         const int version = db.userVersion();
@@ -416,6 +416,9 @@ QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
     } catch (const VbError& e) {
         // Each step rolls back whole: the file is used as it is, by its plain row ids, and the
         // next start tries again; the caller says so.
+        constexpr int Busy = 5, Locked = 6;   // SQLite's
+        if (busy)
+            *busy = (e.nativeCode() & 0xff) == Busy || (e.nativeCode() & 0xff) == Locked;
         return e.reason();
     }
     return {};

@@ -24,7 +24,8 @@ QList<SchemaStep> workSchemaSteps();
 // A file that cannot take a step now (read-only, busy) is used as it is, the step rolled back
 // whole, and the next open tries again: the reason is returned (empty when all went well) for the
 // caller to say. The space a rebuilt table left free is given back.
-QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps);
+// `busy` tells a step refused because another program holds the write lock past the wait.
+QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps, bool* busy = nullptr);
 // What the office is told when work.mdb or users.mdb could not take a step (its name, the reason).
 QString notUpgradedText(const QString& name, const QString& reason);
 

@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QScrollArea>
@@ -1430,7 +1431,20 @@ private Q_SLOTS:
             db.create(work, workSchemaSteps().mid(0, 1));
         }
         addOrders(work, 3);
+        // The upgrade is on screen while it runs, saying what is being done.
+        QString shown;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("UpgradeProgress") && w->isVisible())
+                    shown = static_cast<QProgressDialog*>(w)->labelText();
+            }
+        });
+        watch.start();
         QVERIFY(startToMainWindow());
+        watch.stop();
+        QVERIFY2(shown.startsWith(QStringLiteral("Velmora Software is bringing work.mdb up to this release.")), qPrintable(shown));
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
         Database db;
         db.open(work);
