@@ -13,8 +13,9 @@
 //
 // The installation folder is held: opened once (a link in its place refused) and kept open for
 // the run, and every path inside it is reached from that descriptor. A neighbour who swaps the
-// folder itself for a link afterwards changes nothing the program reads or writes; the texts go
-// on naming the folder by its path.
+// folder itself for a link afterwards gets nothing written through it; and since the folder held
+// is then no longer the one its path names, nothing is written at all (Folder::movedAway) until
+// the program is started again. The texts go on naming the folder by its path.
 namespace NoFollow {
 
 bool isLink(const QString& path);   // the name itself, not what it points to
