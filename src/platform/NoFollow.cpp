@@ -262,7 +262,8 @@ bool Folder::renameAsNew(const QString& from, const QString& to) const
 QString Folder::movedAway() const
 {
     struct stat held {}, now {};
-    if (!isOpen() || ::fstat(fd(), &held) != 0)
+    // A relative path names another folder once the working folder changes: only a whole one is compared.
+    if (!isOpen() || !QDir::isAbsolutePath(m_path) || ::fstat(fd(), &held) != 0)
         return {};
     const bool same = ::lstat(native(m_path).constData(), &now) == 0 && S_ISDIR(now.st_mode) && now.st_dev == held.st_dev
         && now.st_ino == held.st_ino;
