@@ -182,18 +182,7 @@ Outcome replaceDatabase(const QString& staged, const QString& database)
     try {
         QString name;
         const NoFollow::Folder folder = NoFollow::Folder::containing(database, &name);
-        // The old file stays whole under its name until the new one takes it in one rename.
-        NoFollow::Replacement incoming(folder, name);
-        incoming.takeFile(staged);
-        // A journal left by the old file would be played back into the new one; the connection is
-        // closed by now, so none of them holds a transaction. Whatever stands there goes, a link too.
-        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-            const QString companion = name + QLatin1String(suffix);
-            if (!folder.remove(companion) && folder.kind(companion) != NoFollow::Folder::Kind::Missing)
-                return {50, QStringLiteral("%1 is in the way of the restored database and could not be taken away, so nothing was changed.")
-                                .arg(folder.filePath(companion))};
-        }
-        incoming.commit();
+        Database::putInPlace(staged, folder, name);
     } catch (const VbError& e) {
         return {50, QStringLiteral("The restored database could not be put in place of ") + database + QStringLiteral(": ") + e.reason()
                         + QStringLiteral(". Nothing was changed.")};

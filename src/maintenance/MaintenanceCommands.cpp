@@ -8,7 +8,6 @@
 #include "maintenance/frmChooseBackupDrive.h"
 #include "platform/Environment.h"
 #include "platform/NoFollow.h"
-#include "platform/RunningWork.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
 #include "platform/VbFormat.h"
@@ -24,18 +23,15 @@
 #include <QLineEdit>
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QProgressDialog>
 #include <QThread>
 #include <QTimer>
 
 #include <algorithm>
 #include <optional>
 
-#include <thread>
 
 namespace {
 
@@ -63,38 +59,9 @@ QString timeNow()
 template <class Work>
 auto withProgress(QWidget* owner, const QString& label, bool& ending, Work work) -> decltype(work())
 {
-    using Result = decltype(work());
-    // On the heap, and deleted here unless its owner took it along: never freed as a child of a
-    // window while it is still on this frame.
-    const QPointer<QProgressDialog> progress = new QProgressDialog(label, QString(), 0, 0, owner);
-    progress->setObjectName(QStringLiteral("MaintenanceProgress"));
-    progress->setWindowModality(Qt::ApplicationModal);
-    progress->setWindowTitle(Program::title());
-    progress->setMinimumDuration(0);
-    progress->setCancelButton(nullptr);
-    progress->show();
-    Result result{};
-    {
-        const RunningWork listed(label);
-        QEventLoop loop;
-        bool done = false;
-        std::thread worker([&] {
-            result = work();
-            QMetaObject::invokeMethod(&loop, [&] {
-                done = true;
-                loop.quit();
-            }, Qt::QueuedConnection);
-        });
-        if (!done)
-            loop.exec();
-        // The loop also returns when the application is told to quit: the worker may still be
-        // waiting for a question handed over to this thread, so events are let through until it ends.
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        worker.join();
-        ending = listed.cancelled();
-    }
-    delete progress.data();
+    decltype(work()) result{};
+    ending = Widgets::runBehindProgress(owner, Program::title(), label, QStringLiteral("MaintenanceProgress"),
+                                        [&](const std::function<void(const QString&)>&) { result = work(); });
     return result;
 }
 

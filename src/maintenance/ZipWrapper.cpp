@@ -150,6 +150,13 @@ long wantedEntries(zip_t* za, const QString& archive, const QStringList& only, c
             continue;
         if (name.endsWith(u'/'))
             continue;   // a folder entry
+        // A backup holds each name once: of two, which one is "the" work.mdb is anybody's guess.
+        const auto same = [&](const Entry& e) { return e.name.compare(name, exact ? Qt::CaseSensitive : Qt::CaseInsensitive) == 0; };
+        if (!only.isEmpty() && std::any_of(wanted->cbegin(), wanted->cend(), same)) {
+            run.fault(QStringLiteral("unzip: ") + archive + QStringLiteral(" holds ") + name
+                      + QStringLiteral(" twice, so it was not made by a backup and nothing was taken from it."));
+            return 3;
+        }
         wanted->append(Entry{zip_uint64_t(i), name, QString()});
     }
     if (wanted->isEmpty()) {
@@ -521,16 +528,28 @@ long VBUnzip(const QString& archive, const QString& folder, const UnzipOptions& 
     if (!narrowed.escaping.isEmpty())
         return refuseEscaping(run, std::string_view(narrowed.escaping.constData(), std::size_t(narrowed.escaping.size())));
     zip_t* za = nullptr;
+    // The entries asked for are few: their own headers are read at the open (ZIP_CHECKCONS), and
+    // one that says otherwise than the directory refuses the archive. A whole archive is opened
+    // without: that reads every entry's header (and converts its time), where a listing or a full
+    // extraction checks what it takes as it reads it.
+    const int checked = only.isEmpty() ? 0 : ZIP_CHECKCONS;
+    zip_error_t narrowedError;
+    zip_error_init(&narrowedError);
     if (narrowed.source) {
-        za = zip_open_from_source(narrowed.source, ZIP_RDONLY, nullptr);
+        za = zip_open_from_source(narrowed.source, ZIP_RDONLY | checked, &narrowedError);
         if (!za)
             zip_source_free(narrowed.source);   // then whole, with libzip's own message if it fails again
     }
-    int error = 0;
-    // Without ZIP_CHECKCONS: that reads every entry's own header (and converts its time) at the
-    // open, where a restore takes one entry of the archive; what is taken is checked as it is read.
-    if (!za)
-        za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY, &error);
+    int error = zip_error_code_zip(&narrowedError) == ZIP_ER_INCONS ? ZIP_ER_INCONS : 0;
+    zip_error_fini(&narrowedError);
+    if (!za && error == 0)
+        za = zip_open(QFile::encodeName(archive).constData(), ZIP_RDONLY | checked, &error);
+    if (!za && error == ZIP_ER_INCONS) {
+        run.fault(QStringLiteral("unzip: ") + archive + QStringLiteral(" says one thing of an entry in its directory and another in the "
+                                                                     "entry's own header, so it was not made by a backup and nothing "
+                                                                     "was taken from it."));
+        return 3;
+    }
     if (!za) {
         zip_error_t e;
         zip_error_init_with_code(&e, error);

@@ -3,6 +3,8 @@
 #include "platform/VbError.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
+#include <QThread>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -25,6 +27,13 @@
 
 namespace {
 QAtomicInt s_connectionCounter;
+std::function<void(const QString&)> s_damageSeen;   // called on the window thread only
+
+bool onWindowThread()
+{
+    const QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 // The engine's own file layer turns every name into a path of text, links resolved: it would
 // take "/proc/self/fd/N/work.mdb" to the installation folder's path and open the database and
@@ -168,16 +177,98 @@ void Database::openConnection(const QString& path, bool toRead)
         m_engine = engineOf(db);
         if (!registerFunctions(db))
             refused = QStringLiteral("Could not open '%1': the engine would not take the program's functions.").arg(path);
+        else if (!toRead)
+            sqlite3_commit_hook(m_engine, &Database::beforeCommit, this);
     }
     db = QSqlDatabase();
     if (!refused.isEmpty()) {
         close();
+        if ((native & 0xff) == SQLITE_CORRUPT && onWindowThread() && s_damageSeen)
+            s_damageSeen(path);
         raiseVbError(VbError::ObjectNotSet, refused, native);
     }
     // The folder may be shared between computers: no WAL (needs shared memory), and
     // foreign keys are not part of this program's model.
     if (!toRead)
         exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+int Database::beforeCommit(void* self)
+{
+    // A folder renamed away keeps taking writes through the descriptor held on it, where nobody
+    // opens them any more: the write is rolled back instead, and said.
+    auto* db = static_cast<Database*>(self);
+    db->m_movedAway = db->m_held.movedAway();
+    return db->m_movedAway.isEmpty() ? 0 : 1;
+}
+
+void Database::setDamageSeen(std::function<void(const QString& path)> seen)
+{
+    s_damageSeen = std::move(seen);
+}
+
+const QStringList& Database::companionSuffixes()
+{
+    static const QStringList suffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
+    return suffixes;
+}
+
+void Database::putInPlace(const QString& staged, const NoFollow::Folder& folder, const QString& name, const QString& keepAs)
+{
+    using Kind = NoFollow::Folder::Kind;
+    const auto refuse = [&](const QString& why) {
+        raiseVbError(VbError::PathFileAccess, QStringLiteral("Path/File access error: %1 (%2)").arg(folder.filePath(name), why));
+    };
+    if (!keepAs.isEmpty() && folder.kind(keepAs) != Kind::Missing)
+        refuse(QStringLiteral("%1 is taken").arg(keepAs));
+    NoFollow::Replacement incoming(folder, name);
+    incoming.takeFile(staged);
+    // Companions are set aside under names of their own until the new file has its name, so that a
+    // failure on the way leaves the old file with its journal.
+    QList<std::pair<QString, QString>> aside;   // companion, where it is now
+    const auto putBack = [&] {
+        for (const auto& moved : aside)
+            folder.renameAsNew(moved.second, moved.first);
+    };
+    for (const QString& suffix : companionSuffixes()) {
+        const QString companion = name + suffix;
+        const Kind kind = folder.kind(companion);
+        if (kind == Kind::Missing)
+            continue;
+        if (kind == Kind::File) {
+            const QString to = keepAs.isEmpty() ? QString(u'.' + companion + QStringLiteral(".replaced")) : QString(keepAs + suffix);
+            if (folder.kind(to) == Kind::File && keepAs.isEmpty())
+                folder.remove(to);   // one a failed replacement left
+            if (folder.renameAsNew(companion, to)) {
+                aside.append({companion, to});
+                continue;
+            }
+        } else if (folder.remove(companion)) {
+            continue;   // a link (never what it points to), an empty folder, anything else
+        }
+        putBack();
+        refuse(QStringLiteral("%1 is in the way and could not be taken away").arg(folder.filePath(companion)));
+    }
+    if (!keepAs.isEmpty() && folder.kind(name) == Kind::File && !folder.renameAsNew(name, keepAs)) {
+        const QString why = NoFollow::systemText(errno);
+        putBack();
+        refuse(QStringLiteral("it could not be kept as %1: %2").arg(keepAs, why));
+    }
+    try {
+        if (keepAs.isEmpty())
+            incoming.commit();
+        else if (!incoming.commitAsNew())
+            raiseVbError(VbError::PathFileAccess, QStringLiteral("another file took its name meanwhile"));
+    } catch (const VbError& e) {
+        if (!keepAs.isEmpty())
+            folder.renameAsNew(keepAs, name);
+        putBack();
+        refuse(e.reason());
+    }
+    if (keepAs.isEmpty()) {
+        for (const auto& moved : aside)
+            folder.remove(moved.second);
+    }
 }
 
 bool Database::isFileOf(int fd) const
@@ -197,9 +288,9 @@ QString Database::companionInTheWay(const QString& path)
     // Looked at where the engine will meet them: through the held folder. Named as the user knows them.
     NoFollow::Folder pin;
     const QString reached = NoFollow::heldPath(path, &pin);
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString companion = path + QLatin1String(suffix);
-        const QByteArray native = QFile::encodeName(reached + QLatin1String(suffix));
+    for (const QString& suffix : companionSuffixes()) {
+        const QString companion = path + suffix;
+        const QByteArray native = QFile::encodeName(reached + suffix);
         struct stat st {};
         if (::lstat(native.constData(), &st) != 0)
             continue;
@@ -294,6 +385,10 @@ int Database::migrate(const QList<SchemaStep>& steps)
         if (step.version <= version)
             continue;
         WriteTransaction t(*this);
+        // Another program may have taken this step while this one waited for the lock.
+        version = userVersion();
+        if (step.version <= version)
+            continue;
         for (const QString& sql : step.statements)
             exec(sql);
         // PRAGMA takes no parameters; the number is ours, not a user's.
@@ -309,11 +404,18 @@ int Database::migrate(const QList<SchemaStep>& steps)
 void Database::fail(const QSqlQuery& q, const QString& sql)
 {
     const QSqlError e = q.lastError();
-    const QString native = e.nativeErrorCode();
+    raiseFor(e.nativeErrorCode().toInt(), e.databaseText().isEmpty() ? e.text() : e.databaseText(), sql);
+}
+
+void Database::raiseFor(int code, const QString& message, const QString& sql)
+{
+    if ((code & 0xff) == SQLITE_CONSTRAINT && !m_movedAway.isEmpty())
+        raiseVbError(VbError::PathFileAccess, std::exchange(m_movedAway, QString()), code);
+    if (((code & 0xff) == SQLITE_CORRUPT || (code & 0xff) == SQLITE_NOTADB) && onWindowThread() && s_damageSeen)
+        s_damageSeen(m_path);
     // SQLite's constraint family (19, 275, 531, 787, 1555, 2067, ...) all end in 19 modulo 256.
-    const bool constraint = !native.isEmpty() && (native.toInt() & 0xff) == 19;
-    raiseVbError(constraint ? VbError::ProviderConstraint : VbError::ProviderError,
-                 e.databaseText().isEmpty() ? e.text() : e.databaseText() + QStringLiteral(" [") + sql.left(120) + u']', native.toInt());
+    raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,
+                 message + QStringLiteral(" [") + sql.left(120) + u']', code);
 }
 
 QString Database::quoted(const QString& name)
@@ -418,8 +520,7 @@ void Database::eachRawRow(const QString& sql, const QVariantList& params, const 
     auto failWith = [&](int code) {
         const QString message = QString::fromUtf8(sqlite3_errmsg(db));
         giveBack(stmt, kept);
-        raiseVbError((code & 0xff) == SQLITE_CONSTRAINT ? VbError::ProviderConstraint : VbError::ProviderError,
-                     message + QStringLiteral(" [") + sql.left(120) + u']', code);
+        raiseFor(code, message, sql);
     };
     int rc = takeStatement(db, sql.toUtf8(), &stmt, &kept);
     if (rc != SQLITE_OK)

@@ -123,6 +123,19 @@ public:
     // a folder, anything but a plain file, or one it cannot read), as "<its path> is a link";
     // empty when there is none.
     static QString companionInTheWay(const QString& path);
+    // The files the engine keeps beside a database, by the suffix of their names.
+    static const QStringList& companionSuffixes();
+    // Puts the checked file at `staged` in place of `name` of `folder`, no connection open on it:
+    // the one rule for what a new database file meets. The present file is kept as `keepAs` when
+    // one is given (a name nothing takes), else replaced; a companion that is a plain file goes
+    // with it (kept beside it as keepAs + suffix, or removed: a journal of the old file would be
+    // played back into the new one), anything else under a companion's name is taken away, never
+    // followed. Until the new file has the name the old one stays whole, and when anything cannot
+    // be done everything is put back and VbError (75) raised with the reason.
+    static void putInPlace(const QString& staged, const NoFollow::Folder& folder, const QString& name, const QString& keepAs = {});
+    // Called with a file's path whenever the engine finds its bytes damaged (at an open, a read,
+    // a write), so that whoever looks after the files can check it and offer the repair.
+    static void setDamageSeen(std::function<void(const QString& path)> seen);
     // Makes a new file with the given schema; an existing file is an error (75).
     void create(const QString& path, const QList<SchemaStep>& steps);
     void close();
@@ -132,7 +145,9 @@ public:
     // a new one in its place): nothing written here reaches it until the program opens it again.
     bool fileReplaced() const;
 
-    // Brings an open file up to the newest step; returns the version now in force.
+    // Brings an open file up to the newest step; returns the version now in force. Each step runs
+    // under the write lock, after the version is read again under it: of several programs that
+    // start at once, one takes each step and the others find it taken. A step that fails raises.
     int migrate(const QList<SchemaStep>& steps);
     int userVersion();
 
@@ -212,6 +227,9 @@ public:
 private:
     void openConnection(const QString& path, bool toRead = false);
     [[noreturn]] void fail(const QSqlQuery& q, const QString& sql);
+    // Raises for the engine's failure `code`: the folder moved away, damage seen, or as it says.
+    [[noreturn]] void raiseFor(int code, const QString& message, const QString& sql);
+    static int beforeCommit(void* self);
 
     // eachRawRow's statements, kept prepared for the next run of the same text: a look-up that
     // runs at every order entered parsed its statements anew each time. Finalized before the
@@ -234,6 +252,7 @@ private:
     QString m_path;
     QString m_enginePath;     // m_path through the held installation folder
     NoFollow::Folder m_held;  // keeps that folder's descriptor open under the connection
+    QString m_movedAway;      // why the last commit was refused: the held folder is no longer at its path
     quint64 m_device = 0, m_inode = 0;   // of the file opened
     QHash<QString, QStringList> m_columns;
     QHash<QString, QSet<QString>> m_yesNo;

@@ -19,6 +19,10 @@ struct FileStamp
 
     // Of the regular file at `path`; nothing when there is none there.
     static std::optional<FileStamp> of(const QString& path);
+    // Of the regular file open on `fd`.
+    static std::optional<FileStamp> of(int fd);
+    // As one line of text, for keeping it between runs.
+    QString text() const;
     // While set, `of` answers this for every file there is: a file system whose clock did not
     // move between two writes (tests; nothing to return to the real stamps).
     static void fixForTests(std::optional<FileStamp> stamp);

@@ -3,17 +3,21 @@
 #include "platform/Environment.h"
 #include "platform/VbError.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -276,6 +280,22 @@ bool Folder::renameAsNew(const QString& from, const QString& to) const
     return true;
 }
 
+QString Folder::movedAway() const
+{
+    struct stat held {}, now {};
+    // A relative path names another folder once the working folder changes: only a whole one is compared.
+    if (!isOpen() || !QDir::isAbsolutePath(m_path) || ::fstat(fd(), &held) != 0)
+        return {};
+    const bool same = ::lstat(native(m_path).constData(), &now) == 0 && S_ISDIR(now.st_mode) && now.st_dev == held.st_dev
+        && now.st_ino == held.st_ino;
+    if (same)
+        return {};
+    return QStringLiteral("the folder %1 is no longer the one Velmora Software opened (it was renamed or moved, or another folder or a "
+                          "link was put in its place), so nothing was written to it. Exit Velmora Software on this computer and start it "
+                          "again from the folder where the office's files are now")
+        .arg(QDir::toNativeSeparators(m_path));
+}
+
 // ---- Replacement -----------------------------------------------------------------------------
 
 Replacement::Replacement(const QString& target)
@@ -298,6 +318,9 @@ void Replacement::start()
     m_existed = ::fstatat(dir, native(m_name).constData(), &st, AT_SYMLINK_NOFOLLOW) == 0;
     if (m_existed && !S_ISREG(st.st_mode))
         failAccess(target(), standsInPlace(st.st_mode));
+    if (const QString moved = m_folder.movedAway(); !moved.isEmpty())
+        raiseVbError(VbError::PathFileAccess, moved);
+    removeAbandoned(m_folder, m_name);
     // O_EXCL: a name someone else planted meanwhile is never opened, only skipped.
     for (int attempt = 0; attempt < 16 && m_fd < 0; ++attempt) {
         m_temp = QStringLiteral(".") + m_name
@@ -308,6 +331,9 @@ void Replacement::start()
     }
     if (m_fd < 0)
         failAccess(target(), QStringLiteral("no file of its own could be made beside it"));
+    // Held by a descriptor of its own, so that it outlasts the writing one until the rename.
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0)
+        m_lock = ::fcntl(m_fd, F_DUPFD_CLOEXEC, 0);
     // Others of a shared folder keep the rights they had on the file; never a set-id bit,
     // which would make a file of this user's run as this user for anyone.
     if (m_existed)
@@ -325,6 +351,54 @@ void Replacement::discard()
         ::close(m_fd);
         m_fd = -1;
         ::unlinkat(m_folder.fd(), native(m_temp).constData(), 0);
+    }
+    unlock();
+}
+
+void Replacement::unlock()
+{
+    if (m_lock >= 0)
+        ::close(m_lock);
+    m_lock = -1;
+}
+
+bool Replacement::isOwnFile(const QString& file, const QString& name)
+{
+    // "." + name + "." + 16 hex digits + ".new"
+    const qsizetype digits = file.size() - name.size() - 6;
+    if (digits != 16 || !file.startsWith(u'.') || !file.endsWith(QLatin1String(".new")) || file.at(name.size() + 1) != u'.'
+        || QStringView(file).sliced(1, name.size()) != name)
+        return false;
+    const QStringView hex = QStringView(file).sliced(name.size() + 2, 16);
+    return std::all_of(hex.begin(), hex.end(), [](QChar c) { return c.isDigit() || (c >= u'a' && c <= u'f'); });
+}
+
+void Replacement::removeAbandoned(const Folder& folder, const QString& name)
+{
+    const int listed = ::fcntl(folder.fd(), F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0)
+            ::close(listed);
+        return;
+    }
+    QStringList abandoned;
+    while (const dirent* e = ::readdir(dir)) {
+        const QString file = QFile::decodeName(e->d_name);
+        if (isOwnFile(file, name))
+            abandoned << file;
+    }
+    ::closedir(dir);
+    // A file just made is locked a moment after: one written in the last minute is left to its writer.
+    const qint64 recent = QDateTime::currentSecsSinceEpoch() - 60;
+    for (const QString& file : abandoned) {
+        const int fd = ::openat(folder.fd(), native(file).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        struct stat st {};
+        if (fd < 0)
+            continue;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_mtim.tv_sec < recent && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlinkat(folder.fd(), native(file).constData(), 0);
+        ::close(fd);
     }
 }
 
@@ -418,10 +492,14 @@ void Replacement::takeFile(const QString& path)
     // Over our own empty file: the moved one takes its name, and its rights.
     struct stat own {};
     ::fstat(m_fd, &own);
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
     if (::renameat(AT_FDCWD, native(path).constData(), m_folder.fd(), native(m_temp).constData()) == 0) {
         ::fchmod(fd, own.st_mode & 0777);
         ::close(m_fd);
         m_fd = fd;
+        unlock();
+        if (locked)
+            m_lock = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
         m_written = st.st_size;
         return;
     }
@@ -464,22 +542,40 @@ void Replacement::commit(bool executable)
     // writes through one, whatever happens between the look and the rename.
     if (m_folder.kind(m_name) == Folder::Kind::Link) {
         m_folder.remove(m_temp);
+        unlock();
         failAccess(target(), linkInPlace());
     }
+    refuseMovedFolder();
     if (::renameat(m_folder.fd(), temp.constData(), m_folder.fd(), native(m_name).constData()) != 0) {
         const QString why = systemText(errno);
         m_folder.remove(m_temp);
+        unlock();
         failAccess(target(), why);
     }
+    unlock();
+}
+
+void Replacement::refuseMovedFolder()
+{
+    const QString moved = m_folder.movedAway();
+    if (moved.isEmpty())
+        return;
+    m_folder.remove(m_temp);
+    unlock();
+    raiseVbError(VbError::PathFileAccess, moved);
 }
 
 bool Replacement::commitAsNew()
 {
     finishWriting(false);
-    if (m_folder.renameAsNew(m_temp, m_name))
-        return true;
+    refuseMovedFolder();
+    const bool taken = m_folder.renameAsNew(m_temp, m_name);
     const int error = errno;
-    m_folder.remove(m_temp);
+    if (!taken)
+        m_folder.remove(m_temp);
+    unlock();
+    if (taken)
+        return true;
     if (error == EEXIST)
         return false;
     failAccess(target(), systemText(error));

@@ -13,8 +13,9 @@
 //
 // The installation folder is held: opened once (a link in its place refused) and kept open for
 // the run, and every path inside it is reached from that descriptor. A neighbour who swaps the
-// folder itself for a link afterwards changes nothing the program reads or writes; the texts go
-// on naming the folder by its path.
+// folder itself for a link afterwards gets nothing written through it; and since the folder held
+// is then no longer the one its path names, nothing is written at all (Folder::movedAway) until
+// the program is started again. The texts go on naming the folder by its path.
 namespace NoFollow {
 
 bool isLink(const QString& path);   // the name itself, not what it points to
@@ -73,6 +74,10 @@ public:
     bool rename(const QString& from, const QString& to) const;   // the name only, never a link's file
     // Renames only when `to` is free, leaving errno set when it cannot (EEXIST: taken).
     bool renameAsNew(const QString& from, const QString& to) const;
+    // Why the folder's path no longer reaches this folder (renamed away, another put in its place,
+    // a link), as a sentence naming it and saying what to do; empty while it does. Checked before
+    // every write: what would land in a folder nobody opens any more is refused.
+    QString movedAway() const;
 
 private:
     static Folder adopt(int fd, const QString& path);   // closes fd when the last copy goes
@@ -113,11 +118,18 @@ public:
     // Takes the name only when it is free; false, and nothing left, when it is taken.
     bool commitAsNew();
 
+    // The file of our own a replacement of `name` is written in (".name.<16 hex digits>.new"), and
+    // those of `name` in `folder` whose writer is gone, removed: each is locked while it is
+    // written, so one a live program (here or on another computer) writes is never taken.
+    static bool isOwnFile(const QString& file, const QString& name);
+    static void removeAbandoned(const Folder& folder, const QString& name);
+
 private:
     Folder m_folder;
     QString m_name;
     QString m_temp;
     int m_fd = -1;
+    int m_lock = -1;   // holds the lock on the file of our own until it has the name or is gone
     qint64 m_written = 0;
     qint64 m_modified = -1;
     bool m_existed = false;
@@ -125,6 +137,8 @@ private:
     void copyClosing(int fd);   // closes fd, also when the copy fails
     void finishWriting(bool executable);
     void discard();
+    void unlock();
+    void refuseMovedFolder();   // raises, the file of our own gone, when the folder was moved away
     QString target() const { return m_folder.filePath(m_name); }
 };
 

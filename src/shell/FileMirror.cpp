@@ -2,6 +2,7 @@
 
 #include "platform/Database.h"
 #include "platform/Environment.h"
+#include "platform/FileStamp.h"
 #include "platform/NoFollow.h"
 #include "platform/Settings.h"
 #include "platform/VbError.h"
@@ -99,21 +100,6 @@ std::unique_ptr<QTemporaryFile> stageFrom(const Folder& folder, const QString& n
         return nullptr;
     staged->close();
     return staged;
-}
-
-// Writes what `from` holds in place of `name` of `to`, through a file of our own there.
-bool put(const QString& from, const Folder& to, const QString& name, QString* why, bool executable = false)
-{
-    try {
-        NoFollow::Replacement r(to, name);
-        r.copyFrom(from);
-        r.commit(executable);
-        return true;
-    } catch (const VbError& e) {
-        if (why)
-            *why = e.reason();
-        return false;
-    }
 }
 
 // A plain file copied as it is, with its rights when it is new there.
@@ -244,57 +230,58 @@ Check judgeFile(Database& db, const QString& path, const QString& name, Reading 
 // to its rights, changes it.
 QString stampOf(const Folder& folder, const QString& name)
 {
-    struct stat st {};
-    if (::fstatat(folder.fd(), QFile::encodeName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
+    const int fd = folder.openRead(name);
+    if (fd < 0)
         return QString();
-    return QStringLiteral("%1:%2:%3:%4.%5:%6.%7")
-        .arg(quint64(st.st_dev))
-        .arg(quint64(st.st_ino))
-        .arg(qint64(st.st_size))
-        .arg(qint64(st.st_mtim.tv_sec))
-        .arg(qint64(st.st_mtim.tv_nsec))
-        .arg(qint64(st.st_ctim.tv_sec))
-        .arg(qint64(st.st_ctim.tv_nsec));
+    const std::optional<FileStamp> stamp = FileStamp::of(fd);
+    ::close(fd);
+    return stamp ? stamp->text() : QString();
 }
 
-// A database's stamp through a descriptor of it: its file, its size and the change counter of its
+// A database's stamp through a descriptor of it: the kernel's, and the change counter of its
 // header, which every committed write moves on, however coarse the clock.
 QString liveStamp(int fd)
 {
-    struct stat st {};
+    const std::optional<FileStamp> stamp = FileStamp::of(fd);
     unsigned char counter[4] = {};
-    if (::fstat(fd, &st) != 0 || ::pread(fd, counter, sizeof counter, 24) != ssize_t(sizeof counter))
+    if (!stamp || ::pread(fd, counter, sizeof counter, 24) != ssize_t(sizeof counter))
         return QString();
-    return QStringLiteral("%1:%2:%3:%4")
-        .arg(quint64(st.st_dev))
-        .arg(quint64(st.st_ino))
-        .arg(qint64(st.st_size))
-        .arg(QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(counter), sizeof counter).toHex()));
+    return stamp->text() + u':' + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(counter), sizeof counter).toHex());
 }
 
-// The rows the last exit here counted in the file at `key` (its path), -1 when the file's stamp is
-// no longer the one that exit saw.
+QStringList keptLines()
+{
+    return Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool isLineOf(const QString& line, const QString& key)
+{
+    return QDir::cleanPath(line.section(u'\t', 0, 0)) == QDir::cleanPath(key);
+}
+
+// The rows counted in the file at `key` (its path) when it was last found sound, -1 when its stamp
+// is no longer the one it had then.
 qint64 keptRows(const QString& key, const QString& stamp)
 {
-    for (const QString& line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
+    for (const QString& line : keptLines()) {
         const QStringList parts = line.split(u'\t');
         bool ok = false;
         const qint64 rows = parts.size() == 3 ? parts.at(1).toLongLong(&ok) : -1;
-        if (ok && rows >= 0 && !stamp.isEmpty() && parts.at(0) == key && parts.at(2) == stamp)
+        if (ok && rows >= 0 && !stamp.isEmpty() && isLineOf(line, key) && parts.at(2) == stamp)
             return rows;
     }
     return -1;
 }
 
-// Keeps `rows` for each file (its key and its stamp), in place of what was kept for it.
+// Keeps `rows` for each file (its key and its stamp), in place of what was kept for it; -1 forgets.
 void keepRows(const QList<std::pair<QString, QString>>& files, qint64 rows)
 {
-    QStringList lines = Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts);
-    for (const auto& [key, stamp] : files) {
-        lines.erase(std::remove_if(lines.begin(), lines.end(), [&key = key](const QString& l) { return l.startsWith(key + u'\t'); }),
-                    lines.end());
-        if (rows >= 0 && !stamp.isEmpty())
-            lines << key + u'\t' + QString::number(rows) + u'\t' + stamp;
+    QStringList lines = keptLines();
+    for (const std::pair<QString, QString>& file : files) {
+        const QString& key = file.first;
+        lines.erase(std::remove_if(lines.begin(), lines.end(), [&key](const QString& l) { return isLineOf(l, key); }), lines.end());
+        if (rows >= 0 && !file.second.isEmpty())
+            lines << key + u'\t' + QString::number(rows) + u'\t' + file.second;
     }
     Settings::put(ShellKeys::MirrorCopyRows, lines.join(u'\n'));
 }
@@ -352,6 +339,8 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
     Database source;
     const Check fresh = judgeFile(source, f.root.filePath(name), name, Reading::Held);
     if (!fresh.sound()) {
+        if (fresh.unusable())
+            noteDamage(f.root.filePath(name));   // the next start reads it whole and offers the copy
         noteRefusal(name, QStringLiteral("it ") + fresh.reason);
         return fresh.unusable() ? Outcome::Refused : Outcome::Skipped;
     }
@@ -389,8 +378,6 @@ Outcome mirrorDatabase(const Folders& f, const QString& name)
     return Outcome::Mirrored;
 }
 
-const QStringList CompanionSuffixes{QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")};
-
 // The name a repair keeps the present file under, with its companions: the first of
 // name.before-restore, name.before-restore-2, ... that nothing takes; empty when all are taken.
 QString keptName(const Folder& root, const QString& name)
@@ -399,7 +386,7 @@ QString keptName(const Folder& root, const QString& name)
     for (int i = 1; i <= MaxKeptFiles; ++i) {
         const QString candidate = i == 1 ? base : base + QStringLiteral("-%1").arg(i);
         const bool free = root.kind(candidate) == Folder::Kind::Missing
-            && std::all_of(CompanionSuffixes.cbegin(), CompanionSuffixes.cend(),
+            && std::all_of(Database::companionSuffixes().cbegin(), Database::companionSuffixes().cend(),
                            [&](const QString& suffix) { return root.kind(candidate + suffix) == Folder::Kind::Missing; });
         if (free)
             return candidate;
@@ -407,13 +394,16 @@ QString keptName(const Folder& root, const QString& name)
     return QString();
 }
 
-// The mirror's copy, staged and checked, or nothing.
-std::unique_ptr<QTemporaryFile> soundCopy(const Folders& f, const QString& name)
+// The mirror's copy, staged and checked (its rows counted in it), or nothing; `why` says why not.
+std::unique_ptr<QTemporaryFile> soundCopy(const Folders& f, const QString& name, Check* c)
 {
     std::unique_ptr<QTemporaryFile> staged = stageFrom(f.backup, name);
-    if (!staged || !check(staged->fileName(), name).sound())
+    if (!staged) {
+        c->reason = QStringLiteral("could not be read");
         return nullptr;
-    return staged;
+    }
+    *c = check(staged->fileName(), name);
+    return c->sound() ? std::move(staged) : nullptr;
 }
 
 // Copies the mirror's copy in place of `name` when it passes the check.
@@ -421,8 +411,15 @@ bool restoreCopy(const Folders& f, const QString& name)
 {
     if (!isDatabase(name))
         return copyFile(f.backup, f.root, name);
-    const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name);
-    return staged && put(staged->fileName(), f.root, name, nullptr);
+    Check c;
+    const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name, &c);
+    try {
+        if (staged)
+            Database::putInPlace(staged->fileName(), f.root, name);
+        return bool(staged);
+    } catch (const VbError&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -458,18 +455,41 @@ Check check(const QString& path, const QString& name, bool thorough)
 Check checkLive(const QString& folder, const QString& name)
 {
     qint64 rows = -1;
+    Folder root;
     try {
-        const Folder root = Folder::at(folder);
+        root = Folder::at(folder);
         const int fd = root.openRead(name);
         if (fd >= 0) {
             rows = keptRows(root.filePath(name), liveStamp(fd));
             ::close(fd);
         }
     } catch (const VbError&) {
-        // Counted below.
+        // Read below, as it stands.
     }
     Database db;
-    return judgeFile(db, QDir(folder).filePath(name), name, Reading::Quick, rows);
+    const QString path = QDir(folder).filePath(name);
+    if (rows >= 0)
+        return judgeFile(db, path, name, Reading::Quick, rows);
+    // Changed since it was last found sound: read whole, under a read that holds it as it was
+    // checked, and kept as sound for the next start when it is.
+    const Check c = judgeFile(db, path, name, Reading::Held);
+    if (c.sound() && root.isOpen()) {
+        // Closed only after the read ends: closing a descriptor drops the locks the process holds.
+        const int fd = root.openRead(name);
+        try {
+            if (fd >= 0 && db.isFileOf(fd)) {
+                const QString stamp = liveStamp(fd);
+                db.exec(QStringLiteral("COMMIT"));
+                keepRows({{root.filePath(name), stamp}}, c.rows);
+            }
+        } catch (const VbError&) {
+            // Checked again at the next start.
+        }
+        db.close();
+        if (fd >= 0)
+            ::close(fd);
+    }
+    return c;
 }
 
 QString rowsText(const QString& name, qint64 rows)
@@ -520,6 +540,20 @@ Outcome mirror(const QString& folder, const QString& name)
     return Outcome::Nothing;
 }
 
+void removeAbandoned(const QString& folder)
+{
+    try {
+        const Folders f = foldersOf(folder, false);
+        const QStringList names = exitFiles() << QStringLiteral("work.mdb");
+        for (const QString& name : names) {
+            NoFollow::Replacement::removeAbandoned(f.root, name);
+            NoFollow::Replacement::removeAbandoned(f.backup, name);
+        }
+    } catch (const VbError&) {
+        // No File BackUp of the installation's own: nothing is removed from it.
+    }
+}
+
 bool makeMirrorFolder(const QString& folder)
 {
     try {
@@ -563,59 +597,33 @@ QString keptName(const QString& folder, const QString& name)
     }
 }
 
-bool restoreFromMirror(const QString& folder, const QString& name, QString* keptAs)
+bool restoreFromMirror(const QString& folder, const QString& name, const QString& keepAs, qint64 liveRows, QString* why)
 {
+    QString reason;
     try {
         const Folders f = foldersOf(folder, false);
-        const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name);
+        Check c;
+        const std::unique_ptr<QTemporaryFile> staged = soundCopy(f, name, &c);
+        const bool present = f.root.kind(name) != Folder::Kind::Missing;
         if (!staged)
-            return false;
-        const bool present = f.root.kind(name) == Folder::Kind::File;
-        const QString aside = keptName(f.root, name);
-        if (aside.isEmpty() || (present && !f.root.renameAsNew(name, aside)))
-            return false;
-        QStringList moved;
-        const auto undo = [&] {
-            for (const QString& suffix : moved)
-                f.root.renameAsNew(aside + suffix, name + suffix);
-            if (present)
-                f.root.renameAsNew(aside, name);
-        };
-        // A journal left by the file set aside would be played back into the copy: a plain one goes
-        // with that file, anything else in a companion's place is taken away.
-        for (const QString& suffix : CompanionSuffixes) {
-            const QString companion = name + suffix;
-            bool cleared = true;
-            switch (f.root.kind(companion)) {
-            case Folder::Kind::Missing:
-                continue;
-            case Folder::Kind::File:
-                cleared = f.root.renameAsNew(companion, aside + suffix);
-                if (cleared)
-                    moved << suffix;
-                break;
-            case Folder::Kind::Folder:
-                cleared = ::unlinkat(f.root.fd(), QFile::encodeName(companion).constData(), AT_REMOVEDIR) == 0;
-                break;
-            default:
-                cleared = f.root.remove(companion);
-                break;
-            }
-            if (!cleared) {
-                undo();
-                return false;
-            }
-        }
-        if (!put(staged->fileName(), f.root, name, nullptr)) {
-            undo();
-            return false;
-        }
-        if (keptAs)
-            *keptAs = present ? aside : QString();
-        return true;
-    } catch (const VbError&) {
-        return false;
+            reason = QStringLiteral("its copy in the File BackUp folder ") + c.reason;
+        else if (liveRows >= 0 && !lostMostRows(name, liveRows, c.rows))
+            reason = QStringLiteral("its copy in the File BackUp folder holds only ") + rowsText(name, c.rows);
+        else if (present && keepAs.isEmpty())
+            reason = QStringLiteral("no name is free to keep the present file under");
+        else
+            Database::putInPlace(staged->fileName(), f.root, name, present ? keepAs : QString());
+    } catch (const VbError& e) {
+        reason = e.reason();
     }
+    if (why)
+        *why = reason;
+    return reason.isEmpty();
+}
+
+void noteDamage(const QString& path)
+{
+    keepRows({{path, QString()}}, -1);
 }
 
 QStringList refusalNotes()

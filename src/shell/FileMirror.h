@@ -32,6 +32,9 @@ QString mirrorCopy(const QString& folder, const QString& name);
 bool isDatabase(const QString& name);
 // Makes File BackUp when it is missing; false when a link or a file stands in its place.
 bool makeMirrorFolder(const QString& folder);
+// Removes what replacements of the mirrored files left in both folders when their writer was
+// ended (NoFollow::Replacement::removeAbandoned).
+void removeAbandoned(const QString& folder);
 
 // What a database file holds, judged by what this program keeps in it: its schema version
 // (PRAGMA user_version) and its tables. Damaged means its own bytes fail; a file the engine cannot
@@ -52,10 +55,16 @@ struct Check
 };
 // thorough adds PRAGMA quick_check, which reads the whole file.
 Check check(const QString& path, const QString& name, bool thorough = true);
-// The quick check of `name` of the installation folder before anyone works in it: the rows the
-// last exit here counted while it mirrored the file are taken while the file's stamp (its size
-// and the change counter every committed write moves on) is the one that exit saw.
+// The check of `name` of the installation folder before anyone works in it. While the file's
+// stamp (the kernel's, and the change counter every committed write moves on) is the one it had
+// when it was last found sound (by the exit's mirror, or by an earlier start), it is opened and its
+// rows counted then are taken; otherwise it is read whole (PRAGMA quick_check) and counted, and
+// kept as sound when it is. So the start after a normal exit stays quick, and damage anywhere in a
+// file that changed is found before anyone works in it.
 Check checkLive(const QString& folder, const QString& name);
+// The engine found the file at `path` damaged: it is read whole at the next start, which offers
+// the mirror's copy.
+void noteDamage(const QString& path);
 // The check of the mirror's copy of `name`, read in place (read-only, no lock, no journal) only
 // from the installation's own File BackUp: a link, or anything but a plain file in its place, is
 // no copy to restore from.
@@ -68,13 +77,15 @@ QString rowsText(const QString& name, qint64 rows);
 // but an emptied table would leave the program without a log-in.
 bool lostMostRows(const QString& name, qint64 rows, qint64 kept);
 
-// Replaces name with the mirror's copy when that copy passes the check. The file it replaces is
-// kept beside it under keptName() (its plain journal with it), and a companion file that is not a
-// plain file is taken away first. False (and nothing changed) when it cannot; `keptAs` gets the
-// name the file was kept under.
-bool restoreFromMirror(const QString& folder, const QString& name, QString* keptAs = nullptr);
-// The name the next repair keeps name under: name.before-restore, or name.before-restore-2 and
-// on when an earlier repair kept a file; a kept file is never replaced. Empty when none is free.
+// Replaces name with the mirror's copy when that copy passes the check, counted in the copy
+// itself: with `liveRows` (the present file's rows) given, only a copy that holds more than it
+// would have lost (lostMostRows) replaces it. The present file is kept as `keepAs` (from
+// keptName(), the name the question named) by Database::putInPlace's rule. False, and nothing
+// changed, when it cannot; `why` says why.
+bool restoreFromMirror(const QString& folder, const QString& name, const QString& keepAs, qint64 liveRows = -1,
+                       QString* why = nullptr);
+// The name the next repair keeps name under: name.before-restore, or name.before-restore-2 up to
+// -99 when an earlier repair kept a file; a kept file is never replaced. Empty when none is free.
 QString keptName(const QString& folder, const QString& name);
 
 // What the last exits refused to mirror, one sentence per file, and its clearing.

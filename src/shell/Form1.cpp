@@ -26,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <chrono>
 #include <vector>
 
 namespace {
@@ -674,11 +676,51 @@ void Form1::applyCompanyCaptions()
         nav->setToolTip(navCaption);
 }
 
+namespace {
+
+// The upgrade of work.mdb to this release, on a connection of its own in a worker, behind a window
+// that says what is being done: at a million orders a table's rebuild takes tens of seconds, and a
+// clerk who saw nothing would start the program again. Another computer upgrading the same file
+// holds its write lock: this one waits for it, saying so, until a deadline. Why it failed, or empty.
+QString upgradeOnScreen(const QString& path)
+{
+    QString why;
+    Widgets::runBehindProgress(
+        nullptr, Program::title() + QStringLiteral(" - Upgrading work.mdb"),
+        QStringLiteral("Velmora Software is bringing work.mdb up to this release. This is done once, and can take a few minutes for a "
+                       "large office. Velmora starts when it is done.\n\nOther computers that start Velmora meanwhile wait for it."),
+        QStringLiteral("UpgradeProgress"), [&](const std::function<void(const QString&)>& relabel) {
+            try {
+                Database db;
+                db.open(path);
+                const QDeadlineTimer deadline(std::chrono::minutes(10));
+                bool busy = false;
+                while ((why = migrateIfOurs(db, workSchemaSteps(), &busy), busy) && !deadline.hasExpired())
+                    relabel(QStringLiteral("Another computer is bringing work.mdb up to this release of Velmora Software. Velmora "
+                                           "starts here when it is done."));
+            } catch (const VbError& e) {
+                why = e.reason();
+            }
+        });
+    return why;
+}
+
+} // namespace
+
 void Form1::openDatabase()
 {
     rsBrowse.reset();
-    conn.open(Environment::installFile(QStringLiteral("work.mdb")));
-    migrateIfOurs(conn, workSchemaSteps());
+    const QString path = Environment::installFile(QStringLiteral("work.mdb"));
+    conn.open(path);
+    const QList<SchemaStep> steps = workSchemaSteps();
+    const int version = conn.userVersion();
+    QString why = version >= 1 && version < steps.last().version ? upgradeOnScreen(path) : QString();
+    // What is left (a torn count to mend), on the program's own connection.
+    if (why.isEmpty())
+        why = migrateIfOurs(conn, steps);
+    if (!why.isEmpty())
+        Dialogs::instance().msgBox(notUpgradedText(QStringLiteral("work.mdb"), why), MsgButtons::OKOnly, MsgIcon::Exclamation,
+                                   QStringLiteral("work.mdb Not Upgraded"));
     rsBrowse = std::make_unique<Recordset>(conn, QStringLiteral("Tickwell"), QString(), QVariantList{}, QStringLiteral("OrderID"));
 }
 

@@ -203,7 +203,9 @@ bool Form4::load()
 
     try {
         m_users.open(Environment::installFile(QStringLiteral("users.mdb")));
-        migrateIfOurs(m_users, usersSchemaSteps());
+        if (const QString why = migrateIfOurs(m_users, usersSchemaSteps()); !why.isEmpty())
+            Dialogs::instance().msgBox(notUpgradedText(QStringLiteral("users.mdb"), why), MsgButtons::OKOnly, MsgIcon::Exclamation,
+                                       QStringLiteral("users.mdb Not Upgraded"));
         try {
             Users::protectPlainTextPasswords(m_users);
         } catch (const VbError&) {

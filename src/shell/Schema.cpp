@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Identifiers are quoted throughout: some column names (`Add`) are SQL keywords.
@@ -203,6 +205,9 @@ QStringList publicTaskColumns()
     return {text(QStringLiteral("TaskName")), date(QStringLiteral("TaskDate"))};
 }
 
+// The triggers that keep the work orders' count.
+constexpr const char* CountedTriggers[] = {"Tickwell_Counted_Insert", "Tickwell_Counted_Delete"};
+
 // The passing name a table is rebuilt under.
 const QString RebuiltSuffix = QStringLiteral("_rebuilt");
 
@@ -329,34 +334,103 @@ QList<SchemaStep> workSchemaSteps()
     const QString counts = quoted(QString::fromLatin1(Database::RowCountsTable));
     const QString counted = QStringLiteral(" ON ") + quoted(tickwell) + QStringLiteral(" BEGIN UPDATE ") + counts
         + QStringLiteral(" SET \"Rows\" = \"Rows\" %1 1 WHERE \"TableName\" = 'Tickwell'; END");
+    // Dropped first: a file an earlier release tore (a second program rebuilt the table of step 8
+    // after the first had taken this step, which dropped the triggers) still holds a frozen count.
     const QStringList version9{
+        QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(QString::fromLatin1(CountedTriggers[0])),
+        QStringLiteral("DROP TRIGGER IF EXISTS ") + quoted(QString::fromLatin1(CountedTriggers[1])),
+        QStringLiteral("DROP TABLE IF EXISTS ") + counts,
         createTable(QString::fromLatin1(Database::RowCountsTable),
                     {text(QStringLiteral("TableName")) + QStringLiteral(" PRIMARY KEY"),
                      integer(QStringLiteral("Rows")) + QStringLiteral(" NOT NULL DEFAULT 0")}),
         QStringLiteral("INSERT INTO ") + counts + QStringLiteral(" (\"TableName\", \"Rows\") SELECT 'Tickwell', COUNT(*) FROM ")
             + quoted(tickwell),
-        QStringLiteral("CREATE TRIGGER \"Tickwell_Counted_Insert\" AFTER INSERT") + counted.arg(QStringLiteral("+")),
-        QStringLiteral("CREATE TRIGGER \"Tickwell_Counted_Delete\" AFTER DELETE") + counted.arg(QStringLiteral("-")),
+        QStringLiteral("CREATE TRIGGER ") + quoted(QString::fromLatin1(CountedTriggers[0])) + QStringLiteral(" AFTER INSERT")
+            + counted.arg(QStringLiteral("+")),
+        QStringLiteral("CREATE TRIGGER ") + quoted(QString::fromLatin1(CountedTriggers[1])) + QStringLiteral(" AFTER DELETE")
+            + counted.arg(QStringLiteral("-")),
     };
     return {{1, version1}, {2, version2}, {5, version5}, {6, version6}, {7, version7}, {8, version8}, {9, version9}};
 }
 
-void migrateIfOurs(Database& db, const QList<SchemaStep>& steps)
+namespace {
+
+// The step that makes the kept counts, if the steps have one.
+const SchemaStep* countingStep(const QList<SchemaStep>& steps)
+{
+    const QString made = QStringLiteral("CREATE TABLE ") + quoted(QString::fromLatin1(Database::RowCountsTable));
+    for (const SchemaStep& step : steps) {
+        if (std::any_of(step.statements.cbegin(), step.statements.cend(), [&](const QString& sql) { return sql.startsWith(made); }))
+            return &step;
+    }
+    return nullptr;
+}
+
+bool countsKept(Database& db)
+{
+    const QString triggers = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (?, ?)");
+    return db.scalar(triggers, {QString::fromLatin1(CountedTriggers[0]), QString::fromLatin1(CountedTriggers[1])}).toInt() == 2
+        && db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"),
+                     {QString::fromLatin1(Database::RowCountsTable)})
+                   .toInt()
+        == 1;
+}
+
+// A file of the counting step's version or later whose triggers are gone (torn by two programs of
+// an earlier release, or by another program): the step taken again, its count made anew.
+void mendCounts(Database& db, const QList<SchemaStep>& steps)
+{
+    const SchemaStep* step = countingStep(steps);
+    if (!step || db.userVersion() < step->version || countsKept(db))
+        return;
+    Database::WriteTransaction t(db);
+    if (countsKept(db))
+        return;
+    for (const QString& sql : step->statements)
+        db.exec(sql);
+    t.commit();
+}
+
+} // namespace
+
+QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps, bool* busy)
 {
     try {
         const int version = db.userVersion();
-        if (version < 1 || steps.isEmpty() || version >= steps.last().version)
-            return;
-        db.migrate(steps);
-        // A table rebuilt leaves its old pages free: given back once, so that the file and every copy
-        // of it are not twice their size. A file another program holds open meanwhile stays as it is.
-        const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
-        if (free * 4 > db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong())
-            db.exec(QStringLiteral("VACUUM"));
-    } catch (const VbError&) {
-        // Each step rolls back whole: a file that cannot take one now (read-only, busy, full) is
-        // used as it is, by its plain row ids, and the next start tries again.
+        if (version < 1 || steps.isEmpty())
+            return {};
+        if (version < steps.last().version) {
+            db.migrate(steps);
+            // A table rebuilt leaves its old pages free: given back once, so that the file and every copy
+            // of it are not twice their size. A file another program reads meanwhile stays as it is.
+            const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+            if (free * 4 > db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong()) {
+                try {
+                    db.exec(QStringLiteral("VACUUM"));
+                } catch (const VbError&) {
+                    // Tried again at the next upgrade; the file is whole either way.
+                }
+            }
+        }
+        mendCounts(db, steps);
+    } catch (const VbError& e) {
+        // Each step rolls back whole: the file is used as it is, by its plain row ids, and the
+        // next start tries again; the caller says so.
+        constexpr int Busy = 5, Locked = 6;   // SQLite's
+        if (busy)
+            *busy = (e.nativeCode() & 0xff) == Busy || (e.nativeCode() & 0xff) == Locked;
+        return e.reason();
     }
+    return {};
+}
+
+QString notUpgradedText(const QString& name, const QString& reason)
+{
+    return name + QStringLiteral(" could not be brought up to this release of Velmora Software: ") + reason
+        + QStringLiteral(".\r\n\r\nVelmora goes on with the file as it is, and tries again at its next start. If this message comes "
+                         "at every start, close Velmora on every computer, then start it on one computer alone and wait for its "
+                         "window before starting it elsewhere. If it still comes, restore ")
+        + name + QStringLiteral(" from your last backup.");
 }
 
 QStringList schemaTables(const QList<SchemaStep>& steps)

@@ -1,5 +1,6 @@
 #include "shell/Startup.h"
 
+#include "platform/Database.h"
 #include "platform/Environment.h"
 #include "platform/NoFollow.h"
 #include "platform/Settings.h"
@@ -74,11 +75,13 @@ const QString Crlf2 = QStringLiteral("\r\n\r\n");
 
 enum class Closing { Afterwards, UnlessRestored };
 
-// How the file a repair sets aside is named in its question.
-QString keptText(const QString& folder, const QString& name)
+// What is said instead of the repair's question when every name it keeps a file under is taken.
+QString keptNamesTaken(const QString& name)
 {
-    const QString kept = FileMirror::keptName(folder, name);
-    return kept.isEmpty() ? QStringLiteral("beside it") : QStringLiteral("as ") + kept;
+    return QStringLiteral("The copy in the File BackUp folder could replace it, but the present file would have to be kept beside it, "
+                          "and the names it is kept under (") + name + QStringLiteral(".before-restore to ") + name
+        + QStringLiteral(".before-restore-99) are all taken by files earlier repairs kept. Move those files out of the installation "
+                         "folder (or delete the ones you do not need), then start Velmora again.");
 }
 
 // A database the engine cannot open past a companion file (a journal beside it that is a link, a
@@ -108,28 +111,48 @@ bool offerForDamaged(const QString& folder, const QString& name, const FileMirro
                                    MsgButtons::OKOnly, MsgIcon::Critical, title);
         return false;
     }
+    // The name the question gives is the name the repair keeps the file under.
+    const QString kept = FileMirror::keptName(folder, name);
+    if (kept.isEmpty()) {
+        Dialogs::instance().msgBox(head + u' ' + keptNamesTaken(name) + Crlf2 + QStringLiteral("This application will now close."),
+                                   MsgButtons::OKOnly, MsgIcon::Critical, title);
+        return false;
+    }
     const QString after = closing == Closing::UnlessRestored
         ? QStringLiteral("If you answer No, Velmora closes and nothing is changed.")
         : QStringLiteral("Velmora closes either way; start it again to work with the restored file.");
     const MsgAnswer answer = Dialogs::instance().msgBox(
         head + QStringLiteral(" The copy in the File BackUp folder is sound and holds ") + FileMirror::rowsText(name, copy.rows)
             + QStringLiteral(".") + Crlf2 + QStringLiteral("Do you want to replace ") + name
-            + QStringLiteral(" with that copy? The damaged file is kept ") + keptText(folder, name) + QStringLiteral(".") + Crlf2 + after,
+            + QStringLiteral(" with that copy? The damaged file is kept as ") + kept + QStringLiteral(".") + Crlf2 + after,
         MsgButtons::YesNo, MsgIcon::Critical, title);
     if (answer != MsgAnswer::vbYes)
         return false;
-    if (FileMirror::restoreFromMirror(folder, name))
+    QString why;
+    if (FileMirror::restoreFromMirror(folder, name, kept, -1, &why))
         return true;
-    Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name
+    Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name + QStringLiteral(": ") + why
                                    + QStringLiteral(". Nothing was changed. This application will now close."),
                                MsgButtons::OKOnly, MsgIcon::Critical, title);
     return false;
 }
 
-void restoreOrSay(const QString& folder, const QString& name, const QString& title)
+// Asks `question` (the file replaced from the mirror's copy, which holds more than the present
+// file's `liveRows`), and acts on Yes; with every kept name taken, says so instead.
+void offerCopy(const QString& folder, const QString& name, qint64 liveRows, const QString& question, const QString& title)
 {
-    if (!FileMirror::restoreFromMirror(folder, name))
-        Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name
+    const QString kept = FileMirror::keptName(folder, name);
+    if (kept.isEmpty()) {
+        Dialogs::instance().msgBox(question.section(Crlf2, 0, 0) + Crlf2 + keptNamesTaken(name), MsgButtons::OKOnly,
+                                   MsgIcon::Exclamation, title);
+        return;
+    }
+    const QString asked = question + QStringLiteral(" The present file is kept as ") + kept + u'.';
+    if (Dialogs::instance().msgBox(asked, MsgButtons::YesNo, MsgIcon::Exclamation, title) != MsgAnswer::vbYes)
+        return;
+    QString why;
+    if (!FileMirror::restoreFromMirror(folder, name, kept, liveRows, &why))
+        Dialogs::instance().msgBox(QStringLiteral("The copy could not be put in place of ") + name + QStringLiteral(": ") + why
                                        + QStringLiteral(". Nothing was changed."),
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, title);
 }
@@ -149,8 +172,13 @@ bool checkDatabases(const QString& folder)
     QList<State> states;
     for (const QString& name : {users, work}) {
         State st{name, FileMirror::checkLive(folder, name), FileMirror::checkCopy(folder, name, false)};
-        const bool lost = st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows);
-        st.offered = st.live.unusable() || lost || (name == users && st.live.sound() && st.live.rows == 0);
+        const auto lost = [&] { return st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows); };
+        const bool noUsers = name == users && st.live.sound() && st.live.rows == 0;
+        // The rows kept from the last exit only say whether to look: what is offered is the
+        // copy's own count.
+        if (lost() || noUsers)
+            st.copy = FileMirror::checkCopy(folder, name, true);
+        st.offered = st.live.unusable() || lost() || noUsers;
         states << st;
     }
 
@@ -178,30 +206,24 @@ bool checkDatabases(const QString& folder)
             continue;
         }
         if (st.name == work) {
-            const QString title = QStringLiteral("work.mdb Has Lost Work Orders");
-            const MsgAnswer answer = Dialogs::instance().msgBox(
-                QStringLiteral("The database file work.mdb holds ") + FileMirror::rowsText(work, st.live.rows)
-                    + QStringLiteral(", but the copy in the File BackUp folder holds ") + FileMirror::rowsText(work, st.copy.rows)
-                    + QStringLiteral(". Work orders are never deleted, so they have been lost from work.mdb.") + Crlf2
-                    + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp? The present file is kept ")
-                    + keptText(folder, work) + u'.',
-                MsgButtons::YesNo, MsgIcon::Exclamation, title);
-            if (answer == MsgAnswer::vbYes)
-                restoreOrSay(folder, work, title);
+            offerCopy(folder, work, st.live.rows,
+                      QStringLiteral("The database file work.mdb holds ") + FileMirror::rowsText(work, st.live.rows)
+                          + QStringLiteral(", but the copy in the File BackUp folder holds ") + FileMirror::rowsText(work, st.copy.rows)
+                          + QStringLiteral(". Work orders are never deleted, so they have been lost from work.mdb.") + Crlf2
+                          + QStringLiteral("Do you want to replace work.mdb with the copy from File BackUp?"),
+                      QStringLiteral("work.mdb Has Lost Work Orders"));
             continue;
         }
         const QString title = QStringLiteral("No User Accounts");
         const QString head =
             QStringLiteral("users.mdb holds no user accounts, so Velmora would open without a log-in and give everyone every right.");
         if (st.copy.sound() && st.copy.rows > 0) {
-            const MsgAnswer answer = Dialogs::instance().msgBox(
-                head + QStringLiteral(" The copy in the File BackUp folder holds ") + FileMirror::rowsText(users, st.copy.rows)
-                    + QStringLiteral(".") + Crlf2
-                    + QStringLiteral("Do you want to restore users.mdb from that copy? If you answer No, Velmora opens without password "
-                                     "protection."),
-                MsgButtons::YesNo, MsgIcon::Exclamation, title);
-            if (answer == MsgAnswer::vbYes)
-                restoreOrSay(folder, users, title);
+            offerCopy(folder, users, 0,
+                      head + QStringLiteral(" The copy in the File BackUp folder holds ") + FileMirror::rowsText(users, st.copy.rows)
+                          + QStringLiteral(".") + Crlf2
+                          + QStringLiteral("Do you want to restore users.mdb from that copy? If you answer No, Velmora opens without "
+                                           "password protection."),
+                      title);
         } else {
             Dialogs::instance().msgBox(head + QStringLiteral(" There is no copy with user accounts in the File BackUp folder.") + Crlf2
                                            + QStringLiteral("Velmora opens without password protection. Add a user in the user and "
@@ -344,6 +366,9 @@ void releaseInstanceLock()
 
 bool Main()
 {
+    // Damage the engine meets anywhere during the run is read whole at the next start, which
+    // offers the repair.
+    Database::setDamageSeen(&FileMirror::noteDamage);
     try {
         const int vistaMessage = settingNumber(Settings::get(ShellKeys::VistaMessage), 0);
         const QString folder = Environment::installFolder();
@@ -355,6 +380,7 @@ bool Main()
             return false;
         }
         FileMirror::makeMirrorFolder(folder);
+        FileMirror::removeAbandoned(folder);
 
         for (const RequiredFile& f : requiredFiles()) {
             const QString name = QString::fromLatin1(f.name);

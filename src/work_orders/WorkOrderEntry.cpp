@@ -135,7 +135,7 @@ void WorkOrderEntry::txtWorkOrderToBeDone_Change()
     m_host.setUpdateEnabled(may && !p->toPlainText().isEmpty());
 }
 
-void WorkOrderEntry::reopenBrowse(int savedOrder, bool added)
+void WorkOrderEntry::reopenBrowse(qint64 savedOrder, bool added)
 {
     // An edit keeps each key in its place; what others saved meanwhile joins them, and the row
     // as the write stored it stays the one read, for the next save to check against.
@@ -173,7 +173,7 @@ void WorkOrderEntry::cmdNewWorkOrder_Click()
         fncClearComboBox();
         QString number;
         try {
-            number = QString::number(WorkOrderStore::countOrders(m_main.conn) + 1);
+            number = QString::number(WorkOrderStore::nextNumber(m_main.conn));
         } catch (const VbError&) {
             // Counted again when the order is saved.
         }
@@ -290,7 +290,7 @@ bool WorkOrderEntry::cmdUpdateRecord_Click()
 
     // The notices carry what was saved: the browse below may show another order by then.
     const WorkOrder saved = shownOrder();
-    const int number = adding ? saveNew(saved) : shownNumber;
+    const qint64 number = adding ? saveNew(saved) : shownNumber;
     if (adding ? number == 0 : !saveShown(saved, shownNumber))
         return false;
 
@@ -323,7 +323,7 @@ bool WorkOrderEntry::noRecordToUpdate()
     return false;
 }
 
-int WorkOrderEntry::saveNew(const WorkOrder& saved)
+qint64 WorkOrderEntry::saveNew(const WorkOrder& saved)
 {
     Widgets::WaitCursor wait;
     const EntryScreenControls& c = ui();
@@ -348,7 +348,7 @@ int WorkOrderEntry::saveNew(const WorkOrder& saved)
                                    MsgButtons::OKOnly, MsgIcon::Exclamation, NotSavedTitle);
         return 0;
     }
-    const int number = stored.orderId;
+    const qint64 number = stored.orderId;
     c.txtWorkOrderNumber->setText(QString::number(number));
     setEnabled({c.cmdMovePrevious, c.cmdMoveNext, c.cmdPrint, c.cmdFindWorkOrder, c.cmdFindUnitNumber}, true);
     if (m_main.blEmailTickwell)
@@ -897,7 +897,7 @@ void WorkOrderEntry::refreshDaysOpen()
     txtCallInDate_LostFocus();
 }
 
-void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId)
+void WorkOrderEntry::fncSendEmailNotices(Notice notice, const WorkOrder& saved, qint64 orderId)
 {
     if (m_notices)
         m_notices->orderSaved(notice == Notice::NewOrder ? EmailNotices::Kind::NewOrder : EmailNotices::Kind::Completion, saved, orderId);

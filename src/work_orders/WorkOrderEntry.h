@@ -45,7 +45,7 @@ public:
     enum class Notice { NewOrder, Completed };
     // Whether saves send notices, and from which address, as the database holds them.
     void fncGetEmailPropertiesAtStartup();
-    void fncSendEmailNotices(Notice notice, const WorkOrder& saved, int orderId);
+    void fncSendEmailNotices(Notice notice, const WorkOrder& saved, qint64 orderId);
     // The sender of those notices, handed over as it is installed (a child of the same window).
     void setNoticeSender(NoticeSender* sender) { m_notices = sender; }
     // Update Record is offered while the work description holds text and the user may save.
@@ -74,11 +74,11 @@ private:
     void wireRecord();
     void wireDates();
     // Brings the browse up to date after `savedOrder` was stored.
-    void reopenBrowse(int savedOrder, bool added);
+    void reopenBrowse(qint64 savedOrder, bool added);
     bool checkDatesBeforeSave();
     // Update Record's two writes, each saying why when nothing was stored: the new order's number
     // (0 then), and whether the order shown was written.
-    int saveNew(const WorkOrder& saved);
+    qint64 saveNew(const WorkOrder& saved);
     bool saveShown(const WorkOrder& saved, int shownNumber);
     bool noRecordToUpdate();   // says so; false
     void stepDate(bool callIn, int days);

@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 
+#include <algorithm>
+
 namespace WorkOrderStore {
 
 namespace {
@@ -22,9 +24,9 @@ QStringList writtenColumns(const QVariantHash& values)
     return names;
 }
 
-bool numberTaken(Database& db, int orderId)
+bool numberTaken(Database& db, qint64 orderId)
 {
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE OrderID = ?"), {orderId}).toInt() > 0;
+    return db.scalar(QStringLiteral("SELECT EXISTS (SELECT 1 FROM Tickwell WHERE OrderID = ?)"), {orderId}).toInt() != 0;
 }
 
 } // namespace
@@ -43,22 +45,62 @@ const QStringList& recordColumns()
     return columns;
 }
 
-int countOrders(Database& db)
+namespace {
+
+// The count the file's triggers keep, where it can be believed: both triggers there, a whole number,
+// and no more orders than their numbers leave room for (each has its own number, 1 or more).
+// Another program may have written anything into it.
+std::optional<qint64> keptCount(Database& db)
 {
-    // As the file's triggers keep it; a file without them (of an earlier version that could not take
-    // the step, read-only) is counted.
-    QVariant kept;
     try {
-        kept = db.scalar(QStringLiteral("SELECT \"Rows\" FROM ") + Database::quoted(QString::fromLatin1(Database::RowCountsTable))
-                         + QStringLiteral(" WHERE \"TableName\" = 'Tickwell'"));
+        const QString counts = Database::quoted(QString::fromLatin1(Database::RowCountsTable));
+        const QString triggers = QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND tbl_name = 'Tickwell' "
+                                                "AND name IN ('Tickwell_Counted_Insert', 'Tickwell_Counted_Delete')");
+        if (db.scalar(triggers).toInt() != 2)
+            return std::nullopt;
+        QSqlQuery q = db.exec(QStringLiteral("SELECT typeof(\"Rows\"), \"Rows\" FROM ") + counts
+                              + QStringLiteral(" WHERE \"TableName\" = 'Tickwell'"));
+        if (!q.next() || q.value(0).toString() != QLatin1String("integer"))
+            return std::nullopt;
+        const qint64 rows = q.value(1).toLongLong();
+        if (rows < 0 || rows > std::max<qint64>(highestOrder(db), 0))
+            return std::nullopt;
+        return rows;
     } catch (const VbError&) {
+        return std::nullopt;   // no such table: a file of an earlier version, or read-only
     }
-    return kept.isNull() ? db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt() : kept.toInt();
+}
+
+} // namespace
+
+qint64 countOrders(Database& db)
+{
+    if (const std::optional<qint64> kept = keptCount(db))
+        return *kept;
+    const qint64 rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toLongLong();
+    // Mended where a write is under way: its lock keeps the count true until it commits.
+    if (db.inTransaction()) {
+        try {
+            db.exec(QStringLiteral("INSERT OR REPLACE INTO ") + Database::quoted(QString::fromLatin1(Database::RowCountsTable))
+                        + QStringLiteral(" (\"TableName\", \"Rows\") VALUES ('Tickwell', ?)"),
+                    {rows});
+        } catch (const VbError&) {
+            // A file without the kept counts: counted each time.
+        }
+    }
+    return rows;
 }
 
 qint64 highestOrder(Database& db)
 {
     return db.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toLongLong();
+}
+
+qint64 nextNumber(Database& db)
+{
+    const qint64 counted = countOrders(db) + 1;
+    // A gap below the count (or a file that lost its UNIQUE rule) leaves count + 1 taken.
+    return numberTaken(db, counted) ? std::max(counted, highestOrder(db) + 1) : counted;
 }
 
 Insertion insertNew(Database& db, const QVariantHash& values)
@@ -78,7 +120,7 @@ Insertion insertNew(Database& db, const QVariantHash& values)
     Database::WriteTransaction transaction(db);
     Insertion result;
     result.firstTried = countOrders(db) + 1;
-    int number = result.firstTried;
+    qint64 number = nextNumber(db);
     for (int attempt = 0; attempt < 2; ++attempt) {
         result.lastTried = number;
         QVariantList params{number};
@@ -90,7 +132,7 @@ Insertion insertNew(Database& db, const QVariantHash& values)
             // Only a number that is really taken moves the order on; any other refusal (a
             // value the file will not take, a locked or read-only file) fails the save.
             if (e.number() == VbError::ProviderConstraint && numberTaken(db, number)) {
-                number = qMax(number, db.scalar(QStringLiteral("SELECT MAX(OrderID) FROM Tickwell")).toInt()) + 1;
+                number = std::max(number, highestOrder(db)) + 1;
                 continue;
             }
             throw;

@@ -17,20 +17,24 @@ namespace WorkOrderStore {
 // The 24 columns the entry screen writes, in the order of the work order's field table (OrderID first).
 const QStringList& recordColumns();
 
-int countOrders(Database& db);
+// The orders stored: the count the file keeps, unless it cannot be believed (not a whole number,
+// below 0, more than the numbers leave room for, its triggers gone), when they are counted, and
+// the kept count mended inside a write.
+qint64 countOrders(Database& db);
 // The highest order number stored (0 with none): numbers after a gap run past the count.
 qint64 highestOrder(Database& db);
+// The number a new order takes: count + 1, or the highest number + 1 when count + 1 is in use.
+qint64 nextNumber(Database& db);
 
 struct Insertion
 {
-    int orderId = 0;          // the number the order was stored under; 0 when none was free
-    int firstTried = 0;       // count + 1 at the moment of the write
-    int lastTried = 0;        // the highest number + 1 when count + 1 was taken
+    qint64 orderId = 0;       // the number the order was stored under; 0 when none was free
+    qint64 firstTried = 0;    // count + 1 at the moment of the write
+    qint64 lastTried = 0;     // the highest number + 1 when count + 1 was taken
     bool numbersTaken() const { return orderId == 0; }
 };
 
-// Adds a new order in one write transaction: its number is the count of orders plus one, or,
-// when that number is taken (orders missing below it), the highest number plus one, so that two
+// Adds a new order in one write transaction: its number is nextNumber(), so that two
 // programs sharing one folder never store the same number and gaps never block a save. `values`
 // holds the other columns by name. Any other refusal of the database raises VbError and writes
 // nothing.

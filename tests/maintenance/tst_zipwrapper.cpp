@@ -170,6 +170,8 @@ private Q_SLOTS:
         QTest::newRow("cut short") << "truncated";
         QTest::newRow("no archive") << "garbage";
         QTest::newRow("no work.mdb") << "other";
+        QTest::newRow("work.mdb twice") << "twice";
+        QTest::newRow("headers disagree") << "disagree";
     }
     void refused()
     {
@@ -189,6 +191,8 @@ private Q_SLOTS:
             rawArchive(archive, {{"sub/:evil.txt", "evil"}});
         else if (kind == QLatin1String("other"))
             rawArchive(archive, {{"users.mdb", "users"}});
+        else if (kind == QLatin1String("twice"))
+            rawArchive(archive, {{"work.mdb", "first"}, {"work.mdX", "second"}});
         else
             rawArchive(archive, {{"work.mdb", payload}});
         QByteArray bytes = readFile(archive);
@@ -198,6 +202,10 @@ private Q_SLOTS:
             bytes.truncate(bytes.size() / 2);
         else if (kind == QLatin1String("garbage"))
             bytes = "this is no zip archive";
+        else if (kind == QLatin1String("twice"))
+            bytes.replace("work.mdX", "work.mdb");   // in both headers of the second entry
+        else if (kind == QLatin1String("disagree"))
+            bytes[bytes.indexOf("work.mdb") + 7] = 'x';   // the local header's name only
         writeFile(archive, bytes);
 
         const QString out = dir.filePath(QStringLiteral("out/inner"));

@@ -103,6 +103,36 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(m_dir.filePath(QStringLiteral("fresh.exe"))).isExecutable());
     }
 
+    // A replacement's own file left by a writer that was killed goes at the next replacement of
+    // the same name; one a live writer holds (here a replacement under way) stays and still takes
+    // the name, and nothing but the program's own names is touched.
+    void abandonedOwnFilesAreRemoved()
+    {
+        const QString name = m_dir.filePath(QStringLiteral("kept.txt"));
+        putBytes(name, "old");
+        const QString abandoned = m_dir.filePath(QStringLiteral(".kept.txt.00000000deadbeef.new"));
+        const QString notOurs = m_dir.filePath(QStringLiteral(".kept.txt.notours.new"));
+        putBytes(abandoned, "half");
+        putBytes(notOurs, "other");
+        NoFollow::Replacement live(name);
+        live.write("from the live writer");
+        const QStringList own = QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden);
+        QCOMPARE(own.size(), 3);
+        // Written an hour ago, all of them: only the lock tells the live one.
+        const timespec hourAgo[2] = {{0, UTIME_OMIT}, {::time(nullptr) - 3600, 0}};
+        for (const QString& file : own)
+            QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_dir.filePath(file)).constData(), hourAgo, 0), 0);
+        NoFollow::replace(name, "new");
+        QCOMPARE(bytesOf(name), QByteArray("new"));
+        QVERIFY(!QFileInfo::exists(abandoned));
+        QCOMPARE(bytesOf(notOurs), QByteArray("other"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden).size(), 2);
+        live.commit();
+        QCOMPARE(bytesOf(name), QByteArray("from the live writer"));
+        QCOMPARE(QDir(m_dir.path()).entryList({QStringLiteral(".kept.txt.*.new")}, QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral(".kept.txt.notours.new")});
+    }
+
     // Until commit the old file stands as it was; a replacement dropped unfinished leaves nothing.
     void uncommittedLeavesTheOldFile()
     {
@@ -222,8 +252,9 @@ private Q_SLOTS:
 
     // The installation folder itself swapped for a link to another folder, over and over (a
     // neighbour who may write the folder above it), while files are replaced in it and a database
-    // in it takes transactions (its journal beside it): held since before the first swap, the
-    // folder takes every write, and the other folder gets nothing, not even a journal.
+    // in it takes transactions (its journal beside it): held since before the first swap, each
+    // write lands in the folder while its path reaches it and is refused, naming the folder, while
+    // it does not; the other folder gets nothing, not even a journal.
     void installFolderSwappedWhileWriting()
     {
         QTemporaryDir dir;
@@ -247,30 +278,38 @@ private Q_SLOTS:
                     ++swaps;
             }
         });
-        int written = 0;
+        int written = 0, inserted = 0, refused = 0;
+        QByteArray last;
         for (int i = 0; i < 3000; ++i) {
             try {
                 NoFollow::replace(install + QStringLiteral("/list.txt"), QByteArray::number(i));
+                last = QByteArray::number(i);
+                ++written;
                 if (i % 10 == 0) {
                     Database::WriteTransaction t(db);
                     db.exec(QStringLiteral("INSERT INTO t VALUES (?)"), {i});
                     t.commit();
+                    ++inserted;
                 }
-                ++written;
             } catch (const VbError& e) {
-                QFAIL(qPrintable(e.description()));
+                QVERIFY2(e.reason().contains(QStringLiteral("the folder ") + install + QStringLiteral(" is no longer the one")),
+                         qPrintable(e.description()));
+                ++refused;
             }
         }
         stop = true;
         neighbour.join();
         QVERIFY2(swaps > 1000, qPrintable(QString::number(swaps)));
-        QCOMPARE(written, 3000);
-        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), 300);
+        QVERIFY2(written > 0 && refused > 0, qPrintable(QStringLiteral("%1 written, %2 refused").arg(written).arg(refused)));
+        const QString real = QFileInfo(install).isSymLink() ? spare : install;
+        if (real == spare)   // put back where it was: the database is reached at its path again
+            QVERIFY(::renameat2(AT_FDCWD, QFile::encodeName(install).constData(), AT_FDCWD, QFile::encodeName(spare).constData(),
+                                RENAME_EXCHANGE)
+                    == 0);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM t")).toInt(), inserted);
         db.close();
         Environment::setInstallFolder(QString());
-        // Whichever name the real folder has now, the other folder holds what it held.
-        const QString real = QFileInfo(install).isSymLink() ? spare : install;
-        QCOMPARE(bytesOf(real + QStringLiteral("/list.txt")), QByteArray("2999"));
+        QCOMPARE(bytesOf(install + QStringLiteral("/list.txt")), last);
         QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("list.txt")});
         QCOMPARE(bytesOf(outside + QStringLiteral("/list.txt")), QByteArray("victim"));

@@ -1,5 +1,7 @@
 #include "shell/Schema.h"
 
+#include "platform/VbError.h"
+
 #include <QDateTime>
 #include <QSet>
 #include <QSqlDatabase>
@@ -8,6 +10,9 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -150,8 +155,14 @@ private Q_SLOTS:
     void partsStockIsValued();
     void workOrderQueriesUseIndexes_data();
     void workOrderQueriesUseIndexes();
+    void upgradeRunsOnceWhateverStartsAtOnce();
+    void tornCountsAreMended_data();
+    void tornCountsAreMended();
+    void upgradeGivesBackTheRebuiltPages();
 
 private:
+    // A work.mdb of the release before the kept keys and counts (version 7), with `orders` orders.
+    QString previousRelease(const QString& name, int orders);
     QSqlDatabase db(const QString& file) const { return QSqlDatabase::database(connectionFor(file)); }
 
     QTemporaryDir m_dir;
@@ -628,6 +639,116 @@ void TestSchema::workOrderQueriesUseIndexes()
     const QString plan = planOf(db(QStringLiteral("work.mdb")), select);
     QVERIFY2(plan.contains(index), qPrintable(plan));
     QVERIFY2(!plan.contains(QStringLiteral("TEMP B-TREE")), qPrintable(plan));
+}
+
+QString TestSchema::previousRelease(const QString& name, int orders)
+{
+    const QString path = m_dir.filePath(name);
+    QFile::remove(path);
+    QList<SchemaStep> steps;
+    for (const SchemaStep& step : workSchemaSteps()) {
+        if (step.version <= 7)
+            steps << step;
+    }
+    Database db;
+    db.create(path, steps);
+    Database::WriteTransaction t(db);
+    for (int i = 1; i <= orders; ++i)
+        db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID, UnitNumber, WorkOrder) VALUES (?, ?, ?)"),
+                {i, QStringLiteral("U%1").arg(i % 97), QStringLiteral("Door sticks in its frame, order %1").arg(i)});
+    t.commit();
+    return path;
+}
+
+namespace {
+
+// The file's kept count works as its triggers keep it: equal to the rows after an insert and a delete.
+void verifyCountsKept(Database& db, int orders)
+{
+    QCOMPARE(db.userVersion(), workSchemaSteps().last().version);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN "
+                                      "('Tickwell_Counted_Insert', 'Tickwell_Counted_Delete')"))
+                 .toInt(),
+             2);
+    const QString kept = QStringLiteral("SELECT \"Rows\" FROM RowCounts WHERE TableName = 'Tickwell'");
+    QCOMPARE(db.scalar(kept).toInt(), orders);
+    db.exec(QStringLiteral("INSERT INTO Tickwell (OrderID) VALUES (?)"), {orders + 1});
+    db.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID IN (1, 2)"));
+    QCOMPARE(db.scalar(kept).toInt(), orders - 1);
+    QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell")).toInt(), orders - 1);
+}
+
+} // namespace
+
+// Two programs start the new release on one file at the same moment: each step is taken once, and
+// the one that comes second finds it taken, with nothing to say.
+void TestSchema::upgradeRunsOnceWhateverStartsAtOnce()
+{
+    const int orders = 20000;
+    const QString path = previousRelease(QStringLiteral("at-once.mdb"), orders);
+    std::atomic<int> ready{0};
+    QString said[2];
+    const auto start = [&](int which) {
+        Database db;
+        db.open(path);
+        ++ready;
+        while (ready < 2) {
+        }
+        said[which] = migrateIfOurs(db, workSchemaSteps());
+    };
+    std::thread first(start, 0), second(start, 1);
+    first.join();
+    second.join();
+    QCOMPARE(said[0], QString());
+    QCOMPARE(said[1], QString());
+    Database db;
+    db.open(path);
+    verifyCountsKept(db, orders);
+    QCOMPARE(db.scalar(QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+}
+
+void TestSchema::tornCountsAreMended_data()
+{
+    QTest::addColumn<int>("version");   // the version the tear left
+    QTest::newRow("step 8 taken again after step 9") << 8;
+    QTest::newRow("triggers dropped at the newest version") << 9;
+}
+
+void TestSchema::tornCountsAreMended()
+{
+    QFETCH(int, version);
+    const int orders = 40;
+    const QString path = previousRelease(QStringLiteral("torn-%1.mdb").arg(version), orders);
+    {
+        Database db;
+        db.open(path);
+        QCOMPARE(migrateIfOurs(db, workSchemaSteps()), QString());
+        // As a second program of the earlier release left it: the table rebuilt (its triggers
+        // gone with it) and the count frozen since.
+        db.exec(QStringLiteral("DROP TRIGGER Tickwell_Counted_Insert"));
+        db.exec(QStringLiteral("DROP TRIGGER Tickwell_Counted_Delete"));
+        db.exec(QStringLiteral("DELETE FROM Tickwell WHERE OrderID > ?"), {orders - 5});
+        db.exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+    }
+    Database db;
+    db.open(path);
+    QCOMPARE(migrateIfOurs(db, workSchemaSteps()), QString());
+    verifyCountsKept(db, orders - 5);
+}
+
+// A table rebuilt by an upgrade leaves its old pages free: they are given back, so the file (and
+// every copy of it) is not left twice its size.
+void TestSchema::upgradeGivesBackTheRebuiltPages()
+{
+    const QString path = previousRelease(QStringLiteral("rebuilt.mdb"), 5000);
+    Database db;
+    db.open(path);
+    const qint64 before = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    QCOMPARE(migrateIfOurs(db, workSchemaSteps()), QString());
+    const qint64 pages = db.scalar(QStringLiteral("PRAGMA page_count")).toLongLong();
+    const qint64 free = db.scalar(QStringLiteral("PRAGMA freelist_count")).toLongLong();
+    QVERIFY2(free * 4 <= pages && pages < before * 3 / 2,
+             qPrintable(QStringLiteral("%1 pages before, %2 after, %3 free").arg(before).arg(pages).arg(free)));
 }
 
 QTEST_GUILESS_MAIN(TestSchema)

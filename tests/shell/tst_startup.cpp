@@ -30,6 +30,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QScrollArea>
@@ -175,6 +176,36 @@ private:
             db.open(path);
             db.exec(path.endsWith(QLatin1String("users.mdb")) ? QStringLiteral("DELETE FROM UsersId") : QStringLiteral("DELETE FROM Tickwell"));
         }
+    }
+
+    // Overwrites one page of the database at `path`: "header" the first, "public tasks" the shared
+    // tasks' table, "work order leaf" a leaf of the orders' table that counting them never reads.
+    static bool damagePage(const QString& path, const QString& where)
+    {
+        qint64 page = 1, size = 0;
+        {
+            Database db;
+            db.open(path);
+            size = db.scalar(QStringLiteral("PRAGMA page_size")).toLongLong();
+            if (where == QLatin1String("public tasks"))
+                page = db.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'PublicTask'")).toLongLong();
+            else if (where == QLatin1String("work order leaf"))
+                page = db.scalar(QStringLiteral("SELECT pageno FROM dbstat WHERE name = 'Tickwell' AND pagetype = 'leaf' "
+                                                "ORDER BY pageno DESC LIMIT 1"))
+                           .toLongLong();
+        }
+        QFile file(path);
+        return page > 0 && file.open(QIODevice::ReadWrite) && file.seek((page - 1) * size)
+            && file.write(QByteArray(int(size), '\x5a')) == size;
+    }
+
+    static void addTasks(const QString& path, int count)
+    {
+        Database db;
+        db.open(path);
+        for (int i = 1; i <= count; ++i)
+            db.exec(QStringLiteral("INSERT INTO PublicTask (TaskName, TaskDate) VALUES (?, '2026-12-01')"),
+                    {QStringLiteral("Task %1").arg(i)});
     }
 
 private Q_SLOTS:
@@ -1106,7 +1137,8 @@ private Q_SLOTS:
                  qPrintable(note));
         // Nor is a lost or missing file taken back from it.
         QVERIFY(!FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb")).sound());
-        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb")));
+        QVERIFY(!FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"),
+                                               FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"))));
         QVERIFY(QFile::remove(f.file(QStringLiteral("TakenBy.txt"))));
         QVERIFY(QFile::copy(f.file(QStringLiteral("AssignedTo.txt")), own + QStringLiteral("/TakenBy.txt")));
         QVERIFY(!FileMirror::restoreIfMissing(f.folder(), QStringLiteral("TakenBy.txt")));
@@ -1240,8 +1272,8 @@ private Q_SLOTS:
         QVERIFY(write(elsewhere, journal));
         QVERIFY(QFile::link(elsewhere, work + QStringLiteral("-wal")));
         QVERIFY(write(work + QStringLiteral("-journal"), journal));
-        QString kept;
-        QVERIFY(FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), &kept));
+        const QString kept = FileMirror::keptName(f.folder(), QStringLiteral("work.mdb"));
+        QVERIFY(FileMirror::restoreFromMirror(f.folder(), QStringLiteral("work.mdb"), kept));
         QCOMPARE(kept, QStringLiteral("work.mdb.before-restore-3"));
         QCOMPARE(readFile(work + QStringLiteral(".before-restore-3-journal")), journal);
         QVERIFY(!QFileInfo::exists(work + QStringLiteral("-journal")));
@@ -1401,7 +1433,20 @@ private Q_SLOTS:
             db.create(work, workSchemaSteps().mid(0, 1));
         }
         addOrders(work, 3);
+        // The upgrade is on screen while it runs, saying what is being done.
+        QString shown;
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [&shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (w->objectName() == QLatin1String("UpgradeProgress") && w->isVisible())
+                    shown = static_cast<QProgressDialog*>(w)->labelText();
+            }
+        });
+        watch.start();
         QVERIFY(startToMainWindow());
+        watch.stop();
+        QVERIFY2(shown.startsWith(QStringLiteral("Velmora Software is bringing work.mdb up to this release.")), qPrintable(shown));
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
         Database db;
         db.open(work);
@@ -1466,6 +1511,112 @@ private Q_SLOTS:
         } else {
             QCOMPARE(box.buttons, MsgButtons::OKOnly);
             QVERIFY(waitForMainWindow());
+        }
+    }
+
+    // The exit's one check reads the whole file: a page the open and the count never read,
+    // damaged, keeps the good copy in File BackUp, and the next start offers it.
+    void exitNeverMirrorsADamagedPage()
+    {
+        Fixture& f = fx();
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addTasks(work, 50);
+        QVERIFY(!mirroredWork(f, 300).isEmpty());
+        const QByteArray good = readFile(f.file(QStringLiteral("File BackUp/work.mdb")));
+        QVERIFY(damagePage(work, QStringLiteral("public tasks")));
+        QVERIFY(FileMirror::mirror(f.folder(), QStringLiteral("work.mdb")) == FileMirror::Outcome::Refused);
+        QCOMPARE(readFile(f.file(QStringLiteral("File BackUp/work.mdb"))), good);
+    }
+
+    // A damaged page anywhere in work.mdb, the first one or one that only a thorough read meets:
+    // the start offers the mirror's copy, and after Yes the copy's orders are in place and the
+    // damaged file is kept byte for byte.
+    void damagedPagesAreOfferedTheRepair_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("the header") << "header";
+        QTest::newRow("a shared tasks page") << "public tasks";
+        QTest::newRow("a work order leaf page") << "work order leaf";
+    }
+    void damagedPagesAreOfferedTheRepair()
+    {
+        QFETCH(QString, where);
+        Fixture& f = fx();
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        addTasks(work, 50);
+        QVERIFY(!mirroredWork(f, 300).isEmpty());
+        QVERIFY(damagePage(work, where));
+        const QByteArray damaged = readFile(work);
+        f.dialogs().answer(MsgAnswer::vbYes);
+        QVERIFY(startToMainWindow());
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        QCOMPARE(f.dialogs().shown().first().title, QStringLiteral("work.mdb is damaged"));
+        const QString asked = f.dialogs().shown().first().text;
+        QVERIFY2(asked.contains(QStringLiteral("holds 300 work orders")), qPrintable(asked));
+        QCOMPARE(rows(work, "Tickwell"), 300);
+        QCOMPARE(readFile(work + QStringLiteral(".before-restore")), damaged);
+    }
+
+    // The start after a normal exit takes the rows that exit counted only while the files are as
+    // that exit left them: a count forged in the settings never makes an offer, nor a replacement.
+    void forgedKeptCountOffersNothing()
+    {
+        Fixture& f = fx();
+        const QString work = mirroredWork(f, 10);
+        QVERIFY(!work.isEmpty());
+        QStringList lines;
+        for (QString line : Settings::get(ShellKeys::MirrorCopyRows).split(u'\n', Qt::SkipEmptyParts)) {
+            if (line.section(u'\t', 0, 0).contains(QStringLiteral("File BackUp")))
+                line = line.section(u'\t', 0, 0) + QStringLiteral("\t1000000\t") + line.section(u'\t', 2);
+            lines << line;
+        }
+        Settings::put(ShellKeys::MirrorCopyRows, lines.join(u'\n'));
+        QVERIFY(FileMirror::checkCopy(f.folder(), QStringLiteral("work.mdb"), false).rows == 1000000);
+        const QByteArray before = readFile(work);
+        f.dialogs().answer(MsgAnswer::vbYes);
+        QVERIFY(startToMainWindow());
+        QVERIFY2(f.dialogs().texts().filter(QStringLiteral("1,000,000")).isEmpty(), qPrintable(f.dialogs().texts().join(u'\n')));
+        QCOMPARE(readFile(work), before);
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral(".before-restore")));
+    }
+
+    // The repair keeps the damaged file under the last free name, -99; with every name taken it
+    // says so instead of asking, and changes nothing.
+    void keptNamesRunOut_data()
+    {
+        QTest::addColumn<int>("taken");
+        QTest::newRow("one name left") << 98;
+        QTest::newRow("every name taken") << 99;
+    }
+    void keptNamesRunOut()
+    {
+        QFETCH(int, taken);
+        Fixture& f = fx();
+        const QString work = mirroredWork(f, 5);
+        QVERIFY(!work.isEmpty());
+        for (int i = 1; i <= taken; ++i) {
+            QFile kept(work + (i == 1 ? QStringLiteral(".before-restore") : QStringLiteral(".before-restore-%1").arg(i)));
+            QVERIFY(kept.open(QIODevice::WriteOnly));
+        }
+        spoil(work, QStringLiteral("garbage"));
+        const QByteArray damaged = readFile(work);
+        if (taken < 99)
+            f.dialogs().answer(MsgAnswer::vbYes);
+        const bool started = Startup::Main();
+        QVERIFY2(f.dialogs().unexpected().isEmpty(), qPrintable(f.dialogs().unexpected().join(u'\n')));
+        const ScriptedDialogs::Shown& box = f.dialogs().shown().first();
+        QCOMPARE(box.title, QStringLiteral("work.mdb is damaged"));
+        if (taken < 99) {
+            QVERIFY(started);
+            QVERIFY2(box.text.contains(QStringLiteral("kept as work.mdb.before-restore-99.")), qPrintable(box.text));
+            QVERIFY(waitForMainWindow());
+            QCOMPARE(readFile(work + QStringLiteral(".before-restore-99")), damaged);
+            QCOMPARE(rows(work, "Tickwell"), 5);
+        } else {
+            QVERIFY(!started);
+            QCOMPARE(box.buttons, MsgButtons::OKOnly);
+            QVERIFY2(box.text.contains(QStringLiteral("are all taken")), qPrintable(box.text));
+            QCOMPARE(readFile(work), damaged);
         }
     }
 

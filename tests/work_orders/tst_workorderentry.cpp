@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -380,7 +382,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("saved");
         QTest::newRow("empty table") << QList<int>{} << 0 << "1" << 1;
         QTest::newRow("another program saved meanwhile") << QList<int>{1, 2} << 3 << "3" << 4;
-        QTest::newRow("count + 1 already taken") << QList<int>{1, 2, 4} << 0 << "4" << 5;
+        QTest::newRow("count + 1 already taken") << QList<int>{1, 2, 4} << 0 << "5" << 5;
     }
 
     void numberIsTakenAgainAtTheSave()
@@ -408,6 +410,88 @@ private Q_SLOTS:
         QCOMPARE(storedRow(work(), saved).value(QStringLiteral("UnitNumber")).toString(), QStringLiteral("7"));
         QCOMPARE(main()->rsBrowse->value(QStringLiteral("OrderID")).toInt(), saved);
         QCOMPARE(main()->rsBrowse->recordCount(), orderCount(work()));   // rows saved elsewhere join the browse
+    }
+
+    // Another program changed what the file keeps: its kept count (below 0, past what the numbers
+    // allow, text, the row gone) or the table itself (rebuilt without OrderID's UNIQUE, with a gap).
+    // New shows a number of 1 or more that no order has, the save stores that number, and the
+    // kept count is right again.
+    void changedFilesNeverGiveANumberInUse_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("count below 0") << "UPDATE RowCounts SET Rows = -10" << 6;
+        QTest::newRow("count at the 32-bit limit") << "UPDATE RowCounts SET Rows = 2147483647" << 6;
+        QTest::newRow("count gone") << "DELETE FROM RowCounts" << 6;
+        QTest::newRow("count as text") << "UPDATE RowCounts SET Rows = 'many'" << 6;
+        QTest::newRow("UNIQUE dropped, a gap") << "" << 7;
+    }
+    void changedFilesNeverGiveANumberInUse()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, expected);
+        fx();
+        QList<QVariantHash> rows;
+        for (int id : {1, 2, 3, 4, 5})
+            rows << order(id, QStringLiteral("U%1").arg(id), QStringLiteral("12/01/2026"));
+        insertRows(work(), rows);
+        {
+            Database db;
+            db.open(work());
+            if (change.isEmpty()) {
+                db.exec(QStringLiteral("CREATE TABLE Plain AS SELECT * FROM Tickwell"));
+                db.exec(QStringLiteral("DROP TABLE Tickwell"));
+                db.exec(QStringLiteral("ALTER TABLE Plain RENAME TO Tickwell"));
+                db.exec(QStringLiteral("UPDATE Tickwell SET OrderID = 6 WHERE OrderID = 4"));
+            } else {
+                db.exec(change);
+            }
+        }
+        QVERIFY(start());
+        click("cmdNewWorkOrder");
+        QCOMPARE(text("txtWorkOrderNumber"), QString::number(expected));
+        retype("txtUnitNumber", QStringLiteral("7"));
+        enter("txtCallInDate");
+        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Door sticks")});
+        QVERIFY(main()->cmdUpdateRecord_Click());
+        noUnexpectedBoxes();
+        QCOMPARE(text("txtWorkOrderNumber"), QString::number(expected));
+        Database db;
+        db.open(work());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM Tickwell WHERE OrderID = ?"), {expected}).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT MIN(OrderID) FROM Tickwell")).toInt(), 1);
+        QCOMPARE(db.scalar(QStringLiteral("SELECT Rows FROM RowCounts WHERE TableName = 'Tickwell'")).toInt(), 6);
+    }
+
+    // The installation folder renamed away while the program runs, and a copy put at its path: the
+    // save would land in the folder nobody opens any more. It is refused, saying so and naming the
+    // folder, and the order stays on the screen.
+    void folderMovedAwayTakesNoSave()
+    {
+        fx();
+        insertRows(work(), {order(1, QStringLiteral("100"), QStringLiteral("12/01/2026"))});
+        QVERIFY(start());
+        click("cmdNewWorkOrder");
+        retype("txtUnitNumber", QStringLiteral("7"));
+        enter("txtCallInDate");
+        typeLines("txtWorkOrderToBeDone", {QStringLiteral("Door sticks")});
+        const QString folder = fixture().folder();
+        const QString away = folder + QStringLiteral(".away");
+        QVERIFY(QDir().rename(folder, away));
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(away + QStringLiteral("/work.mdb"), work()));
+        const bool saved = main()->cmdUpdateRecord_Click();
+        const QStringList said = fixture().dialogs().texts();
+        QVERIFY(QDir(folder).removeRecursively());
+        QVERIFY(QDir().rename(away, folder));
+        QVERIFY(!saved);
+        QVERIFY(main()->isAddMode());
+        QCOMPARE(text("txtUnitNumber"), QStringLiteral("7"));
+        QCOMPARE(said.size(), 1);
+        QVERIFY2(said.first().contains(QStringLiteral("the folder ") + QDir::toNativeSeparators(folder) + QStringLiteral(" is no longer"))
+                     && said.first().contains(QStringLiteral("Exit Velmora Software")),
+                 qPrintable(said.first()));
+        QCOMPARE(orderCount(work()), 1);
     }
 
     void gapsInTheNumbersNeverBlockASave_data()

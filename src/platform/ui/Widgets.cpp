@@ -2,16 +2,19 @@
 
 #include "platform/ui/KeyboardRules.h"
 
+#include "platform/RunningWork.h"
 #include "platform/VbFormat.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPointer>
 #include <QTextCursor>
 #include <QPushButton>
@@ -29,6 +32,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <thread>
 #include <cmath>
 #include <utility>
 
@@ -752,6 +756,50 @@ void paintBackground(QWidget* window, long colour, const QList<QWidget*>& contro
         wp.setColor(QPalette::Button, c);
         w->setPalette(keptPalette(wp));
     }
+}
+
+bool runBehindProgress(QWidget* owner, const QString& title, const QString& label, const QString& objectName,
+                       const std::function<void(const std::function<void(const QString&)>& relabel)>& work)
+{
+    // On the heap, and deleted here unless its owner took it along: never freed as a child of a
+    // window while it is still on this frame.
+    const QPointer<QProgressDialog> progress = new QProgressDialog(label, QString(), 0, 0, owner);
+    progress->setObjectName(objectName);
+    progress->setWindowModality(Qt::ApplicationModal);
+    progress->setWindowTitle(title);
+    progress->setMinimumDuration(0);
+    progress->setCancelButton(nullptr);
+    progress->show();
+    bool cancelled = false;
+    {
+        const RunningWork listed(label);
+        QEventLoop loop;
+        bool done = false;
+        QDialog* box = progress.data();
+        const auto relabel = [box, progress](const QString& text) {
+            QMetaObject::invokeMethod(box, [progress, text] {
+                if (progress)
+                    progress->setLabelText(text);
+            }, Qt::QueuedConnection);
+        };
+        std::thread worker([&] {
+            work(relabel);
+            QMetaObject::invokeMethod(&loop, [&] {
+                done = true;
+                loop.quit();
+            }, Qt::QueuedConnection);
+        });
+        if (!done)
+            loop.exec();
+        // The loop also returns when the application is told to quit: the worker may still be
+        // waiting for a question handed over to this thread, so events are let through until it ends.
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        worker.join();
+        cancelled = listed.cancelled();
+    }
+    delete progress.data();
+    return cancelled;
 }
 
 } // namespace Widgets

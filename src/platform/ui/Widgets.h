@@ -19,6 +19,14 @@ class QPushButton;
 
 namespace Widgets {
 
+// Runs `work` off the window thread behind a modal box with `label` and a busy bar (named
+// `objectName`, titled `title`): the windows stay painted and nothing else can be started. Work
+// that cannot stop half-way is let finish: an exit asked meanwhile waits for it (it is listed as
+// running work). `work` may change the label with the function it is handed, from its thread.
+// Returns whether the program asked it to stop meanwhile, so that the caller starts nothing after it.
+bool runBehindProgress(QWidget* owner, const QString& title, const QString& label, const QString& objectName,
+                       const std::function<void(const std::function<void(const QString&)>& relabel)>& work);
+
 // The widget with its objectName and, when given, its tooltip (UTF-8).
 template <class W>
 W* named(W* widget, const char* name, const char* tip = nullptr)
