@@ -75,7 +75,11 @@ public:
     // Every byte is also handed to `copy` as it goes to the file.
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     // What is buffered goes to the file and the copy now: the copy then holds every byte written.
-    void flush() { flushBuffer(); }
+    void flush()
+    {
+        flushBuffer();
+        finishBehind();
+    }
     // Bytes written so far, buffered ones included: where the next byte lands in the file.
     qsizetype written() const { return m_flushed + qsizetype(m_used); }
     // Raises 61 when what was written did not reach the disk, naming why ("the disk is full");
@@ -97,6 +101,19 @@ private:
     qsizetype m_flushed = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
+    // Past its first buffer a long file is written behind the writer, on a thread of its own, from
+    // the buffer filled last while the writer fills the other; a failure is raised by the next
+    // flush or the close.
+    struct Behind
+    {
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        int error = 0;
+        bool inFlight = false;   // the thread's to change, under its lock
+        bool started = false;    // a buffer handed over and not yet waited for
+    };
+    Behind m_behind;
+    void finishBehind();
     void flushBuffer();
     void writeBytesPast(const char* bytes, std::size_t size);
     [[noreturn]] void failWrite(int error);

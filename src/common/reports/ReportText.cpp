@@ -3,10 +3,14 @@
 #include "platform/AnsiText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sys/mman.h>
 #if defined(__SSE2__)
@@ -121,6 +125,92 @@ Spare& spare()
     return s;
 }
 
+// Faults the pages of a report being kept in, ahead of its writer, on a thread of its own. Each
+// fresh page is zeroed by the system on its first touch; on the writer's thread that was a
+// quarter of a long report's first showing. Only the pages are asked for, never the bytes
+// touched, so the writer and the viewer read and write them as if this were not there.
+class PagesAhead final
+{
+public:
+    static constexpr size_t Window = 4 * 1024 * 1024;   // what the writer's next few flushes fill
+
+    static PagesAhead& instance()
+    {
+        // Never destroyed: its thread waits on it to the end of the process.
+        static PagesAhead* ahead = new PagesAhead;
+        return *ahead;
+    }
+
+    // The pages of [base, base + upTo) wanted; those asked for before are not asked again.
+    void ask(char* base, size_t upTo)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_unsupported)
+                return;
+            if (m_base != base) {
+                m_base = base;
+                m_done = 0;
+            }
+            m_wanted = qMax(m_wanted, upTo);
+            if (!m_thread) {
+                m_thread = true;
+                std::thread([this] { run(); }).detach();
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    // Nothing more of `base`; returns once no page of it is being faulted in.
+    void forget(char* base)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_base == base) {
+            m_base = nullptr;
+            m_done = m_wanted = 0;
+        }
+        m_changed.wait(lock, [&] { return m_busy != base; });
+    }
+
+private:
+    PagesAhead() = default;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_base && m_wanted > m_done; });
+            char* base = m_base;
+            const size_t from = m_done;
+            const size_t to = m_wanted;
+            m_busy = base;
+            lock.unlock();
+#if defined(MADV_POPULATE_WRITE)
+            const bool faulted = ::madvise(base + from, to - from, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+            const bool faulted = false;
+#endif
+            lock.lock();
+            m_busy = nullptr;
+            m_unsupported = !faulted;   // a system without it: the writer faults its pages as before
+            if (m_base == base)
+                m_done = qMax(m_done, to);
+            m_changed.notify_all();
+            if (m_unsupported)
+                return;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    char* m_base = nullptr;   // the buffer asked for
+    size_t m_done = 0;        // faulted in, from its start
+    size_t m_wanted = 0;
+    char* m_busy = nullptr;   // the buffer being faulted in now
+    bool m_thread = false;
+    bool m_unsupported = false;
+};
+
 } // namespace
 
 bool ReportText::Buffer::map(qsizetype size)
@@ -168,7 +258,10 @@ void ReportText::Buffer::allocate(qsizetype size)
 bool ReportText::Buffer::reserve(qsizetype capacity)
 {
     reset();
-    return capacity > 0 && map(capacity);
+    if (capacity <= 0 || !map(capacity))
+        return false;
+    faultAhead();
+    return true;
 }
 
 bool ReportText::Buffer::append(const char* bytes, qsizetype size)
@@ -177,7 +270,17 @@ bool ReportText::Buffer::append(const char* bytes, qsizetype size)
         return false;
     std::memcpy(m_data + m_size, bytes, size_t(size));
     m_size += size;
+    if (m_ahead > 0 && m_size + qsizetype(PagesAhead::Window) > m_ahead)
+        faultAhead();
     return true;
+}
+
+void ReportText::Buffer::faultAhead()
+{
+    // In whole huge pages, so that the system gives them as such.
+    const size_t room = m_mapSize - size_t(m_data - static_cast<char*>(m_map));
+    m_ahead = qsizetype(qMin(room, hugePages(size_t(m_size) + PagesAhead::Window)));
+    PagesAhead::instance().ask(m_data, size_t(m_ahead));
 }
 
 void ReportText::Buffer::swap(Buffer& other) noexcept
@@ -187,14 +290,17 @@ void ReportText::Buffer::swap(Buffer& other) noexcept
     std::swap(m_capacity, other.m_capacity);
     std::swap(m_map, other.m_map);
     std::swap(m_mapSize, other.m_mapSize);
+    std::swap(m_ahead, other.m_ahead);
 }
 
 void ReportText::Buffer::reset()
 {
+    if (m_ahead > 0)
+        PagesAhead::instance().forget(m_data);
 #if defined(MADV_FREE)
     if (m_map && !spare().map) {
         // Kept for the next report; the pages used go back to the system whenever it needs them.
-        const size_t used = hugePages(size_t(m_size));
+        const size_t used = hugePages(size_t(qMax(m_size, m_ahead)));
         if (used > 0)
             ::madvise(m_data, qMin(used, m_mapSize - size_t(m_data - static_cast<char*>(m_map))), MADV_FREE);
         spare() = Spare{m_map, m_mapSize};
@@ -209,7 +315,7 @@ void ReportText::Buffer::reset()
     m_map = nullptr;
     m_mapSize = 0;
     m_data = nullptr;
-    m_size = m_capacity = 0;
+    m_size = m_capacity = m_ahead = 0;
 }
 
 bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)
