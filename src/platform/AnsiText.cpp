@@ -194,6 +194,9 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
+// The buffers of a file written behind its writer: a hand-over to the thread costs a wake-up, which
+// at the first buffer's size took longer than the write it saved.
+constexpr std::size_t BehindSize = 1 << 19;
 // One thread, made at the first use, removes the files set aside: making a thread for each file
 // took longer than writing a short list.
 class AsideRemover final
@@ -441,8 +444,8 @@ void AnsiTextWriter::flushBuffer()
     if (m_fd < 0)
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: it is closed").arg(m_path));
     const char* filled = m_buffer.get();
-    if (m_flushed == 0) {
-        // A short file is written as it was: no thread for a list of a few lines.
+    if (m_flushed == 0 || !m_behind.wanted) {
+        // The first buffer, or all of a file not written behind, on this thread.
         for (std::size_t done = 0; done < m_used;) {
             const ssize_t n = ::write(m_fd, m_buffer.get() + done, m_used - done);
             if (n < 0 && errno == EINTR)
@@ -462,9 +465,9 @@ void AnsiTextWriter::flushBuffer()
         m_copy(filled, m_used);
     m_flushed += qsizetype(m_used);
     m_used = 0;
-    if (!m_buffer) {
-        m_buffer = std::make_unique_for_overwrite<char[]>(BufferSize);
-        m_capacity = BufferSize;
+    if (m_behind.wanted && m_capacity < BehindSize) {
+        m_buffer = std::make_unique_for_overwrite<char[]>(BehindSize);
+        m_capacity = BehindSize;
     }
 }
 

@@ -72,6 +72,9 @@ public:
     void commit(const char* end) { m_used = std::size_t(end - m_buffer.get()); }
     // Characters that became "?" before they reached writeBytes, for the notice at close.
     void countUnheld(qsizetype count) { m_unheld += count; }
+    // Past its first buffer the file is written behind the writer, on a thread of its own, in larger
+    // buffers: for a long report. A failure is then raised by the next flush or the close.
+    void writeBehind() { m_behind.wanted = true; }
     // Every byte is also handed to `copy` as it goes to the file.
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     // What is buffered goes to the file and the copy now: the copy then holds every byte written.
@@ -101,11 +104,10 @@ private:
     qsizetype m_flushed = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
-    // Past its first buffer a long file is written behind the writer, on a thread of its own, from
-    // the buffer filled last while the writer fills the other; a failure is raised by the next
-    // flush or the close.
+    // With writeBehind(): the buffer filled last, written while the writer fills the other.
     struct Behind
     {
+        bool wanted = false;
         std::unique_ptr<char[]> buffer;
         std::size_t capacity = 0;
         int error = 0;

@@ -132,7 +132,7 @@ Spare& spare()
 class PagesAhead final
 {
 public:
-    static constexpr size_t Window = 4 * 1024 * 1024;   // what the writer's next few flushes fill
+    static constexpr size_t Window = Huge;   // a huge page or two ahead: what the next flushes fill
 
     static PagesAhead& instance()
     {
