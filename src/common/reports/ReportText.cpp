@@ -226,14 +226,16 @@ bool ReportText::Buffer::map(qsizetype size)
     }
     // A large report goes into huge pages where the system offers them: every 4 KB page of a
     // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
-    // cost more than reading the bytes.
+    // cost more than reading the bytes. Not its first two megabytes, where most reports end: the
+    // first fault of a huge page may wait for the system to make one, which took longer than
+    // writing the whole alert report of a start.
     void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
     m_map = p;
     m_mapSize = mapped;
     m_data = hugeAligned(p);
-    ::madvise(m_data, mapped - size_t(m_data - static_cast<char*>(p)), MADV_HUGEPAGE);
+    ::madvise(m_data + Huge, mapped - Huge - size_t(m_data - static_cast<char*>(p)), MADV_HUGEPAGE);
     m_capacity = size;
     return true;
 #else
@@ -260,7 +262,7 @@ bool ReportText::Buffer::reserve(qsizetype capacity)
     reset();
     if (capacity <= 0 || !map(capacity))
         return false;
-    faultAhead();
+    m_ahead = 0;
     return true;
 }
 
@@ -270,14 +272,17 @@ bool ReportText::Buffer::append(const char* bytes, qsizetype size)
         return false;
     std::memcpy(m_data + m_size, bytes, size_t(size));
     m_size += size;
-    if (m_ahead > 0 && m_size + qsizetype(PagesAhead::Window) > m_ahead)
+    if (m_ahead >= 0 && m_size + qsizetype(PagesAhead::Window) > m_ahead)
         faultAhead();
     return true;
 }
 
 void ReportText::Buffer::faultAhead()
 {
-    // In whole huge pages, so that the system gives them as such.
+    // The small pages the text starts in are the writer's own; past half of them the huge ones
+    // follow, in whole huge pages, so that the system gives them as such.
+    if (m_size < qsizetype(Huge / 2))
+        return;
     const size_t room = m_mapSize - size_t(m_data - static_cast<char*>(m_map));
     m_ahead = qsizetype(qMin(room, hugePages(size_t(m_size) + PagesAhead::Window)));
     PagesAhead::instance().ask(m_data, size_t(m_ahead));
@@ -315,7 +320,8 @@ void ReportText::Buffer::reset()
     m_map = nullptr;
     m_mapSize = 0;
     m_data = nullptr;
-    m_size = m_capacity = m_ahead = 0;
+    m_size = m_capacity = 0;
+    m_ahead = -1;
 }
 
 bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)

@@ -55,7 +55,7 @@ public:
         qsizetype m_capacity = 0;
         void* m_map = nullptr;   // a mapping of its own, m_data within it
         size_t m_mapSize = 0;
-        qsizetype m_ahead = 0;   // of a reserved buffer: how far its pages were asked to be faulted in
+        qsizetype m_ahead = -1;   // of a reserved buffer: how far its pages were asked to be faulted in
     };
 
     // The bytes a writer keeps of its report for the viewer (ReportFile::keepForViewer), handed
