@@ -236,6 +236,20 @@ private:
     std::deque<QByteArray> m_paths;
 };
 
+// Writes all of the bytes; 0, or why not.
+int writeWhole(int fd, const char* bytes, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
 // The thread that writes the buffers of long files behind their writers (AnsiTextWriter::Behind):
 // the system's copy into the file was a fifth of writing a long report and its export.
 class WriteBehind final
@@ -287,17 +301,7 @@ private:
             const Job job = m_jobs.front();
             m_jobs.pop_front();
             lock.unlock();
-            int error = 0;
-            for (std::size_t done = 0; done < job.size;) {
-                const ssize_t n = ::write(job.fd, job.bytes + done, job.size - done);
-                if (n < 0 && errno == EINTR)
-                    continue;
-                if (n <= 0) {
-                    error = n < 0 ? errno : ENOSPC;
-                    break;
-                }
-                done += std::size_t(n);
-            }
+            const int error = writeWhole(job.fd, job.bytes, job.size);
             lock.lock();
             *job.error = error;
             *job.inFlight = false;
@@ -446,14 +450,8 @@ void AnsiTextWriter::flushBuffer()
     const char* filled = m_buffer.get();
     if (m_flushed == 0 || !m_behind.wanted) {
         // The first buffer, or all of a file not written behind, on this thread.
-        for (std::size_t done = 0; done < m_used;) {
-            const ssize_t n = ::write(m_fd, m_buffer.get() + done, m_used - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                failWrite(n < 0 ? errno : ENOSPC);
-            done += std::size_t(n);
-        }
+        if (const int error = writeWhole(m_fd, filled, m_used))
+            failWrite(error);
     } else {
         finishBehind();
         std::swap(m_buffer, m_behind.buffer);
