@@ -188,6 +188,8 @@ private:
 #if defined(MADV_POPULATE_WRITE)
             const bool faulted = ::madvise(base + from, to - from, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
 #else
+            Q_UNUSED(from);
+            Q_UNUSED(to);
             const bool faulted = false;
 #endif
             lock.lock();
