@@ -150,7 +150,7 @@ public:
                 return;
             if (m_base != base) {
                 m_base = base;
-                m_done = 0;
+                m_done = m_wanted = 0;
             }
             m_wanted = qMax(m_wanted, upTo);
             if (!m_thread) {
