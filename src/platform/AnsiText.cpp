@@ -194,6 +194,9 @@ void replaceLines(const QString& path, const QStringList& lines)
 
 namespace {
 constexpr std::size_t BufferSize = 1 << 16;
+// The buffers of a file written behind its writer: a hand-over to the thread costs a wake-up, which
+// at the first buffer's size took longer than the write it saved.
+constexpr std::size_t BehindSize = 1 << 19;
 // One thread, made at the first use, removes the files set aside: making a thread for each file
 // took longer than writing a short list.
 class AsideRemover final
@@ -231,6 +234,84 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_added;
     std::deque<QByteArray> m_paths;
+};
+
+// Writes all of the bytes; 0, or why not.
+int writeWhole(int fd, const char* bytes, std::size_t size)
+{
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, bytes + done, size - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : ENOSPC;
+        done += std::size_t(n);
+    }
+    return 0;
+}
+
+// The thread that writes the buffers of long files behind their writers (AnsiTextWriter::Behind):
+// the system's copy into the file was a fifth of writing a long report and its export.
+class WriteBehind final
+{
+public:
+    struct Job
+    {
+        int fd;
+        const char* bytes;
+        std::size_t size;
+        int* error;
+        bool* inFlight;   // false once written, or once the write failed
+    };
+
+    static WriteBehind& instance()
+    {
+        // Never destroyed: its thread waits on it to the end of the process.
+        static WriteBehind* behind = new WriteBehind;
+        return *behind;
+    }
+
+    void start(const Job& job)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            *job.inFlight = true;
+            m_jobs.push_back(job);
+        }
+        m_changed.notify_all();
+    }
+
+    void wait(const bool& inFlight)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] { return !inFlight; });
+    }
+
+private:
+    WriteBehind()
+    {
+        std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return !m_jobs.empty(); });
+            const Job job = m_jobs.front();
+            m_jobs.pop_front();
+            lock.unlock();
+            const int error = writeWhole(job.fd, job.bytes, job.size);
+            lock.lock();
+            *job.error = error;
+            *job.inFlight = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Job> m_jobs;
 };
 
 // A file elsewhere than the program's own temporary folder (an export to a place the user chose)
@@ -295,6 +376,8 @@ AnsiTextWriter::AnsiTextWriter(const QString& path)
 
 AnsiTextWriter::~AnsiTextWriter()
 {
+    if (m_behind.started)
+        WriteBehind::instance().wait(m_behind.inFlight);
     if (m_fd >= 0)
         ::close(m_fd);
 }
@@ -347,24 +430,41 @@ void AnsiTextWriter::failWrite(int error)
     raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: %2").arg(m_path, NoFollow::systemText(error)));
 }
 
+void AnsiTextWriter::finishBehind()
+{
+    if (!std::exchange(m_behind.started, false))
+        return;
+    WriteBehind::instance().wait(m_behind.inFlight);
+    if (const int error = std::exchange(m_behind.error, 0))
+        failWrite(error);
+}
+
 void AnsiTextWriter::flushBuffer()
 {
     if (m_used == 0)
         return;
     if (m_fd < 0)
         raiseVbError(VbError::DiskFull, QStringLiteral("Could not write %1: it is closed").arg(m_path));
-    for (std::size_t done = 0; done < m_used;) {
-        const ssize_t n = ::write(m_fd, m_buffer.get() + done, m_used - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            failWrite(n < 0 ? errno : ENOSPC);
-        done += std::size_t(n);
+    const char* filled = m_buffer.get();
+    if (m_flushed == 0 || !m_behind.wanted) {
+        // The first buffer, or all of a file not written behind, on this thread.
+        if (const int error = writeWhole(m_fd, filled, m_used))
+            failWrite(error);
+    } else {
+        finishBehind();
+        std::swap(m_buffer, m_behind.buffer);
+        std::swap(m_capacity, m_behind.capacity);
+        m_behind.started = true;
+        WriteBehind::instance().start({m_fd, filled, m_used, &m_behind.error, &m_behind.inFlight});
     }
     if (m_copy)
-        m_copy(m_buffer.get(), m_used);
+        m_copy(filled, m_used);
     m_flushed += qsizetype(m_used);
     m_used = 0;
+    if (m_behind.wanted && m_capacity < BehindSize) {
+        m_buffer = std::make_unique_for_overwrite<char[]>(BehindSize);
+        m_capacity = BehindSize;
+    }
 }
 
 void AnsiTextWriter::close()
@@ -372,6 +472,7 @@ void AnsiTextWriter::close()
     if (m_fd < 0)
         return;
     flushBuffer();
+    finishBehind();
     if (::close(std::exchange(m_fd, -1)) != 0 && errno != EINTR)
         failWrite(errno);
     tellUnheld(m_path, std::exchange(m_unheld, 0));
@@ -381,6 +482,9 @@ void AnsiTextWriter::discard()
 {
     m_used = 0;
     m_unheld = 0;
+    if (std::exchange(m_behind.started, false))
+        WriteBehind::instance().wait(m_behind.inFlight);
+    m_behind.error = 0;
     if (m_fd >= 0)
         ::close(std::exchange(m_fd, -1));
     // Only the file it wrote: a device it was pointed at, or what has taken the name since, stays.

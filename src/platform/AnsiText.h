@@ -72,10 +72,17 @@ public:
     void commit(const char* end) { m_used = std::size_t(end - m_buffer.get()); }
     // Characters that became "?" before they reached writeBytes, for the notice at close.
     void countUnheld(qsizetype count) { m_unheld += count; }
+    // Past its first buffer the file is written behind the writer, on a thread of its own, in larger
+    // buffers: for a long report. A failure is then raised by the next flush or the close.
+    void writeBehind() { m_behind.wanted = true; }
     // Every byte is also handed to `copy` as it goes to the file.
     void copyTo(std::function<void(const char*, std::size_t)> copy) { m_copy = std::move(copy); }
     // What is buffered goes to the file and the copy now: the copy then holds every byte written.
-    void flush() { flushBuffer(); }
+    void flush()
+    {
+        flushBuffer();
+        finishBehind();
+    }
     // Bytes written so far, buffered ones included: where the next byte lands in the file.
     qsizetype written() const { return m_flushed + qsizetype(m_used); }
     // Raises 61 when what was written did not reach the disk, naming why ("the disk is full");
@@ -97,6 +104,18 @@ private:
     qsizetype m_flushed = 0;
     qsizetype m_unheld = 0;
     std::function<void(const char*, std::size_t)> m_copy;
+    // With writeBehind(): the buffer filled last, written while the writer fills the other.
+    struct Behind
+    {
+        bool wanted = false;
+        std::unique_ptr<char[]> buffer;
+        std::size_t capacity = 0;
+        int error = 0;
+        bool inFlight = false;   // the thread's to change, under its lock
+        bool started = false;    // a buffer handed over and not yet waited for
+    };
+    Behind m_behind;
+    void finishBehind();
     void flushBuffer();
     void writeBytesPast(const char* bytes, std::size_t size);
     [[noreturn]] void failWrite(int error);

@@ -132,7 +132,10 @@ public:
     explicit CsvExport(std::optional<ScreeningProblem>& problem)
         : m_problem(problem)
     {
-        attempt([this] { m_file = std::make_unique<ReportCsvFile>(); });
+        attempt([this] {
+            m_file = std::make_unique<ReportCsvFile>();
+            m_file->writeBehind();
+        });
     }
 
     void write(const QStringList& values)

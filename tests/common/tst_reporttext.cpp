@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -196,6 +198,30 @@ private Q_SLOTS:
             t.loadAll();
             QCOMPARE(linesOf(t), linesOf(file));
             QCOMPARE(t.charCount(), file.charCount());
+        }
+    }
+
+    // A feed of megabytes, past the small pages it starts in, keeps every byte while its pages are
+    // faulted in ahead of it; so does the next one, in the same mapping again.
+    void aLongFeedKeepsEveryByte()
+    {
+        constexpr qsizetype Size = 12 << 20;
+        constexpr qsizetype Piece = 1 << 16;
+        QByteArray bytes(Size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < Size; ++i)
+            bytes[i] = char('a' + (i * 7 + i / 4093) % 26);
+        for (int run = 0; run < 2; ++run) {
+            ReportText::Feed feed;
+            QVERIFY(feed.bytes.reserve(ReportText::MaxBytes));
+            for (qsizetype at = 0; at < Size; at += Piece) {
+                QVERIFY(feed.bytes.append(bytes.constData() + at, Piece));
+                // What was there stays there while the pages after it come in.
+                if (at % (1 << 21) == 0)
+                    QVERIFY(std::memcmp(feed.bytes.constData(), bytes.constData(), size_t(at + Piece)) == 0);
+            }
+            QCOMPARE(feed.bytes.size(), Size);
+            QVERIFY(std::memcmp(feed.bytes.constData(), bytes.constData(), size_t(Size)) == 0);
+            bytes[run] = 'Z';
         }
     }
 

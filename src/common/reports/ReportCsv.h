@@ -50,6 +50,7 @@ public:
     void writeBytesRecord(const std::string_view* values, std::size_t count, const bool* plain = nullptr);
     void close();
     void countUnheld(qsizetype count) { m_out.countUnheld(count); }   // see AnsiTextWriter
+    void writeBehind() { m_out.writeBehind(); }                       // the export of a long report
     const QString& path() const { return m_path; }
 
 private:

@@ -49,6 +49,7 @@ void ReportFile::keepForViewer()
         m_lines = &m_feed->lines;
     }
     beingWritten().insert(m_path);
+    m_out.writeBehind();
     m_out.copyTo([this](const char* bytes, std::size_t size) {
         // Past what a viewer holds it shows the start, as it would of the file read back.
         ReportText::Buffer& kept = m_feed->bytes;

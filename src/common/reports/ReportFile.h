@@ -180,7 +180,8 @@ public:
     // The bytes are kept as they are written, for the viewer that shows the report (kept(), and
     // ReportOutput::kept at the close), which then need not read them back. A viewer opened while
     // the report is still being written reads them as they come; until close() no other report
-    // may rewrite the file.
+    // may rewrite the file. Such a report is long, as a rule: its file is written behind the
+    // writer (AnsiTextWriter::writeBehind).
     void keepForViewer();
     std::shared_ptr<const ReportText::Feed> kept() const { return m_feed; }
     // Every line written so far reaches the file and the kept bytes now (for a viewer that shows

@@ -3,10 +3,14 @@
 #include "platform/AnsiText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 
 #include <sys/mman.h>
 #if defined(__SSE2__)
@@ -121,6 +125,94 @@ Spare& spare()
     return s;
 }
 
+// Faults the pages of a report being kept in, ahead of its writer, on a thread of its own. Each
+// fresh page is zeroed by the system on its first touch; on the writer's thread that was a
+// quarter of a long report's first showing. Only the pages are asked for, never the bytes
+// touched, so the writer and the viewer read and write them as if this were not there.
+class PagesAhead final
+{
+public:
+    static constexpr size_t Window = Huge;   // a huge page or two ahead: what the next flushes fill
+
+    static PagesAhead& instance()
+    {
+        // Never destroyed: its thread waits on it to the end of the process.
+        static PagesAhead* ahead = new PagesAhead;
+        return *ahead;
+    }
+
+    // The pages of [base, base + upTo) wanted; those asked for before are not asked again.
+    void ask(char* base, size_t upTo)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_unsupported)
+                return;
+            if (m_base != base) {
+                m_base = base;
+                m_done = m_wanted = 0;
+            }
+            m_wanted = qMax(m_wanted, upTo);
+            if (!m_thread) {
+                m_thread = true;
+                std::thread([this] { run(); }).detach();
+            }
+        }
+        m_changed.notify_all();
+    }
+
+    // Nothing more of `base`; returns once no page of it is being faulted in.
+    void forget(char* base)
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_base == base) {
+            m_base = nullptr;
+            m_done = m_wanted = 0;
+        }
+        m_changed.wait(lock, [&] { return m_busy != base; });
+    }
+
+private:
+    PagesAhead() = default;
+
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_base && m_wanted > m_done; });
+            char* base = m_base;
+            const size_t from = m_done;
+            const size_t to = m_wanted;
+            m_busy = base;
+            lock.unlock();
+#if defined(MADV_POPULATE_WRITE)
+            const bool faulted = ::madvise(base + from, to - from, MADV_POPULATE_WRITE) == 0 || errno != EINVAL;
+#else
+            Q_UNUSED(from);
+            Q_UNUSED(to);
+            const bool faulted = false;
+#endif
+            lock.lock();
+            m_busy = nullptr;
+            m_unsupported = !faulted;   // a system without it: the writer faults its pages as before
+            if (m_base == base)
+                m_done = qMax(m_done, to);
+            m_changed.notify_all();
+            if (m_unsupported)
+                return;
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    char* m_base = nullptr;   // the buffer asked for
+    size_t m_done = 0;        // faulted in, from its start
+    size_t m_wanted = 0;
+    char* m_busy = nullptr;   // the buffer being faulted in now
+    bool m_thread = false;
+    bool m_unsupported = false;
+};
+
 } // namespace
 
 bool ReportText::Buffer::map(qsizetype size)
@@ -136,14 +228,16 @@ bool ReportText::Buffer::map(qsizetype size)
     }
     // A large report goes into huge pages where the system offers them: every 4 KB page of a
     // 36 MB text costs a fault and a table walk on its first touch, which on a virtual machine
-    // cost more than reading the bytes.
+    // cost more than reading the bytes. Not its first two megabytes, where most reports end: the
+    // first fault of a huge page may wait for the system to make one, which took longer than
+    // writing the whole alert report of a start.
     void* p = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (p == MAP_FAILED)
         return false;
     m_map = p;
     m_mapSize = mapped;
     m_data = hugeAligned(p);
-    ::madvise(m_data, mapped - size_t(m_data - static_cast<char*>(p)), MADV_HUGEPAGE);
+    ::madvise(m_data + Huge, mapped - Huge - size_t(m_data - static_cast<char*>(p)), MADV_HUGEPAGE);
     m_capacity = size;
     return true;
 #else
@@ -168,7 +262,10 @@ void ReportText::Buffer::allocate(qsizetype size)
 bool ReportText::Buffer::reserve(qsizetype capacity)
 {
     reset();
-    return capacity > 0 && map(capacity);
+    if (capacity <= 0 || !map(capacity))
+        return false;
+    m_ahead = 0;
+    return true;
 }
 
 bool ReportText::Buffer::append(const char* bytes, qsizetype size)
@@ -177,7 +274,20 @@ bool ReportText::Buffer::append(const char* bytes, qsizetype size)
         return false;
     std::memcpy(m_data + m_size, bytes, size_t(size));
     m_size += size;
+    if (m_ahead >= 0 && m_size + qsizetype(PagesAhead::Window) > m_ahead)
+        faultAhead();
     return true;
+}
+
+void ReportText::Buffer::faultAhead()
+{
+    // The small pages the text starts in are the writer's own; past half of them the huge ones
+    // follow, in whole huge pages, so that the system gives them as such.
+    if (m_size < qsizetype(Huge / 2))
+        return;
+    const size_t room = m_mapSize - size_t(m_data - static_cast<char*>(m_map));
+    m_ahead = qsizetype(qMin(room, hugePages(size_t(m_size) + PagesAhead::Window)));
+    PagesAhead::instance().ask(m_data, size_t(m_ahead));
 }
 
 void ReportText::Buffer::swap(Buffer& other) noexcept
@@ -187,14 +297,17 @@ void ReportText::Buffer::swap(Buffer& other) noexcept
     std::swap(m_capacity, other.m_capacity);
     std::swap(m_map, other.m_map);
     std::swap(m_mapSize, other.m_mapSize);
+    std::swap(m_ahead, other.m_ahead);
 }
 
 void ReportText::Buffer::reset()
 {
+    if (m_ahead > 0)
+        PagesAhead::instance().forget(m_data);
 #if defined(MADV_FREE)
     if (m_map && !spare().map) {
         // Kept for the next report; the pages used go back to the system whenever it needs them.
-        const size_t used = hugePages(size_t(m_size));
+        const size_t used = hugePages(size_t(qMax(m_size, m_ahead)));
         if (used > 0)
             ::madvise(m_data, qMin(used, m_mapSize - size_t(m_data - static_cast<char*>(m_map))), MADV_FREE);
         spare() = Spare{m_map, m_mapSize};
@@ -210,6 +323,7 @@ void ReportText::Buffer::reset()
     m_mapSize = 0;
     m_data = nullptr;
     m_size = m_capacity = 0;
+    m_ahead = -1;
 }
 
 bool ReportText::open(const QString& path, std::shared_ptr<const Feed> kept)

@@ -23,8 +23,8 @@ class ReportText final
 public:
     static constexpr qsizetype Block = 64;   // lines a block of the index holds
 
-    // The file's bytes; a large file's in a mapping of their own, in huge pages where the system
-    // has them.
+    // The file's bytes; a large file's in a mapping of their own, past its first two megabytes in
+    // huge pages where the system has them.
     class Buffer final
     {
     public:
@@ -34,7 +34,8 @@ public:
         Buffer& operator=(const Buffer&) = delete;
         void allocate(qsizetype size);
         // An empty buffer that append() fills, up to `capacity` bytes, in one mapping that is
-        // only paid for as it fills; false when there is none.
+        // only paid for as it fills; false when there is none. Past its first megabyte its pages
+        // are faulted in a huge page or two ahead of what it holds, off the caller's thread.
         bool reserve(qsizetype capacity);
         bool append(const char* bytes, qsizetype size);   // false, and nothing added, past the capacity
         void reset();
@@ -48,11 +49,13 @@ public:
 
     private:
         bool map(qsizetype size);
+        void faultAhead();
         char* m_data = nullptr;
         qsizetype m_size = 0;
         qsizetype m_capacity = 0;
         void* m_map = nullptr;   // a mapping of its own, m_data within it
         size_t m_mapSize = 0;
+        qsizetype m_ahead = -1;   // of a reserved buffer: how far its pages were asked to be faulted in
     };
 
     // The bytes a writer keeps of its report for the viewer (ReportFile::keepForViewer), handed
