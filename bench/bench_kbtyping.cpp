@@ -7,6 +7,7 @@
 //   bench_kbtyping [CHARACTERS] [ROUNDS]
 #include "BenchTools.h"
 
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "platform/Database.h"
 

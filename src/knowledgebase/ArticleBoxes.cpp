@@ -146,7 +146,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     grid->addWidget(Widgets::namedLabel(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
-    Text2 = new ArticleBody(content, [this] { return cuts(); });
+    Text2 = new ArticleBody(content);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
     Text2->setTabChangesFocus(true);
@@ -204,29 +204,20 @@ void ArticleBoxes::show(const QString& subject, const QString& category, QString
     m_fill = {};
     m_fill.active = true;
     QString first;
-    piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    QList<int> cuts;
+    piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, cuts, 0);
     // Nothing of what is filled in or marked here is a step for Undo to take back, and no edit
     // is taken until the body is whole.
-    static_cast<ArticleBody*>(Text2)->setFilling(true);
-    Text2->setPlainText(first);
-    markCuts();
+    Text2->setFilling(true);
+    Text2->fillWith(first, cuts);
     if (m_fill.cutting.done) {
         m_fill = {};
-        static_cast<ArticleBody*>(Text2)->setFilling(false);
+        Text2->setFilling(false);
         return;
     }
     m_fill.readOnly = Text2->isReadOnly();
     Text2->setReadOnly(true);
     m_filler->start();
-}
-
-void ArticleBoxes::markCuts()
-{
-    if (m_fill.cutsMarked >= m_fill.cuts.size())
-        return;
-    QTextCursor edit(Text2->document());
-    ArticleBody::markAsCuts(edit, m_fill.cuts, m_fill.cutsMarked);
-    m_fill.cutsMarked = m_fill.cuts.size();
 }
 
 void ArticleBoxes::noteLineBreaks(qsizetype from)
@@ -280,16 +271,12 @@ void ArticleBoxes::fillMore()
         if (!first && growsText(boxAt))
             break;
         first = false;
-        const qsizetype cutsBefore = m_fill.cuts.size();
         QString slice;
-        piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
-        QTextCursor end(doc);
-        end.movePosition(QTextCursor::End);
-        // A format of its own: the text before may end in a cut's mark.
-        end.insertText(slice, QTextCharFormat());
-        markCuts();
+        QList<int> cuts;
+        piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, cuts, boxAt);
+        Text2->appendPieces(slice, cuts);
         if (!m_fill.term.isEmpty())
-            m_fill.search.append(slice, QList<int>(m_fill.cuts.begin() + cutsBefore, m_fill.cuts.end()), boxAt);
+            m_fill.search.append(slice, cuts, boxAt);
     }
     // The term is looked for where the text is in the box, and marked there.
     if (!m_fill.term.isEmpty()) {
@@ -310,22 +297,11 @@ void ArticleBoxes::fillMore()
     m_filler->stop();
     Text2->setReadOnly(m_fill.readOnly);
     m_fill = {};
-    static_cast<ArticleBody*>(Text2)->setFilling(false);
+    Text2->setFilling(false);
     // What was typed meanwhile, in order, now that the box takes it.
     for (std::unique_ptr<QEvent>& typed : m_typedMeanwhile)
         QCoreApplication::postEvent(Text2, typed.release());
     m_typedMeanwhile.clear();
-}
-
-QList<int> ArticleBoxes::cuts() const
-{
-    QList<int> at;
-    const QTextDocument* doc = Text2->document();
-    for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
-        if (ArticleBody::isCut(b))
-            at.append(b.position() - 1);
-    }
-    return at;
 }
 
 QString ArticleBoxes::subject() const
@@ -345,7 +321,7 @@ QString ArticleBoxes::body()
     if (filling())
         return m_shownBody;   // nothing can have been edited yet
     // The history's text: the article as the box shows it, its cuts left out.
-    QString text = static_cast<ArticleBody*>(Text2)->articleText();
+    QString text = Text2->articleText();
     if (holds(text, m_shownBody))
         return m_shownBody;
     // A line break typed with Shift is a line break all the same.
@@ -401,12 +377,12 @@ int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
         // As long as the body at most: grown by doubling, it would copy megabytes into fresh memory
         // in one turn.
         m_fill.search.text.reserve(std::max(m_shownBody.capacity(), m_shownBody.size()));
-        m_fill.search.append(box->document()->toRawText(), m_fill.cuts, 0);
+        m_fill.search.append(box->document()->toRawText(), Text2->cutPositions(), 0);
         m_fill.searchedTo = 0;
         m_fill.marks.clear();
         return 0;
     }
-    return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
+    return highlight(box, box->document(), term, box == Text2 ? Text2->cutPositions() : QList<int>());
 }
 
 int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term, const QList<int>& cuts)

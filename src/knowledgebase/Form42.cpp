@@ -1,6 +1,7 @@
 #include "knowledgebase/Form42.h"
 
 #include "common/MainContext.h"
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "knowledgebase/Articles.h"
 #include "platform/VbError.h"

@@ -2,6 +2,7 @@
 // over article shapes and sizes, the box's text, what Save would store and what a screen reader
 // reads compared with the expected article byte for byte at every step.
 #include "knowledgebase/ArticleBody.h"
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "platform/Database.h"
 
