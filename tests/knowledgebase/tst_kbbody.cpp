@@ -4,6 +4,7 @@
 #include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
+#include "knowledgebase/ArticlePieces.h"
 #include "platform/Database.h"
 
 #include "support/KeyProbes.h"
@@ -12,14 +13,19 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QVBoxLayout>
 #include <QWidget>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -68,7 +74,7 @@ class TestKbBody : public QObject
 private:
     std::unique_ptr<QWidget> m_window;
     ArticleBoxes* m_boxes = nullptr;
-    QPlainTextEdit* m_box = nullptr;
+    ArticleBody* m_box = nullptr;
     QString m_lineBreak;
 
     void open(const QString& body)
@@ -141,6 +147,58 @@ private:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { WindowKeys::click(m_box, k, m); }
     void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
 
+    // The same step in the body box and in a stock box holding the article whole: `op` is "all"
+    // (Ctrl+A), "copy", "paste", "sel FROM TO" (article positions), "type TEXT", "clip TEXT" (the
+    // clipboard set), "drop AT TEXT", "undo" or "redo".
+    void step(QPlainTextEdit& oracle, const QString& op)
+    {
+        const QString arg = op.section(u' ', 1);
+        const auto both = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+            key(k, m);
+            QTest::keyClick(&oracle, k, m);
+        };
+        const auto select = [](QPlainTextEdit* box, int from, int to) {
+            QTextCursor c(box->document());
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            box->setTextCursor(c);
+        };
+        if (op == u"all") {
+            both(Qt::Key_A, Qt::ControlModifier);
+        } else if (op == u"copy") {
+            both(Qt::Key_C, Qt::ControlModifier);
+        } else if (op == u"paste") {
+            both(Qt::Key_V, Qt::ControlModifier);
+        } else if (op == u"undo") {
+            both(Qt::Key_Z, Qt::ControlModifier);
+        } else if (op == u"redo") {
+            both(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (op.startsWith(u"sel ")) {
+            const int from = arg.section(u' ', 0, 0).toInt(), to = arg.section(u' ', 1, 1).toInt();
+            const QList<int> cuts = m_box->cutPositions();
+            select(m_box, ArticlePieces::boxPosition(cuts, from, true), ArticlePieces::boxPosition(cuts, to, false));
+            select(&oracle, from, to);
+        } else if (op.startsWith(u"type ")) {
+            WindowKeys::type(m_box, arg);
+            QTest::keyClicks(&oracle, arg);
+        } else if (op.startsWith(u"clip ")) {
+            QGuiApplication::clipboard()->setText(arg);
+        } else if (op.startsWith(u"drop ")) {
+            const int at = arg.section(u' ', 0, 0).toInt();
+            const QString text = arg.section(u' ', 1);
+            for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(m_box), &oracle}) {
+                QTextCursor c(box->document());
+                c.setPosition(box == m_box ? ArticlePieces::boxPosition(m_box->cutPositions(), at, true) : at);
+                QMimeData data;
+                data.setText(text);
+                QDropEvent drop(QPointF(box->cursorRect(c).center()), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(box->viewport(), &drop);
+            }
+        } else {
+            QFAIL(qPrintable(u"no such step: "_s + op));
+        }
+    }
+
 private Q_SLOTS:
     void cleanup()
     {
@@ -194,6 +252,78 @@ private Q_SLOTS:
             QCOMPARE(subject->toPlainText(), QStringLiteral("Subject"));
             WindowKeys::click(subject, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
             QCOMPARE(subject->toPlainText(), QStringLiteral("Subject two"));
+        }
+    }
+
+    // Each row's steps run in the body box and in a stock box holding the same article without
+    // pieces, as the oracle: after every step, and after Undo and Redo of every edit, the box
+    // shows, stores and reads out what the stock box holds.
+    void likeAPlainBox_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("steps");   // "%1" stands for the first cut's place
+        const QStringList sequences[] = {
+            {"all", "copy", "paste"},
+            {"sel %1-100 %1+100", "copy", "paste"},
+            {"sel %1-100 %1+100", "copy", "sel %1-100 %1+100", "paste", "all", "paste"},
+            {"clip Two lines\nof paste", "sel %1-50 %1+50", "paste"},
+            {"clip inside", "sel 20 30", "paste"},
+            {"sel %1-1 %1", "type  "},
+            {"sel %1-30 %1+30", "type xy"},
+            {"drop %1 DROPPED text", "drop 5 here"},
+            {"all", "copy", "sel %1 %1", "paste"},
+        };
+        const char* names[] = {"paste over all", "paste over a selection across a cut", "paste over the same text, then over all",
+                               "paste lines across a cut", "paste inside one piece", "type a blank over a blank and its cut",
+                               "type over a selection across a cut", "drop at a cut and inside a piece", "paste the article at a cut"};
+        for (int size : {12000, 60000, 200000, 1000000}) {
+            const QString p = longParagraph(size);
+            const QList<std::pair<const char*, QString>> shapes{
+                {"one paragraph", p},
+                {"CR LF, framed", QStringLiteral("First line.\r\n") + p + QStringLiteral("\r\nLast line.")},
+                {"many paragraphs", QStringLiteral("Top\n") + p.left(size / 2) + QStringLiteral("\n\n") + p.mid(size / 2) + u"\nEnd"_s}};
+            for (const auto& [shape, body] : shapes) {
+                for (size_t i = 0; i < std::size(names); ++i) {
+                    // The longest article through the rows that failed at every size.
+                    if (size == 1000000 && i > 1)
+                        continue;
+                    QTest::addRow("%s %d: %s", shape, size, names[i]) << body << sequences[i];
+                }
+            }
+        }
+    }
+    void likeAPlainBox()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, steps);
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        QVERIFY(cut > 100);
+        QPlainTextEdit oracle;
+        oracle.resize(m_box->size());
+        oracle.setPlainText(body);
+        const auto same = [&](const QString& when) {
+            check(oracle.document()->toRawText(), qPrintable(when));
+        };
+        for (QString op : steps) {
+            // "%1+50": the first cut's place and an offset.
+            static const QRegularExpression place(u"%1([+-]\\d+)?"_s);
+            for (QRegularExpressionMatch m = place.match(op); m.hasMatch(); m = place.match(op))
+                op.replace(m.capturedStart(), m.capturedLength(), QString::number(cut + m.captured(1).toInt()));
+            step(oracle, op);
+            same(op);
+            if (QTest::currentTestFailed())
+                return;
+            if (op == u"paste" || op.startsWith(u"type ") || op.startsWith(u"drop ")) {
+                step(oracle, u"undo"_s);
+                same(op + u", undone"_s);
+                step(oracle, u"redo"_s);
+                same(op + u", redone"_s);
+                if (QTest::currentTestFailed())
+                    return;
+            }
         }
     }
 
