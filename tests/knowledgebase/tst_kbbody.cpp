@@ -7,7 +7,10 @@
 #include "knowledgebase/ArticlePieces.h"
 #include "platform/Database.h"
 
+#include "platform/ui/KeyboardRules.h"
+
 #include "support/KeyProbes.h"
+#include "support/XServerCopy.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -30,6 +33,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr QChar Break = QChar::ParagraphSeparator;
+
+// Set in the copy of this test that runs on the X server middleClickUnderX11 starts.
+const char XVariable[] = "TICKWELL_KBBODY_ON_X11";
 
 QString longParagraph(qsizetype size)
 {
@@ -325,6 +331,44 @@ private Q_SLOTS:
                     return;
             }
         }
+    }
+
+    // A middle click into the subject or the body: nothing with no selection held (the boxes'
+    // own answer ends the program there), the selection's text where the click was with one,
+    // a long one cut into pieces as it goes in.
+    void middleClickUnderX11()
+    {
+        const XServerCopy::Run copy = XServerCopy::run(XVariable, "TestKbBody::middleClickOnXServer");
+        if (copy.skipped)
+            QSKIP(qPrintable(copy.output));
+        QVERIFY2(copy.passed, qPrintable(copy.output));
+    }
+    void middleClickOnXServer()
+    {
+        if (!XServerCopy::inCopy(XVariable))
+            QSKIP("runs on the X server middleClickUnderX11 starts");
+        KeyboardRules::install();
+        const QString body = QStringLiteral("First line.\r\n") + longParagraph(60000) + QStringLiteral("\r\nLast line.");
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        QTextCursor atCut(m_box->document());
+        atCut.setPosition(cut + 1);
+        const QPoint there = m_box->cursorRect(atCut).center();
+        QTest::mouseClick(m_box->viewport(), Qt::MiddleButton, {}, there);
+        QTest::mouseClick(m_boxes->Text1->viewport(), Qt::MiddleButton, {}, QPoint(3, 3));
+        QTest::qWait(50);
+        CHECK(raw(body), "nothing held");
+        QCOMPARE(m_boxes->Text1->toPlainText(), QStringLiteral("Subject"));
+
+        const QString held = longParagraph(20000);
+        QGuiApplication::clipboard()->setText(held, QClipboard::Selection);
+        QTRY_VERIFY(QGuiApplication::clipboard()->ownsSelection());
+        QTest::mouseClick(m_box->viewport(), Qt::MiddleButton, {}, there);
+        CHECK(QString(raw(body)).insert(cut, held), "the selection held");
+        for (QTextBlock b = m_box->document()->firstBlock(); b.isValid(); b = b.next())
+            QVERIFY(b.length() <= 2 * ArticlePieces::PieceLength + 2);
     }
 
     void edits_data()
