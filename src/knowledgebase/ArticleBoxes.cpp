@@ -72,26 +72,57 @@ void trimBlanks(QObject* box)
     cut.endEditBlock();
 }
 
-// Whether the document's raw text (a paragraph mark for each line break) is `text`, whose line
-// breaks may be CR LF, LF or CR.
-bool holds(const QString& raw, const QString& text)
+// The length of a line break of a stored body that starts at `at`, 0 when none does.
+qsizetype breakAt(const QString& text, qsizetype at)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < raw.size() && j < text.size()) {
-        const QChar r = raw.at(i++);
-        const QChar t = text.at(j++);
-        if (r != QChar::ParagraphSeparator) {
-            if (r != t)
-                return false;
-        } else if (t == u'\r') {
-            if (j < text.size() && text.at(j) == u'\n')
-                ++j;
-        } else if (t != u'\n' && t != QChar::ParagraphSeparator) {
-            return false;
-        }
+    const QChar c = text.at(at);
+    if (c == u'\r')
+        return at + 1 < text.size() && text.at(at + 1) == u'\n' ? 2 : 1;
+    return c == u'\n' || c == QChar::ParagraphSeparator ? 1 : 0;
+}
+
+// The length of a line break of a stored body that ends at `end`, 0 when none does.
+qsizetype breakBefore(const QString& text, qsizetype end)
+{
+    const QChar c = text.at(end - 1);
+    if (c == u'\n')
+        return end >= 2 && text.at(end - 2) == u'\r' ? 2 : 1;
+    return c == u'\r' || c == QChar::ParagraphSeparator ? 1 : 0;
+}
+
+// The body to store for `article` (a paragraph mark for each line break), shown from `stored`:
+// what lies before and after the span the edits changed is taken from `stored` byte for byte,
+// its line breaks as they were; a line break inside the span is `lineBreak`.
+QString storedBody(const QString& article, const QString& stored, const QString& lineBreak)
+{
+    qsizetype i = 0;   // in the article
+    qsizetype j = 0;   // in the stored body
+    while (i < article.size() && j < stored.size()) {
+        const qsizetype mark = article.at(i) == QChar::ParagraphSeparator ? breakAt(stored, j) : 0;
+        if (mark == 0 && article.at(i) != stored.at(j))
+            break;
+        ++i;
+        j += std::max<qsizetype>(mark, 1);
     }
-    return i == raw.size() && j == text.size();
+    qsizetype ai = article.size();
+    qsizetype sj = stored.size();
+    while (ai > i && sj > j) {
+        const qsizetype mark = article.at(ai - 1) == QChar::ParagraphSeparator ? breakBefore(stored, sj) : 0;
+        if ((mark == 0 && article.at(ai - 1) != stored.at(sj - 1)) || sj - mark < j)
+            break;
+        --ai;
+        sj -= std::max<qsizetype>(mark, 1);
+    }
+    if (i == article.size() && j == stored.size())
+        return stored;
+    QString middle = article.mid(i, ai - i);
+    // A line break typed with Shift is a line break all the same.
+    for (QChar& c : middle) {
+        if (c == QChar::LineSeparator)
+            c = QChar::ParagraphSeparator;
+    }
+    middle.replace(QChar::ParagraphSeparator, lineBreak);
+    return stored.left(j) + middle + stored.mid(sj);
 }
 
 // A body longer than this is shown from its start and filled in over later turns of the event
@@ -321,15 +352,7 @@ QString ArticleBoxes::body()
     if (filling())
         return m_shownBody;   // nothing can have been edited yet
     // The history's text: the article as the box shows it, its cuts left out.
-    QString text = Text2->articleText();
-    if (holds(text, m_shownBody))
-        return m_shownBody;
-    // A line break typed with Shift is a line break all the same.
-    for (QChar& c : text) {
-        if (c == QChar::LineSeparator)
-            c = QChar::ParagraphSeparator;
-    }
-    return text.replace(QChar::ParagraphSeparator, m_lineBreak);
+    return storedBody(Text2->articleText(), m_shownBody, m_lineBreak);
 }
 
 bool ArticleBoxes::complete(bool shortCategory)

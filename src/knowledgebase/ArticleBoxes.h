@@ -107,7 +107,8 @@ private:
     static void mark(QObject* box, QTextDocument* document, const QList<std::pair<int, int>>& ranges);
 
     // The body as shown, stored back exactly as it was read while the box holds just that; an
-    // edited body keeps the line breaks the article had.
+    // edited body keeps every byte outside what was edited, and a line break typed is of the
+    // article's kind.
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
     // What is still to read of the body shown, and whether reading it failed.

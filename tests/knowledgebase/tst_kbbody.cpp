@@ -333,6 +333,42 @@ private Q_SLOTS:
         }
     }
 
+    // An edit stores every byte it did not touch as it was: a lone LF in a CR LF article stays one,
+    // a line break typed is the article's own kind.
+    void untouchedBytesKept_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("where");   // "start", "end", "cut"
+        QTest::addColumn<QString>("stored");   // "%1" the article as stored
+        QTest::newRow("typed at the end") << "X" << "end" << "%1X";
+        QTest::newRow("typed at the start") << "A" << "start" << "A%1";
+        QTest::newRow("typed at a cut") << "Q" << "cut" << "";
+        QTest::newRow("Enter at the end") << "\n" << "end" << "%1\r\n";
+    }
+    void untouchedBytesKept()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, where);
+        QFETCH(QString, stored);
+        const QString body = QStringLiteral("First\nline.\r\n") + longParagraph(12000) + QStringLiteral("\r\nLast\rline.");
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        if (where == u"end")
+            key(Qt::Key_End, Qt::ControlModifier);
+        else
+            caretAt(where == u"cut" ? cut : 0);
+        if (edit == u"\n")
+            key(Qt::Key_Return);
+        else
+            WindowKeys::type(m_box, edit);
+        // At a cut, one character further in the stored body than in the article: its first CR LF.
+        const QString expected = where == u"cut" ? QString(body).insert(cut + 1, edit) : QString(stored).replace(u"%1"_s, body);
+        const QString saved = m_boxes->body();
+        QVERIFY2(saved == expected, qPrintable(u"%1 characters stored, %2 expected"_s.arg(saved.size()).arg(expected.size())));
+    }
+
     // A middle click into the subject or the body: nothing with no selection held (the boxes'
     // own answer ends the program there), the selection's text where the click was with one,
     // a long one cut into pieces as it goes in.
