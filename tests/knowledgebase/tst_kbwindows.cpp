@@ -374,13 +374,17 @@ private Q_SLOTS:
         auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
         QVERIFY(showActive(list));
         bool opened = false;
-        QTimer::singleShot(0, [&opened] {   // an add window opened after all is closed again
+        QTimer inItsLoop;   // an add window opened after all is closed again
+        inItsLoop.setSingleShot(true);
+        connect(&inItsLoop, &QTimer::timeout, [&opened] {
             if (auto* add = WindowRegistry::instance().find<Form42>(QStringLiteral("Form42")); add && add->isVisible()) {
                 opened = true;
                 add->close();
             }
         });
+        inItsLoop.start(0);
         QTest::mouseClick(child<QPushButton>(list, "Command1"), Qt::LeftButton);
+        inItsLoop.stop();
         QVERIFY(!opened);
         QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Categories"));
         QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form42")));
