@@ -1,8 +1,8 @@
 // A long paste into an article's body and the keys after it: the key typed before the paste (the
 // anchor), the paste itself by Ctrl+V, and the first keys typed after it, each timed from the key to
-// the box drawn again, in the article window's body box. The paste goes into one paragraph, which
-// the box holds in pieces from the moment it goes in. Rounds of fresh boxes; medians, with the
-// machine's load.
+// the box drawn again, in the article window's body box. The paste goes into the middle of a
+// paragraph of 4,000 characters (about one of the box's pieces), which the box holds in pieces from
+// the moment the paste goes in. Rounds of fresh boxes; medians, with the machine's load.
 //
 //   bench_kbpaste [CHARACTERS] [ROUNDS]
 #include "BenchTools.h"
@@ -72,14 +72,14 @@ int main(int argc, char** argv)
         auto* layout = new QVBoxLayout(&window);
         auto* boxes = new ArticleBoxes(&window);
         layout->addLayout(boxes->grid);
-        boxes->show(QStringLiteral("Subject"), QString(), QStringLiteral("First line.\n") + paragraph(2000) + QStringLiteral("\nLast line."));
+        boxes->show(QStringLiteral("Subject"), QString(), QStringLiteral("First line.\n") + paragraph(4000) + QStringLiteral("\nLast line."));
         window.show();
         while (boxes->filling())
             QApplication::processEvents();
         ArticleBody* box = boxes->Text2;
         box->setFocus();
         QTextCursor c(box->document());
-        c.setPosition(box->document()->firstBlock().next().position() + 1000);
+        c.setPosition(box->document()->firstBlock().next().position() + 2000);
         box->setTextCursor(c);
         box->viewport()->repaint();
         before << median(typeKeys(box));

@@ -270,8 +270,9 @@ void ArticleBody::inputMethodEvent(QInputMethodEvent* event)
 }
 
 // A paste, a drop and a middle click: the text goes in already cut into pieces, so that no
-// paragraph of it is ever laid out whole. As a plain text box takes it: its plain text over the
-// selection, nothing when it has none.
+// paragraph of it is ever laid out whole, and the pieces it goes into are cut again with it, so
+// that none grows past a piece. As a plain text box takes it: its plain text over the selection,
+// the caret after it, nothing when it has none.
 void ArticleBody::insertFromMimeData(const QMimeData* source)
 {
     if (isReadOnly() || !source)
@@ -280,10 +281,32 @@ void ArticleBody::insertFromMimeData(const QMimeData* source)
     if (text.isEmpty())
         return;
     QTextCursor at = textCursor();
+    const int from = at.selectionStart();
+    const int to = at.selectionEnd();
+    const int start = document()->findBlock(from).position();
+    const QTextBlock last = document()->findBlock(to);
+    const int end = last.position() + last.length() - 1;
+    const auto article = [this](int boxFrom, int boxTo) {
+        QList<int> inside;
+        for (int cut : std::as_const(m_cutAt)) {
+            if (cut >= boxFrom && cut < boxTo)
+                inside.append(cut - boxFrom);
+        }
+        QTextCursor range(document());
+        range.setPosition(boxFrom);
+        range.setPosition(boxTo, QTextCursor::KeepAnchor);
+        return withoutCuts(range.selectedText(), inside);
+    };
+    const QString head = article(start, from);
+    const qsizetype caret = ArticlePieces::articlePosition(m_cutAt, from) + text.size() - text.count(u"\r\n");
     at.beginEditBlock();
+    at.setPosition(start);
+    at.setPosition(end, QTextCursor::KeepAnchor);
+    const QString tail = article(to, end);
     at.removeSelectedText();
-    insertInPieces(at, text);
+    insertInPieces(at, head + text + tail);
     at.endEditBlock();
+    at.setPosition(ArticlePieces::boxPosition(m_cutAt, caret, false));
     setTextCursor(at);
     ensureCursorVisible();
 }
