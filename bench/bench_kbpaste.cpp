@@ -5,6 +5,7 @@
 // the moment the paste goes in. Rounds of fresh boxes; medians, with the machine's load.
 //
 //   bench_kbpaste [CHARACTERS] [ROUNDS]
+#include "ArticleGenerator.h"
 #include "BenchTools.h"
 
 #include "knowledgebase/ArticleBody.h"
@@ -24,17 +25,10 @@
 
 namespace {
 
+using ArticleGenerator::paragraph;
 using BenchTools::median;
 
 constexpr int Keys = 10;
-
-QString paragraph(qsizetype size)
-{
-    QString text;
-    for (int i = 0; text.size() < size; ++i)
-        text += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
-    return text.left(size);
-}
 
 // Milliseconds from a key sent to `box` to the box drawn again.
 double press(QWidget* box, Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text)
@@ -72,7 +66,8 @@ int main(int argc, char** argv)
         auto* layout = new QVBoxLayout(&window);
         auto* boxes = new ArticleBoxes(&window);
         layout->addLayout(boxes->grid);
-        boxes->show(QStringLiteral("Subject"), QString(), QStringLiteral("First line.\n") + paragraph(4000) + QStringLiteral("\nLast line."));
+        const QString body = QStringLiteral("First line.\n") + paragraph(4000) + QStringLiteral("\nLast line.");
+        boxes->show(QStringLiteral("Subject"), QString(), body);
         window.show();
         while (boxes->filling())
             QApplication::processEvents();

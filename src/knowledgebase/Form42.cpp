@@ -92,8 +92,8 @@ void Form42::Command1_Click()
 bool Form42::hasCategories() const
 {
     if (m_categories == 0)
-        Dialogs::instance().msgBox(QStringLiteral("There is no category to file a new article under yet. Add one from the Categories menu of "
-                                                  "the Knowledge Base window first."),
+        Dialogs::instance().msgBox(QStringLiteral("There is no category to file a new article under yet. Add one from the Categories "
+                                                  "menu of the Knowledge Base window first."),
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("No Categories"));
     return m_categories > 0;
 }

@@ -374,10 +374,7 @@ private Q_SLOTS:
     // a long one cut into pieces as it goes in.
     void middleClickUnderX11()
     {
-        const XServerCopy::Run copy = XServerCopy::run(XVariable, "TestKbBody::middleClickOnXServer");
-        if (copy.skipped)
-            QSKIP(qPrintable(copy.output));
-        QVERIFY2(copy.passed, qPrintable(copy.output));
+        TW_VERIFY_ON_X_SERVER(XVariable, "TestKbBody::middleClickOnXServer");
     }
     void middleClickOnXServer()
     {

@@ -142,6 +142,18 @@ private:
         return f;
     }
 
+    // Once the article window opens (modally, from the list), notes its article in `opened` (-1:
+    // none came) and closes it.
+    static void closeOpenedArticle(qint64* opened)
+    {
+        QTimer::singleShot(0, [opened] {
+            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
+            *opened = f ? f->recordNumber() : -1;
+            if (f)
+                f->close();
+        });
+    }
+
     // A "Manual" with `body` open in the article window, active and whole.
     Form41* activeManual(const QString& body, qint64* id)
     {
@@ -250,12 +262,7 @@ private Q_SLOTS:
         auto* view = child<QTreeView>(list, "ListView1");
         view->setCurrentIndex(view->model()->index(1, 1));
         qint64 opened = 0;
-        QTimer::singleShot(0, [&] {
-            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
-            opened = f ? f->recordNumber() : -1;
-            if (f)
-                f->close();
-        });
+        closeOpenedArticle(&opened);
         list->ListView1_DblClick();
         QCOMPARE(opened, accented);
     }
@@ -298,7 +305,8 @@ private Q_SLOTS:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         addArticle(QStringLiteral("Attic"), QStringLiteral("Roof"), QStringLiteral("x"), QStringLiteral("2024-01-01"));
-        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Body"), QStringLiteral("2025-01-01"));
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Body"),
+                                     QStringLiteral("2025-01-01"));
         auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
         QVERIFY(showActive(list));
         auto* view = child<QTreeView>(list, "ListView1");
@@ -306,12 +314,7 @@ private Q_SLOTS:
         WindowKeys::click(view, Qt::Key_Down);
         WindowKeys::click(view, Qt::Key_Down);
         qint64 opened = 0;
-        QTimer::singleShot(0, [&] {
-            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
-            opened = f ? f->recordNumber() : -1;
-            if (f)
-                f->close();
-        });
+        closeOpenedArticle(&opened);
         WindowKeys::click(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(opened, id);
     }

@@ -4,13 +4,7 @@
 // its own (Xvfb), for what the offscreen platform cannot show: the window manager's hints, the
 // X selection. The copy finds `variable` set; the function skips unless it runs there.
 //
-//     void readBack()
-//     {
-//         const XServerCopy::Run copy = XServerCopy::run("TICKWELL_X", "TestThing::shownUnderX11");
-//         if (copy.skipped)
-//             QSKIP(qPrintable(copy.output));
-//         QVERIFY2(copy.passed, qPrintable(copy.output));
-//     }
+//     void readBack() { TW_VERIFY_ON_X_SERVER("TICKWELL_X", "TestThing::shownUnderX11"); }
 //     void shownUnderX11() { if (!XServerCopy::inCopy("TICKWELL_X")) QSKIP("runs on the X server"); ... }
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -82,3 +76,13 @@ inline Run run(const char* variable, const char* function)
 }
 
 } // namespace XServerCopy
+
+// The calling test's verdict on its copy: skipped where no X server starts, failed with the copy's
+// output where the copy failed.
+#define TW_VERIFY_ON_X_SERVER(variable, function)                                                                                  \
+    do {                                                                                                                           \
+        const XServerCopy::Run copy_ = XServerCopy::run(variable, function);                                                       \
+        if (copy_.skipped)                                                                                                         \
+            QSKIP(qPrintable(copy_.output));                                                                                       \
+        QVERIFY2(copy_.passed, qPrintable(copy_.output));                                                                          \
+    } while (false)

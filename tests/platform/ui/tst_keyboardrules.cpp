@@ -242,10 +242,7 @@ private Q_SLOTS:
     // to itself.
     void middleClickUnderX11()
     {
-        const XServerCopy::Run copy = XServerCopy::run(XVariable, "TestKeyboardRules::middleClickOnXServer");
-        if (copy.skipped)
-            QSKIP(qPrintable(copy.output));
-        QVERIFY2(copy.passed, qPrintable(copy.output));
+        TW_VERIFY_ON_X_SERVER(XVariable, "TestKeyboardRules::middleClickOnXServer");
     }
     void middleClickOnXServer()
     {

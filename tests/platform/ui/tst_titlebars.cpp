@@ -122,10 +122,7 @@ private Q_SLOTS:
     // and reads back the hints the window manager reads. Skipped where no Xvfb can be started.
     void readBackUnderX11()
     {
-        const XServerCopy::Run copy = XServerCopy::run(ChildVariable, "TestTitleBars::shownUnderX11");
-        if (copy.skipped)
-            QSKIP(qPrintable(copy.output));
-        QVERIFY2(copy.passed, qPrintable(copy.output));
+        TW_VERIFY_ON_X_SERVER(ChildVariable, "TestTitleBars::shownUnderX11");
     }
 
     // The copy's side: each window is loaded through the registry, as the program's are.
