@@ -399,12 +399,10 @@ void ArticleBody::changed(int from, int removed, int added)
     const qsizetype length = m_history.text().size();
     if (gone < 0 || at + gone > length || length - gone + now.size() != count - 1 - m_cutAt.size()) {
         m_cutAt = marksInBox();
-        if (m_history.replace(withoutCuts(document()->toRawText(), m_cutAt)))
-            ++m_recorded;
+        m_history.replace(withoutCuts(document()->toRawText(), m_cutAt));
         return;
     }
-    if (m_history.edit(at, gone, now))
-        ++m_recorded;
+    m_history.edit(at, gone, now);
 }
 
 // Undoes the last step, or does again the one undone last, in the box's pieces; the cursor ends

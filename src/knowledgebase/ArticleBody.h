@@ -78,6 +78,5 @@ private:
     bool m_filling = false;
     bool m_quiet = false;   // an edit of the box's own, none of the user's
     size_t m_edits = 0;      // changes of the text but the box's own moves of its cuts, counted
-    size_t m_recorded = 0;   // changes of the article, counted
     std::array<size_t, 5> m_aligned{};   // the view the cuts were last aligned for (see alignShown)
 };

@@ -370,6 +370,34 @@ private Q_SLOTS:
         }
     }
 
+    // In the add window, 20,000 characters pasted, then Ctrl+A, Ctrl+C and Ctrl+V: stored once.
+    void addWindowPasteStoredOnce()
+    {
+        addCategory(QStringLiteral("Roof"));
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        f->setReload([] {});
+        QVERIFY(showActive(f));
+        child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+        child<QComboBox>(f, "Combo1")->setCurrentIndex(0);
+        QString pasted;
+        for (int i = 0; pasted.size() < 20000; ++i)
+            pasted += QStringLiteral("Sentence %1 about gutters and downpipes. ").arg(i);
+        pasted.truncate(20000);
+        pasted = pasted.trimmed();
+        QGuiApplication::clipboard()->setText(pasted);
+        auto* body = child<QPlainTextEdit>(f, "Text2");
+        clickAtStart(body);
+        WindowKeys::click(body, Qt::Key_V, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_A, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_C, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("New Article Saved"));
+        const QString stored = db().scalar(QStringLiteral("SELECT Knowledge FROM KnowledgeBase")).toString();
+        QCOMPARE(stored.size(), pasted.size());
+        QVERIFY(stored == pasted);
+    }
+
     // With no category to file it under, the add window says so before anything is typed and
     // does not open; a typed article is dropped only when the clerk says so.
     void typedArticleKept()
