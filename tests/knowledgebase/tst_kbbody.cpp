@@ -154,7 +154,8 @@ private:
     void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
 
     // The same step in the body box and in a stock box holding the article whole: `op` is "all"
-    // (Ctrl+A), "copy", "paste", "sel FROM TO" (article positions), "type TEXT", "clip TEXT" (the
+    // (Ctrl+A), "copy", "paste", "sel FROM TO" (article positions), "type TEXT" ("keys TEXT": typed, and
+    // no Undo and Redo after it), "clip TEXT" (the
     // clipboard set), "drop AT TEXT", "undo" or "redo".
     void step(QPlainTextEdit& oracle, const QString& op)
     {
@@ -184,7 +185,7 @@ private:
             const QList<int> cuts = m_box->cutPositions();
             select(m_box, ArticlePieces::boxPosition(cuts, from, true), ArticlePieces::boxPosition(cuts, to, false));
             select(&oracle, from, to);
-        } else if (op.startsWith(u"type ")) {
+        } else if (op.startsWith(u"type ") || op.startsWith(u"keys ")) {
             WindowKeys::type(m_box, arg);
             QTest::keyClicks(&oracle, arg);
         } else if (op.startsWith(u"clip ")) {
@@ -278,10 +279,12 @@ private Q_SLOTS:
             {"sel %1-30 %1+30", "type xy"},
             {"drop %1 DROPPED text", "drop 5 here"},
             {"all", "copy", "sel %1 %1", "paste"},
+            {"sel 20 20", "keys ab", "clip XYZ", "paste", "keys cd"},
         };
         const char* names[] = {"paste over all", "paste over a selection across a cut", "paste over the same text, then over all",
                                "paste lines across a cut", "paste inside one piece", "type a blank over a blank and its cut",
-                               "type over a selection across a cut", "drop at a cut and inside a piece", "paste the article at a cut"};
+                               "type over a selection across a cut", "drop at a cut and inside a piece", "paste the article at a cut",
+                               "type, paste where the typing ended, type on"};
         for (int size : {12000, 60000, 200000, 1000000}) {
             const QString p = longParagraph(size);
             const QList<std::pair<const char*, QString>> shapes{
