@@ -26,4 +26,13 @@ inline constexpr auto LongParagraphSubject = "Building manual, pasted in one par
 // Raises VbError when the folder cannot be made or its work.mdb already holds articles.
 void generate(const ArticleGeneratorOptions& options);
 
+// One paragraph of `size` characters, sentences with blanks between, as the body box's benches type in.
+inline QString paragraph(qsizetype size)
+{
+    QString text;
+    for (int i = 0; text.size() < size; ++i)
+        text += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
+    return text.left(size);
+}
+
 } // namespace ArticleGenerator

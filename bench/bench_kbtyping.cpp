@@ -5,9 +5,11 @@
 // the wrap. Rounds alternate between the two; medians, with the machine's load.
 //
 //   bench_kbtyping [CHARACTERS] [ROUNDS]
+#include "ArticleGenerator.h"
 #include "BenchOpening.h"
 #include "BenchTools.h"
 
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "platform/Database.h"
 
@@ -25,17 +27,10 @@
 
 namespace {
 
+using ArticleGenerator::paragraph;
 using BenchTools::median;
 
 constexpr int Keys = 30;
-
-QString paragraph(qsizetype size)
-{
-    QString text;
-    for (int i = 0; text.size() < size; ++i)
-        text += QStringLiteral("Sentence %1 about heat pumps and valves. ").arg(i);
-    return text.left(size);
-}
 
 // Milliseconds per key typed at `at` of `box`, each key drawn before the next.
 QList<double> typeAt(QPlainTextEdit* box, int at)

@@ -168,23 +168,24 @@ QTextCharFormat ArticleBody::cutFormat()
     return cut;
 }
 
-void ArticleBody::markAsCuts(QTextCursor& edit, const QList<int>& marks, qsizetype from)
+void ArticleBody::markAsCuts(QTextCursor& edit, const QList<int>& marks)
 {
+    if (marks.isEmpty())
+        return;
     const QTextCursor stood = edit;
     const QTextCharFormat cut = cutFormat();
     edit.beginEditBlock();
-    for (qsizetype i = from; i < marks.size(); ++i) {
-        edit.setPosition(marks.at(i));
-        edit.setPosition(marks.at(i) + 1, QTextCursor::KeepAnchor);
+    for (int at : marks) {
+        edit.setPosition(at);
+        edit.setPosition(at + 1, QTextCursor::KeepAnchor);
         edit.mergeCharFormat(cut);
     }
     edit.endEditBlock();
     edit = stood;
 }
 
-ArticleBody::ArticleBody(QWidget* parent, std::function<QList<int>()> cuts)
+ArticleBody::ArticleBody(QWidget* parent)
     : QPlainTextEdit(parent)
-    , m_cuts(std::move(cuts))
 {
     static const bool accessible = (QAccessible::installFactory(bodyAccessible), true);
     Q_UNUSED(accessible);
@@ -197,7 +198,6 @@ void ArticleBody::setFilling(bool filling)
     m_filling = filling;
     if (filling)
         return;
-    m_cutAt = m_cuts();
     m_count = document()->characterCount();
     // Each article's history its own: nothing typed into the one shown before is done again here.
     m_history.reset(withoutCuts(document()->toRawText(), m_cutAt));
@@ -205,26 +205,45 @@ void ArticleBody::setFilling(bool filling)
     viewport()->update();
 }
 
+void ArticleBody::fillWith(const QString& shown, const QList<int>& cuts)
+{
+    setPlainText(shown);
+    m_cutAt.clear();
+    appendPieces(QString(), cuts);
+}
+
+void ArticleBody::appendPieces(const QString& shown, const QList<int>& cuts)
+{
+    QTextCursor end(document());
+    end.movePosition(QTextCursor::End);
+    // A format of its own: the text before may end in a cut's mark.
+    if (!shown.isEmpty())
+        end.insertText(shown, QTextCharFormat());
+    markAsCuts(end, cuts);
+    m_cutAt.append(cuts);
+    m_count = document()->characterCount();
+}
+
 QString ArticleBody::articleText() const
 {
     if (!m_filling)
         return m_history.text();
-    return withoutCuts(document()->toRawText(), m_cuts());
+    return withoutCuts(document()->toRawText(), m_cutAt);
 }
 
 QList<int> ArticleBody::cutPositions() const
 {
-    return m_filling ? m_cuts() : m_cutAt;
+    return m_cutAt;
 }
 
-void ArticleBody::undoStep()
+QList<int> ArticleBody::marksInBox() const
 {
-    replay(true);
-}
-
-void ArticleBody::redoStep()
-{
-    replay(false);
+    QList<int> at;
+    for (QTextBlock b = document()->firstBlock().next(); b.isValid(); b = b.next()) {
+        if (isCut(b))
+            at.append(b.position() - 1);
+    }
+    return at;
 }
 
 void ArticleBody::keyPressEvent(QKeyEvent* event)
@@ -234,17 +253,14 @@ void ArticleBody::keyPressEvent(QKeyEvent* event)
         replay(undo);
         return;
     }
-    if (eraseAcrossCut(event))
-        return;
+    stepOverCut(event);
     const int before = textCursor().position();
-    const int length = document()->characterCount();
-    const size_t recorded = m_recorded;
+    const size_t edits = m_edits;
     typed([&] { QPlainTextEdit::keyPressEvent(event); });
-    // A key that only stepped over a cut's mark, or only erased one (Ctrl+Backspace at a
-    // piece's start), goes on: the article has no character there.
+    // A move that only stepped over a cut's mark goes on: the article has no character there.
+    // Nothing was edited, so nothing is done twice.
     const int now = textCursor().position();
-    const bool erased = document()->characterCount() != length;
-    if ((erased && m_recorded == recorded && !m_filling) || (!erased && std::abs(now - before) == 1 && cutAfter(std::min(now, before))))
+    if (m_edits == edits && std::abs(now - before) == 1 && cutAfter(std::min(now, before)))
         QPlainTextEdit::keyPressEvent(event);
 }
 
@@ -253,9 +269,46 @@ void ArticleBody::inputMethodEvent(QInputMethodEvent* event)
     typed([&] { QPlainTextEdit::inputMethodEvent(event); });
 }
 
+// A paste, a drop and a middle click: the text goes in already cut into pieces, so that no
+// paragraph of it is ever laid out whole, and the pieces it goes into are cut again with it, so
+// that none grows past a piece. As a plain text box takes it: its plain text over the selection,
+// the caret after it, nothing when it has none.
 void ArticleBody::insertFromMimeData(const QMimeData* source)
 {
-    typed([&] { QPlainTextEdit::insertFromMimeData(source); });
+    if (isReadOnly() || !source)
+        return;
+    const QString text = source->text();
+    if (text.isEmpty())
+        return;
+    QTextCursor at = textCursor();
+    const int from = at.selectionStart();
+    const int to = at.selectionEnd();
+    const int start = document()->findBlock(from).position();
+    const QTextBlock last = document()->findBlock(to);
+    const int end = last.position() + last.length() - 1;
+    const auto article = [this](int boxFrom, int boxTo) {
+        QList<int> inside;
+        for (int cut : std::as_const(m_cutAt)) {
+            if (cut >= boxFrom && cut < boxTo)
+                inside.append(cut - boxFrom);
+        }
+        QTextCursor range(document());
+        range.setPosition(boxFrom);
+        range.setPosition(boxTo, QTextCursor::KeepAnchor);
+        return withoutCuts(range.selectedText(), inside);
+    };
+    const QString head = article(start, from);
+    const qsizetype caret = ArticlePieces::articlePosition(m_cutAt, from) + text.size() - text.count(u"\r\n");
+    at.beginEditBlock();
+    at.setPosition(start);
+    at.setPosition(end, QTextCursor::KeepAnchor);
+    const QString tail = article(to, end);
+    at.removeSelectedText();
+    insertInPieces(at, head + text + tail);
+    at.endEditBlock();
+    at.setPosition(ArticlePieces::boxPosition(m_cutAt, caret, false));
+    setTextCursor(at);
+    ensureCursorVisible();
 }
 
 void ArticleBody::contextMenuEvent(QContextMenuEvent* event)
@@ -287,7 +340,7 @@ QMimeData* ArticleBody::createMimeDataFromSelection() const
     const int from = selected.selectionStart();
     const int to = selected.selectionEnd();
     QList<int> inside;
-    for (int at : m_cuts()) {
+    for (int at : m_cutAt) {
         if (at >= from && at < to)
             inside.append(at - from);
     }
@@ -345,13 +398,11 @@ void ArticleBody::changed(int from, int removed, int added)
     const qsizetype gone = removedEnd - from - cutsGone;
     const qsizetype length = m_history.text().size();
     if (gone < 0 || at + gone > length || length - gone + now.size() != count - 1 - m_cutAt.size()) {
-        m_cutAt = m_cuts();
-        if (m_history.replace(withoutCuts(document()->toRawText(), m_cutAt)))
-            ++m_recorded;
+        m_cutAt = marksInBox();
+        m_history.replace(withoutCuts(document()->toRawText(), m_cutAt));
         return;
     }
-    if (m_history.edit(at, gone, now))
-        ++m_recorded;
+    m_history.edit(at, gone, now);
 }
 
 // Undoes the last step, or does again the one undone last, in the box's pieces; the cursor ends
@@ -375,7 +426,7 @@ void ArticleBody::replay(bool undo)
         edit.endEditBlock();
     }
     ++m_edits;
-    if (withoutCuts(document()->toRawText(), m_cuts()) != m_history.text())
+    if (withoutCuts(document()->toRawText(), marksInBox()) != m_history.text())
         rebuild(change->at + change->inserted.size());
     else
         setTextCursor(edit);
@@ -399,7 +450,7 @@ void ArticleBody::rebuild(qsizetype caret)
         markAsCuts(all, cuts);
         all.endEditBlock();
     }
-    m_cutAt = m_cuts();
+    m_cutAt = cuts;
     m_count = document()->characterCount();
     QTextCursor at(document());
     at.setPosition(ArticlePieces::boxPosition(m_cutAt, caret, true));
@@ -541,31 +592,25 @@ void ArticleBody::moveCut(int from, int to, const QTextBlockFormat& format)
     edit.endEditBlock();
 }
 
-// Backspace at the start of a piece, or Delete at its end, erases the article's character
-// on the far side of the cut, as it would were the paragraph whole: the cut is the box's own,
-// not the user's to erase.
-bool ArticleBody::eraseAcrossCut(const QKeyEvent* event)
+// A key that erases at a piece's edge erases the article's text beyond the cut, as it would were
+// the paragraph whole: the caret first steps over the cut's mark, which is the same place in the
+// article. The cut is the box's own, not the user's to erase.
+void ArticleBody::stepOverCut(const QKeyEvent* event)
 {
-    const bool back = event->key() == Qt::Key_Backspace;
-    if ((!back && event->key() != Qt::Key_Delete) || (event->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))
-        || isReadOnly())
-        return false;
+    const bool back = event->key() == Qt::Key_Backspace || event->matches(QKeySequence::DeleteStartOfWord);
+    const bool ahead = event->key() == Qt::Key_Delete || event->matches(QKeySequence::DeleteEndOfWord)
+                    || event->matches(QKeySequence::DeleteEndOfLine);
     QTextCursor at = textCursor();
-    if (at.hasSelection())
-        return false;
+    if ((!back && !ahead) || at.hasSelection() || isReadOnly())
+        return;
     const QTextBlock block = at.block();
-    const QTextBlock after = back ? block : block.next();
-    const bool onCut = back ? at.atBlockStart() : at.atBlockEnd();
-    if (!onCut || !after.isValid() || !isCut(after))
-        return false;
-    // Past the mark, then one character (a surrogate pair whole) further.
-    at.setPosition(back ? after.position() - 1 : after.position());
-    at.movePosition(back ? QTextCursor::PreviousCharacter : QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
-    if (!at.hasSelection())
-        return false;
-    at.removeSelectedText();
+    if (back && at.atBlockStart() && block.previous().isValid() && isCut(block))
+        at.setPosition(block.position() - 1);
+    else if (ahead && at.atBlockEnd() && block.next().isValid() && isCut(block.next()))
+        at.setPosition(block.next().position());
+    else
+        return;
     setTextCursor(at);
-    return true;
 }
 
 // Runs an edit of the user's. Typed where the format is a cut's (at the start of an emptied

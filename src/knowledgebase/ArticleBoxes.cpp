@@ -72,26 +72,57 @@ void trimBlanks(QObject* box)
     cut.endEditBlock();
 }
 
-// Whether the document's raw text (a paragraph mark for each line break) is `text`, whose line
-// breaks may be CR LF, LF or CR.
-bool holds(const QString& raw, const QString& text)
+// The length of a line break of a stored body that starts at `at`, 0 when none does.
+qsizetype breakAt(const QString& text, qsizetype at)
 {
-    qsizetype i = 0;
-    qsizetype j = 0;
-    while (i < raw.size() && j < text.size()) {
-        const QChar r = raw.at(i++);
-        const QChar t = text.at(j++);
-        if (r != QChar::ParagraphSeparator) {
-            if (r != t)
-                return false;
-        } else if (t == u'\r') {
-            if (j < text.size() && text.at(j) == u'\n')
-                ++j;
-        } else if (t != u'\n' && t != QChar::ParagraphSeparator) {
-            return false;
-        }
+    const QChar c = text.at(at);
+    if (c == u'\r')
+        return at + 1 < text.size() && text.at(at + 1) == u'\n' ? 2 : 1;
+    return c == u'\n' || c == QChar::ParagraphSeparator ? 1 : 0;
+}
+
+// The length of a line break of a stored body that ends at `end`, 0 when none does.
+qsizetype breakBefore(const QString& text, qsizetype end)
+{
+    const QChar c = text.at(end - 1);
+    if (c == u'\n')
+        return end >= 2 && text.at(end - 2) == u'\r' ? 2 : 1;
+    return c == u'\r' || c == QChar::ParagraphSeparator ? 1 : 0;
+}
+
+// The body to store for `article` (a paragraph mark for each line break), shown from `stored`:
+// what lies before and after the span the edits changed is taken from `stored` byte for byte,
+// its line breaks as they were; a line break inside the span is `lineBreak`.
+QString storedBody(const QString& article, const QString& stored, const QString& lineBreak)
+{
+    qsizetype i = 0;   // in the article
+    qsizetype j = 0;   // in the stored body
+    while (i < article.size() && j < stored.size()) {
+        const qsizetype mark = article.at(i) == QChar::ParagraphSeparator ? breakAt(stored, j) : 0;
+        if (mark == 0 && article.at(i) != stored.at(j))
+            break;
+        ++i;
+        j += std::max<qsizetype>(mark, 1);
     }
-    return i == raw.size() && j == text.size();
+    qsizetype ai = article.size();
+    qsizetype sj = stored.size();
+    while (ai > i && sj > j) {
+        const qsizetype mark = article.at(ai - 1) == QChar::ParagraphSeparator ? breakBefore(stored, sj) : 0;
+        if ((mark == 0 && article.at(ai - 1) != stored.at(sj - 1)) || sj - mark < j)
+            break;
+        --ai;
+        sj -= std::max<qsizetype>(mark, 1);
+    }
+    if (i == article.size() && j == stored.size())
+        return stored;
+    QString middle = article.mid(i, ai - i);
+    // A line break typed with Shift is a line break all the same.
+    for (QChar& c : middle) {
+        if (c == QChar::LineSeparator)
+            c = QChar::ParagraphSeparator;
+    }
+    middle.replace(QChar::ParagraphSeparator, lineBreak);
+    return stored.left(j) + middle + stored.mid(sj);
 }
 
 // A body longer than this is shown from its start and filled in over later turns of the event
@@ -146,7 +177,7 @@ ArticleBoxes::ArticleBoxes(QWidget* content)
     grid->addWidget(Widgets::namedLabel(content, "lblCategory", QStringLiteral("&Category"), Combo1), 1, 0);
     grid->addWidget(Combo1, 1, 1, Qt::AlignLeft);
 
-    Text2 = new ArticleBody(content, [this] { return cuts(); });
+    Text2 = new ArticleBody(content);
     Text2->setObjectName(QStringLiteral("Text2"));
     Text2->setAccessibleName(QStringLiteral("Knowledge Base"));
     Text2->setTabChangesFocus(true);
@@ -204,29 +235,20 @@ void ArticleBoxes::show(const QString& subject, const QString& category, QString
     m_fill = {};
     m_fill.active = true;
     QString first;
-    piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, m_fill.cuts, 0);
+    QList<int> cuts;
+    piecesOf(m_shownBody, !m_rest, m_fill.cutting, FirstPart, first, cuts, 0);
     // Nothing of what is filled in or marked here is a step for Undo to take back, and no edit
     // is taken until the body is whole.
-    static_cast<ArticleBody*>(Text2)->setFilling(true);
-    Text2->setPlainText(first);
-    markCuts();
+    Text2->setFilling(true);
+    Text2->fillWith(first, cuts);
     if (m_fill.cutting.done) {
         m_fill = {};
-        static_cast<ArticleBody*>(Text2)->setFilling(false);
+        Text2->setFilling(false);
         return;
     }
     m_fill.readOnly = Text2->isReadOnly();
     Text2->setReadOnly(true);
     m_filler->start();
-}
-
-void ArticleBoxes::markCuts()
-{
-    if (m_fill.cutsMarked >= m_fill.cuts.size())
-        return;
-    QTextCursor edit(Text2->document());
-    ArticleBody::markAsCuts(edit, m_fill.cuts, m_fill.cutsMarked);
-    m_fill.cutsMarked = m_fill.cuts.size();
 }
 
 void ArticleBoxes::noteLineBreaks(qsizetype from)
@@ -280,16 +302,12 @@ void ArticleBoxes::fillMore()
         if (!first && growsText(boxAt))
             break;
         first = false;
-        const qsizetype cutsBefore = m_fill.cuts.size();
         QString slice;
-        piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, m_fill.cuts, boxAt);
-        QTextCursor end(doc);
-        end.movePosition(QTextCursor::End);
-        // A format of its own: the text before may end in a cut's mark.
-        end.insertText(slice, QTextCharFormat());
-        markCuts();
+        QList<int> cuts;
+        piecesOf(m_shownBody, true, m_fill.cutting, Slice, slice, cuts, boxAt);
+        Text2->appendPieces(slice, cuts);
         if (!m_fill.term.isEmpty())
-            m_fill.search.append(slice, QList<int>(m_fill.cuts.begin() + cutsBefore, m_fill.cuts.end()), boxAt);
+            m_fill.search.append(slice, cuts, boxAt);
     }
     // The term is looked for where the text is in the box, and marked there.
     if (!m_fill.term.isEmpty()) {
@@ -310,22 +328,11 @@ void ArticleBoxes::fillMore()
     m_filler->stop();
     Text2->setReadOnly(m_fill.readOnly);
     m_fill = {};
-    static_cast<ArticleBody*>(Text2)->setFilling(false);
+    Text2->setFilling(false);
     // What was typed meanwhile, in order, now that the box takes it.
     for (std::unique_ptr<QEvent>& typed : m_typedMeanwhile)
         QCoreApplication::postEvent(Text2, typed.release());
     m_typedMeanwhile.clear();
-}
-
-QList<int> ArticleBoxes::cuts() const
-{
-    QList<int> at;
-    const QTextDocument* doc = Text2->document();
-    for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next()) {
-        if (ArticleBody::isCut(b))
-            at.append(b.position() - 1);
-    }
-    return at;
 }
 
 QString ArticleBoxes::subject() const
@@ -345,15 +352,7 @@ QString ArticleBoxes::body()
     if (filling())
         return m_shownBody;   // nothing can have been edited yet
     // The history's text: the article as the box shows it, its cuts left out.
-    QString text = static_cast<ArticleBody*>(Text2)->articleText();
-    if (holds(text, m_shownBody))
-        return m_shownBody;
-    // A line break typed with Shift is a line break all the same.
-    for (QChar& c : text) {
-        if (c == QChar::LineSeparator)
-            c = QChar::ParagraphSeparator;
-    }
-    return text.replace(QChar::ParagraphSeparator, m_lineBreak);
+    return storedBody(Text2->articleText(), m_shownBody, m_lineBreak);
 }
 
 bool ArticleBoxes::complete(bool shortCategory)
@@ -401,12 +400,12 @@ int ArticleBoxes::HighlightText(QPlainTextEdit* box, const QString& term)
         // As long as the body at most: grown by doubling, it would copy megabytes into fresh memory
         // in one turn.
         m_fill.search.text.reserve(std::max(m_shownBody.capacity(), m_shownBody.size()));
-        m_fill.search.append(box->document()->toRawText(), m_fill.cuts, 0);
+        m_fill.search.append(box->document()->toRawText(), Text2->cutPositions(), 0);
         m_fill.searchedTo = 0;
         m_fill.marks.clear();
         return 0;
     }
-    return highlight(box, box->document(), term, box == Text2 ? cuts() : QList<int>());
+    return highlight(box, box->document(), term, box == Text2 ? Text2->cutPositions() : QList<int>());
 }
 
 int ArticleBoxes::highlight(QObject* box, QTextDocument* doc, const QString& term, const QList<int>& cuts)

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+class ArticleBody;
 class QComboBox;
 class QGridLayout;
 class QLabel;
@@ -41,7 +42,7 @@ public:
     QComboBox* Combo1 = nullptr;   // category
     // The body: plain text laid out a paragraph at a time as it comes into view, so that an
     // article of megabytes opens at once.
-    QPlainTextEdit* Text2 = nullptr;
+    ArticleBody* Text2 = nullptr;
 
     void setCategories(const QStringList& names);
     // Shows an article's fields without counting as an edit. A long body is shown at once from
@@ -104,11 +105,10 @@ private:
         void find(const QString& term, qsizetype& from, qsizetype to, QList<std::pair<int, int>>& found) const;
     };
     static void mark(QObject* box, QTextDocument* document, const QList<std::pair<int, int>>& ranges);
-    // Where the body box holds a paragraph mark of its own, in order.
-    QList<int> cuts() const;
 
     // The body as shown, stored back exactly as it was read while the box holds just that; an
-    // edited body keeps the line breaks the article had.
+    // edited body keeps every byte outside what was edited, and a line break typed is of the
+    // article's kind.
     QString m_shownBody;
     QString m_lineBreak = QStringLiteral("\n");
     // What is still to read of the body shown, and whether reading it failed.
@@ -121,15 +121,13 @@ private:
     // known by its format, that the body leaves out. As a piece comes into view, the box moves its
     // cut to where its own wrap starts a line, so that no line of the paragraph ends short.
 
-    // The body's filling: how far the body is cut into pieces and in the box, the cuts and how
-    // many of them are marked; the search term, the text it is looked for in, how far it was
-    // looked for, and its marks still to set; and the keys typed meanwhile.
+    // The body's filling: how far the body is cut into pieces and in the box; the search term,
+    // the text it is looked for in, how far it was looked for, and its marks still to set; and
+    // the keys typed meanwhile.
     struct Fill
     {
         bool active = false;
         Cutting cutting;
-        QList<int> cuts;
-        qsizetype cutsMarked = 0;
         QString term;
         Search search;
         qsizetype searchedTo = 0;
@@ -140,5 +138,4 @@ private:
     QTimer* m_filler = nullptr;
     std::vector<std::unique_ptr<QEvent>> m_typedMeanwhile;
     void fillMore();
-    void markCuts();
 };

@@ -46,10 +46,12 @@ void EditHistory::remember(Step step)
     m_mergeable = true;
 }
 
-// Typing on, and Backspace or Delete again, make one step, as a text box's own history has it.
+// Typing on, and Backspace or Delete again, make one step, as a text box's own history has it; a
+// paste after typing is a step of its own (one character, or a pair of halves, is typed).
 bool EditHistory::merge(Step& last, const Step& next)
 {
-    if (next.removed.isEmpty() && !last.inserted.isEmpty() && next.at == last.at + last.inserted.size()) {
+    const bool typed = next.inserted.size() == 1 || (next.inserted.size() == 2 && next.inserted.at(0).isHighSurrogate());
+    if (next.removed.isEmpty() && typed && !last.inserted.isEmpty() && next.at == last.at + last.inserted.size()) {
         last.inserted += next.inserted;
         return true;
     }

@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -214,6 +215,7 @@ Form40::Form40(MainContext& main, QWidget* parent)
     connect(categories, &QAction::triggered, this, &Form40::mnuCategory_Click);
     connect(ListView1->header(), &QHeaderView::sectionClicked, this, [this](int section) { ListView1_ColumnClick(section + 1); });
     connect(ListView1, &QTreeView::doubleClicked, this, [this] { ListView1_DblClick(); });
+    ListView1->installEventFilter(this);   // Return and Enter open the article too
 
     setWidths();
     Widgets::yieldToRoom(this, ListView1);
@@ -323,6 +325,10 @@ void Form40::Command1_Click()
     auto* add = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
     if (!add)
         return;
+    if (!add->hasCategories()) {
+        WindowRegistry::instance().unload(QStringLiteral("Form42"));
+        return;
+    }
     QPointer<Form40> self(this);
     add->setReload([self] {
         if (self)
@@ -353,6 +359,19 @@ void Form40::mnuCategory_Click()
 {
     setWindowTitle(Caption);
     WindowRegistry::instance().show(QStringLiteral("Form44"));
+}
+
+bool Form40::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ListView1 && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            && !(key->modifiers() & ~Qt::KeyboardModifiers(Qt::KeypadModifier))) {
+            ListView1_DblClick();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form40::closeEvent(QCloseEvent* event)

@@ -2,6 +2,7 @@
 
 #include "common/MainContext.h"
 #include "common/records/RecordBrowser.h"
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "knowledgebase/ArticleExport.h"
 #include "knowledgebase/Articles.h"

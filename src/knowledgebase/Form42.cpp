@@ -1,6 +1,7 @@
 #include "knowledgebase/Form42.h"
 
 #include "common/MainContext.h"
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
 #include "knowledgebase/Articles.h"
 #include "platform/VbError.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Widgets.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -51,9 +53,11 @@ Form42::Form42(MainContext& main, QWidget* parent)
     connect(Command2, &QPushButton::clicked, this, &QWidget::close);
 
     try {
-        m_boxes->setCategories(Articles::categories(main.conn, Articles::CategoryOrder::ByName));
+        const QStringList categories = Articles::categories(main.conn, Articles::CategoryOrder::ByName);
+        m_boxes->setCategories(categories);
+        m_categories = int(categories.size());
     } catch (const VbError& e) {
-        // The window still takes the article; only the list of categories to choose from is missing.
+        // Without a category to choose no article can be saved: the list window does not open it.
         Dialogs::databaseError(QStringLiteral("The categories could not be read from the database."), e.reason());
     }
 
@@ -79,7 +83,33 @@ void Form42::Command1_Click()
     }
     Dialogs::instance().msgBox(QStringLiteral("The new Knowledge Base article has been saved to the database. The list will now be reloaded."),
                                MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("New Article Saved"));
+    m_saved = true;
     if (m_reload)
         m_reload();
     close();
+}
+
+bool Form42::hasCategories() const
+{
+    if (m_categories == 0)
+        Dialogs::instance().msgBox(QStringLiteral("There is no category to file a new article under yet. Add one from the Categories "
+                                                  "menu of the Knowledge Base window first."),
+                                   MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("No Categories"));
+    return m_categories > 0;
+}
+
+void Form42::closeEvent(QCloseEvent* event)
+{
+    const bool typed = !m_boxes->subject().trimmed().isEmpty() || !m_boxes->body().trimmed().isEmpty();
+    if (m_saved || !typed || m_main.isExiting()) {
+        event->accept();
+        return;
+    }
+    const MsgAnswer answer = Dialogs::instance().msgBox(QStringLiteral("This new article has not been saved. Would you like to close the "
+                                                                       "window and lose what you typed?"),
+                                                        MsgButtons::YesNo, MsgIcon::Question, QStringLiteral("Article Not Saved"));
+    if (answer == MsgAnswer::vbYes)
+        event->accept();
+    else
+        event->ignore();
 }

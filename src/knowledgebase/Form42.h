@@ -23,8 +23,18 @@ public:
 
     void Command1_Click();   // Save
 
+    // Whether there is a category to file an article under; says so when there is none, before
+    // anything is typed (the category editor is behind this window, out of reach).
+    bool hasCategories() const;
+
+protected:
+    // Asks before a typed article is dropped.
+    void closeEvent(QCloseEvent* event) override;
+
 private:
     MainContext& m_main;
+    int m_categories = -1;   // in the category box; -1 when they could not be read
+    bool m_saved = false;
     std::function<void()> m_reload;
     ArticleBoxes* m_boxes = nullptr;
     QPushButton* Command1 = nullptr;

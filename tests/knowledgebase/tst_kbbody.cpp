@@ -2,17 +2,25 @@
 // over article shapes and sizes, the box's text, what Save would store and what a screen reader
 // reads compared with the expected article byte for byte at every step.
 #include "knowledgebase/ArticleBody.h"
+#include "knowledgebase/ArticleBody.h"
 #include "knowledgebase/ArticleBoxes.h"
+#include "knowledgebase/ArticlePieces.h"
 #include "platform/Database.h"
 
+#include "platform/ui/KeyboardRules.h"
+
 #include "support/KeyProbes.h"
+#include "support/XServerCopy.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -20,9 +28,14 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 constexpr QChar Break = QChar::ParagraphSeparator;
+
+// Set in the copy of this test that runs on the X server middleClickUnderX11 starts.
+const char XVariable[] = "TICKWELL_KBBODY_ON_X11";
 
 QString longParagraph(qsizetype size)
 {
@@ -67,7 +80,7 @@ class TestKbBody : public QObject
 private:
     std::unique_ptr<QWidget> m_window;
     ArticleBoxes* m_boxes = nullptr;
-    QPlainTextEdit* m_box = nullptr;
+    ArticleBody* m_box = nullptr;
     QString m_lineBreak;
 
     void open(const QString& body)
@@ -140,6 +153,59 @@ private:
     void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { WindowKeys::click(m_box, k, m); }
     void undo() { key(Qt::Key_Z, Qt::ControlModifier); }
 
+    // The same step in the body box and in a stock box holding the article whole: `op` is "all"
+    // (Ctrl+A), "copy", "paste", "sel FROM TO" (article positions), "type TEXT" ("keys TEXT": typed, and
+    // no Undo and Redo after it), "clip TEXT" (the
+    // clipboard set), "drop AT TEXT", "undo" or "redo".
+    void step(QPlainTextEdit& oracle, const QString& op)
+    {
+        const QString arg = op.section(u' ', 1);
+        const auto both = [&](Qt::Key k, Qt::KeyboardModifiers m) {
+            key(k, m);
+            QTest::keyClick(&oracle, k, m);
+        };
+        const auto select = [](QPlainTextEdit* box, int from, int to) {
+            QTextCursor c(box->document());
+            c.setPosition(from);
+            c.setPosition(to, QTextCursor::KeepAnchor);
+            box->setTextCursor(c);
+        };
+        if (op == u"all") {
+            both(Qt::Key_A, Qt::ControlModifier);
+        } else if (op == u"copy") {
+            both(Qt::Key_C, Qt::ControlModifier);
+        } else if (op == u"paste") {
+            both(Qt::Key_V, Qt::ControlModifier);
+        } else if (op == u"undo") {
+            both(Qt::Key_Z, Qt::ControlModifier);
+        } else if (op == u"redo") {
+            both(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        } else if (op.startsWith(u"sel ")) {
+            const int from = arg.section(u' ', 0, 0).toInt(), to = arg.section(u' ', 1, 1).toInt();
+            const QList<int> cuts = m_box->cutPositions();
+            select(m_box, ArticlePieces::boxPosition(cuts, from, true), ArticlePieces::boxPosition(cuts, to, false));
+            select(&oracle, from, to);
+        } else if (op.startsWith(u"type ") || op.startsWith(u"keys ")) {
+            WindowKeys::type(m_box, arg);
+            QTest::keyClicks(&oracle, arg);
+        } else if (op.startsWith(u"clip ")) {
+            QGuiApplication::clipboard()->setText(arg);
+        } else if (op.startsWith(u"drop ")) {
+            const int at = arg.section(u' ', 0, 0).toInt();
+            const QString text = arg.section(u' ', 1);
+            for (QPlainTextEdit* box : {static_cast<QPlainTextEdit*>(m_box), &oracle}) {
+                QTextCursor c(box->document());
+                c.setPosition(box == m_box ? ArticlePieces::boxPosition(m_box->cutPositions(), at, true) : at);
+                QMimeData data;
+                data.setText(text);
+                QDropEvent drop(QPointF(box->cursorRect(c).center()), Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(box->viewport(), &drop);
+            }
+        } else {
+            QFAIL(qPrintable(u"no such step: "_s + op));
+        }
+    }
+
 private Q_SLOTS:
     void cleanup()
     {
@@ -194,6 +260,151 @@ private Q_SLOTS:
             WindowKeys::click(subject, redo == Qt::ControlModifier ? Qt::Key_Y : Qt::Key_Z, redo);
             QCOMPARE(subject->toPlainText(), QStringLiteral("Subject two"));
         }
+    }
+
+    // Each row's steps run in the body box and in a stock box holding the same article without
+    // pieces, as the oracle: after every step, and after Undo and Redo of every edit, the box
+    // shows, stores and reads out what the stock box holds.
+    void likeAPlainBox_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QStringList>("steps");   // "%1" stands for the first cut's place
+        const QStringList sequences[] = {
+            {"all", "copy", "paste"},
+            {"sel %1-100 %1+100", "copy", "paste"},
+            {"sel %1-100 %1+100", "copy", "sel %1-100 %1+100", "paste", "all", "paste"},
+            {"clip Two lines\nof paste", "sel %1-50 %1+50", "paste"},
+            {"clip inside", "sel 20 30", "paste"},
+            {"sel %1-1 %1", "type  "},
+            {"sel %1-30 %1+30", "type xy"},
+            {"drop %1 DROPPED text", "drop 5 here"},
+            {"all", "copy", "sel %1 %1", "paste"},
+            {"sel 20 20", "keys ab", "clip XYZ", "paste", "keys cd"},
+        };
+        const char* names[] = {"paste over all", "paste over a selection across a cut", "paste over the same text, then over all",
+                               "paste lines across a cut", "paste inside one piece", "type a blank over a blank and its cut",
+                               "type over a selection across a cut", "drop at a cut and inside a piece", "paste the article at a cut",
+                               "type, paste where the typing ended, type on"};
+        for (int size : {12000, 60000, 200000, 1000000}) {
+            const QString p = longParagraph(size);
+            const QList<std::pair<const char*, QString>> shapes{
+                {"one paragraph", p},
+                {"CR LF, framed", QStringLiteral("First line.\r\n") + p + QStringLiteral("\r\nLast line.")},
+                {"many paragraphs", QStringLiteral("Top\n") + p.left(size / 2) + QStringLiteral("\n\n") + p.mid(size / 2) + u"\nEnd"_s}};
+            for (const auto& [shape, body] : shapes) {
+                for (size_t i = 0; i < std::size(names); ++i) {
+                    // The longest article through the rows that failed at every size.
+                    if (size == 1000000 && i > 1)
+                        continue;
+                    QTest::addRow("%s %d: %s", shape, size, names[i]) << body << sequences[i];
+                }
+            }
+        }
+    }
+    void likeAPlainBox()
+    {
+        QFETCH(QString, body);
+        QFETCH(QStringList, steps);
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        QVERIFY(cut > 100);
+        QPlainTextEdit oracle;
+        oracle.resize(m_box->size());
+        oracle.setPlainText(body);
+        const auto same = [&](const QString& when) {
+            check(oracle.document()->toRawText(), qPrintable(when));
+        };
+        for (QString op : steps) {
+            // "%1+50": the first cut's place and an offset.
+            static const QRegularExpression place(u"%1([+-]\\d+)?"_s);
+            for (QRegularExpressionMatch m = place.match(op); m.hasMatch(); m = place.match(op))
+                op.replace(m.capturedStart(), m.capturedLength(), QString::number(cut + m.captured(1).toInt()));
+            step(oracle, op);
+            same(op);
+            if (QTest::currentTestFailed())
+                return;
+            if (op == u"paste" || op.startsWith(u"type ") || op.startsWith(u"drop ")) {
+                step(oracle, u"undo"_s);
+                same(op + u", undone"_s);
+                step(oracle, u"redo"_s);
+                same(op + u", redone"_s);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+
+    // An edit stores every byte it did not touch as it was: a lone LF in a CR LF article stays one,
+    // a line break typed is the article's own kind.
+    void untouchedBytesKept_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("where");   // "start", "end", "cut"
+        QTest::addColumn<QString>("stored");   // "%1" the article as stored
+        QTest::newRow("typed at the end") << "X" << "end" << "%1X";
+        QTest::newRow("typed at the start") << "A" << "start" << "A%1";
+        QTest::newRow("typed at a cut") << "Q" << "cut" << "";
+        QTest::newRow("Enter at the end") << "\n" << "end" << "%1\r\n";
+    }
+    void untouchedBytesKept()
+    {
+        QFETCH(QString, edit);
+        QFETCH(QString, where);
+        QFETCH(QString, stored);
+        const QString body = QStringLiteral("First\nline.\r\n") + longParagraph(12000) + QStringLiteral("\r\nLast\rline.");
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        if (where == u"end")
+            key(Qt::Key_End, Qt::ControlModifier);
+        else
+            caretAt(where == u"cut" ? cut : 0);
+        if (edit == u"\n")
+            key(Qt::Key_Return);
+        else
+            WindowKeys::type(m_box, edit);
+        // At a cut, one character further in the stored body than in the article: its first CR LF.
+        const QString expected = where == u"cut" ? QString(body).insert(cut + 1, edit) : QString(stored).replace(u"%1"_s, body);
+        const QString saved = m_boxes->body();
+        QVERIFY2(saved == expected, qPrintable(u"%1 characters stored, %2 expected"_s.arg(saved.size()).arg(expected.size())));
+    }
+
+    // A middle click into the subject or the body: nothing with no selection held (the boxes'
+    // own answer ends the program there), the selection's text where the click was with one,
+    // a long one cut into pieces as it goes in.
+    void middleClickUnderX11()
+    {
+        TW_VERIFY_ON_X_SERVER(XVariable, "TestKbBody::middleClickOnXServer");
+    }
+    void middleClickOnXServer()
+    {
+        if (!XServerCopy::inCopy(XVariable))
+            QSKIP("runs on the X server middleClickUnderX11 starts");
+        KeyboardRules::install();
+        const QString body = QStringLiteral("First line.\r\n") + longParagraph(60000) + QStringLiteral("\r\nLast line.");
+        open(body);
+        if (QTest::currentTestFailed())
+            return;
+        const int cut = firstCut();
+        QTextCursor atCut(m_box->document());
+        atCut.setPosition(cut + 1);
+        const QPoint there = m_box->cursorRect(atCut).center();
+        QTest::mouseClick(m_box->viewport(), Qt::MiddleButton, {}, there);
+        QTest::mouseClick(m_boxes->Text1->viewport(), Qt::MiddleButton, {}, QPoint(3, 3));
+        QTest::qWait(50);
+        CHECK(raw(body), "nothing held");
+        QCOMPARE(m_boxes->Text1->toPlainText(), QStringLiteral("Subject"));
+
+        const QString held = longParagraph(20000);
+        QGuiApplication::clipboard()->setText(held, QClipboard::Selection);
+        QTRY_VERIFY(QGuiApplication::clipboard()->ownsSelection());
+        QTest::mouseClick(m_box->viewport(), Qt::MiddleButton, {}, there);
+        CHECK(QString(raw(body)).insert(cut, held), "the selection held");
+        for (QTextBlock b = m_box->document()->firstBlock(); b.isValid(); b = b.next())
+            QVERIFY(b.length() <= 2 * ArticlePieces::PieceLength + 2);
     }
 
     void edits_data()

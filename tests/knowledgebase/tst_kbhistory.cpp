@@ -42,6 +42,9 @@ private Q_SLOTS:
         QTest::newRow("typing elsewhere, a step of its own") << t << Ops{"e 0 0 x", "e 5 0 y", "u"} << QStringLiteral("xabcdef") << 1;
         QTest::newRow("a selection typed over, undone") << t << Ops{"e 1 4 Q", "e 2 0 R", "u"} << t << 0;
         QTest::newRow("Undo ends the typing on") << t << Ops{"e 6 0 x", "u", "r", "e 7 0 y", "u"} << QStringLiteral("abcdefx") << 1;
+        // Typing on where an earlier step ended, after Undo, is a step of its own: Undo takes back only it.
+        QTest::newRow("Undo ends the typing on, where an earlier step ended")
+            << t << Ops{"e 6 0 x", "e 0 0 y", "u", "e 7 0 z", "u"} << QStringLiteral("abcdefx") << 1;
         QTest::newRow("an edit after Undo drops the Redo") << t << Ops{"e 0 0 x", "u", "e 6 0 y", "r"} << QStringLiteral("abcdefy") << 1;
         QTest::newRow("a change of a format only is no step") << t << Ops{"e 1 2 bc", "u"} << t << 0;
         QTest::newRow("a range beyond the text is refused") << t << Ops{"e 4 5 ", "e 7 0 x", "u"} << t << 0;
@@ -138,6 +141,12 @@ private Q_SLOTS:
         for (const QString& piece : shown.split(QChar::ParagraphSeparator)) {
             QVERIFY(piece.size() <= ArticlePieces::PieceLength + 1);
             QVERIFY2(piece.isValidUtf16(), "a cut inside a character");
+        }
+        // A caret on either side of a cut's mark stands at one place of the article, the piece's
+        // end: what a screen reader is told.
+        for (qsizetype i = 0; i < cuts.size(); ++i) {
+            QCOMPARE(ArticlePieces::articlePosition(cuts, cuts.at(i)), cuts.at(i) - i);
+            QCOMPARE(ArticlePieces::articlePosition(cuts, cuts.at(i) + 1), cuts.at(i) - i);
         }
         // The article's positions and the box's, either way.
         for (qsizetype at : {qsizetype(0), article.size() / 2, article.size()}) {

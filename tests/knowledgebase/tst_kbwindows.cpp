@@ -19,6 +19,7 @@
 #include "support/KeyProbes.h"
 #include "support/WindowOver.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -141,6 +142,18 @@ private:
         return f;
     }
 
+    // Once the article window opens (modally, from the list), notes its article in `opened` (-1:
+    // none came) and closes it.
+    static void closeOpenedArticle(qint64* opened)
+    {
+        QTimer::singleShot(0, [opened] {
+            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
+            *opened = f ? f->recordNumber() : -1;
+            if (f)
+                f->close();
+        });
+    }
+
     // A "Manual" with `body` open in the article window, active and whole.
     Form41* activeManual(const QString& body, qint64* id)
     {
@@ -249,12 +262,7 @@ private Q_SLOTS:
         auto* view = child<QTreeView>(list, "ListView1");
         view->setCurrentIndex(view->model()->index(1, 1));
         qint64 opened = 0;
-        QTimer::singleShot(0, [&] {
-            auto* f = WindowRegistry::instance().find<Form41>(QStringLiteral("Form41"));
-            opened = f ? f->recordNumber() : -1;
-            if (f)
-                f->close();
-        });
+        closeOpenedArticle(&opened);
         list->ListView1_DblClick();
         QCOMPARE(opened, accented);
     }
@@ -282,6 +290,153 @@ private Q_SLOTS:
                                                  "Your changes have been saved."}));
         QCOMPARE(stored(id, "AddDate"), QStringLiteral("2026-12-15"));
         QCOMPARE(column(list, 2), QStringList{"12/15/2026"});
+    }
+
+    // Return and keypad Enter on the list open the current article, as its double click does.
+    void returnOpensArticle_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+    }
+    void returnOpensArticle()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        addArticle(QStringLiteral("Attic"), QStringLiteral("Roof"), QStringLiteral("x"), QStringLiteral("2024-01-01"));
+        const qint64 id = addArticle(QStringLiteral("Boiler"), QStringLiteral("Heat"), QStringLiteral("Body"),
+                                     QStringLiteral("2025-01-01"));
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        QVERIFY(showActive(list));
+        auto* view = child<QTreeView>(list, "ListView1");
+        view->setFocus(Qt::TabFocusReason);
+        WindowKeys::click(view, Qt::Key_Down);
+        WindowKeys::click(view, Qt::Key_Down);
+        qint64 opened = 0;
+        closeOpenedArticle(&opened);
+        WindowKeys::click(view, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(opened, id);
+    }
+
+    // A screen reader presses Exit (or Cancel) while the window's own box is up: the window stays
+    // until the box is answered, and what asked goes on in it.
+    void pressedUnderItsBox_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("article window, Exit under Saved") << "Form41";
+        QTest::newRow("add window, Cancel under New Article Saved") << "Form42";
+    }
+    void pressedUnderItsBox()
+    {
+        QFETCH(QString, window);
+        const qint64 id = addManual(QStringLiteral("Body"));
+        QWidget* f = nullptr;
+        if (window == u"Form41") {
+            int reloads = 0;
+            f = article(id, &reloads);
+        } else {
+            auto* add = qobject_cast<Form42*>(WindowRegistry::instance().load(window));
+            add->setReload([] {});
+            f = add;
+            QVERIFY(showActive(f));
+            child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+            child<QComboBox>(f, "Combo1")->setCurrentIndex(0);
+        }
+        QVERIFY(f);
+        typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral(" more"));
+        QPointer<QWidget> guard(f);
+        QPushButton* leave = child<QPushButton>(f, window == u"Form41" ? "Command3" : "Command2");
+        bool pressed = false;
+        dialogs().letEventsRun(0, [&] {
+            if (!pressed && guard) {
+                pressed = true;
+                QAccessible::queryAccessibleInterface(leave)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QTest::qWait(250);   // the press is animated
+            }
+            return true;
+        });
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QVERIFY(pressed);
+        dialogs().letEventsRun(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (window == u"Form41") {
+            QVERIFY(guard && guard->isVisible());
+            QCOMPARE(stored(id, "Knowledge"), QStringLiteral("Body more"));
+            guard->close();
+        } else {
+            QVERIFY(!guard);   // closed by its own Save, after the box
+            QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 2);
+        }
+    }
+
+    // In the add window, 20,000 characters pasted, then Ctrl+A, Ctrl+C and Ctrl+V: stored once.
+    void addWindowPasteStoredOnce()
+    {
+        addCategory(QStringLiteral("Roof"));
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        f->setReload([] {});
+        QVERIFY(showActive(f));
+        child<QTextEdit>(f, "Text1")->setPlainText(QStringLiteral("Gutters"));
+        child<QComboBox>(f, "Combo1")->setCurrentIndex(0);
+        QString pasted;
+        for (int i = 0; pasted.size() < 20000; ++i)
+            pasted += QStringLiteral("Sentence %1 about gutters and downpipes. ").arg(i);
+        pasted.truncate(20000);
+        pasted = pasted.trimmed();
+        QGuiApplication::clipboard()->setText(pasted);
+        auto* body = child<QPlainTextEdit>(f, "Text2");
+        clickAtStart(body);
+        WindowKeys::click(body, Qt::Key_V, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_A, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_C, Qt::ControlModifier);
+        WindowKeys::click(body, Qt::Key_V, Qt::ControlModifier);
+        QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("New Article Saved"));
+        const QString stored = db().scalar(QStringLiteral("SELECT Knowledge FROM KnowledgeBase")).toString();
+        QCOMPARE(stored.size(), pasted.size());
+        QVERIFY(stored == pasted);
+    }
+
+    // With no category to file it under, the add window says so before anything is typed and
+    // does not open; a typed article is dropped only when the clerk says so.
+    void typedArticleKept()
+    {
+        auto* list = qobject_cast<Form40*>(WindowRegistry::instance().show(QStringLiteral("Form40")));
+        QVERIFY(showActive(list));
+        bool opened = false;
+        QTimer inItsLoop;   // an add window opened after all is closed again
+        inItsLoop.setSingleShot(true);
+        connect(&inItsLoop, &QTimer::timeout, [&opened] {
+            if (auto* add = WindowRegistry::instance().find<Form42>(QStringLiteral("Form42")); add && add->isVisible()) {
+                opened = true;
+                add->close();
+            }
+        });
+        inItsLoop.start(0);
+        QTest::mouseClick(child<QPushButton>(list, "Command1"), Qt::LeftButton);
+        inItsLoop.stop();
+        QVERIFY(!opened);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("No Categories"));
+        QVERIFY(!WindowRegistry::instance().isLoaded(QStringLiteral("Form42")));
+
+        addCategory(QStringLiteral("Roof"));
+        auto* f = qobject_cast<Form42*>(WindowRegistry::instance().load(QStringLiteral("Form42")));
+        QVERIFY(f->hasCategories());
+        QVERIFY(showActive(f));
+        typeAtEnd(child<QPlainTextEdit>(f, "Text2"), QStringLiteral("Clear them."));
+        QPointer<Form42> guard(f);
+        dialogs().answer(MsgAnswer::vbNo);
+        QTest::mouseClick(child<QPushButton>(f, "Command2"), Qt::LeftButton);
+        QCOMPARE(dialogs().lastShown().title, QStringLiteral("Article Not Saved"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(child<QPlainTextEdit>(f, "Text2")->toPlainText(), QStringLiteral("Clear them."));
+        dialogs().answer(MsgAnswer::vbYes);
+        QTest::mouseClick(child<QPushButton>(f, "Command2"), Qt::LeftButton);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!guard);
+        QCOMPARE(db().scalar(QStringLiteral("SELECT COUNT(*) FROM KnowledgeBase")).toInt(), 0);
     }
 
     void closing_data()
@@ -356,7 +511,7 @@ private Q_SLOTS:
 
     // A long body opens without being laid out whole, also one long paragraph, which the box
     // holds in pieces; saved, it is stored exactly as read, or with what was typed (and the end
-    // blanks trimmed on leaving the box) and its own CR LF line breaks, never with the pieces.
+    // blanks trimmed on leaving the box) and every byte not edited as it was, never with the pieces.
     void longArticle_data()
     {
         QTest::addColumn<QString>("body");
@@ -425,7 +580,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(f, "Command1"), Qt::LeftButton);
         QString expectedBody = u'Y' + body;
         expectedBody.insert(pieceEnd, u'Z');
-        expectedBody.replace(QStringLiteral("\nwith"), QStringLiteral("\r\nwith"));   // breaks as the article's own
+        // The lone LF near the end was not touched: it stays one.
         const QString now = stored(id, "Knowledge");
         while (expectedBody.endsWith(u' '))
             expectedBody.chop(1);   // left behind with the focus
@@ -1218,6 +1373,7 @@ private Q_SLOTS:
         QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(body, &left);
         QCOMPARE(body->toPlainText(), QStringLiteral("Clear them"));
+        dialogs().answer(MsgAnswer::vbYes);   // the typed article dropped
         f->close();
     }
 

@@ -23,6 +23,7 @@
 #include "support/WindowOver.h"
 #include "support/PdfTools.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -525,6 +527,34 @@ private Q_SLOTS:
         QVERIFY(PhoneBook::answerMatches(QStringLiteral("BOSTON")));
         QCOMPARE(stored("PWon"), QString());   // the lock waits for the check box
         QTRY_COMPARE(QApplication::focusWidget(), w<QLineEdit>("Form5", "txtSetFocusHere"));
+    }
+
+    // A screen reader presses Form7's Cancel while "You didn't input a password." is up: the window
+    // stays until the box is answered, and what asked goes on in it.
+    void cancelUnderItsBox()
+    {
+        PhoneBook::storeSecrets(QStringLiteral("LOCK"), QStringLiteral("BOSTON"));
+        Settings::put(PhoneBookKeys::PWon, QStringLiteral("on"));
+        windows().show(QStringLiteral("Form7"));
+        QPointer<QWidget> guard(windows().find(QStringLiteral("Form7")));
+        QVERIFY(guard);
+        auto* cancel = w<QPushButton>("Form7", "Command2");
+        bool pressed = false;
+        dialogs().letEventsRun(0, [&] {
+            if (!pressed && guard) {
+                pressed = true;
+                QAccessible::queryAccessibleInterface(cancel)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+                QTest::qWait(250);   // the press is animated
+            }
+            return true;
+        });
+        click("Form7", "Command1");
+        QVERIFY(pressed);
+        dialogs().letEventsRun(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(guard && guard->isVisible());
+        QCOMPARE(dialogs().texts(), QStringList{"You didn't input a password."});
+        windows().unload(QStringLiteral("Form7"));
     }
 
     // Form7: closes a loaded phone book (its close steps run), refuses an empty or wrong

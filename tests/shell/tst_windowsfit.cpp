@@ -539,6 +539,8 @@ private:
             db.exec(u"INSERT INTO KnowledgeBase (Subject, Category, AddDate, Knowledge) VALUES (?, ?, ?, ?)"_s,
                     {u"Boiler restart after a power cut"_s, u"Heating"_s, u"2026-12-01"_s, u"Press the reset."_s});
         }
+        if (window == u"Form42"_s)   // the add window opens only with a category to file under
+            db.exec(u"INSERT INTO CategoryKB (Category) VALUES ('Heating')"_s);
     }
 
 private Q_SLOTS:

@@ -221,6 +221,57 @@ private:
     QMetaObject::Connection m_focusWatch;
 };
 
+// The windows on screen when each box still up was asked for: none of them closes until its box
+// is answered, so that the code that asked goes on in a window that is still there (a screen
+// reader presses a button under a box as readily as over it). The boxes themselves, and what
+// opens over them, close as they like; so does every window on the program's way out.
+class UnderBoxes final : public QObject
+{
+public:
+    void push()
+    {
+        QList<QPointer<QWidget>> shown;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->isVisible())
+                shown.append(w);
+        }
+        if (m_layers.isEmpty())
+            qApp->installEventFilter(this);
+        m_layers.append(shown);
+    }
+    void pop()
+    {
+        if (m_layers.isEmpty())
+            return;
+        m_layers.removeLast();
+        if (m_layers.isEmpty())
+            qApp->removeEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Close || s_held || !watched->isWidgetType() || !static_cast<QWidget*>(watched)->isWindow())
+            return false;
+        for (const QList<QPointer<QWidget>>& layer : std::as_const(m_layers)) {
+            if (layer.contains(static_cast<QWidget*>(watched))) {
+                event->ignore();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<QList<QPointer<QWidget>>> m_layers;
+};
+
+UnderBoxes& underBoxes()
+{
+    static UnderBoxes* under = new UnderBoxes;   // lives as long as the program's windows
+    return *under;
+}
+
 FrontWindow& theFront()
 {
     static FrontWindow* front = new FrontWindow;   // lives as long as the program's windows
@@ -316,6 +367,8 @@ Dialogs::OwnerKept::OwnerKept()
     // Rules run without widgets too (a plain core application): then there is no window to keep.
     if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
         return;
+    m_windowsKept = true;
+    underBoxes().push();
     if (QWidget* front = QApplication::activeModalWidget() ? nullptr : theFront().get()) {
         m_window = front;
         m_focus = front->focusWidget();
@@ -330,6 +383,8 @@ Dialogs::OwnerKept::OwnerKept()
 
 Dialogs::OwnerKept::~OwnerKept()
 {
+    if (m_windowsKept)
+        underBoxes().pop();
     auto* window = qobject_cast<QWidget*>(m_window.data());
     auto* focus = qobject_cast<QWidget*>(m_focus.data());
     if (!window || !window->isVisible())

@@ -93,7 +93,8 @@ public:
 
     // For as long as a box is up: when it goes, the window it came from is the active one again
     // (whatever the window manager picked in between), its keyboard where it was, so that the
-    // box the caller names next really gets the keys.
+    // box the caller names next really gets the keys. Meanwhile no window already on screen
+    // closes (but on the program's way out): the code that asked goes on in its window.
     class OwnerKept final
     {
     public:
@@ -105,6 +106,7 @@ public:
     private:
         QPointer<QObject> m_window;   // widgets
         QPointer<QObject> m_focus;
+        bool m_windowsKept = false;
     };
 
     // Helpers shared by the implementations.

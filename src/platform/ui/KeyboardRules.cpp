@@ -10,10 +10,14 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QShortcutEvent>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 
@@ -68,6 +72,46 @@ void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
                                        .arg(kept),
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Text Cut"));
     });
+}
+
+// The editable box of several lines whose text area `watched` is.
+QAbstractScrollArea* multiLineBoxOf(QObject* watched)
+{
+    auto* area = qobject_cast<QWidget*>(watched);
+    auto* box = area ? qobject_cast<QAbstractScrollArea*>(area->parentWidget()) : nullptr;
+    if (!box || box->viewport() != area)
+        return nullptr;
+    if (auto* text = qobject_cast<QTextEdit*>(box))
+        return text->isReadOnly() ? nullptr : box;
+    if (auto* plain = qobject_cast<QPlainTextEdit*>(box))
+        return plain->isReadOnly() ? nullptr : box;
+    return nullptr;
+}
+
+// A middle click into a box of several lines inserts the plain text selected elsewhere, as a line
+// box does, and does nothing when nothing is selected: the box's own answer reads what the window
+// system offers when nobody holds a selection, and may end the program. It goes in as a drop at
+// the click would, through the box's own way of taking text in.
+bool middleClick(QObject* watched, QEvent* event)
+{
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    QAbstractScrollArea* box = mouse->button() == Qt::MiddleButton ? multiLineBoxOf(watched) : nullptr;
+    if (!box)
+        return false;
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->type() != QEvent::MouseButtonRelease || !clipboard->supportsSelection())
+        return true;
+    const QString text = clipboard->text(QClipboard::Selection);
+    if (text.isEmpty())
+        return true;
+    QMimeData data;
+    data.setText(text);
+    // A drop is taken only after the drag entered.
+    QDragEnterEvent enter(mouse->position().toPoint(), Qt::CopyAction, &data, Qt::NoButton, mouse->modifiers());
+    QCoreApplication::sendEvent(box->viewport(), &enter);
+    QDropEvent drop(mouse->position(), Qt::CopyAction, &data, Qt::NoButton, mouse->modifiers());
+    QCoreApplication::sendEvent(box->viewport(), &drop);
+    return true;
 }
 
 bool isEnter(const QKeyEvent* key)
@@ -181,6 +225,9 @@ protected:
             }
             return false;
         }
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease
+            || event->type() == QEvent::MouseButtonDblClick)
+            return middleClick(watched, event);
         if (event->type() == QEvent::ShortcutOverride) {
             auto* focus = qobject_cast<QWidget*>(watched);
             auto* key = static_cast<QKeyEvent*>(event);

@@ -11,7 +11,9 @@
 //   in a disabled menu do nothing, and the box keeps them;
 // - a button's access key moves the focus to it before pressing it, as a click does, so the rule
 //   of the box left runs first, and presses it at once, as quick as a click (no animated press);
-//   a rule that keeps the focus keeps the button unpressed, and a disabled button does nothing.
+//   a rule that keeps the focus keeps the button unpressed, and a disabled button does nothing;
+// - a middle click into an editable box of several lines inserts the text selected elsewhere, as
+//   in a line box, and does nothing when none is selected.
 class QAction;
 
 namespace KeyboardRules {

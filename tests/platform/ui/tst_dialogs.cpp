@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -74,6 +75,8 @@ private Q_SLOTS:
     void heldBoxesShowNothing_data();
     void heldBoxesShowNothing();
     void boxOutlivesNoWindow();
+    void windowStaysUnderItsBox_data();
+    void windowStaysUnderItsBox();
     void outsideDialogIsOneOfTheBoxes();
     void keptInstanceIsHeldToo();
 };
@@ -470,6 +473,66 @@ void TestDialogs::boxOutlivesNoWindow()
     QVERIFY(!guard);
     QCOMPARE(a, MsgAnswer::vbNo);
     QCOMPARE(Dialogs::openBoxes(), 0);
+}
+
+void TestDialogs::windowStaysUnderItsBox_data()
+{
+    QTest::addColumn<bool>("scripted");
+    QTest::addColumn<bool>("wayOut");
+    QTest::newRow("a real box") << false << false;
+    QTest::newRow("a scripted box") << true << false;
+    QTest::newRow("a real box, on the way out") << false << true;
+}
+
+// A window deleted on close is closed while its own box is up (a screen reader's press of its
+// Exit): it stays until the box is answered, so the code that asked goes on in it; the boxes
+// close as ever, and on the program's way out the window goes.
+void TestDialogs::windowStaysUnderItsBox()
+{
+    QFETCH(bool, scripted);
+    QFETCH(bool, wayOut);
+    auto* window = new QWidget;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QPointer<QWidget> guard(window);
+    bool closed = true;
+    const auto underTheBox = [&] {
+        if (wayOut)
+            Dialogs::endOpenBoxes();
+        closed = guard->close();
+    };
+    std::unique_ptr<QTimer> answering;
+    std::optional<ScriptedDialogs> script;
+    if (scripted) {
+        script.emplace();
+        script->letEventsRun(0, [&] {
+            if (closed)
+                underTheBox();
+            return !closed;
+        });
+    } else {
+        answering = whenModal<QMessageBox>([&](QMessageBox* box) {
+            if (closed && guard)
+                underTheBox();
+            box->accept();
+        });
+    }
+    Dialogs::instance().msgBox(u"Saved."_s, MsgButtons::OKOnly, MsgIcon::Information, u"Saved"_s);
+    if (wayOut) {
+        Dialogs::holdBoxes(false);
+        Dialogs::takeUnsaid();
+        QVERIFY(closed);
+        QTRY_VERIFY(!guard);
+        return;
+    }
+    QVERIFY(!closed);
+    QVERIFY(guard);
+    QCoreApplication::processEvents();
+    QVERIFY(guard && guard->isVisible());
+    QVERIFY(guard->close());   // once answered, it closes
+    QTRY_VERIFY(!guard);
 }
 
 // A dialog made elsewhere (the print dialog) is ended by the way out like the boxes, and is not

@@ -4,6 +4,7 @@
 #include "platform/ui/Widgets.h"
 
 #include "support/KeyProbes.h"
+#include "support/XServerCopy.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,6 +26,13 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Set in the copy of this test that runs on the X server middleClickUnderX11 starts.
+const char XVariable[] = "TICKWELL_KEYBOARDRULES_ON_X11";
+
+} // namespace
 
 // The rules the whole program's keyboard follows, on plain windows and dialogs built here.
 class TestKeyboardRules final : public QObject
@@ -295,6 +304,56 @@ private Q_SLOTS:
         QCOMPARE(happened, expected);
         QWidget* holder = from == u"box"_s || from == u"button"_s ? static_cast<QWidget*>(go) : box;
         QCOMPARE(QApplication::focusWidget(), holder);
+    }
+
+    // A middle click into a box of several lines, where there is an X selection to paste: with
+    // nobody holding one, nothing happens (the box's own answer ends the program there); with one
+    // held, its plain text goes in where the click was, as in a line box; a read-only box is left
+    // to itself.
+    void middleClickUnderX11()
+    {
+        TW_VERIFY_ON_X_SERVER(XVariable, "TestKeyboardRules::middleClickOnXServer");
+    }
+    void middleClickOnXServer()
+    {
+        if (!XServerCopy::inCopy(XVariable))
+            QSKIP("runs on the X server middleClickUnderX11 starts");
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* rich = new QTextEdit(u"Start"_s, &window);
+        auto* plain = new QPlainTextEdit(u"Start"_s, &window);
+        auto* shown = new QPlainTextEdit(u"Start"_s, &window);
+        shown->setReadOnly(true);
+        layout->addWidget(rich);
+        layout->addWidget(plain);
+        layout->addWidget(shown);
+        QVERIFY(showActive(&window));
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        QVERIFY(clipboard->supportsSelection());
+        const auto text = [](QAbstractScrollArea* box) {
+            auto* r = qobject_cast<QTextEdit*>(box);
+            return r ? r->toPlainText() : static_cast<QPlainTextEdit*>(box)->toPlainText();
+        };
+        const auto atStart = [](QAbstractScrollArea* box) {
+            auto* r = qobject_cast<QTextEdit*>(box);
+            return r ? r->cursorRect(QTextCursor(r->document())).center()
+                     : static_cast<QPlainTextEdit*>(box)->cursorRect(QTextCursor(static_cast<QPlainTextEdit*>(box)->document())).center();
+        };
+        for (QAbstractScrollArea* box : std::initializer_list<QAbstractScrollArea*>{rich, plain, shown}) {
+            QVERIFY(!clipboard->ownsSelection());
+            QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, atStart(box));
+            QTest::qWait(50);
+            QCOMPARE(text(box), u"Start"_s);
+        }
+        clipboard->setText(u"held\nline "_s, QClipboard::Selection);
+        QTRY_VERIFY(clipboard->ownsSelection());
+        for (QAbstractScrollArea* box : std::initializer_list<QAbstractScrollArea*>{rich, plain}) {
+            QTest::mouseClick(box->viewport(), Qt::MiddleButton, {}, atStart(box));
+            QTRY_COMPARE(text(box), u"held\nline Start"_s);
+        }
+        QTest::mouseClick(shown->viewport(), Qt::MiddleButton, {}, atStart(shown));
+        QTest::qWait(50);
+        QCOMPARE(text(shown), u"Start"_s);
     }
 };
 

@@ -2,12 +2,10 @@
 
 #include "platform/ui/WindowRegistry.h"
 
-#include <QDeadlineTimer>
+#include "support/XServerCopy.h"
+
 #include <QDialog>
 #include <QGuiApplication>
-#include <QProcess>
-#include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTest>
 #include <QWidget>
 
@@ -124,44 +122,7 @@ private Q_SLOTS:
     // and reads back the hints the window manager reads. Skipped where no Xvfb can be started.
     void readBackUnderX11()
     {
-        if (qEnvironmentVariableIsSet(ChildVariable))
-            QSKIP("this is the copy on the X server");
-        const QString xvfb = QStandardPaths::findExecutable(u"Xvfb"_s);
-        if (xvfb.isEmpty())
-            QSKIP("no Xvfb here");
-        QProcess server;
-        server.setStandardErrorFile(QProcess::nullDevice());
-        // -displayfd: the server takes a free display number and prints it once it takes clients.
-        server.start(xvfb, {u"-displayfd"_s, u"1"_s, u"-nolisten"_s, u"tcp"_s, u"-screen"_s, u"0"_s, u"1366x768x24"_s});
-        if (!server.waitForStarted(5000))
-            QSKIP("Xvfb did not start");
-        QByteArray display;
-        const QDeadlineTimer deadline(15000);
-        while (!display.contains('\n') && server.state() == QProcess::Running && !deadline.hasExpired()) {
-            server.waitForReadyRead(200);
-            display += server.readAllStandardOutput();
-        }
-        const auto stop = qScopeGuard([&server] {
-            server.terminate();
-            if (!server.waitForFinished(5000))
-                server.kill();
-        });
-        if (!display.contains('\n'))
-            QSKIP("Xvfb gave no display");
-
-        QProcess copy;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"DISPLAY"_s, u":"_s + QString::fromLatin1(display.trimmed()));
-        env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
-        env.insert(QString::fromLatin1(ChildVariable), u"1"_s);
-        copy.setProcessEnvironment(env);
-        copy.setProcessChannelMode(QProcess::MergedChannels);
-        copy.start(QCoreApplication::applicationFilePath(), {u"shownUnderX11"_s});
-        QVERIFY(copy.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(copy.readAll());
-        if (copy.exitCode() != 0)
-            QFAIL(qPrintable(output));
-        QVERIFY2(output.contains(u"PASS   : TestTitleBars::shownUnderX11()"_s), qPrintable(output));
+        TW_VERIFY_ON_X_SERVER(ChildVariable, "TestTitleBars::shownUnderX11");
     }
 
     // The copy's side: each window is loaded through the registry, as the program's are.
