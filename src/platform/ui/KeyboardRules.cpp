@@ -52,17 +52,18 @@ void bringIntoView(QWidget* focus)
 
 // A paste longer than the room a box has left keeps what fits, the box's maximum length or the
 // program's own limit, and says so once the paste is done: a name of 100,005 characters must not
-// go in as 27 unseen.
-void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
+// go in as 27 unseen. The room is taken before the paste, whichever way it comes: the paste keys,
+// the box's menu or a middle click (which replaces no selection).
+qsizetype roomBeforePaste(const QLineEdit* box, bool replacesSelection)
 {
-    auto* box = qobject_cast<QLineEdit*>(watched);
-    if (!box || box->isReadOnly() || !box->hasFocus() || !key->matches(QKeySequence::Paste))
-        return;
     bool limited = false;
     const int limit = box->property(TypingLimitProperty).toInt(&limited);
     const qsizetype most = limited ? std::min(limit, box->maxLength()) : box->maxLength();
-    const qsizetype room = most - (box->text().size() - box->selectedText().size());
-    const QString pasted = QGuiApplication::clipboard()->text();
+    return most - (box->text().size() - (replacesSelection ? box->selectedText().size() : 0));
+}
+
+void sayWhenPasteIsCut(QLineEdit* box, qsizetype room, const QString& pasted)
+{
     if (pasted.size() <= room)
         return;
     QTimer::singleShot(0, box, [kept = std::max<qsizetype>(room, 0), size = pasted.size()] {
@@ -71,6 +72,45 @@ void sayWhenPasteIsCut(QObject* watched, const QKeyEvent* key)
                                        .arg(size)
                                        .arg(kept),
                                    MsgButtons::OKOnly, MsgIcon::Information, QStringLiteral("Text Cut"));
+    });
+}
+
+QLineEdit* editableLineBox(QObject* watched)
+{
+    auto* box = qobject_cast<QLineEdit*>(watched);
+    return box && !box->isReadOnly() ? box : nullptr;
+}
+
+void pasteKeys(QObject* watched, const QKeyEvent* key)
+{
+    QLineEdit* box = editableLineBox(watched);
+    if (box && box->hasFocus() && key->matches(QKeySequence::Paste))
+        sayWhenPasteIsCut(box, roomBeforePaste(box, true), QGuiApplication::clipboard()->text());
+}
+
+// The Paste of a line box's own menu: the menu is shown before anything is pasted, and the box
+// cannot change while it is open, so the room is taken then.
+void pasteByMenu(QObject* watched)
+{
+    auto* menu = qobject_cast<QMenu*>(watched);
+    QLineEdit* box = menu ? editableLineBox(menu->parentWidget()) : nullptr;
+    if (!box || menu->objectName() != QLatin1String("qt_edit_menu"))
+        return;
+    const QList<QAction*> actions = menu->actions();
+    // Qt names the item by its text alone, in its own translation, the shortcut after a tab.
+    const QString pasteText = QCoreApplication::translate("QLineEdit", "&Paste");
+    const auto paste = std::find_if(actions.begin(), actions.end(),
+                                    [&pasteText](const QAction* a) { return a->text().section(u'\t', 0, 0) == pasteText; });
+    if (paste == actions.end())
+        return;
+    // Taken at every showing of the menu, said at most once for each choice of its item.
+    (*paste)->setProperty("twRoom", roomBeforePaste(box, true));
+    if ((*paste)->property("twSaysCut").toBool())
+        return;
+    (*paste)->setProperty("twSaysCut", true);
+    // Connected after the box's own answer to the item: the paste is done when this runs.
+    QAction::connect(*paste, &QAction::triggered, box, [box, action = *paste] {
+        sayWhenPasteIsCut(box, action->property("twRoom").value<qsizetype>(), QGuiApplication::clipboard()->text());
     });
 }
 
@@ -95,10 +135,18 @@ QAbstractScrollArea* multiLineBoxOf(QObject* watched)
 bool middleClick(QObject* watched, QEvent* event)
 {
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    QAbstractScrollArea* box = mouse->button() == Qt::MiddleButton ? multiLineBoxOf(watched) : nullptr;
-    if (!box)
+    if (mouse->button() != Qt::MiddleButton)
         return false;
     const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (QLineEdit* line = editableLineBox(watched)) {
+        // The box pastes on the release, after letting go of its selection.
+        if (event->type() == QEvent::MouseButtonRelease && clipboard->supportsSelection())
+            sayWhenPasteIsCut(line, roomBeforePaste(line, false), clipboard->text(QClipboard::Selection));
+        return false;
+    }
+    QAbstractScrollArea* box = multiLineBoxOf(watched);
+    if (!box)
+        return false;
     if (event->type() != QEvent::MouseButtonRelease || !clipboard->supportsSelection())
         return true;
     const QString text = clipboard->text(QClipboard::Selection);
@@ -216,13 +264,17 @@ protected:
         }
         if (event->type() == QEvent::KeyPress) {
             auto* key = static_cast<QKeyEvent*>(event);
-            sayWhenPasteIsCut(watched, key);
+            pasteKeys(watched, key);
             if (!isEnter(key))
                 return false;
             if (QAbstractButton* button = pressedByEnter(watched)) {
                 button->click();
                 return true;
             }
+            return false;
+        }
+        if (event->type() == QEvent::Show) {
+            pasteByMenu(watched);
             return false;
         }
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease

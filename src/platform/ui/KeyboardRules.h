@@ -12,6 +12,8 @@
 // - a button's access key moves the focus to it before pressing it, as a click does, so the rule
 //   of the box left runs first, and presses it at once, as quick as a click (no animated press);
 //   a rule that keeps the focus keeps the button unpressed, and a disabled button does nothing;
+// - a paste into a line box longer than it takes, by the paste keys, the box's menu or a middle
+//   click, says once how many characters were kept;
 // - a middle click into an editable box of several lines inserts the text selected elsewhere, as
 //   in a line box, and does nothing when none is selected.
 class QAction;

@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -247,6 +248,58 @@ private Q_SLOTS:
                                          .arg(kept));
     }
 
+    // The Paste of a line box's own menu is said as the paste keys are, once, with the count kept.
+    void pasteByMenuCutIsSaid_data()
+    {
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("kept");   // -1: no message
+        QTest::newRow("typing limit") << u"limit 5"_s << u"martinez"_s << 3;
+        QTest::newRow("maximum length") << u"max 4"_s << u"martinez"_s << 2;
+        QTest::newRow("fits") << u"limit 5"_s << u"mar"_s << -1;
+    }
+
+    void pasteByMenuCutIsSaid()
+    {
+        QFETCH(QString, rule);
+        QFETCH(QString, pasted);
+        QFETCH(int, kept);
+        ScriptedDialogs dialogs;
+        QWidget window;
+        auto* layout = new QVBoxLayout(&window);
+        auto* box = new QLineEdit(u"ab"_s, &window);
+        layout->addWidget(box);
+        const int n = rule.section(u' ', 1).toInt();
+        if (rule.startsWith(u"max"))
+            box->setMaxLength(n);
+        else
+            Widgets::limitTyping(box, n);
+        QVERIFY(showActive(&window));
+        box->setFocus();
+        box->setCursorPosition(1);
+        QGuiApplication::clipboard()->setText(pasted);
+        QContextMenuEvent click(QContextMenuEvent::Mouse, box->rect().center(), box->mapToGlobal(box->rect().center()));
+        QCoreApplication::sendEvent(box, &click);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = box->findChild<QMenu*>()) && menu->isVisible());
+        const QList<QAction*> actions = menu->actions();
+        const auto paste = std::find_if(actions.begin(), actions.end(), [](const QAction* a) { return a->text().contains(u"Paste"_s); });
+        QVERIFY(paste != actions.end());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(*paste).center());
+        QTRY_VERIFY(!menu || !menu->isVisible());
+        const QString fits = pasted.left(kept < 0 ? pasted.size() : kept);
+        QCOMPARE(box->text(), u"a"_s + fits + u"b"_s);
+        QTest::qWait(20);
+        if (kept < 0) {
+            QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.texts().join(u'\n')));
+            return;
+        }
+        QCOMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
+        QCOMPARE(dialogs.lastText(), u"The text pasted has %1 characters, more than this box holds: only the first %2 were kept."_s
+                                         .arg(pasted.size())
+                                         .arg(kept));
+    }
+
     // A button's access key works as a click, and as quick as one: the box left first, then the button
     // pressed within the next turns of the loop (Qt's own press waits 100 ms), unless the box's rule took
     // the focus back (a refusal, put off to the next turn as such rules are). A button that holds the
@@ -309,7 +362,7 @@ private Q_SLOTS:
     // A middle click into a box of several lines, where there is an X selection to paste: with
     // nobody holding one, nothing happens (the box's own answer ends the program there); with one
     // held, its plain text goes in where the click was, as in a line box; a read-only box is left
-    // to itself.
+    // to itself. A line box's own middle click says when it was cut.
     void middleClickUnderX11()
     {
         TW_VERIFY_ON_X_SERVER(XVariable, "TestKeyboardRules::middleClickOnXServer");
@@ -354,6 +407,18 @@ private Q_SLOTS:
         QTest::mouseClick(shown->viewport(), Qt::MiddleButton, {}, atStart(shown));
         QTest::qWait(50);
         QCOMPARE(text(shown), u"Start"_s);
+        // A line box's own middle click, cut to its limit, is said as the paste keys are.
+        ScriptedDialogs dialogs;
+        auto* line = new QLineEdit(u"ab"_s, &window);
+        layout->addWidget(line);
+        Widgets::limitTyping(line, 5);
+        line->show();
+        clipboard->setText(u"martinez"_s, QClipboard::Selection);
+        QTRY_VERIFY(clipboard->ownsSelection());
+        QTest::mouseClick(line, Qt::MiddleButton, {}, line->rect().center());
+        QTRY_COMPARE(line->text().size(), 5);
+        QTRY_COMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
+        QVERIFY(dialogs.lastText().endsWith(u"has 8 characters, more than this box holds: only the first 3 were kept."_s));
     }
 };
 
