@@ -33,6 +33,18 @@ namespace {
 // Set in the copy of this test that runs on the X server middleClickUnderX11 starts.
 const char XVariable[] = "TICKWELL_KEYBOARDRULES_ON_X11";
 
+// The one word a cut paste gives, naming the count kept; kept < 0: no word at all.
+void verifyCutSaid(ScriptedDialogs& dialogs, qsizetype size, int kept)
+{
+    if (kept < 0) {
+        QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.texts().join(u'\n')));
+        return;
+    }
+    QCOMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
+    QCOMPARE(dialogs.lastText(),
+             u"The text pasted has %1 characters, more than this box holds: only the first %2 were kept."_s.arg(size).arg(kept));
+}
+
 } // namespace
 
 // The rules the whole program's keyboard follows, on plain windows and dialogs built here.
@@ -238,14 +250,7 @@ private Q_SLOTS:
         QCOMPARE(box->text(), after);
         QCoreApplication::processEvents();   // the word comes once the paste is done
         QTest::qWait(20);
-        if (kept < 0) {
-            QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.texts().join(u'\n')));
-            return;
-        }
-        QCOMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
-        QCOMPARE(dialogs.lastText(), u"The text pasted has %1 characters, more than this box holds: only the first %2 were kept."_s
-                                         .arg(text.size())
-                                         .arg(kept));
+        verifyCutSaid(dialogs, text.size(), kept);
     }
 
     // The Paste of a line box's own menu is said as the paste keys are, once, with the count kept.
@@ -290,14 +295,7 @@ private Q_SLOTS:
         const QString fits = pasted.left(kept < 0 ? pasted.size() : kept);
         QCOMPARE(box->text(), u"a"_s + fits + u"b"_s);
         QTest::qWait(20);
-        if (kept < 0) {
-            QVERIFY2(dialogs.shown().isEmpty(), qPrintable(dialogs.texts().join(u'\n')));
-            return;
-        }
-        QCOMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
-        QCOMPARE(dialogs.lastText(), u"The text pasted has %1 characters, more than this box holds: only the first %2 were kept."_s
-                                         .arg(pasted.size())
-                                         .arg(kept));
+        verifyCutSaid(dialogs, pasted.size(), kept);
     }
 
     // A button's access key works as a click, and as quick as one: the box left first, then the button
@@ -417,8 +415,8 @@ private Q_SLOTS:
         QTRY_VERIFY(clipboard->ownsSelection());
         QTest::mouseClick(line, Qt::MiddleButton, {}, line->rect().center());
         QTRY_COMPARE(line->text().size(), 5);
-        QTRY_COMPARE(dialogs.titles(), QStringList{u"Text Cut"_s});
-        QVERIFY(dialogs.lastText().endsWith(u"has 8 characters, more than this box holds: only the first 3 were kept."_s));
+        QTRY_VERIFY(!dialogs.shown().isEmpty());
+        verifyCutSaid(dialogs, 8, 3);
     }
 };
 
