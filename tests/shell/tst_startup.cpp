@@ -124,6 +124,24 @@ private:
         return waitForMainWindow();
     }
 
+    // Starts to the main window, noting each busy box the start showed ("objectName: its label"),
+    // in the order they came.
+    bool startWatchingBusyBoxes(QStringList* shown)
+    {
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                const QString seen = box ? box->objectName() + QStringLiteral(": ") + box->labelText() : QString();
+                if (box && box->isVisible() && !shown->contains(seen))
+                    *shown << seen;
+            }
+        });
+        watch.start();
+        return startToMainWindow() != nullptr;
+    }
+
     static void addOrders(const QString& path, int count)
     {
         Database db;
@@ -1422,6 +1440,18 @@ private Q_SLOTS:
         }
     }
 
+    // After a normal exit the files are known sound: the start reads neither whole, and shows no box for it.
+    void startAfterANormalExitShowsNoCheck()
+    {
+        Fixture& f = fx();
+        addOrders(f.file(QStringLiteral("work.mdb")), 3);
+        for (const QString& name : {QStringLiteral("users.mdb"), QStringLiteral("work.mdb")})
+            QVERIFY(FileMirror::mirror(f.folder(), name) == FileMirror::Outcome::Mirrored);
+        QStringList shown;
+        QVERIFY(startWatchingBusyBoxes(&shown));
+        QCOMPARE(shown, QStringList());
+    }
+
     // A work.mdb made before the later steps takes them at the next start and keeps its orders.
     void earlierWorkMdbIsUpgradedAtStart()
     {
@@ -1433,20 +1463,16 @@ private Q_SLOTS:
             db.create(work, workSchemaSteps().mid(0, 1));
         }
         addOrders(work, 3);
-        // The upgrade is on screen while it runs, saying what is being done.
-        QString shown;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, this, [&shown] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == QLatin1String("UpgradeProgress") && w->isVisible())
-                    shown = static_cast<QProgressDialog*>(w)->labelText();
-            }
-        });
-        watch.start();
-        QVERIFY(startToMainWindow());
-        watch.stop();
-        QVERIFY2(shown.startsWith(QStringLiteral("Velmora Software is bringing work.mdb up to this release.")), qPrintable(shown));
+        // The whole read and the upgrade are each on screen while they run, saying what is being done.
+        QStringList shown;
+        QVERIFY(startWatchingBusyBoxes(&shown));
+        // users.mdb too: the fixture's start kept no stamp of it.
+        const QString checking = QStringLiteral("CheckProgress: Velmora Software is checking %1 before it starts");
+        QVERIFY2(shown.size() == 3, qPrintable(shown.join(u'\n')));
+        QVERIFY2(shown[0].startsWith(checking.arg(QStringLiteral("users.mdb"))), qPrintable(shown[0]));
+        QVERIFY2(shown[1].startsWith(checking.arg(QStringLiteral("work.mdb"))), qPrintable(shown[1]));
+        QVERIFY2(shown[2].startsWith(QStringLiteral("UpgradeProgress: Velmora Software is bringing work.mdb up to this release.")),
+                 qPrintable(shown[2]));
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
         Database db;
         db.open(work);
