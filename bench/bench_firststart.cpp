@@ -155,7 +155,9 @@ int main(int argc, char** argv)
     Settings::setFilePath(settings);
     Settings::put(ShellKeys::Tips, QStringLiteral("off"));
     for (int count : sizes) {
-        if (!OrderGenerator::keepOffice(folderOf(count), count, LastDay, out) || !makePreviousRelease(folderOf(count), pristineOf(count), out))
+        const bool made = OrderGenerator::keepOffice(folderOf(count), count, LastDay, out)
+            && makePreviousRelease(folderOf(count), pristineOf(count), out);
+        if (!made)
             return 1;
     }
     // The previous release kept its files' stamps in a form this one does not read.
