@@ -177,12 +177,11 @@ bool checkDatabases(const QString& folder)
         // orders takes seconds: a window says so from its start, so that nobody starts Velmora again.
         const auto behindWindow = [&](const std::function<void()>& read) {
             ended = Widgets::runBehindProgress(
-                        nullptr, Program::title() + QStringLiteral(" - Checking ") + name,
-                        QStringLiteral("Velmora Software is checking %1 before it starts, because it was changed since this computer "
-                                       "last checked it (by another computer, or by a new release of Velmora). This can take a minute "
-                                       "for a large office.").arg(name),
-                        QStringLiteral("CheckProgress"), [&](const std::function<void(const QString&)>&) { read(); })
-                || ended;
+                nullptr, Program::title() + QStringLiteral(" - Checking ") + name,
+                QStringLiteral("Velmora Software is checking %1 before it starts, because it was changed since this computer "
+                               "last checked it (by another computer, or by a new release of Velmora). This can take a minute "
+                               "for a large office.").arg(name),
+                QStringLiteral("CheckProgress"), [&](const std::function<void(const QString&)>&) { read(); });
         };
         State st{name, FileMirror::checkLive(folder, name, behindWindow), FileMirror::checkCopy(folder, name, false)};
         // The program was told to end while it read: nothing is asked, nothing started.
