@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
@@ -28,6 +29,7 @@
 namespace {
 QAtomicInt s_connectionCounter;
 std::function<void(const QString&)> s_damageSeen;   // called on the window thread only
+std::atomic<int> s_busyWaitMs{15000};
 
 bool onWindowThread()
 {
@@ -144,7 +146,7 @@ void Database::openConnection(const QString& path, bool toRead)
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else {
         db.setDatabaseName(enginePath);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(s_busyWaitMs.load()));
     }
     if (!db.open()) {
         const QSqlError e = db.lastError();
@@ -200,6 +202,11 @@ int Database::beforeCommit(void* self)
     auto* db = static_cast<Database*>(self);
     db->m_movedAway = db->m_held.movedAway();
     return db->m_movedAway.isEmpty() ? 0 : 1;
+}
+
+void Database::setBusyWait(std::chrono::milliseconds wait)
+{
+    s_busyWaitMs = int(wait.count());
 }
 
 void Database::setDamageSeen(std::function<void(const QString& path)> seen)

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -136,6 +137,9 @@ public:
     // Called with a file's path whenever the engine finds its bytes damaged (at an open, a read,
     // a write), so that whoever looks after the files can check it and offer the repair.
     static void setDamageSeen(std::function<void(const QString& path)> seen);
+    // How long a connection opened from now on waits for another's lock before it is refused as
+    // busy: 15 s, shorter in tests of what a refused wait does.
+    static void setBusyWait(std::chrono::milliseconds wait);
     // Makes a new file with the given schema; an existing file is an error (75).
     void create(const QString& path, const QList<SchemaStep>& steps);
     void close();

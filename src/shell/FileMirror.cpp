@@ -452,7 +452,7 @@ Check check(const QString& path, const QString& name, bool thorough)
     return judgeFile(db, path, name, thorough ? Reading::Thorough : Reading::Quick);
 }
 
-Check checkLive(const QString& folder, const QString& name)
+Check checkLive(const QString& folder, const QString& name, const WholeRead& behind)
 {
     qint64 rows = -1;
     Folder root;
@@ -466,21 +466,29 @@ Check checkLive(const QString& folder, const QString& name)
     } catch (const VbError&) {
         // Read below, as it stands.
     }
-    Database db;
     const QString path = QDir(folder).filePath(name);
-    if (rows >= 0)
+    if (rows >= 0) {
+        Database db;
         return judgeFile(db, path, name, Reading::Quick, rows);
+    }
     // Changed since it was last found sound: read whole, under a read that holds it as it was
-    // checked, and kept as sound for the next start when it is.
-    const Check c = judgeFile(db, path, name, Reading::Held);
-    if (c.sound() && root.isOpen()) {
+    // checked, and kept as sound for the next start when it is. Everything the read touches lives
+    // on the thread that runs it; the settings are written here, after it.
+    Check c;
+    QString stamp;
+    const auto read = [&] {
+        Database db;
+        c = judgeFile(db, path, name, Reading::Held);
+        if (!c.sound() || !root.isOpen())
+            return;
         // Closed only after the read ends: closing a descriptor drops the locks the process holds.
-        const int fd = root.openRead(name);
+        int fd = -1;
         try {
+            fd = root.openRead(name);
             if (fd >= 0 && db.isFileOf(fd)) {
-                const QString stamp = liveStamp(fd);
+                const QString held = liveStamp(fd);
                 db.exec(QStringLiteral("COMMIT"));
-                keepRows({{root.filePath(name), stamp}}, c.rows);
+                stamp = held;
             }
         } catch (const VbError&) {
             // Checked again at the next start.
@@ -488,7 +496,13 @@ Check checkLive(const QString& folder, const QString& name)
         db.close();
         if (fd >= 0)
             ::close(fd);
-    }
+    };
+    if (behind)
+        behind(read);
+    else
+        read();
+    if (!stamp.isEmpty())
+        keepRows({{root.filePath(name), stamp}}, c.rows);
     return c;
 }
 

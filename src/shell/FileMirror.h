@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // Keeps the installation folder's "File BackUp" mirror in step: a present file is copied into
 // the mirror, a missing one is copied back from it. A database is checked and copied byte for
 // byte under one read transaction, which no other computer's write gets past, into a file of
@@ -60,8 +62,11 @@ Check check(const QString& path, const QString& name, bool thorough = true);
 // when it was last found sound (by the exit's mirror, or by an earlier start), it is opened and its
 // rows counted then are taken; otherwise it is read whole (PRAGMA quick_check) and counted, and
 // kept as sound when it is. So the start after a normal exit stays quick, and damage anywhere in a
-// file that changed is found before anyone works in it.
-Check checkLive(const QString& folder, const QString& name);
+// file that changed is found before anyone works in it. The whole read (seconds at a million work
+// orders) is handed to `behind` when given, which runs it, on any one thread, and returns when it
+// has ended: a window that says what is being done can stand meanwhile.
+using WholeRead = std::function<void(const std::function<void()>& read)>;
+Check checkLive(const QString& folder, const QString& name, const WholeRead& behind = {});
 // The engine found the file at `path` damaged: it is read whole at the next start, which offers
 // the mirror's copy.
 void noteDamage(const QString& path);

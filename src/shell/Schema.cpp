@@ -395,6 +395,9 @@ void mendCounts(Database& db, const QList<SchemaStep>& steps)
 
 QString migrateIfOurs(Database& db, const QList<SchemaStep>& steps, bool* busy)
 {
+    // Said afresh at each call: a caller retries while it is set.
+    if (busy)
+        *busy = false;
     try {
         const int version = db.userVersion();
         if (version < 1 || steps.isEmpty())

@@ -7,6 +7,7 @@
 #include "platform/VbError.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/SingleInstance.h"
+#include "platform/ui/Widgets.h"
 #include "platform/ui/WindowRegistry.h"
 #include "shell/FileMirror.h"
 #include "shell/Form1.h"
@@ -170,8 +171,22 @@ bool checkDatabases(const QString& folder)
         bool offered = false;
     };
     QList<State> states;
+    bool ended = false;
     for (const QString& name : {users, work}) {
-        State st{name, FileMirror::checkLive(folder, name), FileMirror::checkCopy(folder, name, false)};
+        // A file another computer or a new release changed is read whole, which at a million work
+        // orders takes seconds: a window says so from its start, so that nobody starts Velmora again.
+        const auto behindWindow = [&](const std::function<void()>& read) {
+            ended = Widgets::runBehindProgress(
+                nullptr, Program::title() + QStringLiteral(" - Checking ") + name,
+                QStringLiteral("Velmora Software is checking %1 before it starts, because it was changed since this computer "
+                               "last checked it (by another computer, or by a new release of Velmora). This can take a minute "
+                               "for a large office.").arg(name),
+                QStringLiteral("CheckProgress"), [&](const std::function<void(const QString&)>&) { read(); });
+        };
+        State st{name, FileMirror::checkLive(folder, name, behindWindow), FileMirror::checkCopy(folder, name, false)};
+        // The program was told to end while it read: nothing is asked, nothing started.
+        if (ended)
+            return false;
         const auto lost = [&] { return st.live.sound() && st.copy.sound() && FileMirror::lostMostRows(name, st.live.rows, st.copy.rows); };
         const bool noUsers = name == users && st.live.sound() && st.live.rows == 0;
         // The rows kept from the last exit only say whether to look: what is offered is the

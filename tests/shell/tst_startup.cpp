@@ -33,6 +33,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QTimer>
@@ -122,6 +123,37 @@ private:
         WindowTest::child<QComboBox>(login, "cmbLogOutSelection")->setCurrentIndex(0);
         logIn(login, QStringLiteral("admin"), QStringLiteral("secret"));
         return waitForMainWindow();
+    }
+
+    // work.mdb as the first release made it, with `orders` orders.
+    static bool makeFirstRelease(const QString& work, int orders)
+    {
+        if (!QFile::remove(work))
+            return false;
+        {
+            Database db;
+            db.create(work, workSchemaSteps().mid(0, 1));
+        }
+        addOrders(work, orders);
+        return true;
+    }
+
+    // Starts to the main window, noting each busy box the start showed ("objectName: its label"),
+    // in the order they came.
+    bool startWatchingBusyBoxes(QStringList* shown)
+    {
+        QTimer watch;
+        watch.setInterval(0);
+        connect(&watch, &QTimer::timeout, this, [shown] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QProgressDialog*>(w);
+                const QString seen = box ? box->objectName() + QStringLiteral(": ") + box->labelText() : QString();
+                if (box && box->isVisible() && !shown->contains(seen))
+                    *shown << seen;
+            }
+        });
+        watch.start();
+        return startToMainWindow() != nullptr;
     }
 
     static void addOrders(const QString& path, int count)
@@ -1422,31 +1454,34 @@ private Q_SLOTS:
         }
     }
 
+    // After a normal exit the files are known sound: the start reads neither whole, and shows no box for it.
+    void startAfterANormalExitShowsNoCheck()
+    {
+        Fixture& f = fx();
+        addOrders(f.file(QStringLiteral("work.mdb")), 3);
+        for (const QString& name : {QStringLiteral("users.mdb"), QStringLiteral("work.mdb")})
+            QVERIFY(FileMirror::mirror(f.folder(), name) == FileMirror::Outcome::Mirrored);
+        QStringList shown;
+        QVERIFY(startWatchingBusyBoxes(&shown));
+        QCOMPARE(shown, QStringList());
+    }
+
     // A work.mdb made before the later steps takes them at the next start and keeps its orders.
     void earlierWorkMdbIsUpgradedAtStart()
     {
         Fixture& f = fx();
         const QString work = f.file(QStringLiteral("work.mdb"));
-        QVERIFY(QFile::remove(work));
-        {
-            Database db;
-            db.create(work, workSchemaSteps().mid(0, 1));
-        }
-        addOrders(work, 3);
-        // The upgrade is on screen while it runs, saying what is being done.
-        QString shown;
-        QTimer watch;
-        watch.setInterval(0);
-        connect(&watch, &QTimer::timeout, this, [&shown] {
-            for (QWidget* w : QApplication::topLevelWidgets()) {
-                if (w->objectName() == QLatin1String("UpgradeProgress") && w->isVisible())
-                    shown = static_cast<QProgressDialog*>(w)->labelText();
-            }
-        });
-        watch.start();
-        QVERIFY(startToMainWindow());
-        watch.stop();
-        QVERIFY2(shown.startsWith(QStringLiteral("Velmora Software is bringing work.mdb up to this release.")), qPrintable(shown));
+        QVERIFY(makeFirstRelease(work, 3));
+        // The whole read and the upgrade are each on screen while they run, saying what is being done.
+        QStringList shown;
+        QVERIFY(startWatchingBusyBoxes(&shown));
+        // users.mdb too: the fixture's start kept no stamp of it.
+        const QString checking = QStringLiteral("CheckProgress: Velmora Software is checking %1 before it starts");
+        QVERIFY2(shown.size() == 3, qPrintable(shown.join(u'\n')));
+        QVERIFY2(shown[0].startsWith(checking.arg(QStringLiteral("users.mdb"))), qPrintable(shown[0]));
+        QVERIFY2(shown[1].startsWith(checking.arg(QStringLiteral("work.mdb"))), qPrintable(shown[1]));
+        QVERIFY2(shown[2].startsWith(QStringLiteral("UpgradeProgress: Velmora Software is bringing work.mdb up to this release.")),
+                 qPrintable(shown[2]));
         QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
         Database db;
         db.open(work);
@@ -1457,6 +1492,39 @@ private Q_SLOTS:
         QCOMPARE(db.textRows(QStringLiteral("SELECT OrderID || '/' || rowid || '/' || RowKey FROM Tickwell ORDER BY OrderID")),
                  (QList<QStringList>{{QStringLiteral("1/1/1")}, {QStringLiteral("2/2/2")}, {QStringLiteral("3/3/3")}}));
         QCOMPARE(db.scalar(QStringLiteral("SELECT \"Rows\" FROM RowCounts WHERE TableName = 'Tickwell'")).toInt(), 3);
+    }
+
+    // A second computer started while another upgrades work.mdb waits for it, saying so, and starts
+    // once the other is done.
+    void secondComputerWaitsForTheUpgrade()
+    {
+        Fixture& f = fx();
+        const QString work = f.file(QStringLiteral("work.mdb"));
+        QVERIFY(makeFirstRelease(work, 3));
+        Database::setBusyWait(std::chrono::milliseconds(100));
+        const auto usualWait = qScopeGuard([] { Database::setBusyWait(std::chrono::seconds(15)); });
+        // The other computer's upgrade: its write lock held until this one says it waits.
+        auto other = std::make_unique<Database>();
+        other->open(work);
+        other->exec(QStringLiteral("BEGIN IMMEDIATE"));
+        const QString waiting = QStringLiteral("UpgradeProgress: Another computer is bringing work.mdb up to this release of Velmora "
+                                               "Software. Velmora starts here when it is done.");
+        QStringList shown;
+        QTimer release;
+        release.setInterval(0);
+        connect(&release, &QTimer::timeout, this, [&] {
+            if (shown.contains(waiting))
+                other.reset();
+        });
+        release.start();
+        QVERIFY(startWatchingBusyBoxes(&shown));
+        QVERIFY2(!other, qPrintable(shown.join(u'\n')));
+        for (const ScriptedDialogs::Shown& box : f.dialogs().shown())
+            QVERIFY2(box.title != QLatin1String("work.mdb Not Upgraded"), qPrintable(box.text));
+        QCOMPARE(text("txtWorkOrderNumber"), QStringLiteral("3"));
+        Database db;
+        db.open(work);
+        QCOMPARE(db.userVersion(), workSchemaSteps().last().version);
     }
 
     void workMdbDamagedBeforeTheMainWindowLoads()
