@@ -332,8 +332,8 @@ private Q_SLOTS:
         QFETCH(QString, window);
         const qint64 id = addManual(QStringLiteral("Body"));
         QWidget* f = nullptr;
+        int reloads = 0;   // counted by the window until it closes, after this block
         if (window == u"Form41") {
-            int reloads = 0;
             f = article(id, &reloads);
         } else {
             auto* add = qobject_cast<Form42*>(WindowRegistry::instance().load(window));
